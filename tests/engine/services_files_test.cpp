@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "engine/files.hpp"
+#include "services_tempdir.hpp"
+
+using engine::files::Directory;
+namespace files = engine::files;
+
+TEST(Files, RefusesNamesOutsideTheirDirectory) {
+    servicestest::ScratchDirs dirs;
+    // A file just outside the documents directory that a crafted name would reach.
+    std::ofstream(dirs.root() / "outside") << "secret";
+    for (const char* bad : {"../outside", "a/../../outside", "..", "/etc/passwd", "", "sub/.."}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(files::isSafeName(bad));
+        EXPECT_FALSE(files::resolve(bad, Directory::Documents));
+        EXPECT_FALSE(files::read(bad, Directory::Documents));
+        EXPECT_FALSE(files::write(bad, Directory::Documents, "x"));
+        EXPECT_FALSE(files::writeAtomic(bad, Directory::Documents, "x"));
+        EXPECT_FALSE(files::remove(bad, Directory::Documents));
+    }
+    EXPECT_FALSE(files::rename("config", "../outside", Directory::Documents));
+    EXPECT_FALSE(files::read("../outside", Directory::Resource));
+    std::ifstream in(dirs.root() / "outside");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "secret");
+    // Names with dots that are not "..", and subfolders, are fine.
+    EXPECT_TRUE(files::isSafeName("data/buildings.json"));
+    EXPECT_TRUE(files::isSafeName("..hidden"));
+    EXPECT_TRUE(files::isSafeName("./config"));
+}
+
+TEST(Files, WriteReadListRenameRemove) {
+    servicestest::ScratchDirs dirs;
+    EXPECT_FALSE(files::read("config", Directory::Documents));
+    ASSERT_TRUE(files::write("config", Directory::Documents, std::string("a\0b", 3)));
+    EXPECT_EQ(*files::read("config", Directory::Documents), std::string("a\0b", 3));
+    ASSERT_TRUE(files::write("pics/one.png", Directory::Temporary, "png"));
+    EXPECT_EQ(files::list("", Directory::Temporary), (std::vector<std::string>{"pics/"}));
+    EXPECT_EQ(files::list("pics", Directory::Temporary), (std::vector<std::string>{"one.png"}));
+
+    ASSERT_TRUE(files::write("other", Directory::Documents, "new"));
+    ASSERT_TRUE(files::rename("other", "config", Directory::Documents));
+    EXPECT_EQ(*files::read("config", Directory::Documents), "new");
+    EXPECT_FALSE(files::exists("other", Directory::Documents));
+
+    EXPECT_TRUE(files::remove("config", Directory::Documents));
+    EXPECT_FALSE(files::remove("config", Directory::Documents));  // nothing left to remove
+    EXPECT_FALSE(files::exists("config", Directory::Documents));
+
+    // The resource directory is read-only for the game.
+    std::ofstream(dirs.root() / "res" / "data.json") << "[1]";
+    EXPECT_EQ(*files::read("data.json", Directory::Resource), "[1]");
+    EXPECT_FALSE(files::write("data.json", Directory::Resource, "[2]"));
+    EXPECT_FALSE(files::remove("data.json", Directory::Resource));
+}
+
+TEST(Files, AtomicReplaceKeepsOldOrNewNeverNeither) {
+    servicestest::ScratchDirs dirs;
+    ASSERT_TRUE(files::writeAtomic("config", Directory::Documents, "old"));
+    EXPECT_FALSE(files::exists("configtmp", Directory::Documents));
+
+    // A temporary file that cannot be written (a directory stands in its way): the old file stays.
+    std::filesystem::create_directories(files::directory(Directory::Documents) / "configtmp");
+    EXPECT_FALSE(files::writeAtomic("config", Directory::Documents, "new"));
+    EXPECT_EQ(*files::read("config", Directory::Documents), "old");
+    std::filesystem::remove(files::directory(Directory::Documents) / "configtmp");
+
+    // A documents directory that refuses new files: the write fails and the old file is intact.
+    if (::geteuid() != 0) {  // root ignores permissions
+        auto docs = files::directory(Directory::Documents);
+        std::filesystem::permissions(docs, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(files::writeAtomic("config", Directory::Documents, "new"));
+        std::filesystem::permissions(docs, std::filesystem::perms::owner_all);
+        EXPECT_EQ(*files::read("config", Directory::Documents), "old");
+    }
+
+    ASSERT_TRUE(files::writeAtomic("config", Directory::Documents, "new"));
+    EXPECT_EQ(*files::read("config", Directory::Documents), "new");
+    EXPECT_EQ(files::list("", Directory::Documents), (std::vector<std::string>{"config"}));
+}
+
+TEST(Files, DefaultDocumentsFollowXdgDataHome) {
+    files::resetDirectories();
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string keep = saved ? saved : "";
+    auto base = std::filesystem::temp_directory_path() / ("gm2-xdg-" + std::to_string(::getpid()));
+    ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+    EXPECT_EQ(files::directory(Directory::Documents), base / "gridmere2");
+    EXPECT_TRUE(std::filesystem::is_directory(base / "gridmere2"));
+    if (saved) ::setenv("XDG_DATA_HOME", keep.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    files::resetDirectories();
+    std::filesystem::remove_all(base);
+    // The resource directory defaults to the directory of the running program.
+    EXPECT_EQ(files::directory(Directory::Resource), std::filesystem::read_symlink("/proc/self/exe").parent_path());
+}
