@@ -1,0 +1,78 @@
+#pragma once
+// One-shot and repeating timers, driven by the runtime's frames.
+//
+// A timer due at time t fires during the first frame whose time is >= t; a repeating timer keeps its
+// own cadence (due times t, t + d, t + 2d ...), so several of its periods may fire within one long
+// frame, in order. Timers due in the same frame fire in order of due time, then of creation.
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+using TimerId = std::uint64_t;
+
+struct TimerEvent {
+    TimerId source = 0;  // the timer's own handle: cancel(source) from inside the callback stops it
+    int count = 0;       // how many times this timer has fired, this call included
+    double time = 0.0;   // the frame time (ms)
+};
+
+class TimerManager {
+public:
+    using Callback = std::function<void(const TimerEvent&)>;
+    static constexpr int forever = 0;
+
+    // Fires `cb` after `delayMs`, `iterations` times (0 or a negative count: without end).
+    TimerId performWithDelay(double delayMs, Callback cb, int iterations = 1);
+
+    bool cancel(TimerId id);
+    // Pauses a running timer; returns the time it had left (ms), or a negative value when it is unknown.
+    double pause(TimerId id);
+    // Resumes a paused timer with the time it had left; returns that time, or a negative value.
+    double resume(TimerId id);
+    void cancelAll();
+
+    bool exists(TimerId id) const { return timers_.count(id) != 0; }
+    bool isPaused(TimerId id) const;
+    std::size_t size() const { return timers_.size(); }
+
+    // Runs every timer due at or before `nowMs`. Timers created during the update fire no earlier
+    // than the next update.
+    void update(double nowMs);
+    double now() const { return now_; }
+    // Sets the time that new timers count from (the runtime does this before each frame).
+    void setNow(double nowMs) { now_ = nowMs; }
+
+private:
+    struct Timer {
+        double delay = 0;
+        double due = 0;
+        double remaining = 0;  // while paused
+        int iterations = 1;
+        int count = 0;
+        bool paused = false;
+        std::uint64_t version = 0;
+        Callback cb;
+    };
+    struct Entry {
+        double due;
+        std::uint64_t seq;
+        TimerId id;
+        std::uint64_t version;
+        bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+    void schedule(TimerId id, Timer& t);
+
+    std::unordered_map<TimerId, Timer> timers_;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
+    std::vector<TimerId> pendingStart_;
+    bool updating_ = false;
+    TimerId nextId_ = 0;
+    std::uint64_t seq_ = 0;
+    double now_ = 0;
+};
+
+}  // namespace engine

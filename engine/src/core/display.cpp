@@ -1,0 +1,838 @@
+#include "engine/display.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+// ---------------------------------------------------------------- small types
+
+void Bounds::add(double x, double y) {
+    if (empty()) {
+        xMin = xMax = x;
+        yMin = yMax = y;
+        return;
+    }
+    xMin = std::min(xMin, x);
+    xMax = std::max(xMax, x);
+    yMin = std::min(yMin, y);
+    yMax = std::max(yMax, y);
+}
+
+void Bounds::add(const Bounds& b) {
+    if (b.empty()) return;
+    add(b.xMin, b.yMin);
+    add(b.xMax, b.yMax);
+}
+
+Affine Affine::operator*(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+Affine Affine::inverse() const {
+    const double det = a * d - b * c;
+    if (det == 0) return {0, 0, 0, 0, 0, 0};
+    const double id = 1.0 / det;
+    return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
+}
+
+namespace {
+Bounds transformBounds(const Affine& m, const Bounds& b) {
+    Bounds out;
+    if (b.empty()) return out;
+    for (auto [x, y] : {std::pair{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMin, b.yMax}, {b.xMax, b.yMax}}) {
+        const Point p = m.apply(x, y);
+        out.add(p.x, p.y);
+    }
+    return out;
+}
+
+Bounds anchoredRect(double w, double h, double ax, double ay) {
+    return {-ax * w, -ay * h, (1 - ax) * w, (1 - ay) * h};
+}
+}  // namespace
+
+double PropertyBag::number(std::string_view name, double fallback) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (auto* d = std::get_if<double>(&it->second)) return *d;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
+    return fallback;
+}
+
+std::string PropertyBag::text(std::string_view name, std::string fallback) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return fallback;
+}
+
+bool PropertyBag::flag(std::string_view name, bool fallback) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b;
+    if (auto* d = std::get_if<double>(&it->second)) return *d != 0;
+    return fallback;
+}
+
+// ---------------------------------------------------------------- DisplayObject
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::geometryChanged() {
+    touched();
+    for (const DisplayObject* n = this; n && !n->boundsDirty_; n = n->parent_) n->boundsDirty_ = true;
+}
+
+void DisplayObject::transformChanged() {
+    touched();
+    if (parent_) parent_->geometryChanged();
+}
+
+void DisplayObject::setX(double v) {
+    if (v == x_) return;
+    x_ = v;
+    transformChanged();
+}
+void DisplayObject::setY(double v) {
+    if (v == y_) return;
+    y_ = v;
+    transformChanged();
+}
+void DisplayObject::setPosition(double x, double y) {
+    if (x == x_ && y == y_) return;
+    x_ = x;
+    y_ = y;
+    transformChanged();
+}
+void DisplayObject::setRotation(double deg) {
+    if (deg == rotation_) return;
+    rotation_ = deg;
+    transformChanged();
+}
+void DisplayObject::setScale(double sx, double sy) {
+    if (sx == xScale_ && sy == yScale_) return;
+    xScale_ = sx;
+    yScale_ = sy;
+    transformChanged();
+}
+void DisplayObject::setAnchor(double ax, double ay) {
+    if (ax == anchorX_ && ay == anchorY_) return;
+    anchorX_ = ax;
+    anchorY_ = ay;
+    geometryChanged();
+}
+void DisplayObject::setWidth(double w) {
+    if (w == width_) return;
+    width_ = w;
+    geometryChanged();
+}
+void DisplayObject::setHeight(double h) {
+    if (h == height_) return;
+    height_ = h;
+    geometryChanged();
+}
+void DisplayObject::setAlpha(double a) {
+    a = std::clamp(a, 0.0, 1.0);
+    if (a == alpha_) return;
+    alpha_ = a;
+    touched();
+}
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    transformChanged();  // invisible children do not count in their group's bounds
+}
+void DisplayObject::setFillColor(float r, float g, float b, float a) {
+    fill_ = {r, g, b, a};
+    touched();
+}
+void DisplayObject::setFillEffect(std::string name) {
+    effect_ = std::move(name);
+    effectParams_.clear();
+    touched();
+}
+double DisplayObject::effectParam(std::string_view name, double fallback) const {
+    for (const auto& [n, v] : effectParams_)
+        if (n == name) return v;
+    return fallback;
+}
+void DisplayObject::setEffectParam(std::string_view name, double value) {
+    touched();
+    for (auto& [n, v] : effectParams_)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    effectParams_.emplace_back(std::string(name), value);
+}
+void DisplayObject::setCornerOffsets(const std::array<double, 8>& c) {
+    corners_ = c;
+    geometryChanged();
+}
+void DisplayObject::setCornerOffset(int index, double value) {
+    if (index < 0 || index >= 8) return;
+    corners_[static_cast<std::size_t>(index)] = value;
+    geometryChanged();
+}
+bool DisplayObject::hasCornerOffsets() const {
+    return std::any_of(corners_.begin(), corners_.end(), [](double v) { return v != 0; });
+}
+void DisplayObject::setMask(std::optional<Mask> m) {
+    mask_ = std::move(m);
+    geometryChanged();
+}
+
+void DisplayObject::removeSelf() {
+    removed_ = true;
+    if (parent_) parent_->detach(this);
+}
+
+void DisplayObject::toFront() {
+    if (!parent_) return;
+    Group* p = parent_;
+    auto self = shared_from_this();
+    p->insert(self);
+}
+
+void DisplayObject::toBack() {
+    if (!parent_) return;
+    Group* p = parent_;
+    auto self = shared_from_this();
+    p->insert(0, self);
+}
+
+bool DisplayObject::isDescendantOf(const DisplayObject* root) const {
+    for (const DisplayObject* n = this; n; n = n->parent_)
+        if (n == root) return true;
+    return false;
+}
+
+bool DisplayObject::animationTargetGone() const {
+    for (const DisplayObject* n = this; n; n = n->parent_)
+        if (n->removed_) return true;
+    return false;
+}
+
+Affine DisplayObject::localTransform() const {
+    const double r = rotation_ * std::numbers::pi / 180.0;
+    const double cs = std::cos(r), sn = std::sin(r);
+    return {cs * xScale_, sn * xScale_, -sn * yScale_, cs * yScale_, x_, y_};
+}
+
+Affine DisplayObject::contentTransform() const {
+    Affine m = localTransform();
+    for (const DisplayObject* p = parent_; p && p->parent_; p = p->parent_) m = p->localTransform() * m;
+    // The root group's own transform counts too (a moved stage moves everything).
+    const DisplayObject* root = this;
+    while (root->parent_) root = root->parent_;
+    if (root != this) m = root->localTransform() * m;
+    return m;
+}
+
+Point DisplayObject::localToContent(double x, double y) const { return contentTransform().apply(x, y); }
+Point DisplayObject::contentToLocal(double x, double y) const { return contentTransform().inverse().apply(x, y); }
+
+Bounds DisplayObject::contentBounds() const { return transformBounds(contentTransform(), subtreeBounds()); }
+
+Bounds DisplayObject::ownBounds() const {
+    Bounds b = anchoredRect(width_, height_, anchorX_, anchorY_);
+    if (hasCornerOffsets()) {
+        const Bounds r = b;
+        Bounds out;
+        out.add(r.xMin + corners_[0], r.yMin + corners_[1]);
+        out.add(r.xMin + corners_[2], r.yMax + corners_[3]);
+        out.add(r.xMax + corners_[4], r.yMax + corners_[5]);
+        out.add(r.xMax + corners_[6], r.yMin + corners_[7]);
+        b = out;
+    }
+    if (mask_ && mask_->texture) {
+        // Hits and drawing stop at the mask's rectangle.
+        const double mw = mask_->texture->width * mask_->xScale, mh = mask_->texture->height * mask_->yScale;
+        Bounds m{mask_->x - mw / 2, mask_->y - mh / 2, mask_->x + mw / 2, mask_->y + mh / 2};
+        b = {std::max(b.xMin, m.xMin), std::max(b.yMin, m.yMin), std::min(b.xMax, m.xMax), std::min(b.yMax, m.yMax)};
+    }
+    return b;
+}
+
+Bounds DisplayObject::subtreeBounds() const {
+    if (boundsDirty_) {
+        cachedBounds_ = ownBounds();
+        boundsDirty_ = false;
+    }
+    return cachedBounds_;
+}
+
+bool DisplayObject::hitsOwnGeometry(double lx, double ly) const { return ownBounds().contains(lx, ly); }
+
+ListenerId DisplayObject::addTouchListener(TouchListener fn) {
+    if (!listeners_) listeners_ = std::make_unique<Listeners>();
+    const ListenerId id = ++listeners_->next;
+    listeners_->touch.emplace_back(id, std::move(fn));
+    addListenerCount(1);
+    return id;
+}
+
+ListenerId DisplayObject::addTapListener(TouchListener fn) {
+    if (!listeners_) listeners_ = std::make_unique<Listeners>();
+    const ListenerId id = ++listeners_->next;
+    listeners_->tap.emplace_back(id, std::move(fn));
+    addListenerCount(1);
+    return id;
+}
+
+bool DisplayObject::removeTouchListener(ListenerId id) {
+    if (!listeners_) return false;
+    auto& l = listeners_->touch;
+    auto it = std::find_if(l.begin(), l.end(), [id](const auto& p) { return p.first == id; });
+    if (it == l.end()) return false;
+    l.erase(it);
+    addListenerCount(-1);
+    return true;
+}
+
+bool DisplayObject::removeTapListener(ListenerId id) {
+    if (!listeners_) return false;
+    auto& l = listeners_->tap;
+    auto it = std::find_if(l.begin(), l.end(), [id](const auto& p) { return p.first == id; });
+    if (it == l.end()) return false;
+    l.erase(it);
+    addListenerCount(-1);
+    return true;
+}
+
+void DisplayObject::addListenerCount(int delta) {
+    for (DisplayObject* n = this; n; n = n->parent_) n->subtreeListeners_ += delta;
+}
+
+bool DisplayObject::dispatchList(std::vector<std::pair<ListenerId, TouchListener>>& list, TouchEvent& e) {
+    auto copy = list;  // listeners may remove themselves
+    auto keep = shared_from_this();
+    for (auto& [id, fn] : copy) {
+        e.target = this;
+        if (fn && fn(e)) return true;
+    }
+    return false;
+}
+
+bool DisplayObject::dispatchTouch(TouchEvent& e) { return listeners_ && dispatchList(listeners_->touch, e); }
+bool DisplayObject::dispatchTap(TouchEvent& e) { return listeners_ && dispatchList(listeners_->tap, e); }
+
+namespace {
+enum PropKey {
+    PX, PY, PRot, PXS, PYS, PAlpha, PW, PH, PAX, PAY, PFR, PFG, PFB, PFA,
+    PCorner0 = 20,          // .. 27
+    PEffect0 = 100          // effect parameters by position
+};
+}
+
+int DisplayObject::propertyKey(std::string_view n) const {
+    static const std::pair<std::string_view, int> table[] = {
+        {"x", PX}, {"y", PY}, {"rotation", PRot}, {"xScale", PXS}, {"yScale", PYS}, {"alpha", PAlpha},
+        {"width", PW}, {"height", PH}, {"anchorX", PAX}, {"anchorY", PAY}, {"fill.r", PFR}, {"fill.g", PFG},
+        {"fill.b", PFB}, {"fill.a", PFA}, {"path.x1", PCorner0}, {"path.y1", PCorner0 + 1},
+        {"path.x2", PCorner0 + 2}, {"path.y2", PCorner0 + 3}, {"path.x3", PCorner0 + 4},
+        {"path.y3", PCorner0 + 5}, {"path.x4", PCorner0 + 6}, {"path.y4", PCorner0 + 7}};
+    for (auto [name, key] : table)
+        if (name == n) return key;
+    if (n.starts_with("effect.")) {
+        const std::string_view p = n.substr(7);
+        for (std::size_t i = 0; i < effectParams_.size(); ++i)
+            if (effectParams_[i].first == p) return PEffect0 + static_cast<int>(i);
+        const_cast<DisplayObject*>(this)->effectParams_.emplace_back(std::string(p), 0.0);
+        return PEffect0 + static_cast<int>(effectParams_.size() - 1);
+    }
+    return -1;
+}
+
+double DisplayObject::getProperty(int key) const {
+    switch (key) {
+        case PX: return x_;
+        case PY: return y_;
+        case PRot: return rotation_;
+        case PXS: return xScale_;
+        case PYS: return yScale_;
+        case PAlpha: return alpha_;
+        case PW: return width();
+        case PH: return height();
+        case PAX: return anchorX_;
+        case PAY: return anchorY_;
+        case PFR: return fill_.r;
+        case PFG: return fill_.g;
+        case PFB: return fill_.b;
+        case PFA: return fill_.a;
+        default: break;
+    }
+    if (key >= PCorner0 && key < PCorner0 + 8) return corners_[static_cast<std::size_t>(key - PCorner0)];
+    if (key >= PEffect0 && key < PEffect0 + static_cast<int>(effectParams_.size()))
+        return effectParams_[static_cast<std::size_t>(key - PEffect0)].second;
+    return 0;
+}
+
+void DisplayObject::setProperty(int key, double v) {
+    switch (key) {
+        case PX: setX(v); return;
+        case PY: setY(v); return;
+        case PRot: setRotation(v); return;
+        case PXS: setScale(v, yScale_); return;
+        case PYS: setScale(xScale_, v); return;
+        case PAlpha: setAlpha(v); return;
+        case PW: setWidth(v); return;
+        case PH: setHeight(v); return;
+        case PAX: setAnchor(v, anchorY_); return;
+        case PAY: setAnchor(anchorX_, v); return;
+        case PFR: setFillColor(static_cast<float>(v), fill_.g, fill_.b, fill_.a); return;
+        case PFG: setFillColor(fill_.r, static_cast<float>(v), fill_.b, fill_.a); return;
+        case PFB: setFillColor(fill_.r, fill_.g, static_cast<float>(v), fill_.a); return;
+        case PFA: setFillColor(fill_.r, fill_.g, fill_.b, static_cast<float>(v)); return;
+        default: break;
+    }
+    if (key >= PCorner0 && key < PCorner0 + 8) {
+        setCornerOffset(key - PCorner0, v);
+    } else if (key >= PEffect0 && key < PEffect0 + static_cast<int>(effectParams_.size())) {
+        effectParams_[static_cast<std::size_t>(key - PEffect0)].second = v;
+        touched();
+    }
+}
+
+// ---------------------------------------------------------------- Group
+
+Group::~Group() {
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Group::insert(const DisplayPtr& child) { insert(children_.size(), child); }
+
+void Group::insert(std::size_t index, const DisplayPtr& child) {
+    if (!child || child.get() == this) return;
+    for (const DisplayObject* n = this; n; n = n->parent_)
+        if (n == child.get()) return;  // a group cannot go inside itself
+    DisplayPtr keep = child;
+    if (child->parent_) child->parent_->detach(child.get());
+    child->removed_ = false;
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    child->parent_ = this;
+    if (child->subtreeListeners_)
+        for (DisplayObject* n = this; n; n = n->parent_) n->subtreeListeners_ += child->subtreeListeners_;
+    geometryChanged();
+}
+
+void Group::detach(DisplayObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [child](const DisplayPtr& p) { return p.get() == child; });
+    if (it == children_.end()) return;
+    DisplayPtr keep = *it;  // alive until the bookkeeping is done
+    children_.erase(it);
+    child->parent_ = nullptr;
+    if (child->subtreeListeners_)
+        for (DisplayObject* n = this; n; n = n->parent_) n->subtreeListeners_ -= child->subtreeListeners_;
+    geometryChanged();
+}
+
+bool Group::remove(const DisplayObject* child) {
+    if (!child || child->parent_ != this) return false;
+    const_cast<DisplayObject*>(child)->removeSelf();
+    return true;
+}
+
+DisplayPtr Group::removeAt(std::size_t index) {
+    if (index >= children_.size()) return nullptr;
+    DisplayPtr c = children_[index];
+    c->removeSelf();
+    return c;
+}
+
+void Group::removeAll() {
+    while (!children_.empty()) children_.back()->removeSelf();
+}
+
+long Group::indexOf(const DisplayObject* child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) return static_cast<long>(i);
+    return -1;
+}
+
+Bounds Group::subtreeBounds() const {
+    if (!boundsDirty_) return cachedBounds_;
+    Bounds b;
+    for (const auto& c : children_) {
+        if (!c->isVisible() && !c->isHitTestable()) continue;
+        b.add(transformBounds(c->localTransform(), c->subtreeBounds()));
+    }
+    cachedBounds_ = b;
+    boundsDirty_ = false;
+    return b;
+}
+
+Container::Container(double w, double h) : Group(Kind::Container) {
+    clips_ = true;
+    width_ = w;
+    height_ = h;
+}
+void Container::setWidth(double w) { DisplayObject::setWidth(w); }
+void Container::setHeight(double h) { DisplayObject::setHeight(h); }
+Bounds Container::clipBounds() const { return anchoredRect(width_, height_, anchorX(), anchorY()); }
+Bounds Container::subtreeBounds() const {
+    Bounds inner = Group::subtreeBounds();
+    const Bounds c = clipBounds();
+    if (inner.empty()) return {};
+    return {std::max(inner.xMin, c.xMin), std::max(inner.yMin, c.yMin), std::min(inner.xMax, c.xMax),
+            std::min(inner.yMax, c.yMax)};
+}
+
+// ---------------------------------------------------------------- Image and Sprite
+
+Image::Image(TexturePtr tex) : DisplayObject(Kind::Image), texture_(std::move(tex)) {
+    if (texture_) {
+        width_ = texture_->width;
+        height_ = texture_->height;
+    }
+}
+
+Image::Image(ImageSheetPtr sheet, int frame) : Image(Kind::Image, std::move(sheet), frame) {}
+
+Image::Image(Kind k, ImageSheetPtr sheet, int frame) : DisplayObject(k), sheet_(std::move(sheet)) {
+    if (sheet_) texture_ = sheet_->texture;
+    setSheetFrame(frame);
+}
+
+void Image::setSheetFrame(int frame) {
+    if (!sheet_ || frame < 0 || frame >= static_cast<int>(sheet_->frames.size())) return;
+    const bool first = frame_ < 0;
+    frame_ = frame;
+    const SheetFrame& f = sheet_->frames[static_cast<std::size_t>(frame)];
+    if (first) {
+        width_ = f.sourceWidth > 0 ? f.sourceWidth : f.width;
+        height_ = f.sourceHeight > 0 ? f.sourceHeight : f.height;
+    }
+    geometryChanged();
+}
+
+void Image::setTexture(TexturePtr t) {
+    texture_ = std::move(t);
+    sheet_.reset();
+    frame_ = -1;
+    touched();
+}
+
+std::array<float, 4> Image::uv() const {
+    if (sheet_ && frame_ >= 0 && texture_ && texture_->width > 0 && texture_->height > 0) {
+        const SheetFrame& f = sheet_->frames[static_cast<std::size_t>(frame_)];
+        const float tw = static_cast<float>(texture_->width), th = static_cast<float>(texture_->height);
+        return {f.x / tw, f.y / th, (f.x + f.width) / tw, (f.y + f.height) / th};
+    }
+    return {0, 0, 1, 1};
+}
+
+Bounds Image::ownBounds() const { return DisplayObject::ownBounds(); }
+
+bool Image::hitsOwnGeometry(double lx, double ly) const { return ownBounds().contains(lx, ly); }
+
+std::vector<std::weak_ptr<Sprite>>& playingSprites() {
+    static std::vector<std::weak_ptr<Sprite>> list;
+    return list;
+}
+
+Sprite::Sprite(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences)
+    : Image(Kind::Sprite, sheet, 0), sequences_(std::move(sequences)) {
+    if (sequences_.empty() && sheet) {
+        SpriteSequence all;
+        all.name = "default";
+        for (int i = 0; i < static_cast<int>(sheet->frames.size()); ++i) all.frames.push_back(i);
+        sequences_.push_back(all);
+    }
+    setFrame(0);
+}
+
+void Sprite::setSequence(const std::string& name) {
+    for (std::size_t i = 0; i < sequences_.size(); ++i)
+        if (sequences_[i].name == name) {
+            seq_ = static_cast<int>(i);
+            loops_ = 0;
+            dir_ = 1;
+            playing_ = false;
+            setFrame(0);
+            return;
+        }
+}
+
+const std::string& Sprite::sequence() const {
+    static const std::string none;
+    return sequences_.empty() ? none : sequences_[static_cast<std::size_t>(seq_)].name;
+}
+
+void Sprite::setFrame(int n) {
+    if (sequences_.empty()) return;
+    const auto& s = sequences_[static_cast<std::size_t>(seq_)];
+    if (s.frames.empty()) return;
+    pos_ = std::clamp(n, 0, static_cast<int>(s.frames.size()) - 1);
+    setSheetFrame(s.frames[static_cast<std::size_t>(pos_)]);
+}
+
+void Sprite::play() {
+    if (playing_ || sequences_.empty()) return;
+    playing_ = true;
+    lastAdvance_ = -1;
+    playingSprites().push_back(std::static_pointer_cast<Sprite>(shared_from_this()));
+    if (onSpriteEvent) onSpriteEvent(*this, "began");
+}
+
+void Sprite::pause() { playing_ = false; }
+
+void Sprite::update(double nowMs) {
+    if (!playing_ || sequences_.empty()) return;
+    const auto& s = sequences_[static_cast<std::size_t>(seq_)];
+    const int n = static_cast<int>(s.frames.size());
+    if (n <= 1) return;
+    const double perFrame = s.time / n;
+    if (lastAdvance_ < 0) {
+        lastAdvance_ = nowMs;
+        return;
+    }
+    while (playing_ && nowMs - lastAdvance_ >= perFrame) {
+        lastAdvance_ += perFrame;
+        int next = pos_ + dir_;
+        if (next >= n || next < 0) {
+            ++loops_;
+            if (s.loopCount > 0 && loops_ >= s.loopCount) {
+                playing_ = false;
+                if (onSpriteEvent) onSpriteEvent(*this, "ended");
+                return;
+            }
+            if (s.bounce) {
+                dir_ = -dir_;
+                next = pos_ + dir_;
+                if (onSpriteEvent) onSpriteEvent(*this, "bounce");
+            } else {
+                next = 0;
+                if (onSpriteEvent) onSpriteEvent(*this, "loop");
+            }
+        }
+        setFrame(next);
+        if (onSpriteEvent) onSpriteEvent(*this, "next");
+    }
+}
+
+// ---------------------------------------------------------------- Text
+
+namespace {
+TextMeasurer& measurer() {
+    static TextMeasurer m;
+    return m;
+}
+}  // namespace
+
+void setTextMeasurer(TextMeasurer m) { measurer() = std::move(m); }
+
+TextLayout measureText(const std::string& text, const std::string& font, double size, double wrapWidth,
+                       TextAlign align) {
+    if (measurer()) return measurer()(text, font, size, wrapWidth, align);
+    // Estimate: count UTF-8 characters per line.
+    double maxLine = 0, line = 0;
+    int lines = 1;
+    const double cw = size * 0.55;
+    for (unsigned char ch : text) {
+        if ((ch & 0xC0) == 0x80) continue;
+        if (ch == '\n') {
+            maxLine = std::max(maxLine, line);
+            line = 0;
+            ++lines;
+            continue;
+        }
+        line += cw;
+        if (wrapWidth > 0 && line > wrapWidth) {
+            maxLine = std::max(maxLine, line - cw);
+            line = cw;
+            ++lines;
+        }
+    }
+    maxLine = std::max(maxLine, line);
+    return {wrapWidth > 0 ? wrapWidth : maxLine, lines * size * 1.2};
+}
+
+Text::Text(std::string text, std::string font, double size, double wrapWidth, TextAlign align)
+    : DisplayObject(Kind::Text), text_(std::move(text)), font_(std::move(font)), size_(size), wrap_(wrapWidth),
+      align_(align) {
+    relayout();
+}
+
+void Text::relayout() {
+    const TextLayout l = measureText(text_, font_, size_, wrap_, align_);
+    width_ = l.width;
+    height_ = l.height;
+    geometryChanged();
+}
+
+void Text::setText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    relayout();
+}
+void Text::setFont(std::string f) {
+    font_ = std::move(f);
+    relayout();
+}
+void Text::setFontSize(double s) {
+    size_ = s;
+    relayout();
+}
+Bounds Text::ownBounds() const { return DisplayObject::ownBounds(); }
+
+// ---------------------------------------------------------------- shapes
+
+Bounds RectShape::ownBounds() const { return DisplayObject::ownBounds(); }
+Bounds RoundedRect::ownBounds() const { return DisplayObject::ownBounds(); }
+
+void Circle::setRadius(double r) {
+    radius_ = r;
+    width_ = height_ = 2 * r;
+    geometryChanged();
+}
+Bounds Circle::ownBounds() const { return anchoredRect(2 * radius_, 2 * radius_, anchorX(), anchorY()); }
+bool Circle::hitsOwnGeometry(double lx, double ly) const {
+    const Bounds b = ownBounds();
+    const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    return (lx - cx) * (lx - cx) + (ly - cy) * (ly - cy) <= radius_ * radius_;
+}
+
+void Line::append(double x, double y) {
+    points_.push_back({x, y});
+    geometryChanged();
+}
+Bounds Line::ownBounds() const {
+    Bounds b;
+    const double h = strokeWidth() / 2;
+    for (const auto& p : points_) {
+        b.add(p.x - h, p.y - h);
+        b.add(p.x + h, p.y + h);
+    }
+    return b;
+}
+
+Polygon::Polygon(std::vector<Point> vertices) : Shape(Kind::Polygon) {
+    Bounds b;
+    for (const auto& p : vertices) b.add(p.x, p.y);
+    const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    for (auto& p : vertices) p = {p.x - cx, p.y - cy};
+    vertices_ = std::move(vertices);
+    width_ = b.width();
+    height_ = b.height();
+}
+Bounds Polygon::ownBounds() const {
+    Bounds b;
+    // Anchor moves the polygon like a rectangle of its bounds.
+    const double ox = (0.5 - anchorX()) * width_, oy = (0.5 - anchorY()) * height_;
+    for (const auto& p : vertices_) b.add(p.x + ox, p.y + oy);
+    return b;
+}
+bool Polygon::hitsOwnGeometry(double lx, double ly) const {
+    const double ox = (0.5 - anchorX()) * width_, oy = (0.5 - anchorY()) * height_;
+    bool inside = false;
+    const std::size_t n = vertices_.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = vertices_[i].x + ox, yi = vertices_[i].y + oy;
+        const double xj = vertices_[j].x + ox, yj = vertices_[j].y + oy;
+        if ((yi > ly) != (yj > ly) && lx < (xj - xi) * (ly - yi) / (yj - yi) + xi) inside = !inside;
+    }
+    return inside;
+}
+
+void Mesh::changed() { geometryChanged(); }
+Bounds Mesh::ownBounds() const {
+    Bounds b;
+    for (const auto& v : vertices) b.add(v.x, v.y);
+    return b;
+}
+
+// ---------------------------------------------------------------- canvas textures
+
+CanvasTexture::CanvasTexture(int width, int height)
+    : width_(width), height_(height), group_(std::make_shared<Group>()), texture_(makeTexture(width, height)) {
+    texture_->key = "canvas";
+}
+
+void CanvasTexture::release() {
+    group_->removeAll();
+    textures().release(texture_);
+    texture_->released = true;
+    needsRender_ = false;
+}
+
+std::vector<std::weak_ptr<CanvasTexture>>& pendingCanvases() {
+    static std::vector<std::weak_ptr<CanvasTexture>> list;
+    return list;
+}
+
+CanvasPtr newCanvasTexture(int width, int height) {
+    auto c = std::make_shared<CanvasTexture>(width, height);
+    pendingCanvases().push_back(c);
+    return c;
+}
+
+// ---------------------------------------------------------------- factories
+
+namespace display {
+namespace {
+Group* gDefaultParent = nullptr;
+template <typename T>
+std::shared_ptr<T> place(Group* parent, std::shared_ptr<T> obj, double x, double y) {
+    obj->setPosition(x, y);
+    if (!parent) parent = gDefaultParent;
+    if (parent) parent->insert(obj);
+    return obj;
+}
+}  // namespace
+
+void setDefaultParent(Group* stage) { gDefaultParent = stage; }
+Group* defaultParent() { return gDefaultParent; }
+
+GroupPtr newGroup(Group* parent) { return place(parent, std::make_shared<Group>(), 0, 0); }
+std::shared_ptr<Container> newContainer(Group* parent, double w, double h) {
+    return place(parent, std::make_shared<Container>(w, h), 0, 0);
+}
+std::shared_ptr<Image> newImage(Group* parent, TexturePtr tex, double x, double y) {
+    return place(parent, std::make_shared<Image>(std::move(tex)), x, y);
+}
+std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double x, double y) {
+    auto tex = textures().load(path);
+    if (!tex) return nullptr;
+    return newImage(parent, tex, x, y);
+}
+std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h) {
+    auto img = newImage(parent, path, 0, 0);
+    if (img) img->setSize(w, h);
+    return img;
+}
+std::shared_ptr<Image> newSheetImage(Group* parent, ImageSheetPtr sheet, int frame, double x, double y) {
+    return place(parent, std::make_shared<Image>(std::move(sheet), frame), x, y);
+}
+std::shared_ptr<Sprite> newSprite(Group* parent, ImageSheetPtr sheet, std::vector<SpriteSequence> sequences) {
+    return place(parent, std::make_shared<Sprite>(std::move(sheet), std::move(sequences)), 0, 0);
+}
+std::shared_ptr<Text> newText(Group* parent, std::string text, double x, double y, std::string font, double size,
+                              double wrapWidth, TextAlign align) {
+    return place(parent, std::make_shared<Text>(std::move(text), std::move(font), size, wrapWidth, align), x, y);
+}
+std::shared_ptr<RectShape> newRect(Group* parent, double x, double y, double w, double h) {
+    return place(parent, std::make_shared<RectShape>(w, h), x, y);
+}
+std::shared_ptr<RoundedRect> newRoundedRect(Group* parent, double x, double y, double w, double h, double r) {
+    return place(parent, std::make_shared<RoundedRect>(w, h, r), x, y);
+}
+std::shared_ptr<Circle> newCircle(Group* parent, double x, double y, double r) {
+    return place(parent, std::make_shared<Circle>(r), x, y);
+}
+std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points) {
+    Point first = points.empty() ? Point{} : points.front();
+    for (auto& p : points) p = {p.x - first.x, p.y - first.y};
+    return place(parent, std::make_shared<Line>(std::move(points)), first.x, first.y);
+}
+std::shared_ptr<Polygon> newPolygon(Group* parent, double x, double y, std::vector<Point> vertices) {
+    return place(parent, std::make_shared<Polygon>(std::move(vertices)), x, y);
+}
+std::shared_ptr<Mesh> newMesh(Group* parent) { return place(parent, std::make_shared<Mesh>(), 0, 0); }
+}  // namespace display
+
+}  // namespace engine
