@@ -4,8 +4,16 @@
 set(GRIDMERE_SAVE_PASSPHRASE
     "QmTzVxRkWpLnHsYbDcFgJtUvEaZqNwMrPoKiLuYtReWqAsDfGhJkLzXcVbNmQwErTyUiOpAsDfGhJkLzXcVbNmQwErTy"
     CACHE STRING "Pass phrase from which the document cipher key is derived (92 ASCII letters)")
-set(GRIDMERE_BUILD_NUMBER "1" CACHE STRING "Build number shown in the game and sent to the data server")
+set(GRIDMERE_BUILD_NUMBER "1.38" CACHE STRING "Build number shown in the game and sent to the data server")
 set(GRIDMERE_DEVELOPER_DEVICES "" CACHE STRING "Semicolon-separated device identifiers that keep console output in release builds")
+set(GRIDMERE_BUILD_CODE "1380" CACHE STRING "Build code shown on the loading screen and in diagnostics")
+set(GRIDMERE_PACKAGE_ID "net.tolvane.gridmere2" CACHE STRING "Store identifier of the application")
+# Catalogue integrity test: the reference record, the money price this build expects for it, and the
+# prices every record gets when the catalogue file was edited.
+set(GRIDMERE_INTEGRITY_REFERENCE "r1" CACHE STRING "Code of the catalogue record the integrity test checks")
+set(GRIDMERE_INTEGRITY_PRICE "1000" CACHE STRING "Money price the integrity test expects for the reference record")
+set(GRIDMERE_INTEGRITY_REPLACEMENT_PRICE "999999999" CACHE STRING "Money price of every record after a failed integrity test")
+set(GRIDMERE_INTEGRITY_REPLACEMENT_GOLD "999999" CACHE STRING "Gold price of every record after a failed integrity test")
 
 string(LENGTH "${GRIDMERE_SAVE_PASSPHRASE}" _gm_pp_len)
 if(NOT _gm_pp_len EQUAL 92)
