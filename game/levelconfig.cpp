@@ -1,0 +1,298 @@
+// The game-state object: money and gold, the clock, init, day or night and the open land.
+#include "levelconfig.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "buildsettings.hpp"
+#include "utils/warehouse.hpp"
+
+namespace gridmere {
+
+GameStats gameStats;
+std::string _deviceID;
+bool _customerDebug = false;
+bool _gameOnline = false;
+
+double runningBuildNumber() {
+    try {
+        return std::stod(buildsettings::buildNumber);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------- JsonValue
+
+JsonValue::JsonValue() : value_(std::make_unique<nlohmann::json>()) {}
+JsonValue::JsonValue(const nlohmann::json& value) : value_(std::make_unique<nlohmann::json>(value)) {}
+JsonValue::JsonValue(const JsonValue& other) : value_(std::make_unique<nlohmann::json>(other.get())) {}
+JsonValue::JsonValue(JsonValue&& other) noexcept : value_(std::move(other.value_)) {}
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other) get() = other.get();
+    return *this;
+}
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    value_ = std::move(other.value_);
+    return *this;
+}
+JsonValue& JsonValue::operator=(const nlohmann::json& value) {
+    get() = value;
+    return *this;
+}
+JsonValue::~JsonValue() = default;
+
+nlohmann::json& JsonValue::get() {
+    if (!value_) value_ = std::make_unique<nlohmann::json>();  // after a move
+    return *value_;
+}
+const nlohmann::json& JsonValue::get() const {
+    static const nlohmann::json null;
+    return value_ ? *value_ : null;
+}
+bool JsonValue::isNull() const { return get().is_null(); }
+
+// ---------------------------------------------------------------------- decimal digit lists
+
+namespace {
+
+using Digits = std::vector<std::uint8_t>;
+
+Digits digitsOf(std::uint64_t value) {
+    Digits d;
+    do {
+        d.push_back(static_cast<std::uint8_t>(value % 10));
+        value /= 10;
+    } while (value > 0);
+    std::reverse(d.begin(), d.end());
+    return d;
+}
+
+// Rounds down and writes every digit of a non-negative amount. Doubles above 2^64 are written
+// exactly from their binary value, digit by digit.
+Digits digitsOfFloor(double amount) {
+    if (!(amount >= 1)) return Digits{0};  // also NaN: nothing to hold
+    double whole = std::floor(amount);
+    if (whole < 18446744073709551616.0) return digitsOf(static_cast<std::uint64_t>(whole));
+    Digits reversed;
+    while (whole >= 1) {
+        double q = std::floor(whole / 10);
+        double r = whole - q * 10;
+        reversed.push_back(static_cast<std::uint8_t>(std::clamp(r, 0.0, 9.0)));
+        whole = q;
+    }
+    return Digits(reversed.rbegin(), reversed.rend());
+}
+
+std::int64_t valueOf(const Digits& d) {
+    constexpr std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t v = 0;
+    for (auto digit : d) {
+        if (v > (limit - digit) / 10) return std::numeric_limits<std::int64_t>::max();
+        v = v * 10 + digit;
+    }
+    return static_cast<std::int64_t>(v);
+}
+
+std::string textOf(const Digits& d) {
+    if (d.empty()) return "0";
+    std::string s;
+    for (auto digit : d) s.push_back(static_cast<char>('0' + digit));
+    return s;
+}
+
+int compare(const Digits& a, const Digits& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+void trim(Digits& d) {
+    std::size_t lead = 0;
+    while (lead + 1 < d.size() && d[lead] == 0) ++lead;
+    d.erase(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(lead));
+    if (d.empty()) d.push_back(0);
+}
+
+Digits add(const Digits& a, const Digits& b) {
+    Digits r;
+    int carry = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+        int s = carry;
+        if (i < a.size()) s += a[a.size() - 1 - i];
+        if (i < b.size()) s += b[b.size() - 1 - i];
+        r.push_back(static_cast<std::uint8_t>(s % 10));
+        carry = s / 10;
+    }
+    std::reverse(r.begin(), r.end());
+    trim(r);
+    return r;
+}
+
+// a - b, or 0 when b is larger.
+Digits subtract(const Digits& a, const Digits& b) {
+    if (compare(a, b) <= 0) return Digits{0};
+    Digits r;
+    int borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int s = a[a.size() - 1 - i] - borrow - (i < b.size() ? b[b.size() - 1 - i] : 0);
+        borrow = s < 0 ? 1 : 0;
+        r.push_back(static_cast<std::uint8_t>(s + borrow * 10));
+    }
+    std::reverse(r.begin(), r.end());
+    trim(r);
+    return r;
+}
+
+Digits magnitude(std::int64_t v) {
+    std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    return digitsOf(m);
+}
+
+void applyChange(Digits& held, bool negative, const Digits& amount) {
+    Digits current = held.empty() ? Digits{0} : held;
+    held = negative ? subtract(current, amount) : add(current, amount);
+}
+
+void applyChange(Digits& held, double change) {
+    if (std::isnan(change)) return;
+    double whole = std::floor(change);
+    if (whole < 0) {
+        applyChange(held, true, digitsOfFloor(-whole));
+    } else {
+        applyChange(held, false, digitsOfFloor(whole));
+    }
+}
+
+void applyChange(Digits& held, std::int64_t change) { applyChange(held, change < 0, magnitude(change)); }
+
+}  // namespace
+
+std::int64_t GameStats::getMoney() const { return valueOf(moneyDigits); }
+void GameStats::setMoney(double amount) { moneyDigits = digitsOfFloor(amount); }
+void GameStats::setMoney(std::int64_t amount) { moneyDigits = amount > 0 ? magnitude(amount) : Digits{0}; }
+void GameStats::addMoney(double change) { applyChange(moneyDigits, change); }
+void GameStats::addMoney(std::int64_t change) { applyChange(moneyDigits, change); }
+std::string GameStats::getMoneyText() const { return textOf(moneyDigits); }
+
+std::int64_t GameStats::getGold() const { return valueOf(goldDigits); }
+void GameStats::setGold(double amount) { goldDigits = digitsOfFloor(amount); }
+void GameStats::setGold(std::int64_t amount) { goldDigits = amount > 0 ? magnitude(amount) : Digits{0}; }
+void GameStats::addGold(double change) { applyChange(goldDigits, change); }
+void GameStats::addGold(std::int64_t change) { applyChange(goldDigits, change); }
+std::string GameStats::getGoldText() const { return textOf(goldDigits); }
+
+// ---------------------------------------------------------------------- construction, init
+
+namespace {
+std::int64_t systemUnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+int systemLocalHour() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_hour;
+}
+}  // namespace
+
+GameStats::GameStats() : deviceClock(systemUnixSeconds), localHour(systemLocalHour) {
+    gameStats = nlohmann::json::object();
+    unknownKeys = nlohmann::json::object();
+    lastThirtyDays = nlohmann::json::array();
+}
+
+void GameStats::resetForTests() {
+    auto clock = deviceClock;
+    auto hour = localHour;
+    *this = GameStats();
+    deviceClock = clock ? clock : std::function<std::int64_t()>(systemUnixSeconds);
+    localHour = hour ? hour : std::function<int()>(systemLocalHour);
+}
+
+void GameStats::init() {
+    getTime();
+    loaded = false;
+    gameStats = nlohmann::json::object();
+    myMap = true;
+    needsMyMapRefresh = false;
+    gotData = false;
+    deviceID = _deviceID;
+    dayNight = 2;
+    netWorth = 0;
+    saving = false;
+    weather = 1;
+    showAoE = 0;
+    unlockedAreas.clear();
+
+    powerRequired = waterRequired = foodRequired = trashRequired = 0;
+    powerSelling = waterSelling = foodSelling = trashSelling = 0;
+    totalPowerSold = totalWaterSold = totalFoodSold = totalTrashSold = 0;
+    powerBuying = waterBuying = foodBuying = trashBuying = 0;
+    totalPowerPurchased = totalWaterPurchased = totalFoodPurchased = totalTrashPurchased = 0;
+
+    achievementsActive = 0;
+    messageLog.clear();
+    adsShown_Today = 0;
+    rewardGold = 0;
+    otherCityFires_Today = 0;
+    fbId = gpId = appleId = "0";
+    rapidBuild = enhancedEyeTool = advancedMode = gridTool = texturingMode = 0;
+    noFill = true;
+    detail = 1;
+
+    resetUnlockedAreas();
+}
+
+void GameStats::resetUnlockedAreas() {
+    citySize = 0;
+    unlockedAreas.assign(areaBlocks, std::vector<int>(areaBlocks, 0));
+    for (int ax = 19; ax <= 22; ++ax)
+        for (int ay = 19; ay <= 22; ++ay) unlockedAreas[ax - 1][ay - 1] = 1;
+    if (onUnlockedAreasReset) onUnlockedAreasReset();
+}
+
+bool GameStats::hasAreaGrid() const {
+    if (unlockedAreas.size() != static_cast<std::size_t>(areaBlocks)) return false;
+    for (const auto& column : unlockedAreas)
+        if (column.size() != static_cast<std::size_t>(areaBlocks)) return false;
+    return true;
+}
+
+bool GameStats::isAreaUnlocked(int ax, int ay) const {
+    if (ax < 1 || ay < 1 || ax > static_cast<int>(unlockedAreas.size())) return false;
+    const auto& column = unlockedAreas[ax - 1];
+    if (ay > static_cast<int>(column.size())) return false;
+    return column[ay - 1] == 1;
+}
+
+void GameStats::setAreaUnlocked(int ax, int ay, bool open) {
+    if (ax < 1 || ay < 1 || ax > areaBlocks || ay > areaBlocks) return;
+    if (!hasAreaGrid()) unlockedAreas.assign(areaBlocks, std::vector<int>(areaBlocks, 0));
+    unlockedAreas[ax - 1][ay - 1] = open ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------- day or night
+
+void GameStats::updateDayOrNight() { updateDayOrNight(localHour ? localHour() : systemLocalHour()); }
+
+void GameStats::updateDayOrNight(int hour) {
+    if (firstLoad == 1) {
+        dayOrNight = "day";
+    } else if (dayNight == 1) {
+        dayOrNight = (hour >= 6 && hour <= 20) ? "day" : "night";
+    } else if (dayNight == 3) {
+        dayOrNight = "night";
+    } else {
+        dayOrNight = "day";  // 2 and any other value
+    }
+    isNight = dayOrNight == "night";
+}
+
+}  // namespace gridmere

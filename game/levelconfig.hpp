@@ -1,0 +1,303 @@
+#pragma once
+// The game-state object `gameStats`: the city's saved record as typed fields, money and gold held as
+// private digit lists, the run flags of loading, saving and play, the game clock, day or night and
+// the open land.
+//
+// The record writer and reader (levelconfig_record.cpp) map every field to its JSON key in one
+// table. Requests to the data server are methods of this class too; they live in their own source
+// files (levelconfig_online.cpp and others) so that the header stays light: nlohmann-json is only
+// forward-declared here.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gridmere {
+
+// A JSON value kept by the game state where the record holds a value "as it came" (the daily
+// history, the last record written, unknown keys, overlay hand-back data). Copyable; starts null.
+class JsonValue {
+public:
+    JsonValue();
+    JsonValue(const nlohmann::json& value);  // NOLINT(google-explicit-constructor)
+    JsonValue(const JsonValue& other);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue& other);
+    JsonValue& operator=(JsonValue&&) noexcept;
+    JsonValue& operator=(const nlohmann::json& value);
+    ~JsonValue();
+
+    nlohmann::json& get();
+    const nlohmann::json& get() const;
+    nlohmann::json* operator->() { return &get(); }
+    const nlohmann::json* operator->() const { return &get(); }
+    nlohmann::json& operator*() { return get(); }
+    const nlohmann::json& operator*() const { return get(); }
+    bool isNull() const;
+
+private:
+    std::unique_ptr<nlohmann::json> value_;
+};
+
+struct MessageLogEntry {
+    std::string message;
+    std::string time;
+};
+
+// Progress of one goal group, keyed by the group name in the maps below.
+struct AchievementProgress {
+    int star = 0;
+};
+struct GoalProgress {
+    bool complete = false;
+};
+
+// The open land: 40 x 40 blocks of 5 x 5 tiles.
+inline constexpr int areaBlocks = 40;
+inline constexpr int areaBlockTiles = 5;
+
+class GameStats {
+public:
+    GameStats();
+
+    // ------------------------------------------------------------------ money and gold
+    // Whole amounts, never negative, held as decimal digits (exact at any size). A fractional
+    // amount is rounded down; a change is rounded down before it is added (-2.3 takes 3).
+    std::int64_t getMoney() const;  // saturates at the largest 64-bit value
+    void setMoney(double amount);
+    void setMoney(std::int64_t amount);
+    void setMoney(int amount) { setMoney(static_cast<std::int64_t>(amount)); }
+    void addMoney(double change);
+    void addMoney(std::int64_t change);
+    void addMoney(int change) { addMoney(static_cast<std::int64_t>(change)); }
+    std::string getMoneyText() const;  // every digit, "0" when none
+
+    std::int64_t getGold() const;
+    void setGold(double amount);
+    void setGold(std::int64_t amount);
+    void setGold(int amount) { setGold(static_cast<std::int64_t>(amount)); }
+    void addGold(double change);
+    void addGold(std::int64_t change);
+    void addGold(int change) { addGold(static_cast<std::int64_t>(change)); }
+    std::string getGoldText() const;
+
+    // ------------------------------------------------------------------ clock, start, day or night
+    // gameTime becomes the device clock at once and, when online, the data server's time once it
+    // answers (levelconfig_online.cpp).
+    void getTime();
+    // Run defaults and the default open land; called once at start-up.
+    void init();
+    // The 40 x 40 grid of 0 with the central 4 x 4 blocks (tiles 91 .. 110) open; citySize 0; then
+    // the tile locks are rebuilt through `onUnlockedAreasReset` when set.
+    void resetUnlockedAreas();
+    // Chooses dayOrNight / isNight from dayNight, firstLoad and the local hour (0 .. 23). The
+    // overload without an hour reads the device's local clock.
+    void updateDayOrNight();
+    void updateDayOrNight(int localHour);
+
+    // Open land, 1-based block coordinates (1 .. 40); outside the grid a block counts as locked.
+    bool isAreaUnlocked(int ax, int ay) const;
+    void setAreaUnlocked(int ax, int ay, bool open);
+    // True when unlockedAreas is a full 40 x 40 grid.
+    bool hasAreaGrid() const;
+
+    // ------------------------------------------------------------------ the saved record
+    // Builds the record from the fields (rounding and clamping as the writer does), without saving.
+    nlohmann::json buildRecord();
+    // The writer: builds the record, saves it as the document "config" and keeps it in `gameStats`.
+    void saveData();
+    // The reader: copies a record into the fields, with the default for every key that is absent
+    // or of the wrong type or shape (one console line each). Unknown keys are kept and written back.
+    void applySavedStats(const nlohmann::json& record);
+    // The values of a new install (no "config" document).
+    void setNewInstallValues();
+
+    // ------------------------------------------------------------------ record fields
+    std::string deviceID;
+    double score = 0;
+    double residential = 0;
+    double commercial = 0;
+    double industrial = 0;
+    double startHappiness = 100;
+    double happiness = 100;
+    double timePlayed = 0;
+    int firstLoad = 1;
+    double daysPlayed = 0;
+    double timeLastDailyBonus = 0;
+    double xp = 0;
+    std::string cityName;
+    int citySize = 0;
+    int cityAdvisor = 1;
+    int level = 1;
+    double pollution = 0;
+    double ecology = 0;
+    int detail = 1;
+
+    double totalMoneySpent = 0, totalGoldSpent = 0, totalBuildingsBuilt = 0, totalBuildingsMoved = 0,
+           totalLandDeformed = 0, totalBuildingSpedUp = 0, totalBuildingsUpgraded = 0,
+           totalBuildingsDestroyed = 0, totalRoadsPlaced = 0, totalRoadsUpgraded = 0, totalPathsPlaced = 0,
+           totalRailwayPlaced = 0, totalSubwayPlaced = 0;
+    double totalSpentOnResidential = 0, totalSpentOnCommercial = 0, totalSpentOnIndustrial = 0,
+           totalSpentOnCommunity = 0, totalSpentOnUtilities = 0, totalSpentOnDecorations = 0,
+           totalSpentOnTransport = 0, totalSpentOnFarming = 0, totalSpentOnMilitary = 0, totalSpentOnSpace = 0,
+           totalSpentOnSpecial = 0, totalSpentOnArcology = 0;
+    double totalBuildingsResidential = 0, totalBuildingsCommercial = 0, totalBuildingsIndustrial = 0,
+           totalBuildingsCommunity = 0, totalBuildingsUtilities = 0, totalBuildingsDecorations = 0,
+           totalBuildingsTransport = 0, totalBuildingsMilitary = 0, totalBuildingsSpace = 0,
+           totalBuildingsFarming = 0, totalBuildingsSpecial = 0, totalBuildingsArcology = 0;
+    double totalUpgradesToLevelTen = 0;
+    double totalCollectFromCommercial = 0, totalCollectFromIndustrial = 0, totalCollectFromTransport = 0,
+           totalCollectFromMilitary = 0, totalCollectFromSpace = 0, totalCollectFromSpecial = 0,
+           totalCollectFromResidential = 0, totalCollectFromArcology = 0;
+    double totalValueCollectFromResidential = 0, totalValueCollectFromArcology = 0,
+           totalValueCollectFromCommercial = 0, totalValueCollectFromIndustrial = 0,
+           totalValueCollectFromTransport = 0, totalValueCollectFromMilitary = 0,
+           totalValueCollectFromSpace = 0, totalValueCollectFromSpecial = 0,
+           totalValueCollectFromUtilities = 0, totalValueCollectFromFarming = 0;
+    double totalGoldCollected = 0, totalGoldSpentOnUnlocking = 0, totalMoneySpentOnUnlocking = 0;
+    double adsShown = 0, adsShown_Today = 0;
+    double rewardGold = 0;
+    double totalTexturesChanged = 0;
+
+    // Goal progress, one entry per group name of the goal tables.
+    std::map<std::string, AchievementProgress> achievements;
+    std::map<std::string, GoalProgress> challenges;
+    std::map<std::string, GoalProgress> tutorials;
+    double tutorialsCompleted = 0;
+
+    std::string friends;
+    double citiesVisited = 0, citiesLiked = 0;
+    std::string fbId = "0", gpId = "0", appleId = "0";
+    double appRated = 0;
+    std::optional<double> appRatedValue;  // absent until the player rates the game
+    std::string notificationsCollected;
+    std::string unlockedBuildings;
+    double unlockedBuildingsCount = 0;
+    int tutorialStep = 1;
+    double lastNotificationID = 0;
+    double netWorth = 0;
+    int sound = 1, music = 1;
+    int dontShowRoadUpgradeWarning = 0;
+    int dayNight = 1;
+    std::string language;
+    double resetCount = 0;
+    std::string resetLog;
+    std::string firstInstall = "0";  // text; the number 0 when absent in a record
+    int weather = 1;
+    int warehouseCapacity = 1;
+    double startVersion = 0;
+    double currentVersion = 0;
+    double otherCityFires = 0, otherCityFires_Today = 0;
+    double rotationAngle = 0;
+    JsonValue lastThirtyDays;  // a JSON list
+    int showAoE = 0;
+    // unlockedAreas[ax - 1][ay - 1]: 1 open, 0 locked (use isAreaUnlocked for 1-based access).
+    // Empty until init; a record without a readable grid leaves it as it was.
+    std::vector<std::vector<int>> unlockedAreas;
+    double goldExchangedForMoney = 0, moneyExchangedForGold = 0;
+    double powerSelling = 0, waterSelling = 0, foodSelling = 0, trashSelling = 0;
+    double totalPowerSold = 0, totalWaterSold = 0, totalFoodSold = 0, totalTrashSold = 0;
+    double powerBuying = 0, waterBuying = 0, foodBuying = 0, trashBuying = 0;
+    double totalPowerPurchased = 0, totalWaterPurchased = 0, totalFoodPurchased = 0,
+           totalTrashPurchased = 0;
+    double collectFromBalloon = 0;
+    int rapidBuild = 0, enhancedEyeTool = 0, advancedMode = 0, gridTool = 0;
+    int texturingMode = 0;
+    double timeLastPresentBonus = 0;
+    double lowMemoryCount = 0;
+    std::string device;                  // the device that wrote the record (server copies)
+    std::optional<double> myViews;       // from the data server; no default
+    std::optional<double> myLikes;
+    double resumeCount = 0;
+    double power = 0;                    // read, never written
+    std::vector<double> ranking;         // six ranking positions from the data server
+
+    // ------------------------------------------------------------------ run fields (never saved)
+    bool loaded = false;
+    bool myMap = true;
+    bool gotData = false;
+    bool needsMyMapRefresh = false;
+    bool saving = false;
+    bool canOnFrame = false;
+    bool canCollectIncome = false;
+    bool canRecalculate = false;
+    bool hasDoneFullCollection = false;
+    bool hasClouds = false;
+    bool raining = false;
+    bool buildingsHidden = false;
+    std::string buildingsHidden_Show;
+    std::optional<bool> gridView;  // present while the heat map is open
+    bool gridViewDoNotColourLand = false;
+    double buildingAlpha = 1;
+    double avgFPS = 30;
+    double incomeMulitplier = 1;
+    std::int64_t gameTime = 0;  // Unix seconds
+    std::string dayOrNight = "day";
+    bool isNight = false;
+    // The last record written by saveData (empty object after init).
+    JsonValue gameStats;
+    // The data-server request in flight (an engine HTTP handle), absent when none.
+    std::optional<std::uint64_t> networkID;
+    std::vector<MessageLogEntry> messageLog;
+    std::string overlayEndedResult;
+    JsonValue overlayEndedResultData;
+    double currentMoveCost = 0, currentMoveGold = 0, currentMoveXP = 0;
+    double powerRequired = 0, waterRequired = 0, foodRequired = 0, trashRequired = 0;
+    double achievementsActive = 0;
+    bool noFill = true;
+    // Tool states of the tunnel and overpass tools (owned by the map editing tools).
+    JsonValue tunnel, overpass;
+    std::string runwayTiles;
+    // The visible map area, written by every culling pass.
+    double xMinScreen = 0, yMinScreen = 0, xMaxScreen = 0, yMaxScreen = 0;
+    double miniMapxMinScreen = 0, miniMapyMinScreen = 0, miniMapxMaxScreen = 0, miniMapyMaxScreen = 0;
+    // How many times the current city load has tried to read the local map.
+    int localReadCount = 0;
+
+    // Keys of the last record read that this build does not know; written back unchanged.
+    JsonValue unknownKeys;
+
+    // ------------------------------------------------------------------ seams
+    // Rebuilds the tile locks after the open land changed (set by the map model).
+    std::function<void()> onUnlockedAreasReset;
+    // Applies a language read from a record to the translation (set by the translation module).
+    std::function<void(const std::string&)> onLanguageRead;
+    // Logs an event to the data server (set by the request module; the console gets it otherwise).
+    std::function<void(const std::string&)> onLogEvent;
+    // Device clock in Unix seconds; tests replace it.
+    std::function<std::int64_t()> deviceClock;
+    // Local hour of the device clock (0 .. 23); tests replace it.
+    std::function<int()> localHour;
+
+    // Puts every field back to its freshly constructed value (tests).
+    void resetForTests();
+
+private:
+    std::vector<std::uint8_t> moneyDigits;
+    std::vector<std::uint8_t> goldDigits;
+};
+
+// The data server's base address (scheme and host), set by start-up; empty: no server.
+extern std::string dataServerAddress;
+
+// The global game-state object.
+extern GameStats gameStats;
+
+// The global device identifier: the city's identity on the data server (set by start-up).
+extern std::string _deviceID;
+// Set when the record in hand was written by a newer build: no document is saved then.
+extern bool _customerDebug;
+// True when the device reported a network connection at the last connectivity test.
+extern bool _gameOnline;
+// The running build number as a number (from the build settings).
+double runningBuildNumber();
+
+// Record limits.
+inline constexpr std::int64_t maxRecordMoney = 1000000000000000LL;
+inline constexpr std::int64_t maxRecordGold = 10000000LL;
+
+}  // namespace gridmere

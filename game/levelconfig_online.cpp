@@ -1,0 +1,46 @@
+// Requests of the game state to the data server. Every request is a method of gameStats; it keeps
+// its handle in networkID and prints "Network error: " with the answer on a failure.
+#include <chrono>
+#include <string>
+
+#include "engine/http.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "levelconfig.hpp"
+
+namespace gridmere {
+
+std::string dataServerAddress;
+
+namespace {
+std::string onlineText(bool online) { return online ? "true" : "false"; }
+}  // namespace
+
+void GameStats::getTime() {
+    gameTime = deviceClock ? deviceClock() : 0;
+    engine::console::print("internet status = " + onlineText(_gameOnline));
+    if (!_gameOnline || dataServerAddress.empty()) return;
+
+    engine::http::Request request;
+    request.method = engine::http::Method::Get;
+    request.url = dataServerAddress + "/gridmere2/php/gettime.php";
+    // The time request carries no city headers.
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    request.timeout = std::chrono::seconds(15);
+    networkID = engine::http::client().request(std::move(request), [this](const engine::http::Response& r) {
+        networkID.reset();
+        if (r.isError) {
+            engine::console::print("Cannot get server time");
+            engine::console::print("Network error: " + r.errorMessage + r.body);
+            return;
+        }
+        auto decoded = engine::json::decode(r.body);
+        if (!decoded || !decoded->is_number()) return;  // not a number: keep the device clock
+        auto seconds = engine::json::toInteger(*decoded);
+        if (!seconds) return;
+        gameTime = *seconds;
+        engine::console::print("Server time = " + std::to_string(gameTime));
+    });
+}
+
+}  // namespace gridmere
