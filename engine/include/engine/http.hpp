@@ -1,0 +1,82 @@
+#pragma once
+// Asynchronous HTTP requests answered as events on the engine loop. Requests run on libcurl's multi
+// interface, which `poll()` drives without blocking; every finished request's callback is called
+// from `poll()` (once a frame, from the runtime), never from inside `request()`. A cancelled request
+// never calls back. HTTPS certificates are always verified.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine::http {
+
+enum class Method { Get, Post };
+
+struct Request {
+    Method method = Method::Get;
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
+    std::string body;                                          // sent with POST
+    std::chrono::milliseconds timeout{0};                      // 0: the default time-out
+    // When set, the answer body is written to this file name in the temporary directory instead of
+    // being kept in `Response::body`.
+    std::optional<std::string> downloadTo;
+};
+
+struct Response {
+    bool isError = false;  // no answer: refused, time-out, bad address, offline, certificate...
+    int status = 0;        // HTTP status when an answer came (a 404 is an answer, not an error)
+    std::string body;
+    std::string errorMessage;                                  // set when isError
+    std::vector<std::pair<std::string, std::string>> headers;  // answer headers, names in lower case
+    std::optional<std::filesystem::path> file;                 // the downloaded file (2xx answers only)
+    std::string header(std::string_view name) const;           // "" when absent; case-insensitive
+};
+
+using Handle = std::uint64_t;  // 0 is never a valid handle
+using Callback = std::function<void(const Response&)>;
+
+// Used when a request gives no time-out.
+inline constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+
+class Client {
+public:
+    Client();
+    ~Client();  // cancels what is still pending, without callbacks
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Starts a request; the callback comes from a later poll(). Never blocks.
+    Handle request(Request request, Callback callback);
+    Handle get(std::string url, Callback callback);
+    Handle post(std::string url, std::string body, Callback callback);
+
+    // Stops a pending request; its callback is never called. False when the handle is not pending.
+    bool cancel(Handle handle);
+    void cancelAll();
+
+    // Advances the transfers and calls the callbacks of the finished ones.
+    void poll();
+
+    bool isPending(Handle handle) const;
+    std::size_t pendingCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The engine's client; the runtime polls it once a frame.
+Client& client();
+
+// Network status: online unless forced offline. While forced offline a new request is not sent:
+// it comes back at the next poll as an error with the message "offline".
+bool isOnline();
+void setForcedOffline(bool offline);
+
+}  // namespace engine::http

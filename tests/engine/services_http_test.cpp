@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/files.hpp"
+#include "engine/http.hpp"
+#include "services_tempdir.hpp"
+#include "support/httpfixture.hpp"
+
+using namespace std::chrono_literals;
+namespace http = engine::http;
+
+namespace {
+
+// Polls like the frame loop would until the condition holds (bounded).
+template <class Pred>
+bool pumpUntil(http::Client& c, Pred done, std::chrono::milliseconds limit = 5s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        c.poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    return done();
+}
+
+void pumpFor(http::Client& c, std::chrono::milliseconds span) {
+    auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        c.poll();
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+int closedPort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);  // nothing listens there now
+    return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+TEST(Http, HeadersQueryAndBodyArriveAsSent) {
+    testsupport::HttpFixture server;
+    server.on("POST", "/gridmere2/php/set.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Answer", "yes");
+        res.set_content("{\"ok\":1}", "application/json");
+    });
+    server.reply("GET", "/time", 200, "1700000000", "text/plain");
+    ASSERT_TRUE(server.start());
+
+    http::Client client;
+    http::Request req;
+    req.method = http::Method::Post;
+    req.url = server.url("/gridmere2/php/set.php?did=abc");
+    req.headers = {{"device", "abc"}, {"hash", "900150983cd24fb0d6963f7d28e17f72"},
+                   {"Content-Type", "application/x-www-form-urlencoded"}};
+    req.body = "did=abc&name=Port+Example%3D1&data=" + std::string(200000, 'x');  // large, as a map upload
+    std::optional<http::Response> got;
+    client.request(req, [&](const http::Response& r) { got = r; });
+    ASSERT_TRUE(pumpUntil(client, [&] { return got.has_value(); }));
+    EXPECT_FALSE(got->isError) << got->errorMessage;
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->body, "{\"ok\":1}");
+    EXPECT_EQ(got->header("x-answer"), "yes");
+
+    auto rec = server.lastRequest();
+    EXPECT_EQ(rec.method, "POST");
+    EXPECT_EQ(rec.path, "/gridmere2/php/set.php");
+    EXPECT_EQ(rec.query, "did=abc");
+    EXPECT_EQ(rec.header("device"), "abc");
+    EXPECT_EQ(rec.header("hash"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(rec.header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_FALSE(rec.hasHeader("expect"));
+    EXPECT_TRUE(rec.body == req.body) << "body of " << rec.body.size() << " bytes, sent " << req.body.size();
+    EXPECT_EQ(rec.params["name"], "Port Example=1");  // the fixture decodes forms for later tests
+
+    // A GET carries only what it is given; a 404 is an answer, not an error.
+    std::optional<http::Response> time, missing;
+    client.get(server.url("/time"), [&](const http::Response& r) { time = r; });
+    client.get(server.url("/nothing/here"), [&](const http::Response& r) { missing = r; });
+    ASSERT_TRUE(pumpUntil(client, [&] { return time && missing; }));
+    EXPECT_EQ(time->body, "1700000000");
+    EXPECT_FALSE(missing->isError);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(server.requestCount(), 3u);
+    for (const auto& r : server.requests())
+        if (r.path == "/time") {
+            EXPECT_FALSE(r.hasHeader("device"));
+        }
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST(Http, TimeoutAndRefusedConnectionAreErrors) {
+    testsupport::HttpFixture server;
+    server.on("GET", "/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(600ms);
+        res.set_content("late", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    http::Client client;
+
+    std::optional<http::Response> slow, refused;
+    http::Request req;
+    req.url = server.url("/slow");
+    req.timeout = 150ms;
+    client.request(req, [&](const http::Response& r) { slow = r; });
+    client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/", [&](const http::Response& r) { refused = r; });
+    ASSERT_TRUE(pumpUntil(client, [&] { return slow && refused; }));
+    EXPECT_TRUE(slow->isError);
+    EXPECT_EQ(slow->status, 0);
+    EXPECT_TRUE(slow->body.empty());
+    EXPECT_NE(slow->errorMessage.find("timed out"), std::string::npos) << slow->errorMessage;
+    EXPECT_TRUE(refused->isError);
+    EXPECT_FALSE(refused->errorMessage.empty());
+
+    // Addresses that are not http(s), and headers that would smuggle in lines, are refused.
+    std::optional<http::Response> file, smuggled;
+    client.get("file:///etc/passwd", [&](const http::Response& r) { file = r; });
+    http::Request bad;
+    bad.url = server.url("/slow");
+    bad.headers = {{"device", "abc\r\nX-Evil: 1"}};
+    client.request(bad, [&](const http::Response& r) { smuggled = r; });
+    ASSERT_TRUE(pumpUntil(client, [&] { return file && smuggled; }));
+    EXPECT_TRUE(file->isError);
+    EXPECT_TRUE(file->body.empty());
+    EXPECT_TRUE(smuggled->isError);
+}
+
+TEST(Http, CancelledRequestNeverCallsBack) {
+    testsupport::HttpFixture server;
+    server.on("GET", "/wait", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(100ms);
+        res.set_content("done", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    http::Client client;
+
+    int calls = 0;
+    http::Handle h = client.get(server.url("/wait"), [&](const http::Response&) { ++calls; });
+    http::Handle kept = client.get(server.url("/wait"), [&](const http::Response&) { calls += 10; });
+    EXPECT_NE(h, 0u);
+    EXPECT_NE(h, kept);
+    client.poll();
+    EXPECT_TRUE(client.cancel(h));
+    EXPECT_FALSE(client.cancel(h));
+    ASSERT_TRUE(pumpUntil(client, [&] { return calls != 0; }));
+    pumpFor(client, 150ms);
+    EXPECT_EQ(calls, 10);
+
+    // A request cancelled by the callback of another that finished in the same poll stays silent.
+    http::setForcedOffline(true);
+    int second = 0;
+    http::Handle b = 0;
+    client.get(server.url("/wait"), [&](const http::Response&) { client.cancel(b); });
+    b = client.get(server.url("/wait"), [&](const http::Response&) { ++second; });
+    http::setForcedOffline(false);
+    pumpFor(client, 20ms);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST(Http, ForcedOfflineSendsNothing) {
+    testsupport::HttpFixture server;
+    server.reply("GET", "/x", 200, "[]");
+    ASSERT_TRUE(server.start());
+    http::Client client;
+    EXPECT_TRUE(http::isOnline());
+    http::setForcedOffline(true);
+    EXPECT_FALSE(http::isOnline());
+    bool calledInside = false;
+    std::optional<http::Response> got;
+    client.get(server.url("/x"), [&](const http::Response& r) { got = r; });
+    calledInside = got.has_value();
+    http::setForcedOffline(false);
+    EXPECT_FALSE(calledInside);  // answers only ever come from poll()
+    ASSERT_TRUE(pumpUntil(client, [&] { return got.has_value(); }));
+    EXPECT_TRUE(got->isError);
+    EXPECT_EQ(got->errorMessage, "offline");
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(Http, DownloadGoesToTheTemporaryDirectory) {
+    servicestest::ScratchDirs dirs;
+    testsupport::HttpFixture server;
+    std::string picture(50000, '\x89');
+    server.reply("GET", "/pics/game.png", 200, picture, "image/png");
+    ASSERT_TRUE(server.start());
+    http::Client client;
+
+    std::optional<http::Response> ok, missing, outside;
+    http::Request req;
+    req.url = server.url("/pics/game.png");
+    req.downloadTo = "game.png";
+    client.request(req, [&](const http::Response& r) { ok = r; });
+    req.url = server.url("/pics/none.png");
+    req.downloadTo = "none.png";
+    client.request(req, [&](const http::Response& r) { missing = r; });
+    req.downloadTo = "../escape.png";
+    client.request(req, [&](const http::Response& r) { outside = r; });
+    ASSERT_TRUE(pumpUntil(client, [&] { return ok && missing && outside; }));
+
+    ASSERT_TRUE(ok->file);
+    EXPECT_EQ(*ok->file, engine::files::directory(engine::files::Directory::Temporary) / "game.png");
+    EXPECT_TRUE(ok->body.empty());
+    EXPECT_EQ(*engine::files::read("game.png", engine::files::Directory::Temporary), picture);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_FALSE(missing->file);
+    EXPECT_TRUE(outside->isError);
+    EXPECT_EQ(engine::files::list("", engine::files::Directory::Temporary), (std::vector<std::string>{"game.png"}));
+}
