@@ -42,9 +42,10 @@ public:
     // Runs every timer due at or before `nowMs`. Timers created during the update fire no earlier
     // than the next update.
     void update(double nowMs);
-    double now() const { return now_; }
-    // Sets the time that new timers count from (the runtime does this before each frame).
+    // The current time: the time source's (the runtime's clock) or, without one, the last update's.
+    double now() const { return source_ ? source_() : now_; }
     void setNow(double nowMs) { now_ = nowMs; }
+    void setTimeSource(std::function<double()> source) { source_ = std::move(source); }
 
 private:
     struct Timer {
@@ -73,6 +74,7 @@ private:
     TimerId nextId_ = 0;
     std::uint64_t seq_ = 0;
     double now_ = 0;
+    std::function<double()> source_;
 };
 
 }  // namespace engine

@@ -62,7 +62,8 @@ public:
 
     void update(double nowMs);
     void setNow(double nowMs) { now_ = nowMs; }
-    double now() const { return now_; }
+    double now() const { return source_ ? source_() : now_; }
+    void setTimeSource(std::function<double()> source) { source_ = std::move(source); }
 
 private:
     struct Prop {
@@ -93,6 +94,7 @@ private:
     std::unordered_map<TweenId, Tween*> byId_;
     TweenId nextId_ = 0;
     double now_ = 0;
+    std::function<double()> source_;
     int updating_ = 0;
 };
 

@@ -18,6 +18,8 @@ Runtime::Runtime() : clock_(std::make_unique<VirtualClock>()), stage_(std::make_
     stage_->setName("stage");
     input_.setRoot(stage_.get());
     input_.setClock([this] { return now(); });
+    timers_.setTimeSource([this] { return now(); });
+    tweens_.setTimeSource([this] { return now(); });
     display::setDefaultParent(stage_.get());
 }
 

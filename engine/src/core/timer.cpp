@@ -9,7 +9,7 @@ TimerId TimerManager::performWithDelay(double delayMs, Callback cb, int iteratio
     const TimerId id = ++nextId_;
     Timer t;
     t.delay = std::max(0.0, delayMs);
-    t.due = now_ + t.delay;
+    t.due = now() + t.delay;
     t.iterations = iterations <= 0 ? forever : iterations;
     t.cb = std::move(cb);
     auto& ref = timers_.emplace(id, std::move(t)).first->second;
@@ -45,7 +45,7 @@ double TimerManager::pause(TimerId id) {
     Timer& t = it->second;
     if (t.paused) return t.remaining;
     t.paused = true;
-    t.remaining = std::max(0.0, t.due - now_);
+    t.remaining = std::max(0.0, t.due - now());
     ++t.version;  // the queued entry goes stale
     return t.remaining;
 }
@@ -55,7 +55,7 @@ double TimerManager::resume(TimerId id) {
     if (it == timers_.end() || !it->second.paused) return -1;
     Timer& t = it->second;
     t.paused = false;
-    t.due = now_ + t.remaining;
+    t.due = now() + t.remaining;
     if (updating_) {
         pendingStart_.push_back(id);
     } else {

@@ -38,7 +38,7 @@ TweenId TweenManager::add(const std::shared_ptr<Animatable>& target, TweenParams
     if (isFrom)
         for (const auto& p : t->props) target->setProperty(p.key, p.start);
     t->p = std::move(params);
-    t->startAt = now_ + t->p.delay;
+    t->startAt = now() + t->p.delay;
     byId_[t->id] = t.get();
     const TweenId id = t->id;
     tweens_.push_back(std::move(t));
@@ -55,13 +55,13 @@ bool TweenManager::apply(Tween& t, int action) {
         case Pause:
             if (t.paused) return false;
             t.paused = true;
-            t.pausedAt = now_;
+            t.pausedAt = now();
             if (t.p.onPause) t.p.onPause();
             return true;
         case Resume:
             if (!t.paused) return false;
             t.paused = false;
-            t.startAt += now_ - t.pausedAt;
+            t.startAt += now() - t.pausedAt;
             if (t.p.onResume) t.p.onResume();
             return true;
     }
