@@ -1,0 +1,204 @@
+// The saved text form of one map tile.
+#include "utils/tilestring.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace gridmere {
+
+namespace {
+
+constexpr std::size_t fieldCount = 18;
+
+// The number a field holds, or nothing when it is empty or not a number.
+std::optional<double> fieldNumber(std::string_view field) {
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
+    if (field.empty() || field.size() > 64) return std::nullopt;
+    char buffer[65];
+    field.copy(buffer, field.size());
+    buffer[field.size()] = '\0';
+    char* end = nullptr;
+    double v = std::strtod(buffer, &end);
+    if (end != buffer + field.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+int fieldInt(std::string_view field) {
+    auto v = fieldNumber(field);
+    if (!v) return 0;
+    double f = std::floor(*v);
+    if (f < -2147483648.0 || f > 2147483647.0) return 0;
+    return static_cast<int>(f);
+}
+
+std::int64_t fieldTime(std::string_view field) {
+    auto v = fieldNumber(field);
+    if (!v) return 0;
+    double f = std::floor(*v);
+    if (f < -9.0e18 || f > 9.0e18) return 0;
+    return static_cast<std::int64_t>(f);
+}
+
+bool isTimedType(std::string_view type) {
+    return type == "commercial" || type == "industrial" || type == "transport" || type == "military" ||
+           type == "space" || type == "arcology";
+}
+
+void appendNumber(std::string& out, long long v) {
+    if (v != 0) out += std::to_string(v);
+}
+
+}  // namespace
+
+int TileRecord::transportFlags() const {
+    return (isRoad ? 1 : 0) | (isRailway ? 2 : 0) | (isPath ? 4 : 0) | (isSubway ? 8 : 0) | (isOverpass ? 16 : 0) |
+           (isDirtRoad ? 32 : 0);
+}
+
+void TileRecord::setTransportFlags(long long v) {
+    // Flag b is set when v mod 2b >= b (for a negative v the mathematical modulo).
+    auto has = [v](long long b) {
+        long long m = v % (2 * b);
+        if (m < 0) m += 2 * b;
+        return m >= b;
+    };
+    isRoad = has(1);
+    isRailway = has(2);
+    isPath = has(4);
+    isSubway = has(8);
+    isOverpass = has(16);
+    isDirtRoad = has(32);
+}
+
+TileRecord decodeTileString(std::string_view text, const BuildingTypeLookup& typeOf, std::int64_t gameTime) {
+    // Split at every ","; empty fields keep their places. A trailing comma adds no field.
+    std::array<std::string_view, fieldCount> f{};
+    std::size_t n = 0, start = 0;
+    while (n < fieldCount) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            if (start < text.size()) f[n++] = text.substr(start);
+            break;
+        }
+        f[n++] = text.substr(start, comma - start);
+        start = comma + 1;
+    }
+
+    TileRecord t;
+    if (auto h = fieldNumber(f[0])) {
+        double fl = std::floor(*h);
+        t.landHeight = (fl >= -1000 && fl <= 1000) ? static_cast<int>(fl) : 1;
+        t.heightReadable = fl >= -1000 && fl <= 1000;
+    } else {
+        t.landHeight = 1;
+        t.heightReadable = false;
+    }
+    t.building = std::string(f[1]);
+
+    if (!f[2].empty()) {
+        auto flags = fieldNumber(f[2]);
+        if (flags && std::floor(*flags) == *flags && std::fabs(*flags) < 1e15)
+            t.setTransportFlags(static_cast<long long>(*flags));
+    }
+    t.mirrorBuilding = fieldInt(f[3]);
+    t.indexRoad = fieldInt(f[4]);
+    t.indexPath = fieldInt(f[5]);
+    t.indexRailway = fieldInt(f[6]);
+    int upgrade = fieldInt(f[7]);
+    t.upgrade = upgrade < 0 ? 0 : (upgrade > 10 ? 10 : upgrade);
+    t.timeLastYield = fieldTime(f[8]);
+    t.pathLevel = fieldInt(f[9]);
+    t.pathUpgrade = fieldInt(f[10]);
+    t.indexTunnel = fieldInt(f[11]);
+    if (t.indexTunnel == 2 || t.indexTunnel == 5) t.indexTunnel = 0;
+    t.isTunnel = t.indexTunnel > 0;
+    t.groundType = fieldInt(f[12]);
+    t.indexBridge = fieldInt(f[13]);
+    t.roadLevel = fieldInt(f[14]);
+    t.indexSubway = fieldInt(f[15]);
+    t.indexOverpass = fieldInt(f[16]);
+    t.timeLastXP = fieldTime(f[17]);
+
+    // Timing rule, for buildings the catalogue knows.
+    if (!t.building.empty() && typeOf) {
+        if (auto type = typeOf(t.building)) {
+            if (t.timeLastYield != 0) {
+                t.canYield = true;
+            } else if (isTimedType(*type)) {
+                t.timeLastYield = gameTime - 1;
+                t.canYield = true;
+            }
+            if (t.timeLastXP == 0) t.timeLastXP = t.timeLastYield;
+        }
+    }
+    return t;
+}
+
+TileRecord decodeTileValue(const nlohmann::json* record, const BuildingTypeLookup& typeOf, std::int64_t gameTime) {
+    if (!record || !record->is_string()) return decodeTileString("1", typeOf, gameTime);
+    return decodeTileString(record->get_ref<const std::string&>(), typeOf, gameTime);
+}
+
+bool tileWritesYieldTimes(std::string_view type, double yield, double yieldGold) {
+    return (isTimedType(type) || type == "residential") && (yield > 0 || yieldGold > 0);
+}
+
+std::string encodeTileString(const TileRecord& t, bool writeYieldTimes) {
+    std::string out;
+    out.reserve(32);
+    out += std::to_string(t.landHeight);
+    out += ',';
+    if (t.building != "padlock") out += t.building;
+    out += ',';
+    appendNumber(out, t.transportFlags());
+    out += ',';
+    appendNumber(out, t.mirrorBuilding);
+    out += ',';
+    appendNumber(out, t.indexRoad);
+    out += ',';
+    appendNumber(out, t.indexPath);
+    out += ',';
+    appendNumber(out, t.indexRailway);
+    out += ',';
+    appendNumber(out, t.upgrade);
+    out += ',';
+    if (writeYieldTimes) appendNumber(out, t.timeLastYield);
+    out += ',';
+    if (t.pathLevel > 0) appendNumber(out, t.pathLevel);
+    out += ',';
+    if (t.pathUpgrade > 0) appendNumber(out, t.pathUpgrade);
+    out += ',';
+    appendNumber(out, t.indexTunnel);
+    out += ',';
+    appendNumber(out, t.groundType);
+    out += ',';
+    appendNumber(out, t.indexBridge);
+    out += ',';
+    if (t.roadLevel > 0) appendNumber(out, t.roadLevel);
+    out += ',';
+    appendNumber(out, t.indexSubway);
+    out += ',';
+    appendNumber(out, t.indexOverpass);
+    out += ',';
+    if (writeYieldTimes) appendNumber(out, t.timeLastXP);
+    while (!out.empty() && out.back() == ',') out.pop_back();
+    return out;
+}
+
+std::string encodeLockedTileRecord(const TileRecord& t) {
+    std::string out = std::to_string(t.landHeight) + ",padlock," + std::to_string(t.transportFlags()) + ",";
+    const long long rest[] = {t.mirrorBuilding, t.indexRoad,   t.indexPath,  t.indexRailway, t.upgrade,
+                              0 /* field 9 */,  t.pathLevel,   t.pathUpgrade, t.indexTunnel,  t.groundType,
+                              t.indexBridge,    t.roadLevel,   t.indexSubway, t.indexOverpass};
+    for (std::size_t i = 0; i < std::size(rest); ++i) {
+        appendNumber(out, rest[i]);
+        out += ',';
+    }
+    return out;
+}
+
+}  // namespace gridmere
