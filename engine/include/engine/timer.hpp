@@ -35,9 +35,9 @@ public:
     double resume(TimerId id);
     void cancelAll();
 
-    bool exists(TimerId id) const { return timers_.count(id) != 0; }
+    bool exists(TimerId id) const;
     bool isPaused(TimerId id) const;
-    std::size_t size() const { return timers_.size(); }
+    std::size_t size() const { return timers_.size() - pendingErase_.size(); }
 
     // Runs every timer due at or before `nowMs`. Timers created during the update fire no earlier
     // than the next update.
@@ -55,6 +55,7 @@ private:
         int iterations = 1;
         int count = 0;
         bool paused = false;
+        bool cancelled = false;
         std::uint64_t version = 0;
         Callback cb;
     };
@@ -70,6 +71,7 @@ private:
     std::unordered_map<TimerId, Timer> timers_;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
     std::vector<TimerId> pendingStart_;
+    std::vector<TimerId> pendingErase_;  // cancelled while their callback may be running
     bool updating_ = false;
     TimerId nextId_ = 0;
     std::uint64_t seq_ = 0;

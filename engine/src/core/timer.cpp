@@ -26,12 +26,33 @@ void TimerManager::schedule(TimerId id, Timer& t) {
     queue_.push({t.due, id, id, t.version});
 }
 
-bool TimerManager::cancel(TimerId id) { return timers_.erase(id) != 0; }
+bool TimerManager::cancel(TimerId id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end() || it->second.cancelled) return false;
+    if (updating_) {
+        // The callback may be running right now: keep it alive until the update is over.
+        it->second.cancelled = true;
+        ++it->second.version;
+        pendingErase_.push_back(id);
+        return true;
+    }
+    timers_.erase(it);
+    return true;
+}
 
 void TimerManager::cancelAll() {
+    if (updating_) {
+        for (auto& [id, t] : timers_) cancel(id);
+        return;
+    }
     timers_.clear();
     queue_ = {};
     pendingStart_.clear();
+}
+
+bool TimerManager::exists(TimerId id) const {
+    auto it = timers_.find(id);
+    return it != timers_.end() && !it->second.cancelled;
 }
 
 bool TimerManager::isPaused(TimerId id) const {
@@ -71,22 +92,25 @@ void TimerManager::update(double nowMs) {
         const Entry e = queue_.top();
         queue_.pop();
         auto it = timers_.find(e.id);
-        if (it == timers_.end() || it->second.version != e.version || it->second.paused) continue;
-        Timer& t = it->second;
+        if (it == timers_.end() || it->second.version != e.version || it->second.paused || it->second.cancelled)
+            continue;
+        Timer& t = it->second;  // map nodes are stable while the callback adds timers
         ++t.count;
         const bool last = t.iterations != forever && t.count >= t.iterations;
         TimerEvent ev{e.id, t.count, nowMs};
-        Callback cb = last ? std::move(t.cb) : t.cb;
         if (last) {
-            timers_.erase(it);
+            t.cancelled = true;
+            pendingErase_.push_back(e.id);
         } else {
             // A zero delay repeats once a frame rather than spinning within one.
             t.due = t.delay > 0 ? t.due + t.delay : std::nextafter(nowMs, nowMs + 1);
             schedule(e.id, t);
         }
-        if (cb) cb(ev);
+        if (t.cb) t.cb(ev);
     }
     updating_ = false;
+    for (TimerId id : pendingErase_) timers_.erase(id);
+    pendingErase_.clear();
     for (TimerId id : pendingStart_) {
         auto it = timers_.find(id);
         if (it != timers_.end() && !it->second.paused) schedule(id, it->second);

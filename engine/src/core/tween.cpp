@@ -125,7 +125,8 @@ void TweenManager::update(double nowMs) {
     for (std::size_t i = 0; i < n; ++i) {
         Tween& t = *tweens_[i];
         if (t.done || t.paused || nowMs < t.startAt) continue;
-        auto target = t.target.lock();
+        // Single-threaded: a target that has not expired stays alive for this call.
+        Animatable* target = t.target.expired() ? nullptr : const_cast<Animatable*>(t.raw);
         if (!target || target->animationTargetGone()) {
             t.done = true;  // dropped silently
             continue;

@@ -1,0 +1,82 @@
+// The command line and the script format of scenario runs.
+#include <gtest/gtest.h>
+
+#include "engine/app.hpp"
+
+using namespace engine;
+
+TEST(CommandLine, EngineFlagsValuesAndErrors) {
+    CommandLine cl;
+    cl.addOption("server", "URL", "the data server");
+    ASSERT_TRUE(cl.parse({"--headless", "--frames", "90", "--seed=7", "--server", "http://127.0.0.1:1"}));
+    EXPECT_TRUE(cl.has("headless"));
+    EXPECT_FALSE(cl.has("virtual-clock"));
+    EXPECT_EQ(cl.number("frames"), 90);
+    EXPECT_EQ(cl.number("seed"), 7);
+    EXPECT_EQ(cl.value("server"), "http://127.0.0.1:1");
+    const AppOptions o = AppOptions::fromCommandLine(cl);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 90u);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {{"--nope"}, "unknown flag --nope"},
+        {{"--frames"}, "--frames needs a value (N)"},
+        {{"--frames", "ten"}, "--frames needs a number, not \"ten\""},
+        {{"--headless=1"}, "--headless takes no value"},
+    };
+    for (const auto& b : bad) {
+        CommandLine c;
+        EXPECT_FALSE(c.parse(b.args));
+        EXPECT_EQ(c.error(), b.error);
+    }
+    EXPECT_NE(cl.help("gridmere").find("--server URL"), std::string::npos);
+}
+
+TEST(Script, ParsesStepsAndNamesTheBadLine) {
+    std::vector<ScriptStep> steps;
+    std::string err;
+    ASSERT_TRUE(parseScript("# a comment\n100 tap 10 20\n\n250 drag 0 0 50 50 200  # trailing\n300 key escape\n400 quit\n",
+                            steps, err));
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].at, 100);
+    EXPECT_EQ(steps[1].action, "drag");
+    EXPECT_EQ(steps[1].args.size(), 5u);
+    EXPECT_EQ(steps[2].args[0], "escape");
+
+    for (const char* bad : {"tap 1 2", "100 tap 1", "100 fly 1 2", "100 tap x 2"}) {
+        std::vector<ScriptStep> s;
+        EXPECT_FALSE(parseScript(std::string("0 quit\n") + bad, s, err)) << bad;
+        EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+    }
+}
+
+TEST(Script, ScheduledInputReachesTheSceneAtItsTime) {
+    Runtime rt;
+    auto r = display::newRect(&rt.stage(), 50, 50, 40, 40);
+    std::vector<double> at;
+    r->addTapListener([&](TouchEvent& e) {
+        at.push_back(e.time);
+        return true;
+    });
+    std::vector<ScriptStep> steps;
+    std::string err;
+    ASSERT_TRUE(parseScript("100 tap 50 50\n500 tap 200 200\n", steps, err));
+    scheduleScript(rt, steps);
+    rt.advance(1000);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0], 100, rt.frameInterval());
+}
+
+TEST(Viewport, ContentIsFittedCentredWithLetterbox) {
+    const Viewport v = fitContent(540, 960, 1080, 1080);
+    EXPECT_DOUBLE_EQ(v.scale, 1.125);
+    EXPECT_DOUBLE_EQ(v.originY, 0);
+    EXPECT_DOUBLE_EQ(v.originX, (1080 - 540 * 1.125) / 2);
+    EXPECT_DOUBLE_EQ(v.actualHeight, 960);
+    EXPECT_DOUBLE_EQ(v.actualWidth, 960);
+    EXPECT_DOUBLE_EQ(v.screenOriginX, -(960 - 540) / 2.0);
+}
