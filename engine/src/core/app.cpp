@@ -4,7 +4,9 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "engine/texture.hpp"
 #include "engine/random.hpp"
 
 namespace engine {
@@ -125,6 +127,12 @@ App::~App() = default;
 bool App::init(const std::function<void(Runtime&)>& start) {
     Runtime& rt = runtime();
     if (options_.seed) seedRandom(*options_.seed);
+    if (options_.documents) files::setDocumentsDirectory(*options_.documents);
+    // Relative picture paths are read from the resource directory.
+    textures().setResolver([](const std::string& path) {
+        if (path.empty() || path.front() == '/') return path;
+        return (files::directory(files::Directory::Resource) / path).string();
+    });
     if (options_.virtualClock || options_.headless) {
         // Headless runs are repeatable: virtual time unless the wall clock is asked for by pacing.
         if (options_.virtualClock) rt.setClock(std::make_unique<VirtualClock>());
