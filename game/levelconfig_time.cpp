@@ -1,5 +1,5 @@
-// Requests of the game state to the data server. Every request is a method of gameStats; it keeps
-// its handle in networkID and prints "Network error: " with the answer on a failure.
+// The game clock: the device clock at once and, when online, the data server's time request.
+// Other requests of gameStats live in their own files (levelconfig_online.cpp).
 #include <chrono>
 #include <string>
 
