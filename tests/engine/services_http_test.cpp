@@ -8,6 +8,7 @@
 
 #include "engine/files.hpp"
 #include "engine/http.hpp"
+#include "engine/runtime.hpp"
 #include "services_tempdir.hpp"
 #include "support/httpfixture.hpp"
 
@@ -217,4 +218,23 @@ TEST(Http, DownloadGoesToTheTemporaryDirectory) {
     EXPECT_FALSE(missing->file);
     EXPECT_TRUE(outside->isError);
     EXPECT_EQ(engine::files::list("", engine::files::Directory::Temporary), (std::vector<std::string>{"game.png"}));
+}
+
+TEST(Http, EngineClientAnswersOnTheFrameLoop) {
+    testsupport::HttpFixture server;
+    server.reply("GET", "/gridmere2/php/gettime.php", 200, "1700000000", "text/plain");
+    ASSERT_TRUE(server.start());
+    engine::runtime().reset();  // clears frame tasks: the next request must hook itself in again
+    std::optional<http::Response> got;
+    http::Request req;
+    req.url = server.url("/gridmere2/php/gettime.php");
+    http::request(req, [&](const http::Response& r) { got = r; });
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (!got && std::chrono::steady_clock::now() < end) {
+        engine::runtime().step();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->body, "1700000000");
+    engine::runtime().reset();
 }

@@ -71,8 +71,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The engine's client; the runtime polls it once a frame.
+// The engine's client, polled once a frame by the runtime (engine::runtime()) as a frame task.
 Client& client();
+// Sends on the engine's client and makes sure the runtime polls it; the way the game sends requests.
+Handle request(Request request, Callback callback);
+bool cancel(Handle handle);
 
 // Network status: online unless forced offline. While forced offline a new request is not sent:
 // it comes back at the next poll as an error with the message "offline".

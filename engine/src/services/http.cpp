@@ -1,6 +1,8 @@
 #include "engine/http.hpp"
 
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,11 +12,13 @@
 #include <system_error>
 
 #include "engine/files.hpp"
+#include "engine/runtime.hpp"
 
 namespace engine::http {
 namespace {
 
 bool gForcedOffline = false;
+constexpr size_t kMaxStartsPerPoll = 8;
 
 void globalInit() {
     static std::once_flag once;
@@ -57,6 +61,7 @@ struct Transfer {
     std::FILE* file = nullptr;
     std::filesystem::path partPath, finalPath;
     bool finished = false;
+    bool started = false;  // handed to the multi handle
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -99,12 +104,56 @@ struct Transfer {
 struct Client::Impl {
     CURLM* multi = nullptr;
     Handle next = 1;
+    std::vector<Handle> waiting;  // made but not yet handed to libcurl
     std::map<Handle, std::unique_ptr<Transfer>> transfers;
     bool polling = false;
+    // libcurl's socket interface: it tells which sockets to watch (kept in an epoll set) and when
+    // it next wants to run its timers, so a poll only touches sockets that are ready.
+    int epoll = -1;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+
+    static int onSocket(CURL*, curl_socket_t s, int what, void* self, void*) {
+        auto* impl = static_cast<Impl*>(self);
+        if (what == CURL_POLL_REMOVE) {
+            epoll_ctl(impl->epoll, EPOLL_CTL_DEL, s, nullptr);
+            return 0;
+        }
+        epoll_event ev{};
+        ev.data.fd = s;
+        if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) ev.events |= EPOLLIN;
+        if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) ev.events |= EPOLLOUT;
+        if (epoll_ctl(impl->epoll, EPOLL_CTL_MOD, s, &ev) != 0) epoll_ctl(impl->epoll, EPOLL_CTL_ADD, s, &ev);
+        return 0;
+    }
+    static int onTimer(CURLM*, long timeoutMs, void* self) {
+        auto* impl = static_cast<Impl*>(self);
+        if (timeoutMs < 0) impl->deadline.reset();
+        else impl->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        return 0;
+    }
+    void drive() {
+        int running = 0;
+        epoll_event events[64];
+        for (int round = 0; round < 4; ++round) {
+            int n = epoll_wait(epoll, events, 64, 0);
+            for (int i = 0; i < n; ++i) {
+                int flags = 0;
+                if (events[i].events & EPOLLIN) flags |= CURL_CSELECT_IN;
+                if (events[i].events & EPOLLOUT) flags |= CURL_CSELECT_OUT;
+                if (events[i].events & (EPOLLERR | EPOLLHUP)) flags |= CURL_CSELECT_ERR;
+                curl_multi_socket_action(multi, events[i].data.fd, flags, &running);
+            }
+            if (n < 64) break;
+        }
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) {
+            deadline.reset();
+            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        }
+    }
 
     void detach(Transfer& t) {
         if (t.easy) {
-            curl_multi_remove_handle(multi, t.easy);
+            if (t.started) curl_multi_remove_handle(multi, t.easy);
             curl_easy_cleanup(t.easy);
             t.easy = nullptr;
         }
@@ -120,11 +169,22 @@ struct Client::Impl {
 Client::Client() : impl_(std::make_unique<Impl>()) {
     globalInit();
     impl_->multi = curl_multi_init();
+    impl_->epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (impl_->multi && impl_->epoll >= 0) {
+        curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
+        curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETDATA, impl_.get());
+        curl_multi_setopt(impl_->multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
+        curl_multi_setopt(impl_->multi, CURLMOPT_TIMERDATA, impl_.get());
+    } else if (impl_->multi) {
+        curl_multi_cleanup(impl_->multi);
+        impl_->multi = nullptr;
+    }
 }
 
 Client::~Client() {
     cancelAll();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->epoll >= 0) ::close(impl_->epoll);
 }
 
 Handle Client::request(Request req, Callback callback) {
@@ -198,7 +258,9 @@ Handle Client::request(Request req, Callback callback) {
     t->headerList = list;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
 
-    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) return setupFailed("network unavailable");
+    // Handed to libcurl by the next poll: starting a transfer (socket, connect) is the costly part
+    // of a poll, so a poll starts a bounded number of them.
+    impl_->waiting.push_back(h);
     impl_->transfers.emplace(h, std::move(t));
     return h;
 }
@@ -228,6 +290,7 @@ bool Client::cancel(Handle handle) {
 void Client::cancelAll() {
     for (auto& [h, t] : impl_->transfers) impl_->detach(*t);
     impl_->transfers.clear();
+    impl_->waiting.clear();
 }
 
 bool Client::isPending(Handle handle) const { return impl_->transfers.count(handle) != 0; }
@@ -241,8 +304,23 @@ void Client::poll() {
         ~Guard() { flag = false; }
     } guard{impl_->polling};
     impl_->polling = true;
-    int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    size_t started = 0, kept = 0;
+    for (; started < impl_->waiting.size(); ++started) {
+        if (started - kept >= kMaxStartsPerPoll) break;
+        auto it = impl_->transfers.find(impl_->waiting[started]);
+        if (it == impl_->transfers.end() || !it->second->easy) {
+            ++kept;  // cancelled meanwhile: costs nothing
+            continue;
+        }
+        Transfer& t = *it->second;
+        if (curl_multi_add_handle(impl_->multi, t.easy) == CURLM_OK) {
+            t.started = true;
+        } else {
+            impl_->fail(t, "network unavailable");
+        }
+    }
+    impl_->waiting.erase(impl_->waiting.begin(), impl_->waiting.begin() + static_cast<long>(started));
+    impl_->drive();
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
@@ -280,10 +358,24 @@ void Client::poll() {
     }
 }
 
+namespace {
+// The engine client is polled as a frame task of the runtime. Re-adding the task on every request
+// keeps it in place even after the runtime was reset (tests), which clears frame tasks.
+ListenerId gFrameTask = 0;
+}  // namespace
+
 Client& client() {
     static Client instance;
     return instance;
 }
+
+Handle request(Request req, Callback callback) {
+    if (gFrameTask) runtime().removeFrameTask(gFrameTask);
+    gFrameTask = runtime().addFrameTask([] { client().poll(); });
+    return client().request(std::move(req), std::move(callback));
+}
+
+bool cancel(Handle handle) { return client().cancel(handle); }
 
 bool isOnline() { return !gForcedOffline; }
 void setForcedOffline(bool offline) { gForcedOffline = offline; }
