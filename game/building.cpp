@@ -1,0 +1,379 @@
+#include "building.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "catalogue.hpp"
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "utils/tilestring.hpp"
+
+namespace gridmere {
+
+BuildingGrid buildings;
+TileModule building;
+
+// ------------------------------------------------------------------ the grid
+
+BuildingGrid::BuildingGrid() : cells_(static_cast<std::size_t>(gridSize) * gridSize) {}
+
+MapTile* BuildingGrid::at(int x, int y) {
+    if (x < 0 || y < 0 || x >= gridSize || y >= gridSize) return nullptr;
+    return &(*this)[x][y];
+}
+const MapTile* BuildingGrid::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= gridSize || y >= gridSize) return nullptr;
+    return &(*this)[x][y];
+}
+
+void BuildingGrid::clear() {
+    for (auto& t : cells_) t = MapTile{};
+    empty_ = true;
+}
+
+double mapZoom() { return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0; }
+
+// ------------------------------------------------------------------ construction
+
+double tileNoiseValue(double rawNoise) {
+    const double clamped = std::clamp(rawNoise, 0.0, 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", clamped);
+    return std::strtod(text, nullptr);
+}
+
+namespace {
+void placeTile(MapTile& t, int gx, int gy) {
+    t.gridX = gx;
+    t.gridY = gy;
+    const MapPoint p = gridToScreenXY(gx, gy);
+    t.x = p.x;
+    t.y = p.y;
+    t.contentBounds = {t.x - 30, t.y - 15, t.x + 30, t.y + 15};
+}
+
+bool yieldsFromPlacement(const std::string& type) {
+    return type == "commercial" || type == "industrial" || type == "transport" || type == "military" ||
+           type == "space" || type == "arcology";
+}
+}  // namespace
+
+MapTile TileModule::newTile(int gx, int gy, const std::string& code) {
+    MapTile t;
+    placeTile(t, gx, gy);
+    t.building = code;
+    t.size = 1;
+    t.notDrawn = 2;
+    t.isVisible = false;
+    if (gx >= 1 && gx <= maxTilesX && gy >= 1 && gy <= maxTilesY) {
+        t.noise = tileNoiseValue(terrainNoise ? terrainNoise(gx, gy) : 0.0);
+    } else {
+        t.noise = 0;
+        t.pollution = -20;
+    }
+    t.landHeight = static_cast<int>(std::floor(t.noise * 10));
+    t.isWater = t.landHeight == 0;
+    t.groundType = 0;
+    return t;
+}
+
+MapTile TileModule::init(int gx, int gy, std::optional<std::string_view> record) {
+    const BuildingTypeLookup typeOf = [](const std::string& code) -> std::optional<std::string> {
+        if (const BuildingSpec* spec = getBuilding(code)) return spec->type;
+        return std::nullopt;
+    };
+    return init(gx, gy, decodeTileString(record ? *record : std::string_view("1"), typeOf, gameStats.gameTime));
+}
+
+MapTile TileModule::init(int gx, int gy, const TileRecord& r) {
+    MapTile t;
+    placeTile(t, gx, gy);
+    t.landHeight = r.landHeight;
+    t.isWater = t.landHeight == 0;
+    t.building = r.building;
+    t.isRoad = r.isRoad;
+    t.isRailway = r.isRailway;
+    t.isPath = r.isPath;
+    t.isSubway = r.isSubway;
+    t.isOverpass = r.isOverpass;
+    t.isDirtRoad = r.isDirtRoad;
+    t.mirrorBuilding = r.mirrorBuilding;
+    t.indexRoad = r.indexRoad;
+    t.indexPath = r.indexPath;
+    t.indexRailway = r.indexRailway;
+    t.upgrade = std::clamp(r.upgrade, 0, 10);
+    t.timeLastYield = r.timeLastYield;
+    t.pathLevel = r.pathLevel;
+    t.pathUpgrade = r.pathUpgrade;
+    // A tile inside a tunnel does not stay one (only the mouths are kept).
+    t.indexTunnel = (r.indexTunnel == 2 || r.indexTunnel == 5) ? 0 : r.indexTunnel;
+    t.isTunnel = t.indexTunnel > 0;
+    t.groundType = r.groundType;
+    t.indexBridge = r.indexBridge;
+    t.roadLevel = r.roadLevel;
+    t.indexSubway = r.indexSubway;
+    t.indexOverpass = r.indexOverpass;
+    t.timeLastXP = r.timeLastXP;
+
+    const BuildingSpec* spec = getBuilding(t.building);
+    if (!spec) {
+        // No building, or a code without a record (the lock marker): zero figures, one tile.
+        t.upgrade = 0;
+        t.size = 1;
+        t.timeLastYield = r.timeLastYield;
+        t.canYield = false;
+    } else {
+        t.residential = spec->residential;
+        t.jobs = spec->jobs;
+        t.power = spec->power;
+        t.water = spec->water;
+        t.food = spec->food;
+        t.trash = spec->trash;
+        t.timeToYield = spec->timeToYield.value_or(0);
+        t.yield = spec->yield;
+        t.yieldGold = spec->yieldGold;
+        t.price = spec->price;
+        t.gold = spec->gold;
+        t.pollution = spec->pollution;
+        t.happiness = spec->happiness;
+        t.needsRoad = spec->needsRoad;
+        t.nextToWater = spec->nextToWater;
+        t.needsRailway = spec->needsRailway;
+        t.onWater = spec->onWater;
+        t.onShore = spec->onShore;
+        t.type = spec->type;
+        t.xp = spec->xp;
+        t.displayName = spec->displayName;
+        t.radius = spec->radius;
+        t.cityService = spec->cityService;
+        t.height = spec->height;
+        t.onRoad = spec->onRoad;
+        t.isSpecial = spec->isSpecial;
+        t.canPlaceOnRoadRail = spec->canPlaceOnRoadRail;
+        t.hasSubway = spec->hasSubway;
+        if (!spec->emitter.empty()) {
+            t.useEmitter = spec->emitter;
+            t.emitterX = spec->emitterX;
+            t.emitterY = spec->emitterY;
+        }
+        t.needsWater = spec->water < 0;
+        t.needsPower = spec->power < 0;
+        t.needsTrash = spec->trash < 0;
+        t.needsFood = spec->food < 0;
+        t.size = std::max(1, static_cast<int>(std::floor(spec->width / tileW)));
+        t.contentBounds = {t.x - 30.0 * t.size, t.y - t.height, t.x + 30.0 * t.size, t.y + 15};
+
+        // Yield timing: a saved time is kept; the yielding types start one second ago; the rest
+        // (residential too) wait for the statistics to let them yield.
+        if (r.timeLastYield != 0) {
+            t.timeLastYield = r.timeLastYield;
+            t.canYield = true;
+        } else if (yieldsFromPlacement(t.type)) {
+            t.timeLastYield = gameStats.gameTime - 1;
+            t.canYield = true;
+        } else {
+            t.timeLastYield = 0;
+            t.canYield = false;
+        }
+        if (t.timeLastXP == 0) t.timeLastXP = t.timeLastYield;
+    }
+    t.hasPower = t.hasWater = t.hasFood = t.hasTrash = false;
+    t.isOnWater = t.isOnShore = t.hasRoad = t.hasRailway = false;
+    t.notDrawn = 2;
+    return t;
+}
+
+bool TileModule::isTileClear(int x, int y) {
+    const MapTile* t = buildings.at(x, y);
+    if (!t) return false;
+    if (t->isRailway) return false;
+    if (buildingCoveringTile) {
+        const std::string covering = buildingCoveringTile(x, y);
+        if (!covering.empty() && !isBuildingATree(covering)) return false;
+    }
+    if (t->isRoad || t->isPath) return false;
+    if (isTileLocked && isTileLocked(x, y)) return false;
+    if (t->isOverpass) return false;
+    return true;
+}
+
+void TileModule::setDrawOrder(engine::DisplayObject& object, double gx, double gy, double n) {
+    object.data().set("z", depthKey(gx, gy, n));
+}
+
+// ------------------------------------------------------------------ corner heights and slopes
+
+void MapTile::setTileDimensions() {
+    // The three other tiles sharing each vertex: left, top, right, front.
+    static constexpr int share[4][3][2] = {
+        {{0, 1}, {-1, 1}, {-1, 0}},
+        {{-1, 0}, {-1, -1}, {0, -1}},
+        {{0, -1}, {1, -1}, {1, 0}},
+        {{1, 0}, {1, 1}, {0, 1}},
+    };
+    auto heightAt = [&](int dx, int dy) {
+        const MapTile* n = buildings.at(gridX + dx, gridY + dy);
+        return n ? n->landHeight : 0;
+    };
+    std::array<double, 4> raise{};
+    auto derive = [&] {
+        int up = 0;
+        for (int v = 0; v < 4; ++v) {
+            int h = landHeight;
+            for (const auto& o : share[v]) h = std::max(h, heightAt(o[0], o[1]));
+            raise[v] = h > landHeight ? (h - landHeight) * tileZ : 0.0;
+            if (raise[v] > 0) ++up;
+        }
+        return up;
+    };
+    int up = derive();
+    if (up == 4) {  // a pit: lifted one step, once
+        landHeight += 1;
+        isWater = false;
+        up = derive();
+    }
+    isFlat = isOneCornerUp = isTwoCornersUp = isThreeCornersUp = false;
+    leftIsUp = upIsUp = rightIsUp = downIsUp = false;
+    topDown = leftRight = false;
+    const bool l = raise[0] > 0, t = raise[1] > 0, r = raise[2] > 0, f = raise[3] > 0;
+    if (up == 0) {
+        isFlat = true;
+    } else if (up == 1) {
+        isOneCornerUp = true;
+    } else if (up == 2) {
+        isTwoCornersUp = true;
+        leftIsUp = l && t;
+        upIsUp = t && r;
+        rightIsUp = r && f;
+        downIsUp = l && f;
+        topDown = t && f;
+        leftRight = l && r;
+    } else {
+        isThreeCornersUp = true;
+    }
+    corners = raise;
+}
+
+// ------------------------------------------------------------------ drawing and network operations
+
+TileDrawing tileDrawing;
+
+namespace {
+void dropNow(std::vector<engine::DisplayPtr> objects) {
+    auto& tw = engine::runtime().transitions();
+    for (auto& o : objects) {
+        if (!o) continue;
+        tw.cancelTarget(o.get());
+        o->removeSelf();
+    }
+}
+
+void defaultRemoveGraphic(MapTile& t, std::optional<double> delayMs) {
+    std::vector<engine::DisplayPtr> objects = {t.buildingGraphic,   t.overlayGraphic,   t.buildingAnimation,
+                                               t.buildingAnimation2, t.aeroplaneGraphic, t.balloonGraphic,
+                                               t.balloonGraphic2,    t.eyeToolGraphic,   t.eyeToolUpgradeLevelGraphic,
+                                               t.emitterGroup};
+    for (const EmitterPtr* e : {&t.emitter, &t.emitter2, &t.rocketTrail})
+        if (*e && (*e)->display) objects.push_back((*e)->display);
+    t.buildingGraphic.reset();
+    t.overlayGraphic.reset();
+    t.buildingAnimation.reset();
+    t.buildingAnimation2.reset();
+    t.aeroplaneGraphic.reset();
+    t.balloonGraphic.reset();
+    t.balloonGraphic2.reset();
+    t.eyeToolGraphic.reset();
+    t.eyeToolUpgradeLevelGraphic.reset();
+    t.emitterGroup.reset();
+    t.emitter.reset();
+    t.emitter2.reset();
+    t.rocketTrail.reset();
+    t.isAnimating = false;
+    if (delayMs && *delayMs > 0) {
+        engine::runtime().timers().performWithDelay(*delayMs,
+                                                    [objects](const engine::TimerEvent&) { dropNow(objects); });
+    } else {
+        dropNow(std::move(objects));
+    }
+}
+}  // namespace
+
+void resetTileDrawing() {
+    tileDrawing = TileDrawing{};
+    tileDrawing.removeGraphic = defaultRemoveGraphic;
+}
+
+namespace {
+[[maybe_unused]] const bool drawingDefaults = (resetTileDrawing(), true);
+}
+
+void MapTile::removeGraphic(std::optional<double> delayMs) {
+    if (tileDrawing.removeGraphic) tileDrawing.removeGraphic(*this, delayMs);
+}
+void MapTile::removeBackground() {
+    if (tileDrawing.removeBackground) tileDrawing.removeBackground(*this);
+}
+engine::DisplayPtr MapTile::drawGraphic(bool keepVisible) {
+    return tileDrawing.drawGraphic ? tileDrawing.drawGraphic(*this, keepVisible) : nullptr;
+}
+engine::DisplayPtr MapTile::drawBackground() {
+    if (tileDrawing.drawBackground) return tileDrawing.drawBackground(*this);
+    // Without the drawing module the ground still derives its slope, as a redraw would.
+    if (gridX >= 1 && gridX <= maxTilesX && gridY >= 1 && gridY <= maxTilesY) setTileDimensions();
+    return nullptr;
+}
+void MapTile::unlock(bool shadeOnly) {
+    if (tileDrawing.unlock) tileDrawing.unlock(*this, shadeOnly);
+}
+void MapTile::updateGraphic(bool keepVisible) {
+    if (tileDrawing.updateGraphic) tileDrawing.updateGraphic(*this, keepVisible);
+}
+void MapTile::showHide(bool visible, bool noEmitter) {
+    if (tileDrawing.showHide) tileDrawing.showHide(*this, visible, noEmitter);
+}
+void MapTile::showEyeTool(bool on, const std::string& filter, bool clearFirst) {
+    if (tileDrawing.showEyeTool) tileDrawing.showEyeTool(*this, on, filter, clearFirst);
+}
+void MapTile::setColour() {
+    if (tileDrawing.setColour) tileDrawing.setColour(*this);
+}
+void MapTile::addBubble(const std::string& imageName, bool alreadyShown) {
+    if (tileDrawing.addBubble) tileDrawing.addBubble(*this, imageName, alreadyShown);
+}
+void MapTile::startFire() {
+    if (tileDrawing.startFire) tileDrawing.startFire(*this);
+}
+void MapTile::animate(const std::string& kind) {
+    if (tileDrawing.animate) tileDrawing.animate(*this, kind);
+}
+void MapTile::drawSubway() {
+    if (tileDrawing.drawSubway) tileDrawing.drawSubway(*this);
+}
+
+bool MapTile::addRoad(bool fromLine, const std::string& axis) {
+    return networkOperations.addRoad ? networkOperations.addRoad(*this, fromLine, axis) : isRoad;
+}
+void MapTile::upgradeRoad(int style) {
+    if (networkOperations.upgradeRoad) networkOperations.upgradeRoad(*this, style);
+}
+bool MapTile::addPath(bool fromLine, const std::string& axis) {
+    return networkOperations.addPath ? networkOperations.addPath(*this, fromLine, axis) : isPath;
+}
+void MapTile::upgradePath(int style) {
+    if (networkOperations.upgradePath) networkOperations.upgradePath(*this, style);
+}
+bool MapTile::addRailway(bool fromLine, const std::string& axis) {
+    return networkOperations.addRailway ? networkOperations.addRailway(*this, fromLine, axis) : isRailway;
+}
+void MapTile::addTunnel() {
+    if (networkOperations.addTunnel) networkOperations.addTunnel(*this);
+}
+void MapTile::addOverpass() {
+    if (networkOperations.addOverpass) networkOperations.addOverpass(*this);
+}
+
+}  // namespace gridmere

@@ -1,0 +1,251 @@
+#pragma once
+// The map tile `MapTile` and the global grid `buildings` [0..201][0..201] (tiles 1 .. 200, the
+// ring 0 and 201 is water that is never drawn or saved).
+//
+// A tile is its plain fields (`TileFields`: land, networks, the building with its catalogue
+// figures, income timers, view state), its display objects (`TileGraphics`) and its operations.
+// The edit cache of a tool action copies and restores the plain fields only, by slicing to
+// `TileFields`. The drawing operations go through the drawing module (`tileDrawing`), which the
+// map model itself never needs: tiles, yields and moves run on a grid with no renderer.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "seams/mapseams.hpp"
+
+namespace gridmere {
+
+struct TileRecord;
+
+struct ContentBounds {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool operator==(const ContentBounds&) const = default;
+};
+
+struct HeatColour {
+    double r = 0, g = 0, b = 0;
+};
+
+struct TileFields {
+    // ------------------------------------------------------------ position
+    int gridX = 0, gridY = 0;
+    double x = 0, y = 0;  // gridToScreenXY(gridX, gridY)
+
+    // ------------------------------------------------------------ terrain
+    int landHeight = 0;  // 0 .. 5, 0 is water level
+    bool isWater = false;
+    double noise = 0;    // 0 .. 0.5, two decimals
+    int groundType = 0;  // land texture "texture" + number
+    // Raise of the left, top, right and front vertex (px) and the slope class (setTileDimensions).
+    std::array<double, 4> corners{};
+    bool isFlat = false, isOneCornerUp = false, isTwoCornersUp = false, isThreeCornersUp = false;
+    bool leftIsUp = false, upIsUp = false, rightIsUp = false, downIsUp = false, topDown = false,
+         leftRight = false;
+
+    // ------------------------------------------------------------ transport
+    bool isRoad = false, isDirtRoad = false, isPath = false, isRailway = false, isSubway = false,
+         isOverpass = false, isTunnel = false;
+    int indexRoad = 0, indexPath = 0, indexRailway = 0, indexSubway = 0;
+    int indexBridge = 0, indexTunnel = 0, indexOverpass = 0;
+    int roadLevel = 0, pathLevel = 0, pathUpgrade = 0;
+    bool isAvenue = false;
+
+    // ------------------------------------------------------------ building (on the anchor tile)
+    std::string building;  // code, "" for none
+    int mirrorBuilding = 0;
+    int upgrade = 0;  // 0 .. 10
+    int size = 1;     // footprint side in tiles
+    std::string type, displayName;
+    double residential = 0, jobs = 0, power = 0, water = 0, food = 0, trash = 0, happiness = 0, pollution = 0;
+    double yield = 0, yieldGold = 0;
+    double timeToYield = 0;  // seconds; 0 when never set
+    double price = 0, gold = 0, xp = 0;
+    double radius = 0;
+    std::string cityService;  // "" when the building gives no service
+    bool needsRoad = false, nextToWater = false, needsRailway = false, onWater = false, onShore = false,
+         onRoad = false, isSpecial = false, canPlaceOnRoadRail = false, hasSubway = false;
+    bool needsWater = false, needsPower = false, needsTrash = false, needsFood = false;
+    double height = 0;      // picture height in map units
+    std::string useEmitter;  // "" when none
+    double emitterX = 0, emitterY = 0;
+    std::int64_t timeLastYield = 0, timeLastXP = 0;  // game seconds, 0 = none
+    bool canYield = false;
+
+    // ------------------------------------------------------------ written by other modules
+    bool hasPower = false, hasWater = false, hasFood = false, hasTrash = false, hasRoad = false,
+         hasRailway = false, isOnWater = false, isOnShore = false, isOnRoad = false;
+    double rt_residential = 0, rt_jobs = 0, rt_power = 0, rt_water = 0, rt_food = 0, rt_trash = 0,
+           rt_happiness = 0, rt_pollution = 0, rt_price = 0, rt_utilities = 0;
+    double pollutionFactor = 0, happinessFactor = 0;
+    bool hasYield = false, needsRedraw = false;
+    bool activeBuilding = false, isCityService = false;
+    int mirrorPath = 0;
+    int groundType_Cache = 0;
+    int tmp_landHeight = 0;
+    bool tmp_isFlat = false, tmp_isOneCornerUp = false, tmp_isTwoCornersUp = false, tmp_isThreeCornersUp = false,
+         tmp_cornersChanged = false;
+    int newlandHeight = 0;
+    bool hasChanged = false;
+    bool isOnFire = false;
+    double gridView_Value = 0;
+    std::optional<HeatColour> gridView_Colour;
+
+    // ------------------------------------------------------------ view state
+    int notDrawn = 2;  // 2 nothing drawn, 1 the ground, 0 all
+    bool isVisible = false;
+    ContentBounds contentBounds;
+    bool warningDisplayed = false, isGrayed = false, isAnimating = false;
+};
+
+// The display objects of a tile (absent while not drawn).
+struct TileGraphics {
+    engine::DisplayPtr landGraphic, landGraphicSide, waterGraphic, waterGraphicSide, pathGraphic, roadGraphic,
+        streetLightGraphic, trackGraphic, bridgeGraphic, tunnelGraphic, overpassGraphic, subwayGraphic;
+    // The building's picture group: the picture first, the hit rectangle second.
+    engine::GroupPtr buildingGraphic;
+    engine::DisplayPtr overlayGraphic, buildingAnimation, buildingAnimation2;
+    engine::GroupPtr aeroplaneGraphic;  // the rocket group (its emitter: rocketTrail)
+    EmitterPtr rocketTrail;
+    engine::GroupPtr balloonGraphic, balloonGraphic2;  // the two balloon groups of "c173"
+    engine::DisplayPtr eyeToolGraphic, eyeToolUpgradeLevelGraphic, graphGraphic, emitterGroup, subwayTouchRect,
+        cloud;
+    EmitterPtr emitter, emitter2;
+};
+
+// What a collection hands back: money and gold collected (the list {money, gold, 0, 0}).
+struct Collected {
+    double money = 0, gold = 0;
+    bool operator==(const Collected&) const = default;
+};
+
+struct CurrentYield {
+    double accrued = 0;
+    double secondsLeft = 0;
+    double perPeriod = 0;
+    double period = 0;
+};
+
+struct MapTile : TileFields, TileGraphics {
+    MapTile() = default;
+
+    // --- networks (transport module)
+    bool addRoad(bool fromLine = false, const std::string& axis = "");
+    void upgradeRoad(int style);
+    bool addPath(bool fromLine = false, const std::string& axis = "");
+    void upgradePath(int style);
+    bool addRailway(bool fromLine = false, const std::string& axis = "");
+    void addTunnel();
+    void addOverpass();
+    // --- moving and removing
+    void removeBuilding(std::optional<double> delayMs = std::nullopt);
+    void moveBuildingFrom(int fromX, int fromY);
+    // --- yields and upgrades
+    std::optional<Collected> onFrame(bool activate = false);
+    CurrentYield getCurrentYield() const;
+    std::int64_t getUpgradeCost() const;
+    std::int64_t getUpgradeMaxCost() const;
+    // --- drawing (drawing module)
+    void removeGraphic(std::optional<double> delayMs = std::nullopt);
+    void removeBackground();
+    engine::DisplayPtr drawGraphic(bool keepVisible = false);
+    engine::DisplayPtr drawBackground();
+    void unlock(bool shadeOnly = false);
+    void updateGraphic(bool keepVisible = false);
+    void showHide(bool visible, bool noEmitter = false);
+    void showEyeTool(bool on, const std::string& filter = "", bool clearFirst = false);
+    void setColour();
+    void addBubble(const std::string& imageName, bool alreadyShown = false);
+    void startFire();
+    // --- slope
+    void setTileDimensions();
+    void animate(const std::string& kind);
+    bool addSubway();
+    void drawSubway();
+    // --- flights
+    void runEmitter();
+
+    // The plain fields (what the edit cache copies).
+    TileFields& fields() { return *this; }
+    const TileFields& fields() const { return *this; }
+};
+
+// The drawing operations of a tile, supplied by the drawing module. The defaults draw nothing;
+// `removeGraphic` drops the building's display objects (at once, or after the delay) and ends
+// a running flight.
+struct TileDrawing {
+    std::function<void(MapTile&, std::optional<double> delayMs)> removeGraphic;
+    std::function<void(MapTile&)> removeBackground;
+    std::function<engine::DisplayPtr(MapTile&, bool keepVisible)> drawGraphic;
+    std::function<engine::DisplayPtr(MapTile&)> drawBackground;
+    std::function<void(MapTile&, bool shadeOnly)> unlock;
+    std::function<void(MapTile&, bool keepVisible)> updateGraphic;
+    std::function<void(MapTile&, bool visible, bool noEmitter)> showHide;
+    std::function<void(MapTile&, bool on, const std::string& filter, bool clearFirst)> showEyeTool;
+    std::function<void(MapTile&)> setColour;
+    std::function<void(MapTile&, const std::string& imageName, bool alreadyShown)> addBubble;
+    std::function<void(MapTile&)> startFire;
+    std::function<void(MapTile&, const std::string& kind)> animate;
+    std::function<void(MapTile&)> drawSubway;
+};
+extern TileDrawing tileDrawing;
+void resetTileDrawing();
+
+// ------------------------------------------------------------------ the grid
+inline constexpr int gridSize = 202;  // 0 .. 201
+
+// buildings[x][y], x and y 0 .. 201. Out-of-range access is the caller's fault (use at()).
+class BuildingGrid {
+public:
+    BuildingGrid();
+    MapTile* operator[](int x) { return &cells_[static_cast<std::size_t>(x) * gridSize]; }
+    const MapTile* operator[](int x) const { return &cells_[static_cast<std::size_t>(x) * gridSize]; }
+    // The tile at (x, y), or nullptr outside 0 .. 201.
+    MapTile* at(int x, int y);
+    const MapTile* at(int x, int y) const;
+    bool empty() const { return empty_; }
+    // Marks the grid as built (a city is in it) or empties it (removeMap).
+    void setBuilt(bool built) { empty_ = !built; }
+    void clear();
+
+private:
+    std::vector<MapTile> cells_;
+    bool empty_ = true;
+};
+extern BuildingGrid buildings;
+
+// ------------------------------------------------------------------ the tile module
+// The tile constructors: `newTile` (the module's "new": land from terrain noise) and `init` (from
+// a saved tile record), the tile test of the transport tools, and the local helpers.
+struct TileModule {
+    // A fresh tile holding `code` with no catalogue figures; land from terrain noise on the map,
+    // a water border tile (pollution -20) outside it.
+    static MapTile newTile(int gx, int gy, const std::string& code = "");
+    // A tile rebuilt from its saved record (absent or not a text: "1"), with the catalogue figures.
+    static MapTile init(int gx, int gy, std::optional<std::string_view> record);
+    static MapTile init(int gx, int gy, const TileRecord& record);
+    // No railway, road, path or overpass, not locked, not covered by a building other than a tree.
+    static bool isTileClear(int x, int y);
+
+    // Sets the depth key "z" of a display object of tile (gx, gy) for a footprint of size n.
+    static void setDrawOrder(engine::DisplayObject& object, double gx, double gy, double n = 1);
+    // Emitter sizes for the zoom: keeps the designed sizes and scales the current ones.
+    static void scaleEmitterToZoom(ParticleEmitter& emitter);
+    static std::optional<Collected> collectMoneyYield(MapTile& tile);
+    static Collected collectGoldYield(MapTile& tile);
+    static void launchRocket(MapTile& tile);
+    static void flyBalloons(MapTile& tile);
+};
+extern TileModule building;
+
+// The noise value of a new tile: the noise clamped to 0 .. 0.5 and rounded to two decimals.
+double tileNoiseValue(double rawNoise);
+// The zoom of the map group (1 while there is none).
+double mapZoom();
+
+}  // namespace gridmere

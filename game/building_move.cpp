@@ -1,0 +1,161 @@
+// Moving a building from its old anchor to a new one, removing a tile's building, and laying or
+// lifting a subway piece.
+#include "building.hpp"
+
+namespace gridmere {
+
+namespace {
+// Every building field back to "no building": the figures and rules of the catalogue, the income
+// timers, the needs met and the run-time figures. The code itself, the subway station flag and
+// the land and network fields are left to the caller.
+void clearBuildingFields(TileFields& t) {
+    t.mirrorBuilding = 0;
+    t.type.clear();
+    t.displayName.clear();
+    t.residential = t.jobs = 0;
+    t.upgrade = 0;
+    t.timeToYield = 0;
+    t.timeLastYield = t.timeLastXP = 0;
+    t.yield = t.yieldGold = 0;
+    t.price = t.gold = 0;
+    t.pollution = t.power = t.water = t.food = t.trash = t.happiness = 0;
+    t.xp = 0;
+    t.radius = 0;
+    t.height = 0;
+    t.rt_residential = t.rt_jobs = t.rt_power = t.rt_water = t.rt_food = t.rt_trash = t.rt_happiness =
+        t.rt_pollution = t.rt_price = t.rt_utilities = 0;
+    t.size = 1;
+    t.hasPower = t.hasWater = t.hasFood = t.hasTrash = t.hasRoad = t.hasRailway = false;
+    t.needsPower = t.needsWater = t.needsRoad = t.needsRailway = t.needsTrash = t.needsFood = false;
+    t.nextToWater = t.onRoad = t.isOnRoad = t.onWater = t.isOnWater = t.onShore = t.isOnShore = false;
+    t.canYield = t.isSpecial = t.canPlaceOnRoadRail = false;
+    t.cityService.clear();
+    t.useEmitter.clear();
+    t.emitterX = t.emitterY = 0;
+    t.contentBounds = {t.x - 30, t.y - 15, t.x + 30, t.y + 15};
+}
+
+bool subwayNeighbour(int x, int y) {
+    for (const auto& d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        const MapTile* n = buildings.at(x + d.first, y + d.second);
+        if (n && n->isSubway) return true;
+    }
+    return false;
+}
+
+// A former station tile becomes a subway piece when a subway line runs next to it.
+void reformSubwayPiece(MapTile& t) {
+    if (t.subwayGraphic) {
+        t.subwayGraphic->removeSelf();
+        t.subwayGraphic.reset();
+    }
+    if (subwayNeighbour(t.gridX, t.gridY)) {
+        t.indexSubway = getJoiningTiles ? getJoiningTiles(t.gridX, t.gridY, "subway") : 16;
+        t.isSubway = true;
+    }
+}
+}  // namespace
+
+void MapTile::moveBuildingFrom(int fromX, int fromY) {
+    MapTile* src = buildings.at(fromX, fromY);
+    if (!src || src == this) return;
+    MapTile& S = *src;
+    S.removeGraphic();
+
+    // The building with its figures and timers.
+    building = S.building;
+    residential = S.residential;
+    jobs = S.jobs;
+    upgrade = S.upgrade;
+    nextToWater = S.nextToWater;
+    onWater = S.onWater;
+    onShore = S.onShore;
+    timeToYield = S.timeToYield;
+    timeLastYield = S.timeLastYield;
+    yield = S.yield;
+    yieldGold = S.yieldGold;
+    canYield = S.canYield;
+    price = S.price;
+    gold = S.gold;
+    pollution = S.pollution;
+    power = S.power;
+    water = S.water;
+    food = S.food;
+    trash = S.trash;
+    happiness = S.happiness;
+    type = S.type;
+    xp = S.xp;
+    size = S.size;
+    displayName = S.displayName;
+    radius = S.radius;
+    cityService = S.cityService;
+    useEmitter = S.useEmitter;
+    emitterX = S.emitterX;
+    emitterY = S.emitterY;
+    hasPower = S.hasPower;
+    hasWater = S.hasWater;
+    hasFood = S.hasFood;
+    hasTrash = S.hasTrash;
+    timeLastXP = S.timeLastXP;
+    needsRoad = S.needsRoad;
+    needsWater = S.needsWater;
+    needsPower = S.needsPower;
+    needsTrash = S.needsTrash;
+    needsFood = S.needsFood;
+    needsRailway = S.needsRailway;
+    onRoad = S.onRoad;
+    isSpecial = S.isSpecial;
+    canPlaceOnRoadRail = S.canPlaceOnRoadRail;
+    hasSubway = S.hasSubway;
+    height = S.height;
+
+    // What depends on the new place.
+    isOnWater = gridmere::isOnWater ? gridmere::isOnWater(gridX, gridY, size) : false;
+    isOnShore = gridmere::isOnShore ? gridmere::isOnShore(gridX, gridY, size) : false;
+    isOnRoad = isRoad;
+    hasRoad = isNextToRoad ? isNextToRoad(gridX, gridY, size) : false;
+    hasRailway = isNextToRailway ? isNextToRailway(gridX, gridY, size) : false;
+    contentBounds = {x - 30, y - height, x + 30, y + 15};
+
+    // The old anchor becomes an empty tile.
+    S.building.clear();
+    clearBuildingFields(S);
+    if (S.hasSubway) {
+        S.hasSubway = false;
+        reformSubwayPiece(S);
+        if (redrawSubway) {
+            redrawSubway(fromX, fromY);
+            redrawSubway(gridX, gridY);
+        }
+    }
+}
+
+void MapTile::removeBuilding(std::optional<double> delayMs) {
+    clearBuildingFields(*this);
+    removeGraphic(delayMs);
+    if (hasSubway && !isSubway) {
+        reformSubwayPiece(*this);
+        hasSubway = false;
+        if (redrawSubway) redrawSubway(gridX, gridY);
+    }
+    hasSubway = false;
+    building.clear();
+}
+
+bool MapTile::addSubway() {
+    const bool adding = !isSubway;
+    if (addMoveToCache) addMoveToCache(gridX, gridY, adding);
+    if (adding) {
+        indexSubway = getJoiningTiles ? getJoiningTiles(gridX, gridY, "subway") : 16;
+        isSubway = true;
+    } else {
+        indexSubway = 0;
+        isSubway = false;
+    }
+    if (playSound) playSound("place");
+    drawSubway();
+    if (redrawSubway) redrawSubway(gridX, gridY);
+    return isSubway;
+}
+
+}  // namespace gridmere

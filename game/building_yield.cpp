@@ -1,0 +1,261 @@
+// Income of a map tile: what has accrued, the collection by the income sweep (money, gold and the
+// XP of each period), the vehicle starts of special buildings on placement, and the upgrade prices.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "building.hpp"
+#include "engine/log.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "utils/helper.hpp"
+#include "utils/translate.hpp"
+
+namespace gridmere {
+
+namespace {
+constexpr double defaultPeriod = 3600;
+
+// The period of a tile; a period never set (0) counts as an hour, so that no building can be paid
+// or rewarded on every visit of the sweep.
+double periodOf(const TileFields& t) { return t.timeToYield > 0 ? t.timeToYield : defaultPeriod; }
+
+struct CollectionCounters {
+    double GameStats::*count;
+    double GameStats::*value;
+};
+
+const CollectionCounters* countersForType(const std::string& type) {
+    static const CollectionCounters arcology{&GameStats::totalCollectFromArcology,
+                                             &GameStats::totalValueCollectFromArcology};
+    static const CollectionCounters residential{&GameStats::totalCollectFromResidential,
+                                                &GameStats::totalValueCollectFromResidential};
+    static const CollectionCounters commercial{&GameStats::totalCollectFromCommercial,
+                                               &GameStats::totalValueCollectFromCommercial};
+    static const CollectionCounters industrial{&GameStats::totalCollectFromIndustrial,
+                                               &GameStats::totalValueCollectFromIndustrial};
+    static const CollectionCounters transport{&GameStats::totalCollectFromTransport,
+                                              &GameStats::totalValueCollectFromTransport};
+    static const CollectionCounters military{&GameStats::totalCollectFromMilitary,
+                                             &GameStats::totalValueCollectFromMilitary};
+    static const CollectionCounters space{&GameStats::totalCollectFromSpace, &GameStats::totalValueCollectFromSpace};
+    if (type == "arcology") return &arcology;
+    if (type == "residential") return &residential;
+    if (type == "commercial") return &commercial;
+    if (type == "industrial") return &industrial;
+    if (type == "transport") return &transport;
+    if (type == "military") return &military;
+    if (type == "space") return &space;
+    return nullptr;
+}
+const CollectionCounters specialCounters{&GameStats::totalCollectFromSpecial, &GameStats::totalValueCollectFromSpecial};
+
+// The count fields of the tile's building rise by `count`, its value fields by `value`.
+void countCollection(const TileFields& t, double count, double value) {
+    auto add = [&](const CollectionCounters& c) {
+        gameStats.*(c.count) += count;
+        gameStats.*(c.value) += value;
+    };
+    if (const CollectionCounters* c = countersForType(t.type)) add(*c);
+    if (t.isSpecial) add(specialCounters);
+}
+
+void floatText(const MapTile& t, const std::string& text) {
+    if (text.empty() || !t.isVisible) return;
+    try {
+        if (playSound) playSound("collect");
+        if (animateText) animateText(text, t.gridX - 1, t.gridY - 1);
+    } catch (const std::exception& e) {
+        engine::console::print(std::string("collect text: ") + e.what());
+    }
+}
+
+std::string wholeNumber(double v) { return std::to_string(static_cast<long long>(std::floor(v))); }
+
+// --- activation of special buildings
+
+bool isRunwayEnd(const MapTile* t) {
+    if (!t) return false;
+    const std::string& c = t->building;
+    return c == "m23" || c == "m40" || c == "m66" || c == "m69" || c == "m83";
+}
+
+std::string runwayEntry(int x, int y) { return "|" + std::to_string(x) + "," + std::to_string(y) + "|"; }
+
+// A runway neighbour that holds code c laid the given way and is not yet part of a known runway.
+bool runwayNeighbourCounts(int x, int y, const std::string& code, int mirror) {
+    const MapTile* t = buildings.at(x, y);
+    if (!t || t->building != code || t->mirrorBuilding != mirror) return false;
+    return gameStats.runwayTiles.find(runwayEntry(x, y)) == std::string::npos;
+}
+
+void runwayTest(const MapTile& tile, const std::string& kind) {
+    const int x = tile.gridX, y = tile.gridY;
+    const std::string& code = tile.building;
+    const bool alongX = tile.mirrorBuilding == 1 || tile.mirrorBuilding == 2;
+    auto endAt = [](int i, int j) { return isRunwayEnd(buildings.at(i, j)); };
+    bool formed = false;
+    if (alongX) {
+        formed = (runwayNeighbourCounts(x - 1, y, code, 1) && endAt(x - 2, y)) ||
+                 (runwayNeighbourCounts(x + 1, y, code, 1) && endAt(x + 2, y));
+    } else {
+        formed = (runwayNeighbourCounts(x, y - 1, code, 0) && endAt(x, y - 2)) ||
+                 (runwayNeighbourCounts(x, y + 1, code, 0) && endAt(x, y + 2));
+    }
+    if (!formed) return;
+    std::string& list = gameStats.runwayTiles;
+    for (int i = -3; i <= 3; ++i)
+        list += alongX ? "|" + std::to_string(x + i) + "," + std::to_string(y)
+                       : "|" + std::to_string(x) + "," + std::to_string(y + i);
+    list += "|";
+    if (traffic.addAeroplane) traffic.addAeroplane(x, y, alongX ? "x" : "y", 0, kind, std::nullopt, std::nullopt, 3);
+}
+
+void activate(const MapTile& t) {
+    const std::string& c = t.building;
+    const int x = t.gridX, y = t.gridY, m = t.mirrorBuilding;
+    static const char* boatsHere[] = {"m5",   "m7",   "m14",  "c45",  "m86",  "m87",  "m88",  "m89",  "m163",
+                                      "m164", "m165", "m166", "m167", "m168", "i100", "i101", "i102", "i103"};
+    if (c == "c25" || c == "c148" || c == "c149") {
+        if (traffic.enableBoats) traffic.enableBoats(std::nullopt, std::nullopt, true);
+    } else if (std::find(std::begin(boatsHere), std::end(boatsHere), c) != std::end(boatsHere)) {
+        if (traffic.enableBoats) traffic.enableBoats(x, y, false);
+    } else if (c == "c42") {
+        if (traffic.addHelicopter)
+            for (int pad = 1; pad <= 3; ++pad) traffic.addHelicopter(x, y, pad, "civil", m);
+    } else if (c == "c153") {
+        if (traffic.addHelicopter) traffic.addHelicopter(x, y, 1, "civil", m);
+    } else if (c == "m71") {
+        if (traffic.addHelicopter) traffic.addHelicopter(x, y, 1, "military", m);
+    } else if (c == "m2") {
+        if (traffic.disableTrains) traffic.disableTrains();
+        if (traffic.enableTrains) traffic.enableTrains();
+    } else if (c == "q12") {
+        if (traffic.addDrone) traffic.addDrone(x, y);
+    } else if (c == "m24") {
+        runwayTest(t, "civil");
+    } else if (c == "m67") {
+        runwayTest(t, "military");
+    } else if (c == "m81" || c == "m82") {
+        if (traffic.addAircraft) traffic.addAircraft(x, y, 0, c);
+    } else if (c == "m85") {
+        if (traffic.addAeroplane) {
+            if (m == 1)
+                traffic.addAeroplane(x, y, "+x", 0, "aircraftCarrier", -2, -1, std::nullopt);
+            else
+                traffic.addAeroplane(x, y, "+y", 0, "aircraftCarrier", -1, -2, std::nullopt);
+        }
+    }
+}
+
+std::optional<Collected> onFrameBody(MapTile& t, bool activateFlag) {
+    if (activateFlag) activate(t);
+    std::optional<Collected> result;
+    if (gameStats.myMap && t.canYield && uiMode.empty() && !t.warningDisplayed) {
+        if (t.yield > 0) {
+            result = TileModule::collectMoneyYield(t);
+        } else if (t.yieldGold > 0 && static_cast<double>(t.timeLastYield) + periodOf(t) <
+                                          static_cast<double>(gameStats.gameTime)) {
+            result = TileModule::collectGoldYield(t);
+        }
+    }
+    return result;
+}
+}  // namespace
+
+CurrentYield MapTile::getCurrentYield() const {
+    CurrentYield r;
+    r.period = periodOf(*this);
+    double elapsed = static_cast<double>(gameStats.gameTime - timeLastYield);
+    if (yieldGold > 0) {
+        r.perPeriod = yieldGold;
+        elapsed = std::min(elapsed, r.period);
+    } else {
+        const double multiplier = gameStats.incomeMulitplier;
+        r.perPeriod = std::floor((yield + (upgrade * 0.1) * yield) * multiplier);
+        elapsed = std::min(elapsed, 4 * r.period);
+    }
+    r.accrued = std::floor(r.perPeriod * (elapsed / r.period));
+    if (r.accrued < 0) r.accrued = 0;
+    r.secondsLeft = r.period - elapsed;
+    return r;
+}
+
+std::optional<Collected> MapTile::onFrame(bool activateFlag) {
+    if (debugBuild) return onFrameBody(*this, activateFlag);
+    try {
+        return onFrameBody(*this, activateFlag);
+    } catch (const std::exception& e) {
+        engine::console::print(std::string("onFrame: ") + e.what());
+    } catch (...) {
+        engine::console::print("onFrame: unknown error");
+    }
+    return std::nullopt;
+}
+
+std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
+    const double accrued = t.getCurrentYield().accrued;
+    std::optional<Collected> result;
+    std::string text;
+    if (accrued > 0) {
+        gameStats.addMoney(accrued);
+        result = Collected{accrued, 0};
+        t.timeLastYield = gameStats.gameTime;
+        if (!gameStats.hasDoneFullCollection) text = "$" + comma_value(accrued);
+    }
+    if (t.timeLastXP == 0) t.timeLastXP = t.timeLastYield;
+    if (static_cast<double>(t.timeLastXP) + periodOf(t) < static_cast<double>(gameStats.gameTime)) {
+        const double gain = std::floor(t.xp / 10);
+        gameStats.xp += gain;
+        t.timeLastXP = gameStats.gameTime;
+        countCollection(t, 1, 0);
+        // A building whose XP rounds down to nothing shows no "+0".
+        if (gain > 0) text += "  +" + comma_value(gain) + language.translate("xp");
+    }
+    floatText(t, text);
+    countCollection(t, 0, accrued);
+    return result;
+}
+
+Collected TileModule::collectGoldYield(MapTile& t) {
+    const double gain = std::floor(t.xp / 10);
+    const std::string text = wholeNumber(t.yieldGold) + " " + language.translate("gold");
+    gameStats.addGold(t.yieldGold);
+    const double value = t.yieldGold * 100000;
+    gameStats.totalGoldCollected += t.yieldGold;
+    const Collected result{0, t.yieldGold};
+
+    nlohmann::json& days = gameStats.lastThirtyDays.get();
+    if (days.is_null() || (days.is_array() && days.empty())) days = nlohmann::json::object();
+    if (days.is_object()) {
+        nlohmann::json& income = days["income"];
+        if (!income.is_array() || income.empty()) income = nlohmann::json::array({0});
+        const double today = income[0].is_number() ? income[0].get<double>() : 0.0;
+        income[0] = std::floor(today + value);
+    }
+
+    countCollection(t, 1, value);
+    floatText(t, text);
+    t.timeLastYield = gameStats.gameTime;
+    gameStats.xp += gain;
+    t.timeLastXP = gameStats.gameTime;
+    return result;
+}
+
+std::int64_t MapTile::getUpgradeCost() const {
+    if (gold > 0) return 0;
+    return static_cast<std::int64_t>(std::fabs(std::floor(price + ((upgrade + 1) * 1.2) * price)));
+}
+
+std::int64_t MapTile::getUpgradeMaxCost() const {
+    // The levels from the next one up to 10, each at the price of a single step, so that buying
+    // them together never costs less than buying them one by one.
+    if (gold > 0 || price <= 0) return 0;
+    std::int64_t sum = 0;
+    for (int level = upgrade + 1; level <= 10; ++level)
+        sum += static_cast<std::int64_t>(std::fabs(std::floor(price + (level * 1.2) * price)));
+    return sum;
+}
+
+}  // namespace gridmere
