@@ -1,5 +1,0 @@
-#include "families.hpp"
-namespace ag {
-void genEffects(const Context&) {}
-void genAudio(const Context&) {}
-}
