@@ -1,0 +1,109 @@
+#include "engine/signin.hpp"
+
+#include <cctype>
+#include <map>
+#include <vector>
+
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+
+namespace engine::signin {
+namespace {
+std::map<std::string, StandInAnswer, std::less<>> gAnswers;
+
+bool cleanIdentifier(std::string_view id) {
+    if (id.empty() || id.size() > 128) return false;
+    for (unsigned char c : id)
+        if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
+}
+}  // namespace
+
+void setStandInAnswer(std::string_view provider, StandInAnswer answer) { gAnswers[std::string(provider)] = answer; }
+
+StandInAnswer standInAnswer(std::string_view provider) {
+    if (auto it = gAnswers.find(provider); it != gAnswers.end()) return it->second;
+    if (auto it = gAnswers.find(""); it != gAnswers.end()) return it->second;
+    return {};
+}
+
+bool configureStandIn(std::string_view provider, std::string_view spec) {
+    StandInAnswer a = standInAnswer(provider);
+    if (spec.rfind("account:", 0) == 0) {
+        std::string_view id = spec.substr(8);
+        if (!cleanIdentifier(id)) return false;
+        a.kind = StandInAnswer::Kind::Account;
+        a.accountId = std::string(id);
+    } else if (spec == "fail") {
+        a.kind = StandInAnswer::Kind::Failure;
+    } else if (spec.rfind("fail:", 0) == 0) {
+        a.kind = StandInAnswer::Kind::Failure;
+        a.error = std::string(spec.substr(5));
+    } else if (spec == "none") {
+        a.kind = StandInAnswer::Kind::NoAccount;
+    } else {
+        return false;
+    }
+    setStandInAnswer(provider, a);
+    return true;
+}
+
+void resetStandIns() { gAnswers.clear(); }
+
+struct Provider::State {
+    std::string name;
+    bool initialised = false;
+    std::string account;
+    bool pending = false;
+    std::vector<Callback> waiting;
+};
+
+Provider::Provider(std::string name) : state_(std::make_shared<State>()) { state_->name = std::move(name); }
+Provider::~Provider() = default;
+
+const std::string& Provider::name() const { return state_->name; }
+
+void Provider::init() {
+    if (state_->initialised) return;
+    state_->initialised = true;
+    console::print("Sign-in stand-in " + state_->name + " ready");
+}
+
+bool Provider::isInitialised() const { return state_->initialised; }
+bool Provider::isLoggedIn() const { return !state_->account.empty(); }
+std::string Provider::accountId() const { return state_->account; }
+
+void Provider::connect(Callback callback) {
+    State& s = *state_;
+    if (callback) s.waiting.push_back(std::move(callback));
+    if (s.pending) return;
+    s.pending = true;
+    StandInAnswer answer = standInAnswer(s.name);
+    std::weak_ptr<State> weak = state_;
+    runtime().timers().performWithDelay(answer.delayMs, [weak, answer](const TimerEvent&) {
+        auto self = weak.lock();
+        if (!self) return;
+        Result r;
+        switch (answer.kind) {
+            case StandInAnswer::Kind::Account:
+                r.ok = true;
+                r.accountId = answer.accountId;
+                self->account = answer.accountId;
+                break;
+            case StandInAnswer::Kind::NoAccount:
+                r.ok = true;
+                break;
+            case StandInAnswer::Kind::Failure:
+                r.error = answer.error;
+                break;
+        }
+        self->pending = false;
+        auto callbacks = std::move(self->waiting);
+        self->waiting.clear();
+        for (auto& cb : callbacks) cb(r);
+    });
+}
+
+void Provider::disconnect() { state_->account.clear(); }
+
+}  // namespace engine::signin
