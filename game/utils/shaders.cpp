@@ -1,0 +1,60 @@
+#include "utils/shaders.hpp"
+
+#include "engine/effects.hpp"
+#include "engine/log.hpp"
+
+namespace gridmere::shaders {
+namespace {
+
+// Each body is the `effect` function of the engine's fill-effect interface: `color` is the
+// texture's straight colour at `uv`; `param_<name>` reads an object's parameter; `u_time` the time.
+const char* kColourise = R"(
+vec4 effect(vec4 color, vec2 uv) {
+    float l = 0.15 * color.r + 0.25 * color.g + 0.05 * color.b;
+    return vec4(l + param_r * color.a, l + param_g * color.a, l + param_b * color.a, color.a);
+}
+)";
+
+const char* kColouriseFlat = R"(
+vec4 effect(vec4 color, vec2 uv) {
+    float l = 0.1 * color.r + 0.1 * color.g + 0.1 * color.b;
+    return vec4(l + param_r * color.a, l + param_g * color.a, l + param_b * color.a, color.a);
+}
+)";
+
+const char* kGrayscale = R"(
+vec4 effect(vec4 color, vec2 uv) {
+    float l = (0.3 * color.r + 0.6 * color.g + 0.2 * color.b) * 0.85;
+    return vec4(l, l, l, color.a);
+}
+)";
+
+// Time folds back and forth over 0 .. 500 s, plus the parameter r.
+const char* kWater = R"(
+vec4 effect(vec4 color, vec2 uv) {
+    float folded = mod(u_time, 1000.0);
+    float t = (folded > 500.0 ? 1000.0 - folded : folded) + param_r;
+    vec2 p = vec2(uv.x + 0.05 * cos(30.0 * (uv.y + 0.05 * t)), uv.y);
+    return sampleTexture(p);
+}
+)";
+
+bool gLoaded = false;
+
+}  // namespace
+
+bool load() {
+    if (gLoaded) return true;
+    bool ok = true;
+    ok &= engine::registerFillEffect({colourise, {"r", "g", "b"}, kColourise, false});
+    ok &= engine::registerFillEffect({colouriseflat, {"r", "g", "b"}, kColouriseFlat, false});
+    ok &= engine::registerFillEffect({grayscale, {}, kGrayscale, false});
+    ok &= engine::registerFillEffect({water, {"r"}, kWater, true});
+    if (!ok) engine::console::print("shaders: a custom filter did not compile");
+    gLoaded = true;
+    return ok;
+}
+
+bool loaded() { return gLoaded; }
+
+}  // namespace gridmere::shaders
