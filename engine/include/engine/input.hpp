@@ -51,6 +51,9 @@ public:
     Signal<TouchEvent&> touchFallback;
     Signal<TouchEvent&> tapFallback;
     Signal<const KeyEvent&> keys;
+    // Sees every touch phase before it is delivered (scroll views watch for drags that began on their
+    // children here); a watcher may change the focus, which then receives this very phase.
+    Signal<TouchEvent&> touchPreview;
 
     // Tap recognition: a touch that ends within this distance and time of where it began is a tap;
     // taps within `doubleTapMs` and `tapSlop` of the previous one count up.

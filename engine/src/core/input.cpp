@@ -104,6 +104,8 @@ void Input::touch(TouchEvent::Phase phase, double x, double y, int id) {
     e.xStart = a.xStart;
     e.yStart = a.yStart;
     if (phase == TouchEvent::Phase::Moved && std::hypot(x - a.xStart, y - a.yStart) > tapSlop) a.moved = true;
+    touchPreview.emit(e);
+    if (!active_.count(id)) return;
     deliver(e, id);
     if (phase == TouchEvent::Phase::Ended || phase == TouchEvent::Phase::Cancelled) {
         auto it = active_.find(id);
