@@ -18,13 +18,22 @@ std::string _deviceID;
 bool _customerDebug = false;
 bool _gameOnline = false;
 
-double runningBuildNumber() {
+namespace {
+double buildNumberSetting() {
     try {
         return std::stod(buildsettings::buildNumber);
     } catch (...) {
         return 0;
     }
 }
+double& buildNumber() {
+    static double number = buildNumberSetting();
+    return number;
+}
+}  // namespace
+
+double runningBuildNumber() { return buildNumber(); }
+void setRunningBuildNumber(double number) { buildNumber() = number; }
 
 // ---------------------------------------------------------------------- JsonValue
 
@@ -209,11 +218,8 @@ GameStats::GameStats() : deviceClock(systemUnixSeconds), localHour(systemLocalHo
 }
 
 void GameStats::resetForTests() {
-    auto clock = deviceClock;
-    auto hour = localHour;
-    *this = GameStats();
-    deviceClock = clock ? clock : std::function<std::int64_t()>(systemUnixSeconds);
-    localHour = hour ? hour : std::function<int()>(systemLocalHour);
+    *this = GameStats();  // seams back to the device clock and no hooks
+    warehouse.reset();
 }
 
 void GameStats::init() {

@@ -7,6 +7,7 @@
 // table. Requests to the data server are methods of this class too; they live in their own source
 // files (levelconfig_online.cpp and others) so that the header stays light: nlohmann-json is only
 // forward-declared here.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,19 +71,31 @@ public:
     std::int64_t getMoney() const;  // saturates at the largest 64-bit value
     void setMoney(double amount);
     void setMoney(std::int64_t amount);
-    void setMoney(int amount) { setMoney(static_cast<std::int64_t>(amount)); }
+    template <std::integral T>
+    void setMoney(T amount) {
+        setMoney(static_cast<std::int64_t>(amount));
+    }
     void addMoney(double change);
     void addMoney(std::int64_t change);
-    void addMoney(int change) { addMoney(static_cast<std::int64_t>(change)); }
+    template <std::integral T>
+    void addMoney(T change) {
+        addMoney(static_cast<std::int64_t>(change));
+    }
     std::string getMoneyText() const;  // every digit, "0" when none
 
     std::int64_t getGold() const;
     void setGold(double amount);
     void setGold(std::int64_t amount);
-    void setGold(int amount) { setGold(static_cast<std::int64_t>(amount)); }
+    template <std::integral T>
+    void setGold(T amount) {
+        setGold(static_cast<std::int64_t>(amount));
+    }
     void addGold(double change);
     void addGold(std::int64_t change);
-    void addGold(int change) { addGold(static_cast<std::int64_t>(change)); }
+    template <std::integral T>
+    void addGold(T change) {
+        addGold(static_cast<std::int64_t>(change));
+    }
     std::string getGoldText() const;
 
     // ------------------------------------------------------------------ clock, start, day or night
@@ -186,7 +199,7 @@ public:
     std::string language;
     double resetCount = 0;
     std::string resetLog;
-    std::string firstInstall = "0";  // text; the number 0 when absent in a record
+    std::string firstInstall;  // "%c" text of the first start; "" stands for the number 0 of a record
     int weather = 1;
     int warehouseCapacity = 1;
     double startVersion = 0;
@@ -210,6 +223,7 @@ public:
     double timeLastPresentBonus = 0;
     double lowMemoryCount = 0;
     std::string device;                  // the device that wrote the record (server copies)
+    std::string deviceModel;             // this device's model text, set once at start-up
     std::optional<double> myViews;       // from the data server; no default
     std::optional<double> myLikes;
     double resumeCount = 0;
@@ -268,6 +282,8 @@ public:
     std::function<void(const std::string&)> onLanguageRead;
     // Logs an event to the data server (set by the request module; the console gets it otherwise).
     std::function<void(const std::string&)> onLogEvent;
+    // Translates a text key (set by the translation module; the key itself otherwise).
+    std::function<std::string(const std::string&)> translate;
     // Device clock in Unix seconds; tests replace it.
     std::function<std::int64_t()> deviceClock;
     // Local hour of the device clock (0 .. 23); tests replace it.
@@ -293,8 +309,9 @@ extern std::string _deviceID;
 extern bool _customerDebug;
 // True when the device reported a network connection at the last connectivity test.
 extern bool _gameOnline;
-// The running build number as a number (from the build settings).
+// The running build number as a number (from the build settings; tests may set another).
 double runningBuildNumber();
+void setRunningBuildNumber(double number);
 
 // Record limits.
 inline constexpr std::int64_t maxRecordMoney = 1000000000000000LL;

@@ -29,7 +29,7 @@ void GameStats::getTime() {
     request.timeout = std::chrono::seconds(15);
     networkID = engine::http::client().request(std::move(request), [this](const engine::http::Response& r) {
         networkID.reset();
-        if (r.isError) {
+        if (r.isError || r.status >= 400) {
             engine::console::print("Cannot get server time");
             engine::console::print("Network error: " + r.errorMessage + r.body);
             return;
