@@ -420,6 +420,7 @@ public:
     // Renderer cache: the rasterised text and what it was made from.
     TexturePtr cache;
     std::string cacheKey;
+    std::array<float, 4> cacheUV{0, 0, 1, 1};  // where the rasterised text sits in `cache` (u0, v0, u1, v1)
 
 private:
     void relayout();

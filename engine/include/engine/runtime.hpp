@@ -75,6 +75,11 @@ public:
     void setRenderer(std::unique_ptr<Renderer> r);
     Renderer* renderer() { return renderer_.get(); }
     const FrameTimings& timings() const { return timings_; }
+    // The platform reports how long showing the last frame took (added to the frame's total).
+    void setPresentTime(double ms) {
+        timings_.present = ms;
+        timings_.total += ms;
+    }
 
     // --- events
     Signal<const FrameEvent&> enterFrame;

@@ -1,0 +1,291 @@
+// Pixels drawn by the GL renderer on Mesa's software rasteriser, compared with a tolerance of 1.
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <filesystem>
+
+#include "engine/effects.hpp"
+#include "engine/fonts.hpp"
+#include "engine/runtime.hpp"
+#include "render/render_fixture.hpp"
+
+using namespace engine;
+using rendertest::RenderTest;
+using rendertest::Rgba;
+using rendertest::solid;
+
+namespace {
+const Rgba kBlack{0, 0, 0, 255};
+
+std::shared_ptr<Image> image(Group& parent, const TexturePtr& t, double x, double y, double w, double h) {
+    auto img = display::newImage(&parent, t, x, y);
+    img->setSize(w, h);
+    return img;
+}
+}  // namespace
+
+TEST_F(RenderTest, TintAndOpacityMultiplyTheImage) {
+    auto tex = solid(4, 4, {200, 100, 50, 255});
+    auto a = image(*root, tex, 25, 50, 40, 40);
+    a->setFillColor(0.5f, 1, 0.5f);
+    auto faded = display::newGroup(root.get());
+    faded->setAlpha(0.5);
+    auto b = image(*faded, tex, 75, 50, 20, 20);
+    draw();
+    EXPECT_TRUE(near(px(25, 50), {100, 100, 25, 255}));
+    EXPECT_TRUE(near(px(75, 50), {100, 50, 25, 255}));  // half of the texture over black
+    EXPECT_TRUE(near(px(75, 30), kBlack));
+    EXPECT_TRUE(near(px(2, 2), kBlack));
+}
+
+TEST_F(RenderTest, BentQuadMapsTheTextureProjectively) {
+    // Quadrants: red top left, green top right, blue bottom left, white bottom right.
+    std::vector<std::uint8_t> px4 = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto tex = makeTexture(2, 2, px4);
+    tex->linearFilter = false;
+    auto img = image(*root, tex, 50, 50, 40, 40);
+    // A trapezoid: the top corners move 12 inwards. Its diagonals cross at (50, 41.43), which is
+    // where the middle of the texture must land; a fold along one diagonal would put it at (56, 50).
+    img->setCornerOffset(0, 12);
+    img->setCornerOffset(6, -12);
+    draw();
+    EXPECT_TRUE(near(px(47, 39), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(px(52, 39), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(px(47, 44), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(px(52, 44), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(px(35, 32), kBlack));  // outside the slanted left edge
+    EXPECT_TRUE(near(px(33, 68), {0, 0, 255, 255}));
+}
+
+TEST_F(RenderTest, ContainerClipsItsChildren) {
+    auto box = display::newContainer(root.get(), 20, 20);
+    box->setPosition(50, 50);
+    auto r = display::newRect(box.get(), 0, 0, 60, 60);
+    r->setFillColor(1, 0, 0);
+    draw();
+    for (auto [x, y] : {std::pair{45, 45}, {40, 40}, {59, 59}}) EXPECT_TRUE(near(px(x, y), {255, 0, 0, 255})) << x << "," << y;
+    for (auto [x, y] : {std::pair{39, 50}, {60, 50}, {50, 60}, {50, 39}}) EXPECT_TRUE(near(px(x, y), kBlack)) << x << "," << y;
+}
+
+TEST_F(RenderTest, MaskShowsWhiteHidesBlackAndOutside) {
+    // 20 x 20 mask: left half white, right half black; scaled 2x and moved 10 to the right.
+    std::vector<std::uint8_t> m(20 * 20 * 4, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            std::uint8_t* p = &m[static_cast<std::size_t>(y * 20 + x) * 4];
+            p[0] = p[1] = p[2] = x < 10 ? 255 : 0;
+            p[3] = 255;
+        }
+    auto maskTex = makeTexture(20, 20, m);
+    maskTex->linearFilter = false;
+    const Mask mask{maskTex, 10, 0, 2, 2};
+    // Once on an image, once on a group holding the image.
+    auto white = solid(4, 4, {255, 255, 255, 255});
+    auto onImage = image(*root, white, 50, 25, 40, 40);
+    onImage->setMask(mask);
+    auto group = display::newGroup(root.get());
+    group->setPosition(50, 75);
+    image(*group, white, 0, 0, 40, 40);
+    group->setMask(mask);
+    draw();
+    for (int y : {25, 75}) {
+        EXPECT_TRUE(near(px(35, y), kBlack)) << y;  // left of the mask's rectangle
+        EXPECT_TRUE(near(px(45, y), {255, 255, 255, 255})) << y;
+        EXPECT_TRUE(near(px(58, y), {255, 255, 255, 255})) << y;
+        EXPECT_TRUE(near(px(65, y), kBlack)) << y;  // black part of the mask
+    }
+}
+
+TEST_F(RenderTest, BlendModes) {
+    struct Case {
+        BlendMode mode;
+        Rgba want;
+    };
+    // Background (128, 64, 0), source (64, 128, 128).
+    const Case cases[] = {{BlendMode::Normal, {64, 128, 128, 255}},
+                          {BlendMode::Add, {192, 192, 128, 255}},
+                          {BlendMode::Screen, {160, 160, 128, 255}},
+                          {BlendMode::Multiply, {32, 32, 0, 255}}};
+    auto bg = display::newRect(root.get(), 50, 50, 100, 100);
+    bg->setFillColor(128 / 255.f, 64 / 255.f, 0);
+    int i = 0;
+    for (const Case& c : cases) {
+        auto r = display::newRect(root.get(), 12.5 + 25 * i++, 50, 20, 20);
+        r->setFillColor(64 / 255.f, 128 / 255.f, 128 / 255.f);
+        r->setBlendMode(c.mode);
+    }
+    draw();
+    i = 0;
+    for (const Case& c : cases) EXPECT_TRUE(near(px(12 + 25 * i++, 50), c.want)) << "mode " << static_cast<int>(c.mode);
+}
+
+TEST_F(RenderTest, RegisteredFillEffectWithParametersAndTime) {
+    ASSERT_TRUE(registerFillEffect({"test.colourise",
+                                    {"r", "g", "b"},
+                                    "vec4 effect(vec4 c, vec2 uv) {\n"
+                                    "  float L = 0.15 * c.r + 0.25 * c.g + 0.05 * c.b;\n"
+                                    "  return vec4(L + param_r * c.a, L + param_g * c.a, L + param_b * c.a, c.a);\n"
+                                    "}\n",
+                                    false}));
+    ASSERT_TRUE(registerFillEffect({"test.clock", {}, "vec4 effect(vec4 c, vec2 uv) { return vec4(u_time, 0.0, 0.0, 1.0); }", true}));
+    auto white = solid(4, 4, {255, 255, 255, 255});
+    auto red = image(*root, white, 15, 50, 20, 20);
+    red->setFillEffect("test.colourise");
+    red->setEffectParam("r", 0.6);  // (1.05, 0.45, 0.45) shown as (1, 0.45, 0.45)
+    auto grey = image(*root, white, 40, 50, 20, 20);
+    grey->setFillEffect("test.colourise");
+    auto removed = image(*root, white, 65, 50, 20, 20);
+    removed->setFillEffect("test.colourise");
+    removed->setEffectParam("g", 0.5);
+    removed->setFillEffect("");
+    auto clock = image(*root, white, 90, 50, 10, 10);
+    clock->setFillEffect("test.clock");
+    runtime().advance(250);  // u_time = 0.25 s
+    draw();
+    EXPECT_TRUE(near(px(15, 50), {255, 115, 115, 255}));
+    EXPECT_TRUE(near(px(40, 50), {115, 115, 115, 255}));
+    EXPECT_TRUE(near(px(65, 50), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(px(90, 50), {64, 0, 0, 255}));
+    // A source that does not compile is refused.
+    EXPECT_FALSE(gl->registerEffect("test.broken", "vec4 effect(vec4 c, vec2 uv) { return nonsense; }"));
+}
+
+TEST_F(RenderTest, TextHasItsMeasuredSizeAndColour) {
+    ASSERT_TRUE(fonts::install());
+    auto t = display::newText(root.get(), "Hello", 50, 30, "", 20);
+    t->setFillColor(1, 0, 0);
+    // DejaVu Sans at 20: about 50 wide, one line of about 23.
+    EXPECT_GT(t->width(), 40);
+    EXPECT_LT(t->width(), 70);
+    EXPECT_GE(t->height(), 20);
+    EXPECT_LE(t->height(), 26);
+    const double oneLine = t->height();
+    auto wrapped = display::newText(root.get(), "Hello world", 50, 75, "", 20, t->width() + 4, TextAlign::Center);
+    EXPECT_DOUBLE_EQ(wrapped->width(), std::ceil(t->width() + 4));
+    EXPECT_DOUBLE_EQ(wrapped->height(), 2 * oneLine);
+    draw();
+    // The lit pixels of "Hello" stay inside its box and fill most of its width; they are red.
+    int xMin = kSize, xMax = -1, yMin = kSize, yMax = -1;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Rgba c = px(x, y);
+            if (c.r > 128) {
+                EXPECT_LT(c.g, 2);
+                xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+            }
+        }
+    const Bounds box = t->contentBounds();
+    EXPECT_GE(xMin, box.xMin - 1);
+    EXPECT_LE(xMax, box.xMax + 1);
+    EXPECT_GE(yMin, box.yMin - 1);
+    EXPECT_LE(yMax, box.yMax + 1);
+    EXPECT_GT(xMax - xMin, 0.8 * t->width());
+    // The wrapped text shows two lines: lit rows in both halves of its box.
+    const Bounds wb = wrapped->contentBounds();
+    auto litRow = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (px(x, y).r > 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(litRow(static_cast<int>(wb.yMin), static_cast<int>(wb.yMin + oneLine)));
+    EXPECT_TRUE(litRow(static_cast<int>(wb.yMin + oneLine), static_cast<int>(wb.yMax)));
+}
+
+TEST_F(RenderTest, BatchingAndCullingStatistics) {
+    auto a = solid(2, 2, {255, 0, 0, 255}), b = solid(2, 2, {0, 255, 0, 255});
+    struct Case {
+        const char* name;
+        bool alternate;
+        bool batching;
+        std::uint64_t drawCalls;
+    };
+    const Case cases[] = {{"one texture", false, true, 1}, {"two textures in turn", true, true, 20}, {"one per object", false, false, 20}};
+    for (const Case& c : cases) {
+        root = std::make_shared<Group>();
+        for (int i = 0; i < 20; ++i) image(*root, c.alternate && i % 2 ? b : a, 5 + 4 * i, 50, 4, 4);
+        // Off screen: ten single images and one group of ten.
+        for (int i = 0; i < 10; ++i) image(*root, a, 500 + 10 * i, 50, 4, 4);
+        auto far = display::newGroup(root.get());
+        far->setPosition(-1000, 0);
+        for (int i = 0; i < 10; ++i) image(*far, a, 10 * i, 50, 4, 4);
+        gl->setBatching(c.batching);
+        draw();
+        const DrawStats s = gl->stats();
+        EXPECT_EQ(s.drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(s.triangles, 40u) << c.name;
+        EXPECT_EQ(s.objects, 20u) << c.name;
+        EXPECT_EQ(s.culled, 11u) << c.name;
+        EXPECT_EQ(s.textureBinds, c.alternate ? 20u : 1u) << c.name;
+        if (c.batching) {
+            // The null renderer counts the same draw calls (it does not cull).
+            NullRenderer null;
+            null.render(*root);
+            EXPECT_EQ(null.stats().drawCalls, s.drawCalls + (c.alternate ? 1 : 0)) << c.name;
+        }
+    }
+}
+
+TEST_F(RenderTest, CanvasTextureRerendersOnlyWhenInvalidated) {
+    auto canvas = newCanvasTexture(20, 20);
+    auto dot = display::newRect(canvas->canvas().get(), 0, 0, 10, 10);
+    dot->setFillColor(1, 0, 0);
+    image(*root, canvas->texture(), 50, 50, 20, 20);
+    draw();
+    EXPECT_TRUE(near(px(50, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(px(42, 42), kBlack));  // the canvas is transparent around the dot
+    dot->setFillColor(0, 1, 0);
+    draw();
+    EXPECT_TRUE(near(px(50, 50), {255, 0, 0, 255}));  // still the recorded drawing
+    canvas->invalidate();
+    draw();
+    EXPECT_TRUE(near(px(50, 50), {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTest, CaptureOfScreenAndOfOneGroup) {
+    auto bg = display::newRect(root.get(), 50, 50, 100, 100);
+    bg->setFillColor(1, 1, 1);
+    auto g = display::newGroup(root.get());
+    auto r = display::newRect(g.get(), 20, 30, 10, 6);
+    r->setFillColor(0, 0, 1);
+    r->setAlpha(0.5);
+    draw();
+    const auto dir = std::filesystem::temp_directory_path() / ("gridmere-capture-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(renderer->capture((dir / "screen.png").string()));
+    ASSERT_TRUE(renderer->capture((dir / "group.png").string(), g.get()));
+    auto screen = decodeImageFile((dir / "screen.png").string());
+    auto group = decodeImageFile((dir / "group.png").string());
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(screen && group);
+    EXPECT_EQ(screen->width, 100);
+    EXPECT_EQ(screen->height, 100);
+    EXPECT_TRUE(near({screen->pixels[(30 * 100 + 20) * 4], screen->pixels[(30 * 100 + 20) * 4 + 1],
+                      screen->pixels[(30 * 100 + 20) * 4 + 2], screen->pixels[(30 * 100 + 20) * 4 + 3]},
+                     {128, 128, 255, 255}));
+    // The group alone, cropped to its bounds, on transparency: straight blue at half opacity.
+    EXPECT_EQ(group->width, 10);
+    EXPECT_EQ(group->height, 6);
+    EXPECT_TRUE(near({group->pixels[0], group->pixels[1], group->pixels[2], group->pixels[3]}, {0, 0, 255, 128}));
+}
+
+TEST_F(RenderTest, ReleasedAndDroppedTexturesLeaveTheGpu) {
+    draw();  // the screen's own framebuffer and the white texture
+    const std::size_t before = gl->gpuBytes();
+    auto tex = solid(16, 16, {255, 255, 0, 255});
+    textures().put("test/yellow", tex);
+    auto img = image(*root, tex, 50, 50, 16, 16);
+    auto other = solid(8, 8, {0, 255, 255, 255});
+    auto img2 = image(*root, other, 20, 20, 8, 8);
+    draw();
+    EXPECT_EQ(gl->gpuBytes(), before + 16 * 16 * 4 + 8 * 8 * 4);
+    EXPECT_TRUE(near(px(50, 50), {255, 255, 0, 255}));
+    textures().release("test/yellow");
+    img2->removeSelf();
+    img2.reset();
+    other.reset();
+    draw();
+    EXPECT_EQ(gl->gpuBytes(), before);
+    EXPECT_TRUE(near(px(50, 50), kBlack));  // a released texture draws nothing
+    EXPECT_EQ(textureMemoryInUse(), textures().memoryInUse());  // the runtime has no GL renderer here
+}
