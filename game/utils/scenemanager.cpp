@@ -1,12 +1,19 @@
 #include "utils/scenemanager.hpp"
 
-#include "app/breadcrumbs.hpp"
 #include "constants.hpp"
+#include "engine/crashreporter.hpp"
 #include "engine/runtime.hpp"
 
 namespace gridmere {
 
 SceneManager sceneManager;
+
+namespace {
+// The crash reporter exists only on the Google store build.
+void breadcrumb(const std::string& text) {
+    if (isGoogle) engine::crashreporter::breadcrumb(text);
+}
+}  // namespace
 
 void Scene::dispatchEvent(const SceneEvent& e) {
     const std::string& n = e.name;
@@ -113,7 +120,7 @@ bool SceneManager::showOverlay(const std::string& name, SceneOptions options) {
         overlayBlocker_.reset();
     }
     canOverlay = false;
-    leaveBreadcrumb("Loading overlay - " + name);
+    breadcrumb("Loading overlay - " + name);
     const engine::PropertyBag params = std::move(options.params);  // the caller's effect and time are ignored
 
     ScenePtr scene = load(name, params);
@@ -194,7 +201,7 @@ void SceneManager::hideOverlay(bool delayed) {
         });
     }
     if (current_) send(current_, "overlayEnded", nullptr, name);
-    leaveBreadcrumb("Closing overlay - " + name);
+    breadcrumb("Closing overlay - " + name);
     blockTouches_ = false;
 }
 
