@@ -852,8 +852,10 @@ Image treePicture(const std::string& code, int w, int h, bool night) {
     return img;
   }
   const bool golden = code == "t130";
-  const int kind = golden ? 3 : int(seed % 3);
-  const float size = std::min(w * 0.36f, (h - 6) / 2.6f);
+  const int kind = golden ? 3 : (seed % 5 == 0 ? 2 : int(seed % 2));
+  // fill the frame: the canopy reaches about 1.5 sizes above the tile's centre
+  float size = std::min(w / 1.55f, (h - 17) / 1.55f);
+  if (kind == 1) size *= 0.85f;
   if (golden) {
     p.tree(0.5f, 0.5f, size, 0);
     for (int k = 0; k < 12; ++k) {
