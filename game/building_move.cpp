@@ -133,13 +133,15 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
 void MapTile::removeBuilding(std::optional<double> delayMs) {
     clearBuildingFields(*this);
     removeGraphic(delayMs);
+    // The code goes before the subway pieces are re-chosen, so that a former station does not
+    // count as one (a station tile takes the crossing piece).
+    building.clear();
     if (hasSubway && !isSubway) {
         reformSubwayPiece(*this);
         hasSubway = false;
         if (redrawSubway) redrawSubway(gridX, gridY);
     }
     hasSubway = false;
-    building.clear();
 }
 
 bool MapTile::addSubway() {
