@@ -1,6 +1,7 @@
 // The saved text form of one map tile.
 #include "utils/tilestring.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -199,6 +200,31 @@ std::string encodeLockedTileRecord(const TileRecord& t) {
         out += ',';
     }
     return out;
+}
+
+int mapGridSide(const nlohmann::json& grid) {
+    if (!grid.is_array() || grid.empty() || !grid[0].is_array()) return 0;
+    return static_cast<int>(grid[0].size());
+}
+
+const nlohmann::json* mapGridRecord(const nlohmann::json& grid, int x, int y) {
+    if (!grid.is_array() || x < 1 || y < 1 || static_cast<std::size_t>(x) > grid.size()) return nullptr;
+    const auto& column = grid[static_cast<std::size_t>(x - 1)];
+    if (!column.is_array() || static_cast<std::size_t>(y) > column.size()) return nullptr;
+    return &column[static_cast<std::size_t>(y - 1)];
+}
+
+nlohmann::json encodeMapGrid(int side, const std::function<std::string(int x, int y)>& recordAt) {
+    nlohmann::json grid = nlohmann::json::array();
+    grid.get_ref<nlohmann::json::array_t&>().reserve(static_cast<std::size_t>(std::max(side, 0)));
+    for (int x = 1; x <= side; ++x) {
+        nlohmann::json column = nlohmann::json::array();
+        auto& items = column.get_ref<nlohmann::json::array_t&>();
+        items.reserve(static_cast<std::size_t>(side));
+        for (int y = 1; y <= side; ++y) items.emplace_back(recordAt(x, y));
+        grid.get_ref<nlohmann::json::array_t&>().push_back(std::move(column));
+    }
+    return grid;
 }
 
 }  // namespace gridmere

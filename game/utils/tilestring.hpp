@@ -66,4 +66,15 @@ std::string encodeTileString(const TileRecord& tile, bool writeYieldTimes);
 // number, field 9 empty, no field 18, ending with the comma after field 17. Never saved.
 std::string encodeLockedTileRecord(const TileRecord& tile);
 
+// --- the saved grid (`mapGrid`): a JSON list of columns; column x (1 .. side) lists the texts of the
+// tiles (x, 1) .. (x, side). Only the playable tiles are saved, never the border ring.
+
+// The grid's side: the length of its first column (0 when the value is not a list of lists).
+int mapGridSide(const nlohmann::json& grid);
+// The record of tile (x, y), 1-based, or nullptr when the grid has none there (a short or missing
+// column); decodeTileValue reads nullptr as bare land.
+const nlohmann::json* mapGridRecord(const nlohmann::json& grid, int x, int y);
+// A side x side grid whose record (x, y) is recordAt(x, y), both from 1.
+nlohmann::json encodeMapGrid(int side, const std::function<std::string(int x, int y)>& recordAt);
+
 }  // namespace gridmere

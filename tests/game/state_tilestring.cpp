@@ -1,9 +1,15 @@
 // The saved text form of a map tile: fields, flags, edge forms and the timing rule.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 
+#include "engine/files.hpp"
+#include "utils/documentstore.hpp"
 #include "utils/tilestring.hpp"
 
 using namespace gridmere;
@@ -179,4 +185,54 @@ TEST(TileString, LockedRecordForm) {
     EXPECT_EQ(back.building, "padlock");
     EXPECT_EQ(back.indexRoad, 4);
     EXPECT_EQ(back.timeLastYield, 0);
+}
+
+TEST(MapGrid, FullGridRoundTripsThroughTheDocumentStore) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gridmere-grid-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::files::setDocumentsDirectory(dir);
+    documents::resetForTests();
+
+    std::mt19937 random(7);
+    std::vector<std::vector<TileRecord>> tiles(200, std::vector<TileRecord>(200));
+    for (auto& column : tiles)
+        for (auto& t : column) {
+            t.landHeight = static_cast<int>(random() % 6);
+            if (random() % 4 == 0) {
+                t.building = "i1";
+                t.upgrade = static_cast<int>(random() % 11);
+                t.timeLastYield = 1700000000 + static_cast<int>(random() % 1000);
+                t.timeLastXP = 1700000000 + static_cast<int>(random() % 1000);
+            }
+            t.setTransportFlags(random() % 64);
+            t.indexRoad = static_cast<int>(random() % 16);
+            t.indexTunnel = random() % 3 == 0 ? 7 : 0;
+            t.isTunnel = t.indexTunnel > 0;
+            t.groundType = static_cast<int>(random() % 9);
+        }
+    const auto grid = encodeMapGrid(200, [&](int x, int y) {
+        const auto& t = tiles[x - 1][y - 1];
+        return encodeTileString(t, !t.building.empty());
+    });
+    ASSERT_TRUE(documents::save("data", grid));
+    documents::resetForTests();
+    auto back = documents::load("data");
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(mapGridSide(*back), 200);
+    int mismatches = 0;
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y)
+            if (decodeTileValue(mapGridRecord(*back, x, y)) != tiles[x - 1][y - 1]) ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+
+    // Missing records read as bare land.
+    nlohmann::json shortGrid = nlohmann::json::array({nlohmann::json::array({"2", "3"}), nlohmann::json::array({"4"})});
+    EXPECT_EQ(mapGridSide(shortGrid), 2);
+    EXPECT_EQ(mapGridRecord(shortGrid, 2, 2), nullptr);
+    EXPECT_EQ(mapGridRecord(shortGrid, 3, 1), nullptr);
+    EXPECT_EQ(decodeTileValue(mapGridRecord(shortGrid, 2, 2)), TileRecord{});
+    EXPECT_EQ(mapGridSide(nlohmann::json("x")), 0);
+
+    engine::files::resetDirectories();
+    std::filesystem::remove_all(dir);
 }
