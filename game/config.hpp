@@ -1,0 +1,42 @@
+#pragma once
+// Launch settings and build globals: what the program is, how it is laid out on the screen, and
+// the flags of this build. Read by start-up before any other module.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gridmere {
+
+// Launch settings.
+struct LaunchSettings {
+    // The content area, 540 x 960 in portrait terms, laid out in landscape (see constants.hpp),
+    // scaled to fit the screen with letterbox margins, centred.
+    int contentShort = 540;
+    int contentLong = 960;
+    int fps = 30;
+    const char* shaderPrecision = "high";
+    const char* applicationName = "Gridmere 2";
+    const char* applicationVersion = "1.38";
+    const char* mode = "release";
+};
+inline constexpr LaunchSettings config{};
+// The store identifier of the application (a build setting).
+const char* packageIdentifier();
+
+// Build globals, set first thing at launch.
+extern std::string _buildNumber;  // "1.38": shown on the loading screen, saved in the record
+extern std::string _buildCode;    // "1380"
+extern bool _debug;               // debug build: errors surface, console stays on, short waits
+extern bool _profile;             // the profiler panel instead of the frame-rate meter
+
+// The developer device list (a build setting, empty by default): devices that keep console
+// output in release builds.
+const std::vector<std::string>& developerDevices();
+bool isDeveloperDevice(std::string_view deviceId);
+// Replaces the list (tests).
+void setDeveloperDevices(std::vector<std::string> ids);
+
+// Back to the values of this build (tests).
+void resetBuildGlobals();
+
+}  // namespace gridmere
