@@ -13,6 +13,7 @@
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
+#include "engine/textfield.hpp"
 
 namespace engine {
 
@@ -96,6 +97,9 @@ public:
                     });
                     break;
                 }
+                case SDL_TEXTINPUT:  // typed text goes to the focused text field
+                    rt.guarded([&] { textinput::deliver(e.text.text); });
+                    break;
                 default: break;
             }
         }
