@@ -78,7 +78,9 @@ void BM_LoadMapGrid(benchmark::State& state) {
                         const auto& t = tiles[x - 1][y - 1];
                         return encodeTileString(t, !t.building.empty());
                     }));
-    const BuildingTypeLookup typeOf = [](const std::string&) -> std::optional<std::string> { return "residential"; };
+    const BuildingTypeLookup typeOf = [](const std::string&) -> std::optional<std::string> {
+        return "residential";
+    };
     for (auto _ : state) {
         auto grid = documents::load("data");
         int water = 0;

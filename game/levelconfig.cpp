@@ -32,8 +32,12 @@ double& buildNumber() {
 }
 }  // namespace
 
-double runningBuildNumber() { return buildNumber(); }
-void setRunningBuildNumber(double number) { buildNumber() = number; }
+double runningBuildNumber() {
+    return buildNumber();
+}
+void setRunningBuildNumber(double number) {
+    buildNumber() = number;
+}
 
 // ---------------------------------------------------------------------- JsonValue
 
@@ -63,7 +67,9 @@ const nlohmann::json& JsonValue::get() const {
     static const nlohmann::json null;
     return value_ ? *value_ : null;
 }
-bool JsonValue::isNull() const { return get().is_null(); }
+bool JsonValue::isNull() const {
+    return get().is_null();
+}
 
 // ---------------------------------------------------------------------- decimal digit lists
 
@@ -178,29 +184,56 @@ void applyChange(Digits& held, double change) {
     }
 }
 
-void applyChange(Digits& held, std::int64_t change) { applyChange(held, change < 0, magnitude(change)); }
+void applyChange(Digits& held, std::int64_t change) {
+    applyChange(held, change < 0, magnitude(change));
+}
 
 }  // namespace
 
-std::int64_t GameStats::getMoney() const { return valueOf(moneyDigits); }
-void GameStats::setMoney(double amount) { moneyDigits = digitsOfFloor(amount); }
-void GameStats::setMoney(std::int64_t amount) { moneyDigits = amount > 0 ? magnitude(amount) : Digits{0}; }
-void GameStats::addMoney(double change) { applyChange(moneyDigits, change); }
-void GameStats::addMoney(std::int64_t change) { applyChange(moneyDigits, change); }
-std::string GameStats::getMoneyText() const { return textOf(moneyDigits); }
+std::int64_t GameStats::getMoney() const {
+    return valueOf(moneyDigits);
+}
+void GameStats::setMoney(double amount) {
+    moneyDigits = digitsOfFloor(amount);
+}
+void GameStats::setMoney(std::int64_t amount) {
+    moneyDigits = amount > 0 ? magnitude(amount) : Digits{0};
+}
+void GameStats::addMoney(double change) {
+    applyChange(moneyDigits, change);
+}
+void GameStats::addMoney(std::int64_t change) {
+    applyChange(moneyDigits, change);
+}
+std::string GameStats::getMoneyText() const {
+    return textOf(moneyDigits);
+}
 
-std::int64_t GameStats::getGold() const { return valueOf(goldDigits); }
-void GameStats::setGold(double amount) { goldDigits = digitsOfFloor(amount); }
-void GameStats::setGold(std::int64_t amount) { goldDigits = amount > 0 ? magnitude(amount) : Digits{0}; }
-void GameStats::addGold(double change) { applyChange(goldDigits, change); }
-void GameStats::addGold(std::int64_t change) { applyChange(goldDigits, change); }
-std::string GameStats::getGoldText() const { return textOf(goldDigits); }
+std::int64_t GameStats::getGold() const {
+    return valueOf(goldDigits);
+}
+void GameStats::setGold(double amount) {
+    goldDigits = digitsOfFloor(amount);
+}
+void GameStats::setGold(std::int64_t amount) {
+    goldDigits = amount > 0 ? magnitude(amount) : Digits{0};
+}
+void GameStats::addGold(double change) {
+    applyChange(goldDigits, change);
+}
+void GameStats::addGold(std::int64_t change) {
+    applyChange(goldDigits, change);
+}
+std::string GameStats::getGoldText() const {
+    return textOf(goldDigits);
+}
 
 // ---------------------------------------------------------------------- construction, init
 
 namespace {
 std::int64_t systemUnixSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 int systemLocalHour() {
@@ -286,7 +319,9 @@ void GameStats::setAreaUnlocked(int ax, int ay, bool open) {
 
 // ---------------------------------------------------------------------- day or night
 
-void GameStats::updateDayOrNight() { updateDayOrNight(localHour ? localHour() : systemLocalHour()); }
+void GameStats::updateDayOrNight() {
+    updateDayOrNight(localHour ? localHour() : systemLocalHour());
+}
 
 void GameStats::updateDayOrNight(int hour) {
     if (firstLoad == 1) {

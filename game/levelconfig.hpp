@@ -22,7 +22,7 @@ namespace gridmere {
 // A JSON value kept by the game state where the record holds a value "as it came" (the daily
 // history, the last record written, unknown keys, overlay hand-back data). Copyable; starts null.
 class JsonValue {
-public:
+  public:
     JsonValue();
     JsonValue(const nlohmann::json& value);  // NOLINT(google-explicit-constructor)
     JsonValue(const JsonValue& other);
@@ -40,7 +40,7 @@ public:
     const nlohmann::json& operator*() const { return get(); }
     bool isNull() const;
 
-private:
+  private:
     std::unique_ptr<nlohmann::json> value_;
 };
 
@@ -62,7 +62,7 @@ inline constexpr int areaBlocks = 40;
 inline constexpr int areaBlockTiles = 5;
 
 class GameStats {
-public:
+  public:
     GameStats();
 
     // ------------------------------------------------------------------ money and gold
@@ -156,8 +156,8 @@ public:
            totalRailwayPlaced = 0, totalSubwayPlaced = 0;
     double totalSpentOnResidential = 0, totalSpentOnCommercial = 0, totalSpentOnIndustrial = 0,
            totalSpentOnCommunity = 0, totalSpentOnUtilities = 0, totalSpentOnDecorations = 0,
-           totalSpentOnTransport = 0, totalSpentOnFarming = 0, totalSpentOnMilitary = 0, totalSpentOnSpace = 0,
-           totalSpentOnSpecial = 0, totalSpentOnArcology = 0;
+           totalSpentOnTransport = 0, totalSpentOnFarming = 0, totalSpentOnMilitary = 0,
+           totalSpentOnSpace = 0, totalSpentOnSpecial = 0, totalSpentOnArcology = 0;
     double totalBuildingsResidential = 0, totalBuildingsCommercial = 0, totalBuildingsIndustrial = 0,
            totalBuildingsCommunity = 0, totalBuildingsUtilities = 0, totalBuildingsDecorations = 0,
            totalBuildingsTransport = 0, totalBuildingsMilitary = 0, totalBuildingsSpace = 0,
@@ -215,20 +215,19 @@ public:
     double powerSelling = 0, waterSelling = 0, foodSelling = 0, trashSelling = 0;
     double totalPowerSold = 0, totalWaterSold = 0, totalFoodSold = 0, totalTrashSold = 0;
     double powerBuying = 0, waterBuying = 0, foodBuying = 0, trashBuying = 0;
-    double totalPowerPurchased = 0, totalWaterPurchased = 0, totalFoodPurchased = 0,
-           totalTrashPurchased = 0;
+    double totalPowerPurchased = 0, totalWaterPurchased = 0, totalFoodPurchased = 0, totalTrashPurchased = 0;
     double collectFromBalloon = 0;
     int rapidBuild = 0, enhancedEyeTool = 0, advancedMode = 0, gridTool = 0;
     int texturingMode = 0;
     double timeLastPresentBonus = 0;
     double lowMemoryCount = 0;
-    std::string device;                  // the device that wrote the record (server copies)
-    std::string deviceModel;             // this device's model text, set once at start-up
-    std::optional<double> myViews;       // from the data server; no default
+    std::string device;             // the device that wrote the record (server copies)
+    std::string deviceModel;        // this device's model text, set once at start-up
+    std::optional<double> myViews;  // from the data server; no default
     std::optional<double> myLikes;
     double resumeCount = 0;
-    double power = 0;                    // read, never written
-    std::vector<double> ranking;         // six ranking positions from the data server
+    double power = 0;             // read, never written
+    std::vector<double> ranking;  // six ranking positions from the data server
 
     // ------------------------------------------------------------------ run fields (never saved)
     bool loaded = false;
@@ -292,7 +291,7 @@ public:
     // Puts every field back to its freshly constructed value (tests).
     void resetForTests();
 
-private:
+  private:
     std::vector<std::uint8_t> moneyDigits;
     std::vector<std::uint8_t> goldDigits;
 };

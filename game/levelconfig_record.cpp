@@ -26,12 +26,15 @@ using json = nlohmann::json;
 
 // Whole values are written as JSON integers (1, not 1.0).
 json numberValue(double v) {
-    if (std::isfinite(v) && std::floor(v) == v && std::fabs(v) < 9.0e15) return json(static_cast<std::int64_t>(v));
+    if (std::isfinite(v) && std::floor(v) == v && std::fabs(v) < 9.0e15)
+        return json(static_cast<std::int64_t>(v));
     if (!std::isfinite(v)) return json(0);
     return json(v);
 }
 
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
+double roundHalfUp(double v) {
+    return std::floor(v + 0.5);
+}
 
 std::string localTimeText(double unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -100,7 +103,8 @@ const std::vector<std::string>& challengeGroups() {
     return groups;
 }
 const std::vector<std::string>& tutorialGroups() {
-    static const auto groups = groupsOf(tutorials, [](const TutorialRow& r) { return std::to_string(r.goal); });
+    static const auto groups =
+        groupsOf(tutorials, [](const TutorialRow& r) { return std::to_string(r.goal); });
     return groups;
 }
 
@@ -190,8 +194,8 @@ enum class Write { AsHeld, Rounded };
 
 struct Key {
     const char* name;
-    std::function<void(GameStats&, json&)> write;              // empty: read only
-    std::function<void(GameStats&, const Reader&)> read;       // empty: written only
+    std::function<void(GameStats&, json&)> write;         // empty: read only
+    std::function<void(GameStats&, const Reader&)> read;  // empty: written only
 };
 
 Key numberKey(const char* name, double GameStats::*field, double absent, Write mode = Write::AsHeld) {
@@ -218,7 +222,9 @@ Key identifierKey(const char* name, std::string GameStats::*field) {
                [=](GameStats& s, const Reader& r) { s.*field = r.identifier(name); }};
 }
 
-std::int64_t deviceNow(const GameStats& s) { return s.deviceClock ? s.deviceClock() : std::time(nullptr); }
+std::int64_t deviceNow(const GameStats& s) {
+    return s.deviceClock ? s.deviceClock() : std::time(nullptr);
+}
 
 // Goal texts: one character per group.
 template <typename Map, typename Char>
@@ -286,18 +292,21 @@ const std::vector<Key>& recordKeys() {
         std::vector<Key> k;
         k.push_back({"deviceID", [](S& s, json& o) { o["deviceID"] = s.deviceID; }, {}});  // read by getData
         k.push_back(numberKey("score", &S::score, 0));
-        k.push_back({"money",
-                     [](S& s, json& o) { o["money"] = std::clamp<std::int64_t>(s.getMoney(), 0, maxRecordMoney); },
-                     [](S& s, const Reader& r) { s.setMoney(clampedAmount(r, "money", 2000000, maxRecordMoney)); }});
-        k.push_back({"gold",
-                     [](S& s, json& o) { o["gold"] = std::clamp<std::int64_t>(s.getGold(), 0, maxRecordGold); },
-                     [](S& s, const Reader& r) { s.setGold(clampedAmount(r, "gold", 50, maxRecordGold)); }});
+        k.push_back(
+            {"money",
+             [](S& s, json& o) { o["money"] = std::clamp<std::int64_t>(s.getMoney(), 0, maxRecordMoney); },
+             [](S& s, const Reader& r) { s.setMoney(clampedAmount(r, "money", 2000000, maxRecordMoney)); }});
+        k.push_back(
+            {"gold",
+             [](S& s, json& o) { o["gold"] = std::clamp<std::int64_t>(s.getGold(), 0, maxRecordGold); },
+             [](S& s, const Reader& r) { s.setGold(clampedAmount(r, "gold", 50, maxRecordGold)); }});
         k.push_back(numberKey("residential", &S::residential, 0));
         k.push_back(numberKey("commercial", &S::commercial, 0));
         k.push_back(numberKey("industrial", &S::industrial, 0));
-        k.push_back({"balance",
-                     [](S& s, json& o) { o["balance"] = numberValue(s.residential - s.commercial - s.industrial); },
-                     {}});
+        k.push_back(
+            {"balance",
+             [](S& s, json& o) { o["balance"] = numberValue(s.residential - s.commercial - s.industrial); },
+             {}});
         k.push_back(numberKey("startHappiness", &S::startHappiness, 100));
         k.push_back(numberKey("happiness", &S::happiness, 100));
         k.push_back(numberKey("timePlayed", &S::timePlayed, 0));
@@ -311,10 +320,12 @@ const std::vector<Key>& recordKeys() {
                          s.timeLastDailyBonus = r.number("timeLastDailyBonus", fallback);
                      }});
         k.push_back({"lastDailyBonus",
-                     [](S& s, json& o) { o["lastDailyBonus"] = localTimeText(s.timeLastDailyBonus); }, {}});
-        k.push_back({"currentGameTime",
-                     [](S& s, json& o) { o["currentGameTime"] = localTimeText(static_cast<double>(s.gameTime)); },
+                     [](S& s, json& o) { o["lastDailyBonus"] = localTimeText(s.timeLastDailyBonus); },
                      {}});
+        k.push_back(
+            {"currentGameTime",
+             [](S& s, json& o) { o["currentGameTime"] = localTimeText(static_cast<double>(s.gameTime)); },
+             {}});
         k.push_back(numberKey("xp", &S::xp, 0));
         k.push_back({"cityName", [](S& s, json& o) { o["cityName"] = replaceAll(s.cityName, "&", " "); },
                      [](S& s, const Reader& r) { s.cityName = r.text("cityName", ""); }});
@@ -401,9 +412,10 @@ const std::vector<Key>& recordKeys() {
 
         k.push_back({"achievements",
                      [](S& s, json& o) {
-                         o["achievements"] = goalText(achievementGroups(), s.achievements, [](const AchievementProgress& p) {
-                             return static_cast<char>('0' + std::clamp(p.star, 0, 9));
-                         });
+                         o["achievements"] =
+                             goalText(achievementGroups(), s.achievements, [](const AchievementProgress& p) {
+                                 return static_cast<char>('0' + std::clamp(p.star, 0, 9));
+                             });
                      },
                      [](S& s, const Reader& r) {
                          const auto& groups = achievementGroups();
@@ -416,8 +428,9 @@ const std::vector<Key>& recordKeys() {
                      }});
         for (auto [name, member, groupsFn] :
              std::initializer_list<std::tuple<const char*, std::map<std::string, GoalProgress> S::*,
-                                              const std::vector<std::string>& (*)()>>{
-                 {"challenges", &S::challenges, &challengeGroups}, {"tutorials", &S::tutorials, &tutorialGroups}}) {
+                                              const std::vector<std::string>&(*)()>>{
+                 {"challenges", &S::challenges, &challengeGroups},
+                 {"tutorials", &S::tutorials, &tutorialGroups}}) {
             k.push_back({name,
                          [name = name, member = member, groupsFn = groupsFn](S& s, json& o) {
                              o[name] = goalText(groupsFn(), s.*member,
@@ -450,31 +463,35 @@ const std::vector<Key>& recordKeys() {
         k.push_back({"notificationsCollected",
                      [](S& s, json& o) { o["notificationsCollected"] = s.notificationsCollected; },
                      [](S& s, const Reader& r) {
-                         s.notificationsCollected = replaceAll(r.text("notificationsCollected", ""), ",'0'", "");
+                         s.notificationsCollected =
+                             replaceAll(r.text("notificationsCollected", ""), ",'0'", "");
                      }});
         k.push_back(textKey("unlockedBuildings", &S::unlockedBuildings, ""));
-        k.push_back({"unlockedBuildingsCount",
-                     [](S& s, json& o) { o["unlockedBuildingsCount"] = numberValue(s.unlockedBuildingsCount); },
-                     [](S& s, const Reader& r) {
-                         const auto& u = s.unlockedBuildings;  // read just before
-                         double bars = static_cast<double>(std::count(u.begin(), u.end(), '|'));
-                         double counted = bars > 0 ? bars : (u.empty() ? 0 : 1);
-                         s.unlockedBuildingsCount = r.number("unlockedBuildingsCount", counted);
-                     }});
+        k.push_back(
+            {"unlockedBuildingsCount",
+             [](S& s, json& o) { o["unlockedBuildingsCount"] = numberValue(s.unlockedBuildingsCount); },
+             [](S& s, const Reader& r) {
+                 const auto& u = s.unlockedBuildings;  // read just before
+                 double bars = static_cast<double>(std::count(u.begin(), u.end(), '|'));
+                 double counted = bars > 0 ? bars : (u.empty() ? 0 : 1);
+                 s.unlockedBuildingsCount = r.number("unlockedBuildingsCount", counted);
+             }});
         k.push_back({"tutorialStep",
                      [](S& s, json& o) {
                          o["tutorialStep"] = (s.firstLoad == 0 && s.tutorialStep < 15) ? 1 : s.tutorialStep;
                      },
                      [](S& s, const Reader& r) { s.tutorialStep = r.integer("tutorialStep", 1); }});
         k.push_back(numberKey("lastNotificationID", &S::lastNotificationID, 1000));
-        k.push_back({"netWorth", [](S& s, json& o) { o["netWorth"] = numberValue(s.netWorth); },
+        k.push_back({"netWorth",
+                     [](S& s, json& o) { o["netWorth"] = numberValue(s.netWorth); },
                      {}});  // recomputed by the statistics
         k.push_back(integerKey("sound", &S::sound, 1));
         k.push_back(integerKey("music", &S::music, 1));
         k.push_back(integerKey("dontShowRoadUpgradeWarning", &S::dontShowRoadUpgradeWarning, 0));
         k.push_back(integerKey("dayNight", &S::dayNight, 1));
         k.push_back({"version",
-                     [](S&, json& o) { o["version"] = engine::json::numberText(runningBuildNumber()); }, {}});
+                     [](S&, json& o) { o["version"] = engine::json::numberText(runningBuildNumber()); },
+                     {}});
         k.push_back({"language", [](S& s, json& o) { o["language"] = s.language; },
                      [](S& s, const Reader& r) {
                          if (!r.get("language")) return;  // the language in use stays
@@ -506,19 +523,25 @@ const std::vector<Key>& recordKeys() {
                          }
                      }});
         k.push_back(integerKey("weather", &S::weather, 1));
-        k.push_back({"warehouse", [](S&, json& o) { o["warehouse"] = warehouse.toJson(); },
+        k.push_back({"warehouse",
+                     [](S&, json& o) { o["warehouse"] = warehouse.toJson(); },
                      {}});  // read with warehouseCapacity once both are in (see applySavedStats)
         k.push_back(integerKey("warehouseCapacity", &S::warehouseCapacity, 1));
-        k.push_back({"startVersion", [](S& s, json& o) { o["startVersion"] = numberValue(s.startVersion); },
-                     [](S& s, const Reader& r) { s.startVersion = r.number("startVersion", runningBuildNumber()); }});
-        k.push_back({"currentVersion", [](S&, json& o) { o["currentVersion"] = numberValue(runningBuildNumber()); },
-                     [](S& s, const Reader& r) { s.currentVersion = r.number("currentVersion", runningBuildNumber()); }});
+        k.push_back(
+            {"startVersion", [](S& s, json& o) { o["startVersion"] = numberValue(s.startVersion); },
+             [](S& s, const Reader& r) { s.startVersion = r.number("startVersion", runningBuildNumber()); }});
+        k.push_back({"currentVersion",
+                     [](S&, json& o) { o["currentVersion"] = numberValue(runningBuildNumber()); },
+                     [](S& s, const Reader& r) {
+                         s.currentVersion = r.number("currentVersion", runningBuildNumber());
+                     }});
         k.push_back(numberKey("otherCityFires", &S::otherCityFires, 0));
         k.push_back(numberKey("otherCityFires_Today", &S::otherCityFires_Today, 0));
         k.push_back(numberKey("rotationAngle", &S::rotationAngle, 0));
         k.push_back({"lastThirtyDays",
                      [](S& s, json& o) {
-                         o["lastThirtyDays"] = s.lastThirtyDays->is_array() ? *s.lastThirtyDays : json::array();
+                         o["lastThirtyDays"] =
+                             s.lastThirtyDays->is_array() ? *s.lastThirtyDays : json::array();
                      },
                      [](S& s, const Reader& r) {
                          const json* v = r.get("lastThirtyDays");
@@ -573,16 +596,21 @@ const std::vector<Key>& recordKeys() {
                              r.number("timeLastPresentBonus", static_cast<double>(deviceNow(s) - 86400));
                      }});
         k.push_back(numberKey("lowMemoryCount", &S::lowMemoryCount, 0));
-        k.push_back({"device", [](S& s, json& o) { o["device"] = s.deviceModel; },
+        k.push_back({"device",
+                     [](S& s, json& o) { o["device"] = s.deviceModel; },
                      {}});  // read by getData from a server copy
         for (auto [name, field] : std::initializer_list<std::pair<const char*, std::optional<double> S::*>>{
                  {"myViews", &S::myViews}, {"myLikes", &S::myLikes}}) {
-            k.push_back({name, [name = name, field = field](S& s, json& o) { o[name] = numberValue((s.*field).value_or(0)); },
+            k.push_back({name,
+                         [name = name, field = field](S& s, json& o) {
+                             o[name] = numberValue((s.*field).value_or(0));
+                         },
                          [name = name, field = field](S& s, const Reader& r) {
                              if (r.get(name)) s.*field = r.number(name, (s.*field).value_or(0));
                          }});
         }
-        k.push_back({"cityAdvisorLog", [](S& s, json& o) { o["cityAdvisorLog"] = messageLogText(s.messageLog); },
+        k.push_back({"cityAdvisorLog",
+                     [](S& s, json& o) { o["cityAdvisorLog"] = messageLogText(s.messageLog); },
                      [](S& s, const Reader& r) {
                          const json* v = r.get("cityAdvisorLog");
                          if (!v) return;
@@ -597,7 +625,8 @@ const std::vector<Key>& recordKeys() {
                          for (std::size_t i = 0; i < pieces.size(); ++i)
                              s.messageLog[i] = MessageLogEntry{replaceAll(pieces[i], " - ", ", "), ""};
                      }});
-        k.push_back({"resumeCount", [](S& s, json& o) { o["resumeCount"] = numberValue(s.resumeCount); }, {}});
+        k.push_back(
+            {"resumeCount", [](S& s, json& o) { o["resumeCount"] = numberValue(s.resumeCount); }, {}});
         k.push_back({"power", {}, [](S& s, const Reader& r) { s.power = r.number("power", 0); }});
         return k;
     }();
@@ -652,8 +681,8 @@ void GameStats::applySavedStats(const json& record) {
 
     const double running = runningBuildNumber();
     if (currentVersion < running) {
-        const std::string event = "game was updated from " + engine::json::numberText(currentVersion) + " to " +
-                                  engine::json::numberText(running);
+        const std::string event = "game was updated from " + engine::json::numberText(currentVersion) +
+                                  " to " + engine::json::numberText(running);
         if (onLogEvent) {
             onLogEvent(event);
         } else {

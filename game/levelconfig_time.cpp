@@ -13,7 +13,9 @@ namespace gridmere {
 std::string dataServerAddress;
 
 namespace {
-std::string onlineText(bool online) { return online ? "true" : "false"; }
+std::string onlineText(bool online) {
+    return online ? "true" : "false";
+}
 }  // namespace
 
 void GameStats::getTime() {

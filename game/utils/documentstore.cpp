@@ -33,7 +33,9 @@ std::set<std::string, std::less<>>& checkedNames() {
     return names;
 }
 
-bool startsWithData(std::string_view name) { return name.substr(0, 5) == "data/"; }
+bool startsWithData(std::string_view name) {
+    return name.substr(0, 5) == "data/";
+}
 
 enum class Failure { None, Base64, Cipher, Json };
 
@@ -71,7 +73,8 @@ std::string timeStamp() {
 void keepUnreadable(std::string_view name, Directory directory) {
     std::string base = std::string(name) + ".unreadable." + timeStamp();
     std::string target = base;
-    for (int n = 2; files::exists(target, directory) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; files::exists(target, directory) && n < 1000; ++n)
+        target = base + "-" + std::to_string(n);
     if (files::rename(name, target, directory)) {
         engine::console::print("document " + std::string(name) + " could not be read; kept as " + target);
     } else {
@@ -154,6 +157,8 @@ void deleteDocument(std::string_view name, Directory directory) {
     checkedNames().erase(std::string(name));
 }
 
-void resetForTests() { checkedNames().clear(); }
+void resetForTests() {
+    checkedNames().clear();
+}
 
 }  // namespace gridmere::documents

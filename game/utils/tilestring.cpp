@@ -56,8 +56,8 @@ void appendNumber(std::string& out, long long v) {
 }  // namespace
 
 int TileRecord::transportFlags() const {
-    return (isRoad ? 1 : 0) | (isRailway ? 2 : 0) | (isPath ? 4 : 0) | (isSubway ? 8 : 0) | (isOverpass ? 16 : 0) |
-           (isDirtRoad ? 32 : 0);
+    return (isRoad ? 1 : 0) | (isRailway ? 2 : 0) | (isPath ? 4 : 0) | (isSubway ? 8 : 0) |
+           (isOverpass ? 16 : 0) | (isDirtRoad ? 32 : 0);
 }
 
 void TileRecord::setTransportFlags(long long v) {
@@ -139,7 +139,8 @@ TileRecord decodeTileString(std::string_view text, const BuildingTypeLookup& typ
     return t;
 }
 
-TileRecord decodeTileValue(const nlohmann::json* record, const BuildingTypeLookup& typeOf, std::int64_t gameTime) {
+TileRecord decodeTileValue(const nlohmann::json* record, const BuildingTypeLookup& typeOf,
+                           std::int64_t gameTime) {
     if (!record || !record->is_string()) return decodeTileString("1", typeOf, gameTime);
     return decodeTileString(record->get_ref<const std::string&>(), typeOf, gameTime);
 }
@@ -192,9 +193,9 @@ std::string encodeTileString(const TileRecord& t, bool writeYieldTimes) {
 
 std::string encodeLockedTileRecord(const TileRecord& t) {
     std::string out = std::to_string(t.landHeight) + ",padlock," + std::to_string(t.transportFlags()) + ",";
-    const long long rest[] = {t.mirrorBuilding, t.indexRoad,   t.indexPath,  t.indexRailway, t.upgrade,
-                              0 /* field 9 */,  t.pathLevel,   t.pathUpgrade, t.indexTunnel,  t.groundType,
-                              t.indexBridge,    t.roadLevel,   t.indexSubway, t.indexOverpass};
+    const long long rest[] = {t.mirrorBuilding, t.indexRoad, t.indexPath,   t.indexRailway, t.upgrade,
+                              0 /* field 9 */,  t.pathLevel, t.pathUpgrade, t.indexTunnel,  t.groundType,
+                              t.indexBridge,    t.roadLevel, t.indexSubway, t.indexOverpass};
     for (std::size_t i = 0; i < std::size(rest); ++i) {
         appendNumber(out, rest[i]);
         out += ',';

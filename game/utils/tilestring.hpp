@@ -13,29 +13,29 @@
 namespace gridmere {
 
 struct TileRecord {
-    int landHeight = 1;       // field 1; 0 is water
+    int landHeight = 1;          // field 1; 0 is water
     bool heightReadable = true;  // false when field 1 was not a number (landHeight then 1)
-    std::string building;     // field 2; "" for none ("padlock" is never saved)
+    std::string building;        // field 2; "" for none ("padlock" is never saved)
     // field 3: transport flags 1 road, 2 railway, 4 path, 8 subway, 16 overpass, 32 dirt road
     bool isRoad = false, isRailway = false, isPath = false, isSubway = false, isOverpass = false,
          isDirtRoad = false;
-    int mirrorBuilding = 0;   // 4
-    int indexRoad = 0;        // 5
-    int indexPath = 0;        // 6
-    int indexRailway = 0;     // 7
-    int upgrade = 0;          // 8, 0 .. 10
+    int mirrorBuilding = 0;          // 4
+    int indexRoad = 0;               // 5
+    int indexPath = 0;               // 6
+    int indexRailway = 0;            // 7
+    int upgrade = 0;                 // 8, 0 .. 10
     std::int64_t timeLastYield = 0;  // 9, game seconds
-    int pathLevel = 0;        // 10
-    int pathUpgrade = 0;      // 11
-    int indexTunnel = 0;      // 12; 2 and 5 read as 0
-    bool isTunnel = false;    //     indexTunnel above 0
-    int groundType = 0;       // 13
-    int indexBridge = 0;      // 14
-    int roadLevel = 0;        // 15
-    int indexSubway = 0;      // 16
-    int indexOverpass = 0;    // 17
-    std::int64_t timeLastXP = 0;  // 18, game seconds
-    bool canYield = false;    // set by the timing rule when decoding
+    int pathLevel = 0;               // 10
+    int pathUpgrade = 0;             // 11
+    int indexTunnel = 0;             // 12; 2 and 5 read as 0
+    bool isTunnel = false;           //     indexTunnel above 0
+    int groundType = 0;              // 13
+    int indexBridge = 0;             // 14
+    int roadLevel = 0;               // 15
+    int indexSubway = 0;             // 16
+    int indexOverpass = 0;           // 17
+    std::int64_t timeLastXP = 0;     // 18, game seconds
+    bool canYield = false;           // set by the timing rule when decoding
 
     int transportFlags() const;
     void setTransportFlags(long long flags);

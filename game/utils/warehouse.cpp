@@ -89,7 +89,8 @@ WarehouseUsage Warehouse::getUsage() const {
     const int kinds = static_cast<int>(items.size());
     WarehouseUsage usage;
     // A capacity of 0 or below (a broken record) counts every place as taken.
-    usage.percent = capacity > 0 ? static_cast<int>(std::floor(static_cast<double>(kinds) / capacity * 100)) : 100;
+    usage.percent =
+        capacity > 0 ? static_cast<int>(std::floor(static_cast<double>(kinds) / capacity * 100)) : 100;
     usage.free = capacity - kinds;
     return usage;
 }
@@ -134,7 +135,8 @@ void Warehouse::debug() const {
     for (const auto& item : items) {
         std::string levels;
         for (auto v : item.values) levels += (levels.empty() ? "" : ",") + std::to_string(v);
-        engine::console::print("  " + item.building + " x" + std::to_string(item.count) + " [" + levels + "]");
+        engine::console::print("  " + item.building + " x" + std::to_string(item.count) + " [" + levels +
+                               "]");
     }
 }
 

@@ -26,7 +26,7 @@ struct WarehouseAdmission {
 };
 
 class Warehouse {
-public:
+  public:
     Warehouse() = default;
 
     // Rebuilds the items from a saved `warehouse` list (current form: entries with building,

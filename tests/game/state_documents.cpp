@@ -27,17 +27,17 @@ using namespace gridmere;
 namespace {
 
 class DocumentStore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("gridmere-docs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("gridmere-docs-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::files::setDocumentsDirectory(dir);
         documents::resetForTests();
         _customerDebug = false;
-        previousSink = engine::console::setSink([this](std::string_view line) { console.emplace_back(line); });
+        previousSink =
+            engine::console::setSink([this](std::string_view line) { console.emplace_back(line); });
     }
     void TearDown() override {
         engine::console::setSink(previousSink);
@@ -180,7 +180,8 @@ TEST_F(DocumentStore, OpensslReadsTheDocument) {
         keyHex += buf;
     }
     const std::string command = "openssl enc -d -aes-256-cbc -a -A -K " + keyHex +
-                                " -iv 00000000000000000000000000000000 -in '" + (dir / "config").string() + "'";
+                                " -iv 00000000000000000000000000000000 -in '" + (dir / "config").string() +
+                                "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string plain;

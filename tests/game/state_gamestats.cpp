@@ -34,7 +34,8 @@ TEST(GameStatsMoney, RoundsDownAndNeverGoesNegative) {
 
 TEST(GameStatsMoney, LargeAmountsAreExact) {
     GameStats s;
-    for (std::int64_t amount : {1000000000000000LL, 123456789012345LL, 9999999999999999LL, 9007199254740993LL}) {
+    for (std::int64_t amount :
+         {1000000000000000LL, 123456789012345LL, 9999999999999999LL, 9007199254740993LL}) {
         s.setMoney(amount);
         EXPECT_EQ(s.getMoney(), amount);
         EXPECT_EQ(s.getMoneyText(), std::to_string(amount));
@@ -59,8 +60,8 @@ TEST(GameStatsDayOrNight, FollowsTheSettingAndTheHour) {
         const char* expected;
     };
     const Case cases[] = {
-        {1, 0, 5, "night"}, {1, 0, 6, "day"}, {1, 0, 20, "day"},  {1, 0, 21, "night"}, {1, 0, 0, "night"},
-        {2, 0, 23, "day"},  {3, 0, 12, "night"}, {7, 0, 23, "day"}, {3, 1, 23, "day"},  {1, 1, 2, "day"},
+        {1, 0, 5, "night"}, {1, 0, 6, "day"},    {1, 0, 20, "day"}, {1, 0, 21, "night"}, {1, 0, 0, "night"},
+        {2, 0, 23, "day"},  {3, 0, 12, "night"}, {7, 0, 23, "day"}, {3, 1, 23, "day"},   {1, 1, 2, "day"},
     };
     for (const auto& c : cases) {
         GameStats s;
@@ -155,11 +156,8 @@ TEST(GameStatsTime, DeviceClockThenServerTimeWhenItIsANumber) {
         std::int64_t expected;
     };
     const Case cases[] = {
-        {"1700000123", 200, 1700000123},
-        {"1700000123\n", 200, 1700000123},
-        {"soon", 200, 1600000000},
-        {"", 200, 1600000000},
-        {"1700000123", 500, 1600000000},
+        {"1700000123", 200, 1700000123}, {"1700000123\n", 200, 1700000123}, {"soon", 200, 1600000000},
+        {"", 200, 1600000000},           {"1700000123", 500, 1600000000},
     };
     _gameOnline = true;
     for (const auto& c : cases) {

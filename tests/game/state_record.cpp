@@ -15,7 +15,7 @@ using namespace gridmere;
 namespace {
 
 class Record : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         warehouse.reset();
         setRunningBuildNumber(1.38);
@@ -66,7 +66,7 @@ TEST_F(Record, MinimalRecordReadsWithDefaults) {
     EXPECT_EQ(s.rapidBuild, 0);
     EXPECT_EQ(s.fbId, "0");
     EXPECT_EQ(s.appRatedValue, 0);
-    EXPECT_EQ(s.timeLastDailyBonus, 1700000500);          // the game time
+    EXPECT_EQ(s.timeLastDailyBonus, 1700000500);            // the game time
     EXPECT_EQ(s.timeLastPresentBonus, 1700000000 - 86400);  // the device clock less a day
     EXPECT_EQ(s.startVersion, 1.38);
     EXPECT_EQ(warehouse.capacity, 1);
@@ -183,12 +183,14 @@ TEST_F(Record, FriendsKeepTheLastHundredLastFirst) {
     for (int i = 1; i <= 150; ++i) text += "'f" + std::to_string(i) + "',";
     s.applySavedStats(json{{"friends", text}});
     std::string expected;
-    for (int i = 150; i > 50; --i) expected += (i == 150 ? "" : ",") + std::string("'f") + std::to_string(i) + "'";
+    for (int i = 150; i > 50; --i)
+        expected += (i == 150 ? "" : ",") + std::string("'f") + std::to_string(i) + "'";
     EXPECT_EQ(s.friends, expected);
 
     s.applySavedStats(json{{"friends", s.friends}});
     std::string original;
-    for (int i = 51; i <= 150; ++i) original += (i == 51 ? "" : ",") + std::string("'f") + std::to_string(i) + "'";
+    for (int i = 51; i <= 150; ++i)
+        original += (i == 51 ? "" : ",") + std::string("'f") + std::to_string(i) + "'";
     EXPECT_EQ(s.friends, original);
 
     // An empty entry left by a removed friend counts as an entry.
@@ -339,8 +341,9 @@ TEST_F(Record, EveryKeyRoundTrips) {
     reader.gameTime = s.gameTime;
     reader.applySavedStats(first);
     json second = reader.buildRecord();
-    for (const char* notRead : {"tutorialsCompleted", "netWorth", "resumeCount", "balance", "lastDailyBonus",
-                                "currentGameTime", "version", "currentVersion", "deviceID", "device", "power"}) {
+    for (const char* notRead :
+         {"tutorialsCompleted", "netWorth", "resumeCount", "balance", "lastDailyBonus", "currentGameTime",
+          "version", "currentVersion", "deviceID", "device", "power"}) {
         first.erase(notRead);
         second.erase(notRead);
     }

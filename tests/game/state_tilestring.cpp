@@ -1,6 +1,5 @@
 // The saved text form of a map tile: fields, flags, edge forms and the timing rule.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -226,7 +225,8 @@ TEST(MapGrid, FullGridRoundTripsThroughTheDocumentStore) {
     EXPECT_EQ(mismatches, 0);
 
     // Missing records read as bare land.
-    nlohmann::json shortGrid = nlohmann::json::array({nlohmann::json::array({"2", "3"}), nlohmann::json::array({"4"})});
+    nlohmann::json shortGrid =
+        nlohmann::json::array({nlohmann::json::array({"2", "3"}), nlohmann::json::array({"4"})});
     EXPECT_EQ(mapGridSide(shortGrid), 2);
     EXPECT_EQ(mapGridRecord(shortGrid, 2, 2), nullptr);
     EXPECT_EQ(mapGridRecord(shortGrid, 3, 1), nullptr);
