@@ -1,0 +1,378 @@
+#include "engine/audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "engine/files.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int kChannels = 32;
+constexpr int kRate = 44100;
+
+// SDL_mixer reports finished channels from its own thread (or from inside Mix_HaltChannel): only
+// the channel and the serial of what was playing are recorded here; the loop does the rest.
+std::mutex gFinishedMutex;
+std::vector<std::pair<int, std::uint64_t>> gFinished;
+std::atomic<std::uint64_t> gSerials[kChannels];
+
+}  // namespace
+
+Sound::~Sound() {
+    if (chunk_ && Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+void AudioSystem::onChannelFinished(int sdlChannel) {
+    if (sdlChannel < 0 || sdlChannel >= kChannels) return;
+    std::lock_guard<std::mutex> lock(gFinishedMutex);
+    gFinished.emplace_back(sdlChannel + 1, gSerials[sdlChannel].load());
+}
+
+AudioSystem::AudioSystem() : channels_(kChannels) {}
+
+AudioSystem::~AudioSystem() { close(); }
+
+double AudioSystem::now() const { return now_ ? now_() : runtime().now(); }
+
+AudioSystem::Mode AudioSystem::init(bool silent) {
+    close();
+    channels_.assign(kChannels, Channel{});
+    // The mixer is opened even when silent, so that sounds decode and report their lengths; a silent
+    // run never sends a sample to it.
+    // A silent run decodes on the dummy driver and never touches a real device.
+    if (silent) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    auto open = [&]() -> bool {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        return true;
+    };
+    bool ok = open();
+    if (!ok) {
+        console::print(std::string("Audio: no device (") + SDL_GetError() + "); using the dummy driver");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ok = open();
+    }
+    if (ok) {
+        sdlOpen_ = true;
+        Mix_AllocateChannels(kChannels);
+        Mix_ChannelFinished(&AudioSystem::onChannelFinished);
+        Mix_Volume(-1, MIX_MAX_VOLUME);
+        Mix_MasterVolume(MIX_MAX_VOLUME);
+        if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
+    } else {
+        console::print(std::string("Audio: cannot open even the dummy driver (") + SDL_GetError() + "); running silent");
+    }
+    mode_ = silent || !ok ? Mode::Silent : Mode::Device;
+    if (mode_ == Mode::Silent) driver_.clear();
+    master_ = 1;
+    ensureFrameTask();
+    return mode_;
+}
+
+void AudioSystem::close() {
+    if (mode_ == Mode::Closed) return;
+    if (sdlOpen_) {
+        Mix_HaltChannel(-1);
+        Mix_ChannelFinished(nullptr);
+    }
+    for (auto& c : channels_) c = Channel{};
+    pending_.clear();
+    {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        gFinished.clear();
+    }
+    if (sdlOpen_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlOpen_ = false;
+    }
+    mode_ = Mode::Closed;
+    driver_.clear();
+}
+
+void AudioSystem::ensureFrameTask() {
+    if (!taskToken_.expired()) return;
+    auto token = std::make_shared<int>(0);
+    taskToken_ = token;
+    runtime().addFrameTask([this, token] { update(); });
+}
+
+SoundPtr AudioSystem::load(const std::string& path, bool stream) {
+    lastError_.clear();
+    auto fail = [&](const std::string& why) -> SoundPtr {
+        lastError_ = why;
+        console::print("Audio: cannot load \"" + path + "\": " + why);
+        return nullptr;
+    };
+    if (mode_ == Mode::Closed) return fail("audio is not open");
+    const auto real = files::resolve(path, files::Directory::Resource);
+    if (!real) return fail("not an acceptable file name");
+    if (!files::exists(path, files::Directory::Resource)) return fail("no such file");
+    SoundPtr s(new Sound());
+    s->path_ = path;
+    s->stream_ = stream;
+    if (sdlOpen_) {
+        Mix_Chunk* chunk = Mix_LoadWAV(real->string().c_str());
+        if (!chunk) return fail(Mix_GetError());
+        s->chunk_ = chunk;
+        int freq = kRate, chans = 2;
+        Uint16 format = AUDIO_S16SYS;
+        Mix_QuerySpec(&freq, &format, &chans);
+        const double frameBytes = (SDL_AUDIO_BITSIZE(format) / 8.0) * chans;
+        s->durationMs_ = chunk->alen / frameBytes / freq * 1000.0;
+    }
+    return s;
+}
+
+SoundPtr AudioSystem::loadSound(const std::string& path) { return load(path, false); }
+SoundPtr AudioSystem::loadStream(const std::string& path) { return load(path, true); }
+
+void AudioSystem::dispose(const SoundPtr& sound) {
+    if (!sound) return;
+    for (int ch = 1; ch <= totalChannels(); ++ch)
+        if (channels_[ch - 1].sound == sound) finish(ch, false);
+    if (sound->chunk_ && sdlOpen_) Mix_FreeChunk(static_cast<Mix_Chunk*>(sound->chunk_));
+    sound->chunk_ = nullptr;
+}
+
+int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
+    if (!sound || mode_ == Mode::Closed) return 0;
+    if (mode_ == Mode::Device && !sound->chunk_) return 0;
+    int ch = o.channel;
+    if (ch == 0) ch = findFreeChannel(1);
+    if (!valid(ch)) return 0;
+    if (channels_[ch - 1].active) finish(ch, false);
+    Channel& c = channels_[ch - 1];
+    c.sound = sound;
+    c.active = true;
+    c.paused = false;
+    c.loopsLeft = o.loops;
+    c.onComplete = o.onComplete;
+    c.playedMs = 0;
+    c.lastTick = now();
+    c.serial = ++nextSerial_;
+    c.fading = false;
+    c.stopAfterFade = false;
+    if (o.fadeInMs > 0) {
+        const double target = c.volume;
+        c.volume = 0;
+        fade(ch, o.fadeInMs, target);
+    }
+    if (mode_ == Mode::Device) {
+        gSerials[ch - 1].store(c.serial);
+        applyVolume(ch);
+        if (Mix_PlayChannel(ch - 1, static_cast<Mix_Chunk*>(sound->chunk_), o.loops < 0 ? -1 : o.loops) < 0) {
+            lastError_ = Mix_GetError();
+            const double keepVolume = c.volume;
+            c = Channel{};
+            c.volume = keepVolume;
+            return 0;
+        }
+    }
+    return ch;
+}
+
+void AudioSystem::finish(int ch, bool completed) {
+    Channel& c = channels_[ch - 1];
+    if (!c.active) return;
+    Pending p{{ch, c.sound, completed}, std::move(c.onComplete)};
+    c.active = false;
+    c.paused = false;
+    c.fading = false;
+    c.onComplete = nullptr;
+    c.sound.reset();
+    ++c.serial;  // what SDL reports for the old play no longer matches
+    if (mode_ == Mode::Device) {
+        gSerials[ch - 1].store(c.serial);
+        Mix_HaltChannel(ch - 1);
+    }
+    if (p.callback) pending_.push_back(std::move(p));
+}
+
+void AudioSystem::stop(int channel) {
+    if (channel == 0) {
+        for (int ch = 1; ch <= totalChannels(); ++ch) finish(ch, false);
+    } else if (valid(channel)) {
+        finish(channel, false);
+    }
+}
+
+void AudioSystem::pause(int channel) {
+    for (int ch = 1; ch <= totalChannels(); ++ch) {
+        if (channel != 0 && ch != channel) continue;
+        Channel& c = channels_[ch - 1];
+        if (!c.active || c.paused) continue;
+        c.paused = true;
+        if (mode_ == Mode::Device) Mix_Pause(ch - 1);
+    }
+}
+
+void AudioSystem::resume(int channel) {
+    for (int ch = 1; ch <= totalChannels(); ++ch) {
+        if (channel != 0 && ch != channel) continue;
+        Channel& c = channels_[ch - 1];
+        if (!c.active || !c.paused) continue;
+        c.paused = false;
+        c.lastTick = now();
+        if (mode_ == Mode::Device) Mix_Resume(ch - 1);
+    }
+}
+
+bool AudioSystem::rewind(int channel) {
+    if (!valid(channel)) return false;
+    Channel& c = channels_[channel - 1];
+    if (!c.active) return false;
+    c.playedMs = 0;
+    if (mode_ == Mode::Device) {
+        // Playing the chunk again on its channel starts it from the top; the halt this causes is not
+        // an end of the sound.
+        c.serial = ++nextSerial_;
+        gSerials[channel - 1].store(c.serial);
+        Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(c.sound->chunk_), c.loopsLeft < 0 ? -1 : c.loopsLeft);
+        if (c.paused) Mix_Pause(channel - 1);
+    }
+    return true;
+}
+
+bool AudioSystem::rewind(const SoundPtr& sound) {
+    bool any = false;
+    for (int ch = 1; ch <= totalChannels(); ++ch)
+        if (channels_[ch - 1].active && channels_[ch - 1].sound == sound) any = rewind(ch) || any;
+    return any;
+}
+
+void AudioSystem::fade(int channel, double ms, double volume) {
+    if (!valid(channel)) return;
+    Channel& c = channels_[channel - 1];
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (ms <= 0) {
+        c.fading = false;
+        c.volume = volume;
+        applyVolume(channel);
+        return;
+    }
+    c.fading = true;
+    c.stopAfterFade = false;
+    c.fadeFrom = c.volume;
+    c.fadeTo = volume;
+    c.fadeStart = now();
+    c.fadeMs = ms;
+}
+
+void AudioSystem::fadeOut(int channel, double ms) {
+    for (int ch = 1; ch <= totalChannels(); ++ch) {
+        if (channel != 0 && ch != channel) continue;
+        if (!channels_[ch - 1].active) continue;
+        fade(ch, ms, 0);
+        Channel& c = channels_[ch - 1];
+        if (ms <= 0) {
+            finish(ch, false);
+        } else {
+            c.stopAfterFade = true;
+        }
+    }
+}
+
+void AudioSystem::setVolume(double v, int channel) {
+    v = std::clamp(v, 0.0, 1.0);
+    if (channel == 0) {
+        master_ = v;
+        if (sdlOpen_ && mode_ == Mode::Device) Mix_MasterVolume(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+        return;
+    }
+    if (!valid(channel)) return;
+    channels_[channel - 1].fading = false;
+    channels_[channel - 1].volume = v;
+    applyVolume(channel);
+}
+
+double AudioSystem::volume(int channel) const {
+    if (channel == 0) return master_;
+    return valid(channel) ? channels_[channel - 1].volume : 0;
+}
+
+void AudioSystem::applyVolume(int ch) {
+    if (mode_ != Mode::Device) return;
+    Mix_Volume(ch - 1, static_cast<int>(std::lround(channels_[ch - 1].volume * MIX_MAX_VOLUME)));
+}
+
+int AudioSystem::findFreeChannel(int start) const {
+    for (int ch = std::max(1, start); ch <= totalChannels(); ++ch)
+        if (!channels_[ch - 1].active) return ch;
+    return 0;
+}
+
+bool AudioSystem::isChannelActive(int ch) const { return valid(ch) && channels_[ch - 1].active; }
+bool AudioSystem::isChannelPlaying(int ch) const { return isChannelActive(ch) && !channels_[ch - 1].paused; }
+bool AudioSystem::isChannelPaused(int ch) const { return isChannelActive(ch) && channels_[ch - 1].paused; }
+SoundPtr AudioSystem::soundOn(int ch) const { return valid(ch) ? channels_[ch - 1].sound : nullptr; }
+
+void AudioSystem::update() {
+    if (mode_ == Mode::Closed) return;
+    const double t = now();
+    // Channels that SDL_mixer played out.
+    std::vector<std::pair<int, std::uint64_t>> done;
+    {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        done.swap(gFinished);
+    }
+    for (auto [ch, serial] : done)
+        if (valid(ch) && channels_[ch - 1].active && channels_[ch - 1].serial == serial) finish(ch, true);
+
+    for (int ch = 1; ch <= totalChannels(); ++ch) {
+        Channel& c = channels_[ch - 1];
+        if (!c.active) continue;
+        if (c.fading) {
+            const double f = std::clamp((t - c.fadeStart) / c.fadeMs, 0.0, 1.0);
+            c.volume = c.fadeFrom + (c.fadeTo - c.fadeFrom) * f;
+            applyVolume(ch);
+            if (f >= 1) {
+                c.fading = false;
+                if (c.stopAfterFade) {
+                    finish(ch, false);
+                    continue;
+                }
+            }
+        }
+        // Silent play-out by the clock.
+        if (mode_ == Mode::Silent && !c.paused) {
+            c.playedMs += t - c.lastTick;
+            c.lastTick = t;
+            const double len = c.sound ? c.sound->durationMs() : 0;
+            while (c.active && c.playedMs >= len) {
+                if (c.loopsLeft == 0) {
+                    finish(ch, true);
+                    break;
+                }
+                if (len <= 0) {  // an empty sound that loops without end plays nothing, for ever
+                    c.playedMs = 0;
+                    break;
+                }
+                c.playedMs -= len;
+                if (c.loopsLeft > 0) --c.loopsLeft;
+            }
+        }
+    }
+    // Callbacks last, so that they may play and stop freely.
+    std::vector<Pending> calls;
+    calls.swap(pending_);
+    for (auto& p : calls) runtime().guarded([&] { p.callback(p.completion); });
+}
+
+AudioSystem& audio() {
+    static AudioSystem a;
+    return a;
+}
+
+}  // namespace engine
