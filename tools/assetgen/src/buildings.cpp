@@ -119,7 +119,9 @@ void drawIndustry(IsoPen& p, const Spec& s) {
   p.ground(pal::concrete);
   const float top = std::max(20.f, roomFor(s, in, 2));
   const float h = std::min(top * 0.45f, 14.f + 10.f * n);
-  const Col wall = rgb(0xb9b2a4), roof = rgb(0x7d8288);
+  const Col walls[4] = {rgb(0xb9b2a4), rgb(0xa8604a), rgb(0xc9c2a8), rgb(0x9aa8b0)};
+  const Col roofs[3] = {rgb(0x7d8288), rgb(0x4f7a8a), rgb(0x8a6a50)};
+  const Col wall = walls[s.seed % 4], roof = roofs[(s.seed / 4) % 3];
   p.box(in, n * 0.62f, in, n - in, 0, h, wall, roof);
   // saw-tooth roof lights
   const int teeth = std::max(2, int(n * 2.5f));
@@ -712,7 +714,7 @@ void drawFun(IsoPen& p, const Spec& s) {
     p.img.line({c.x - r * 0.5f, c.y}, hub, 2, p.look.c(rgb(0xc0c0c0)));
     p.img.line({c.x + r * 0.5f, c.y}, hub, 2, p.look.c(rgb(0xa0a0a0)));
     if (s.full) {
-      p.img.ring(hub.x, hub.y, r, r, 2, p.look.c(rgb(0xe04a6a)));
+      p.img.ring(hub.x, hub.y, r, r, 4, p.look.c(rgb(0xe04a6a)));
       for (int k = 0; k < 12; ++k) {
         const float a = k * 0.5236f;
         const Pt e{hub.x + std::cos(a) * r, hub.y + std::sin(a) * r};
