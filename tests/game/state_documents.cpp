@@ -167,6 +167,15 @@ TEST_F(DocumentStore, TemporaryFileIsReadWhenTheDocumentIsMissing) {
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, sample);
     EXPECT_EQ(entries(), std::vector<std::string>{"config"});  // put back in its place
+
+    // A save cut off while writing its temporary file leaves the previous document in charge.
+    const std::string whole = *documents::encipher(json{{"money", 5}});
+    writeRaw("configtmp", whole.substr(0, whole.size() / 2));
+    documents::resetForTests();
+    EXPECT_EQ(*documents::load("config"), sample);
+    ASSERT_TRUE(documents::save("config", json{{"money", 5}}));
+    EXPECT_EQ(entries(), std::vector<std::string>{"config"});
+    EXPECT_EQ(*documents::load("config"), (json{{"money", 5}}));
 }
 
 TEST_F(DocumentStore, OpensslReadsTheDocument) {
