@@ -35,6 +35,10 @@ public:
     bool readPixels(Pixmap& out, const DisplayObject* subtree = nullptr);
     // Off: one draw call per object (the benchmark's comparison).
     void setBatching(bool on);
+    // Off: every object is submitted, on screen or not (the benchmark's naive comparison).
+    void setCulling(bool on);
+    // Waits until the GPU has finished the frame (benchmarks).
+    void finish();
     // Bytes of textures and render targets held on the GPU.
     std::size_t gpuBytes() const;
     Color clearColor{0, 0, 0, 1};

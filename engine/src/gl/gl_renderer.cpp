@@ -119,6 +119,12 @@ void main() {
 
 const char* kPlainEffect = "vec4 effect(vec4 color, vec2 uv) { return color; }\n";
 
+// The object's transform in its parent, without trigonometry for the common unrotated case.
+Affine localOf(const DisplayObject& o) {
+    if (o.rotation() == 0) return {o.xScale(), 0, 0, o.yScale(), o.x(), o.y()};
+    return o.localTransform();
+}
+
 Bounds transformBounds(const Affine& m, const Bounds& b) {
     Bounds out;
     if (b.empty()) return out;
@@ -152,6 +158,7 @@ struct GLRenderer::Impl {
     bool gles = false;
     DrawStats stats;
     bool batching = true;
+    bool culling = true;
 
     int winW = 540, winH = 960;
     Viewport viewport;
@@ -552,13 +559,13 @@ struct GLRenderer::Impl {
 
     void walk(const DisplayObject& o, const Affine& parentM, float parentAlpha, const MaskRef* mask) {
         if (!o.isVisible() || o.alpha() <= 0) return;
-        const Affine m = parentM * o.localTransform();
+        const Affine m = parentM * localOf(o);
         const float alpha = parentAlpha * static_cast<float>(o.alpha());
         MaskRef own;
         if (o.mask() && makeMask(*o.mask(), m, own)) mask = &own;
         if (o.isGroup()) {
             const auto& g = static_cast<const Group&>(o);
-            if (!transformBounds(m, g.subtreeBounds()).intersects(view)) {
+            if (culling && !transformBounds(m, g.subtreeBounds()).intersects(view)) {
                 ++stats.culled;
                 return;
             }
@@ -629,6 +636,15 @@ struct GLRenderer::Impl {
         geo.clear();
         const double w = o.width(), h = o.height();
         const double x0 = -o.anchorX() * w, y0 = -o.anchorY() * h, x1 = x0 + w, y1 = y0 + h;
+        if (culling && (o.kind() == K::Image || o.kind() == K::Sprite || o.kind() == K::Rect || o.kind() == K::Text)) {
+            // Most of a map is off screen: reject before building anything.
+            Bounds local{x0, y0, x1, y1};
+            if (o.hasCornerOffsets()) local = o.ownBounds();
+            if (!transformBounds(m, local).intersects(view)) {
+                ++stats.culled;
+                return;
+            }
+        }
         TexturePtr tex;
         const auto& off = o.cornerOffsets();
         auto quad = [&](double qx0, double qy0, double qx1, double qy1, const std::array<float, 4>& uv, bool bend) {
@@ -663,12 +679,6 @@ struct GLRenderer::Impl {
             case K::Text: {
                 const auto& t = static_cast<const Text&>(o);
                 if (t.text().empty()) return;
-                quad(x0, y0, x1, y1, {0, 0, 1, 1}, false);
-                if (!onScreen(geo, m)) {
-                    ++stats.culled;
-                    return;
-                }
-                geo.clear();
                 prepareText(t);
                 tex = t.cache;
                 if (!tex) return;
@@ -761,7 +771,7 @@ struct GLRenderer::Impl {
     void submit(const DisplayObject& o, const gl::Geometry& g, const TexturePtr& tex, const Affine& m, float alpha,
                 const MaskRef* mask) {
         if (g.indices.empty()) return;
-        if (!onScreen(g, m)) {
+        if (culling && !onScreen(g, m)) {
             ++stats.culled;
             return;
         }
@@ -1006,7 +1016,10 @@ void GLRenderer::blitToWindow(int drawableW, int drawableH) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GLRenderer::finish() { glFinish(); }
+
 void GLRenderer::setBatching(bool on) { impl_->batching = on; }
+void GLRenderer::setCulling(bool on) { impl_->culling = on; }
 
 std::size_t GLRenderer::gpuBytes() const {
     return impl_->textureBytes + static_cast<std::size_t>(impl_->screen.w) * impl_->screen.h * 4;
