@@ -228,7 +228,7 @@ TEST(Http, EngineClientAnswersOnTheFrameLoop) {
     std::optional<http::Response> got;
     http::Request req;
     req.url = server.url("/gridmere2/php/gettime.php");
-    http::request(req, [&](const http::Response& r) { got = r; });
+    http::client().request(req, [&](const http::Response& r) { got = r; });
     auto end = std::chrono::steady_clock::now() + 5s;
     while (!got && std::chrono::steady_clock::now() < end) {
         engine::runtime().step();

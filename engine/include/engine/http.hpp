@@ -46,7 +46,9 @@ inline constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
 class Client {
 public:
-    Client();
+    Client();  // a client that the caller polls
+    struct FramePolled {};
+    explicit Client(FramePolled);  // a client whose every request makes sure the runtime polls it
     ~Client();  // cancels what is still pending, without callbacks
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -71,9 +73,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The engine's client, polled once a frame by the runtime (engine::runtime()) as a frame task.
+// The engine's client, polled once a frame by the runtime (engine::runtime()) as a frame task that
+// each request puts in place.
 Client& client();
-// Sends on the engine's client and makes sure the runtime polls it; the way the game sends requests.
+// The same as client().request(...) and client().cancel(...).
 Handle request(Request request, Callback callback);
 bool cancel(Handle handle);
 

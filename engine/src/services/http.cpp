@@ -107,6 +107,7 @@ struct Client::Impl {
     std::vector<Handle> waiting;  // made but not yet handed to libcurl
     std::map<Handle, std::unique_ptr<Transfer>> transfers;
     bool polling = false;
+    bool framePolled = false;  // the engine's client: the runtime polls it
     // libcurl's socket interface: it tells which sockets to watch (kept in an epoll set) and when
     // it next wants to run its timers, so a poll only touches sockets that are ready.
     int epoll = -1;
@@ -166,6 +167,8 @@ struct Client::Impl {
     }
 };
 
+Client::Client(FramePolled) : Client() { impl_->framePolled = true; }
+
 Client::Client() : impl_(std::make_unique<Impl>()) {
     globalInit();
     impl_->multi = curl_multi_init();
@@ -187,7 +190,10 @@ Client::~Client() {
     if (impl_->epoll >= 0) ::close(impl_->epoll);
 }
 
+void hookIntoFrames();
+
 Handle Client::request(Request req, Callback callback) {
+    if (impl_->framePolled) hookIntoFrames();
     auto t = std::make_unique<Transfer>();
     t->handle = impl_->next++;
     t->callback = std::move(callback);
@@ -364,16 +370,17 @@ namespace {
 ListenerId gFrameTask = 0;
 }  // namespace
 
+void hookIntoFrames() {
+    if (gFrameTask) runtime().removeFrameTask(gFrameTask);
+    gFrameTask = runtime().addFrameTask([] { client().poll(); });
+}
+
 Client& client() {
-    static Client instance;
+    static Client instance(Client::FramePolled{});
     return instance;
 }
 
-Handle request(Request req, Callback callback) {
-    if (gFrameTask) runtime().removeFrameTask(gFrameTask);
-    gFrameTask = runtime().addFrameTask([] { client().poll(); });
-    return client().request(std::move(req), std::move(callback));
-}
+Handle request(Request req, Callback callback) { return client().request(std::move(req), std::move(callback)); }
 
 bool cancel(Handle handle) { return client().cancel(handle); }
 
