@@ -238,3 +238,29 @@ TEST(Http, EngineClientAnswersOnTheFrameLoop) {
     EXPECT_EQ(got->body, "1700000000");
     engine::runtime().reset();
 }
+
+TEST(Http, HttpsRefusesACertificateItCannotVerify) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl tool not installed";
+    servicestest::ScratchDirs dirs;
+    auto cert = dirs.root() / "cert.pem", key = dirs.root() / "key.pem";
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                       key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    for (int i = 0; i < 500 && !tls.is_running(); ++i) std::this_thread::sleep_for(10ms);
+
+    http::Client client;
+    std::optional<http::Response> got;
+    client.get("https://127.0.0.1:" + std::to_string(port) + "/", [&](const http::Response& r) { got = r; });
+    bool answered = pumpUntil(client, [&] { return got.has_value(); });
+    tls.stop();
+    serving.join();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(got->isError);  // a self-signed certificate is not trusted
+    EXPECT_TRUE(got->body.empty());
+    EXPECT_FALSE(got->errorMessage.empty());
+}
