@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +55,58 @@ struct UiTest : ::testing::Test {
         tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     }
     void advance(double ms) { rt.advance(ms); }
+};
+
+// A mixer that records what is asked of it. Channels stay busy until stopped or finished by the
+// test (finish runs the play's completion).
+struct RecordingAudio : gridmere::SfxAudio {
+    struct Play {
+        Handle handle;
+        int channel, loops;
+        double fadeIn;
+    };
+    std::vector<std::string> loaded;      // paths, in load order (index + 1 is the handle)
+    std::vector<Play> plays;
+    std::vector<std::string> calls;       // "fade 2 1000", "stop 5", "dispose 3" ...
+    std::map<int, bool> busy;
+    std::map<int, double> volumes;
+    std::map<int, std::function<void()>> done;
+    std::vector<std::string> missing;     // paths that cannot be read
+    int lastChannel = 16;
+
+    Handle load(const std::string& p) {
+        for (const auto& m : missing)
+            if (m == p) return 0;
+        loaded.push_back(p);
+        return static_cast<Handle>(loaded.size());
+    }
+    Handle loadSound(const std::string& p) override { return load(p); }
+    Handle loadStream(const std::string& p) override { return load(p); }
+    void dispose(Handle h) override { calls.push_back("dispose " + std::to_string(h)); }
+    int channels() const override { return lastChannel; }
+    bool isChannelActive(int ch) const override {
+        auto it = busy.find(ch);
+        return it != busy.end() && it->second;
+    }
+    bool play(Handle h, int ch, int loops, double fade, std::function<void()> onComplete) override {
+        plays.push_back({h, ch, loops, fade});
+        busy[ch] = true;
+        done[ch] = std::move(onComplete);
+        return true;
+    }
+    void finish(int ch) {
+        busy[ch] = false;
+        if (auto f = std::move(done[ch])) f();
+    }
+    void setVolume(int ch, double v) override { volumes[ch] = v; }
+    double volume(int ch) const override { return volumes.count(ch) ? volumes.at(ch) : 1; }
+    void fadeOut(int ch, double ms) override { calls.push_back("fade " + std::to_string(ch) + " " + std::to_string(int(ms))); }
+    void stop(int ch) override {
+        calls.push_back("stop " + std::to_string(ch));
+        busy[ch] = false;
+    }
+    void rewind(int ch) override { calls.push_back("rewind " + std::to_string(ch)); }
+    std::string pathOf(Handle h) const { return h > 0 ? loaded.at(static_cast<std::size_t>(h - 1)) : ""; }
 };
 
 // The first object under `root` whose test holds (depth first, in child order).
