@@ -1,6 +1,8 @@
 // How long one frame's poll of the HTTP client takes with 100 requests in flight. The target: a
-// frame is never delayed by more than 1 ms. A small loopback server answers every request 300 ms after it arrives; finished requests are replaced at once, so 100 stay
-// in flight throughout.
+// frame is never delayed by more than 1 ms. A small loopback server answers each request a while
+// after it arrives (never, within the run, or 100 to 500 ms later); finished requests are replaced
+// at once, so 100 stay in flight throughout. The counters give the median, 99th percentile and
+// worst poll; worst values also catch the scheduler's pauses on a busy machine.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
