@@ -33,6 +33,20 @@ struct HeatColour {
 };
 
 struct TileFields {
+    // ------------------------------------------------------------ what the income sweep reads
+    // (first, so that a visit of the sweep touches one or two cache lines of the tile)
+    std::string building;  // building code on the anchor tile, "" for none
+    std::string type;      // catalogue type
+    double yield = 0, yieldGold = 0;  // money and gold per period
+    double timeToYield = 0;           // period in seconds; 0 when never set
+    std::int64_t timeLastYield = 0, timeLastXP = 0;  // game seconds, 0 = none
+    double xp = 0;
+    int upgrade = 0;  // 0 .. 10
+    bool canYield = false;
+    bool warningDisplayed = false;
+    bool isVisible = false;  // the tile's pictures are in the visible layers
+    bool isSpecial = false;
+
     // ------------------------------------------------------------ position
     int gridX = 0, gridY = 0;
     double x = 0, y = 0;  // gridToScreenXY(gridX, gridY)
@@ -57,25 +71,19 @@ struct TileFields {
     bool isAvenue = false;
 
     // ------------------------------------------------------------ building (on the anchor tile)
-    std::string building;  // code, "" for none
     int mirrorBuilding = 0;
-    int upgrade = 0;  // 0 .. 10
     int size = 1;     // footprint side in tiles
-    std::string type, displayName;
+    std::string displayName;
     double residential = 0, jobs = 0, power = 0, water = 0, food = 0, trash = 0, happiness = 0, pollution = 0;
-    double yield = 0, yieldGold = 0;
-    double timeToYield = 0;  // seconds; 0 when never set
-    double price = 0, gold = 0, xp = 0;
+    double price = 0, gold = 0;
     double radius = 0;
     std::string cityService;  // "" when the building gives no service
     bool needsRoad = false, nextToWater = false, needsRailway = false, onWater = false, onShore = false,
-         onRoad = false, isSpecial = false, canPlaceOnRoadRail = false, hasSubway = false;
+         onRoad = false, canPlaceOnRoadRail = false, hasSubway = false;
     bool needsWater = false, needsPower = false, needsTrash = false, needsFood = false;
     double height = 0;      // picture height in map units
     std::string useEmitter;  // "" when none
     double emitterX = 0, emitterY = 0;
-    std::int64_t timeLastYield = 0, timeLastXP = 0;  // game seconds, 0 = none
-    bool canYield = false;
 
     // ------------------------------------------------------------ written by other modules
     bool hasPower = false, hasWater = false, hasFood = false, hasTrash = false, hasRoad = false,
@@ -98,9 +106,8 @@ struct TileFields {
 
     // ------------------------------------------------------------ view state
     int notDrawn = 2;  // 2 nothing drawn, 1 the ground, 0 all
-    bool isVisible = false;
     ContentBounds contentBounds;
-    bool warningDisplayed = false, isGrayed = false, isAnimating = false;
+    bool isGrayed = false, isAnimating = false;
 };
 
 // The display objects of a tile (absent while not drawn).

@@ -51,6 +51,8 @@ const CollectionCounters* countersForType(const std::string& type) {
 }
 const CollectionCounters specialCounters{&GameStats::totalCollectFromSpecial, &GameStats::totalValueCollectFromSpecial};
 
+// (Texts float only over visible tiles, so they are made only for those.)
+
 // The count fields of the tile's building rise by `count`, its value fields by `value`.
 void countCollection(const TileFields& t, double count, double value) {
     auto add = [&](const CollectionCounters& c) {
@@ -202,7 +204,7 @@ std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
         gameStats.addMoney(accrued);
         result = Collected{accrued, 0};
         t.timeLastYield = gameStats.gameTime;
-        if (!gameStats.hasDoneFullCollection) text = "$" + comma_value(accrued);
+        if (!gameStats.hasDoneFullCollection && t.isVisible) text = "$" + comma_value(accrued);
     }
     if (t.timeLastXP == 0) t.timeLastXP = t.timeLastYield;
     if (static_cast<double>(t.timeLastXP) + periodOf(t) < static_cast<double>(gameStats.gameTime)) {
@@ -211,7 +213,7 @@ std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
         t.timeLastXP = gameStats.gameTime;
         countCollection(t, 1, 0);
         // A building whose XP rounds down to nothing shows no "+0".
-        if (gain > 0) text += "  +" + comma_value(gain) + language.translate("xp");
+        if (gain > 0 && t.isVisible) text += "  +" + comma_value(gain) + language.translate("xp");
     }
     floatText(t, text);
     countCollection(t, 0, accrued);
@@ -220,7 +222,7 @@ std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
 
 Collected TileModule::collectGoldYield(MapTile& t) {
     const double gain = std::floor(t.xp / 10);
-    const std::string text = wholeNumber(t.yieldGold) + " " + language.translate("gold");
+    const std::string text = t.isVisible ? wholeNumber(t.yieldGold) + " " + language.translate("gold") : "";
     gameStats.addGold(t.yieldGold);
     const double value = t.yieldGold * 100000;
     gameStats.totalGoldCollected += t.yieldGold;

@@ -1,0 +1,152 @@
+// The rocket launch of "m96" / "m97" and the balloon flight of "c173".
+#include "engine/random.hpp"
+#include "map_fixture.hpp"
+
+using namespace gridmere;
+using maptest::MapTest;
+
+namespace {
+struct Flights : MapTest {
+    void SetUp() override {
+        MapTest::SetUp();
+        masterDisplayGroup = std::make_shared<engine::Group>();
+        engine::runtime().stage().insert(masterDisplayGroup);
+    }
+    MapTile& rocketPad(int x, int y) {
+        MapTile& t = place(x, y, "m96");
+        t.buildingGraphic = std::make_shared<engine::Group>();
+        masterDisplayGroup->insert(t.buildingGraphic);
+        t.aeroplaneGraphic = std::make_shared<engine::Group>();
+        t.buildingGraphic->insert(t.aeroplaneGraphic);
+        t.rocketTrail = newEmitter("effects/rockettrail.json", t.aeroplaneGraphic.get());
+        t.rocketTrail->startSize = 10.6;
+        t.rocketTrail->endSize = 4.4;
+        t.rocketTrail->display->setVisible(false);
+        t.emitter = newEmitter("effects/pad.json", t.buildingGraphic.get());
+        return t;
+    }
+    MapTile& balloonField(int x, int y) {
+        MapTile& t = place(x, y, "c173");
+        t.buildingGraphic = std::make_shared<engine::Group>();
+        masterDisplayGroup->insert(t.buildingGraphic);
+        const double starts[2][2] = {{0, -75}, {-31.5, -58.75}};
+        for (int i = 0; i < 2; ++i) {
+            auto g = std::make_shared<engine::Group>();
+            g->data().set("startX", starts[i][0]);
+            g->data().set("startY", starts[i][1]);
+            g->setPosition(starts[i][0], starts[i][1]);
+            g->insert(std::make_shared<engine::RectShape>(10, 5));  // shadow
+            auto image = std::make_shared<engine::RectShape>(20, 30);
+            image->setName("image");
+            g->insert(image);
+            t.buildingGraphic->insert(g);
+            (i == 0 ? t.balloonGraphic : t.balloonGraphic2) = g;
+        }
+        return t;
+    }
+    static void advance(double ms) { engine::runtime().advance(ms); }
+};
+}  // namespace
+
+TEST_F(Flights, NothingStartsWhenZoomedOutOrWithTheEyeToolOrHeatMap) {
+    struct Case {
+        double zoom;
+        bool hidden, heatMap, animating;
+    } cases[] = {{0.5, false, false, false}, {1, true, false, false}, {1, false, true, false}, {1, false, false, true}};
+    for (const auto& c : cases) {
+        masterDisplayGroup->setScale(c.zoom, c.zoom * 0.9);
+        gameStats.buildingsHidden = c.hidden;
+        gameStats.gridView = c.heatMap ? std::optional<bool>(true) : std::nullopt;
+        MapTile& pad = rocketPad(50, 50);
+        MapTile& field = balloonField(60, 60);
+        pad.isAnimating = field.isAnimating = c.animating;
+        pad.runEmitter();
+        field.runEmitter();
+        advance(2000);
+        EXPECT_EQ(pad.aeroplaneGraphic->y(), 0) << c.zoom;
+        EXPECT_EQ(field.balloonGraphic->x(), 0) << c.zoom;
+        EXPECT_EQ(pad.isAnimating, c.animating);
+    }
+}
+
+TEST_F(Flights, RocketClimbsFadesAndComesBackToThePad) {
+    struct Case {
+        bool hiddenOnLanding;
+        int enhanced;
+        const char* shown;
+        double alpha;
+    } cases[] = {{false, 1, "", 1}, {true, 1, "transport", 1}, {true, 1, "commercial", 0.4}, {true, 0, "", 0}};
+    for (const auto& c : cases) {
+        gameStats.buildingsHidden = false;
+        engine::seedRandom(7);
+        const double T = static_cast<double>(engine::randomInt(15000, 20000));
+        engine::seedRandom(7);
+        MapTile& pad = rocketPad(50, 50);
+        engine::GroupPtr rocket = pad.aeroplaneGraphic;
+        EmitterPtr ownEmitter = pad.emitter;
+        pad.runEmitter();
+        EXPECT_TRUE(pad.isAnimating);
+        EXPECT_TRUE(ownEmitter->display->isRemoved());
+        ASSERT_TRUE(pad.emitter);  // the launch smoke
+        EmitterPtr smoke = pad.emitter;
+        pad.runEmitter();  // no second flight
+        EXPECT_EQ(pad.emitter, smoke);
+
+        advance(1100);
+        EXPECT_TRUE(pad.rocketTrail->running);
+        EXPECT_TRUE(pad.rocketTrail->display->isVisible());
+        EXPECT_EQ(pad.rocketTrail->startParticleSize, 10);
+        advance(8950);  // 10 s: the smoke has gone
+        EXPECT_TRUE(smoke->display->isRemoved());
+        EXPECT_EQ(pad.emitter, nullptr);
+        EXPECT_LT(rocket->y(), -100);
+
+        gameStats.buildingsHidden = c.hiddenOnLanding;
+        gameStats.enhancedEyeTool = c.enhanced;
+        gameStats.buildingsHidden_Show = c.shown;
+        // Frames fall every 33 ms, so each check keeps two frames away from its moment.
+        advance(T - 10050 + 70);  // just past T: the rocket is invisible, still climbing
+        EXPECT_EQ(rocket->alpha(), 0);
+        EXPECT_FALSE(pad.rocketTrail->running);
+        EXPECT_TRUE(pad.isAnimating);
+        advance(860);  // T + 930
+        EXPECT_TRUE(pad.isAnimating);
+        advance(140);  // T + 1070: back on the pad
+        EXPECT_FALSE(pad.isAnimating);
+        EXPECT_EQ(rocket->y(), 0);
+        advance(600);
+        EXPECT_NEAR(rocket->alpha(), c.alpha, 1e-9) << c.shown;
+    }
+}
+
+TEST_F(Flights, BalloonsDriftAndLandBackOnTheField) {
+    MapTile& field = balloonField(60, 60);
+    field.runEmitter();
+    EXPECT_TRUE(field.isAnimating);
+    advance(30000);
+    EXPECT_GT(field.balloonGraphic->x(), 0);
+    EXPECT_GT(field.balloonGraphic2->x(), -31.5);
+    EXPECT_LT(field.balloonGraphic->children()[1]->y(), 0);  // the balloon has lifted off
+    EXPECT_EQ(field.balloonGraphic->children()[0]->y(), 0);  // its shadow stays
+    advance(66000);  // past the latest d + t (5 s + 90 s)
+    EXPECT_FALSE(field.isAnimating);
+    for (const auto& g : {field.balloonGraphic, field.balloonGraphic2}) {
+        EXPECT_EQ(g->x(), g->data().number("startX"));
+        EXPECT_EQ(g->y(), g->data().number("startY"));
+        EXPECT_EQ(g->children()[1]->y(), 0);
+        EXPECT_NEAR(g->alpha(), 1, 1e-9);
+    }
+}
+
+TEST_F(Flights, RemovingTheBuildingDuringAFlightEndsIt) {
+    MapTile& pad = rocketPad(50, 50);
+    engine::GroupPtr rocket = pad.aeroplaneGraphic;
+    pad.runEmitter();
+    advance(3000);
+    pad.removeBuilding();
+    EXPECT_FALSE(pad.isAnimating);
+    EXPECT_TRUE(rocket->isRemoved());
+    advance(25000);  // the flight's timers find nothing to act on
+    EXPECT_FALSE(pad.isAnimating);
+    EXPECT_EQ(pad.building, "");
+}
