@@ -103,13 +103,20 @@ Scene& scene() {
     return s;
 }
 
+double gSubmitMs = 0;  // of the last frameMs call: building and submitting, without the GPU wait
+
 double frameMs(Scene& s, int frames) {
-    const auto t0 = std::chrono::steady_clock::now();
+    using C = std::chrono::steady_clock;
+    const auto t0 = C::now();
+    double submit = 0;
     for (int i = 0; i < frames; ++i) {
+        const auto a = C::now();
         s.renderer->render(*s.root);
+        submit += std::chrono::duration<double, std::milli>(C::now() - a).count();
         s.gl->finish();
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+    gSubmitMs = submit / frames;
+    return std::chrono::duration<double, std::milli>(C::now() - t0).count() / frames;
 }
 
 void report(benchmark::State& state, Scene& s) {
@@ -153,6 +160,7 @@ void BM_MapRatio(benchmark::State& state) {
         s.gl->setBatching(true);
         s.gl->setCulling(true);
         batched += frameMs(s, 10);
+        state.counters["batchedSubmitMs"] = gSubmitMs;
         calls = s.gl->stats().drawCalls;
         s.gl->setBatching(false);
         perObjectCulled += frameMs(s, 10);
@@ -171,8 +179,23 @@ void BM_MapRatio(benchmark::State& state) {
     state.counters["drawCallsPerObject"] = static_cast<double>(callsPerObject);
 }
 
+// The floor: a frame with nothing in it (clear, submit nothing, wait for the GPU).
+void BM_EmptyFrame(benchmark::State& state) {
+    Scene& s = scene();
+    if (!s.gl) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    Group empty;
+    for (auto _ : state) {
+        s.renderer->render(empty);
+        s.gl->finish();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapPerObject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapPerObjectCulled)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -102,18 +102,32 @@ vec4 sampleTexture(vec2 uv) {
 }
 )";
 
-const char* kFragmentMain = R"(
+// The end of every fragment shader: the effect, the tint, then the mask when there is one.
+std::string fragmentMain(bool masked) {
+    std::string m = R"(
 void main() {
     params = v_params;
     vec2 uv = v_uvq.xy / v_uvq.z;
     vec4 c = clamp(effect(sampleTexture(uv), uv), 0.0, 1.0) * v_color;
+)";
+    if (masked)
+        m += R"(
     float m = 0.0;
     if (v_mask.x >= 0.0 && v_mask.x <= 1.0 && v_mask.y >= 0.0 && v_mask.y <= 1.0) {
         vec4 mc = texture(u_mask, v_mask);
         m = (mc.r + mc.g + mc.b) / 3.0;
     }
     c.a *= m;
-    fragColor = vec4(c.rgb * c.a, c.a);
+)";
+    m += "    fragColor = vec4(c.rgb * c.a, c.a);\n}\n";
+    return m;
+}
+
+// No effect and no mask, the common case: premultiplied texture times premultiplied tint, the same
+// result as the general path with one texture read and no divisions.
+const char* kPlainMain = R"(
+void main() {
+    fragColor = texture(u_tex, v_uvq.xy / v_uvq.z) * vec4(v_color.rgb * v_color.a, v_color.a);
 }
 )";
 
@@ -123,6 +137,33 @@ const char* kPlainEffect = "vec4 effect(vec4 color, vec2 uv) { return color; }\n
 Affine localOf(const DisplayObject& o) {
     if (o.rotation() == 0) return {o.xScale(), 0, 0, o.yScale(), o.x(), o.y()};
     return o.localTransform();
+}
+
+inline Affine mul(const Affine& p, const Affine& o) {
+    return {p.a * o.a + p.c * o.b, p.b * o.a + p.d * o.b, p.a * o.c + p.c * o.d, p.b * o.c + p.d * o.d,
+            p.a * o.tx + p.c * o.ty + p.tx, p.b * o.tx + p.d * o.ty + p.ty};
+}
+
+// Does the rectangle (own space) under `m` touch the view? Exact for unrotated transforms,
+// by the bounding box otherwise.
+inline bool rectVisible(const Affine& m, double x0, double y0, double x1, double y1, const Bounds& view) {
+    double lx, hx, ly, hy;
+    if (m.b == 0 && m.c == 0) {
+        lx = m.a * x0 + m.tx, hx = m.a * x1 + m.tx;
+        ly = m.d * y0 + m.ty, hy = m.d * y1 + m.ty;
+        if (lx > hx) std::swap(lx, hx);
+        if (ly > hy) std::swap(ly, hy);
+    } else {
+        const double xs[4] = {m.a * x0 + m.c * y0, m.a * x1 + m.c * y0, m.a * x0 + m.c * y1, m.a * x1 + m.c * y1};
+        const double ys[4] = {m.b * x0 + m.d * y0, m.b * x1 + m.d * y0, m.b * x0 + m.d * y1, m.b * x1 + m.d * y1};
+        lx = hx = xs[0], ly = hy = ys[0];
+        for (int i = 1; i < 4; ++i) {
+            lx = std::min(lx, xs[i]), hx = std::max(hx, xs[i]);
+            ly = std::min(ly, ys[i]), hy = std::max(hy, ys[i]);
+        }
+        lx += m.tx, hx += m.tx, ly += m.ty, hy += m.ty;
+    }
+    return lx <= view.xMax && hx >= view.xMin && ly <= view.yMax && hy >= view.yMin;
 }
 
 Bounds transformBounds(const Affine& m, const Bounds& b) {
@@ -223,14 +264,18 @@ struct GLRenderer::Impl {
     std::string version() const { return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n"; }
 
     // Builds a program for an effect source; -1 with `log` set when it does not compile.
-    int buildProgram(const std::string& effectSource, const std::vector<std::string>& params, std::string& log) {
+    // Builds a program; an empty effect source gives the plain one (no effect).
+    int buildProgram(const std::string& effectSource, const std::vector<std::string>& params, bool masked,
+                     std::string& log) {
         std::string defines;
         static const char* comps[4] = {"x", "y", "z", "w"};
         for (std::size_t i = 0; i < params.size() && i < 4; ++i)
             defines += "#define param_" + params[i] + " params." + comps[i] + "\n";
         GLuint vs = compile(GL_VERTEX_SHADER, version() + kVertexBody, log);
         if (!vs) return -1;
-        GLuint fs = compile(GL_FRAGMENT_SHADER, version() + kFragmentHead + defines + effectSource + "\n" + kFragmentMain, log);
+        const std::string body = effectSource.empty() && !masked ? std::string(kPlainMain)
+                                 : (effectSource.empty() ? std::string(kPlainEffect) : effectSource) + "\n" + fragmentMain(masked);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, version() + kFragmentHead + defines + body, log);
         if (!fs) {
             glDeleteShader(vs);
             return -1;
@@ -263,28 +308,30 @@ struct GLRenderer::Impl {
         return static_cast<int>(programs.size() - 1);
     }
 
-    int programFor(const std::string& effect) {
-        if (effect.empty()) return 0;
+    // Programs 0 and 1 are the plain ones without and with a mask; effects are built on first use.
+    int programFor(const std::string& effect, bool masked) {
+        if (effect.empty()) return masked ? 1 : 0;
         if (effectsGeneration != fillEffectsGeneration()) {
             // A registration changed: rebuild effect programs on demand.
-            for (std::size_t i = 1; i < programs.size(); ++i) glDeleteProgram(programs[i].id);
-            programs.resize(1);
+            for (std::size_t i = 2; i < programs.size(); ++i) glDeleteProgram(programs[i].id);
+            programs.resize(2);
             programByEffect.clear();
             effectsGeneration = fillEffectsGeneration();
         }
-        auto it = programByEffect.find(effect);
-        if (it != programByEffect.end()) return std::max(0, it->second);
+        const std::string key = effect + (masked ? "\x1fmasked" : "");
+        auto it = programByEffect.find(key);
+        if (it != programByEffect.end()) return it->second >= 0 ? it->second : (masked ? 1 : 0);
         const FillEffectSpec* spec = findFillEffect(effect);
         int id = -1;
         if (!spec) {
             console::print("Fill effect \"" + effect + "\" is not registered; drawn without it");
         } else {
             std::string log;
-            id = buildProgram(spec->source, spec->params, log);
+            id = buildProgram(spec->source, spec->params, masked, log);
             if (id < 0) console::print("Fill effect \"" + effect + "\" does not compile: " + log);
         }
-        programByEffect[effect] = id;
-        return std::max(0, id);
+        programByEffect[key] = id;
+        return id >= 0 ? id : (masked ? 1 : 0);
     }
 
     // ------------------------------------------------------------ textures
@@ -559,13 +606,14 @@ struct GLRenderer::Impl {
 
     void walk(const DisplayObject& o, const Affine& parentM, float parentAlpha, const MaskRef* mask) {
         if (!o.isVisible() || o.alpha() <= 0) return;
-        const Affine m = parentM * localOf(o);
+        const Affine m = mul(parentM, localOf(o));
         const float alpha = parentAlpha * static_cast<float>(o.alpha());
         MaskRef own;
         if (o.mask() && makeMask(*o.mask(), m, own)) mask = &own;
         if (o.isGroup()) {
             const auto& g = static_cast<const Group&>(o);
-            if (culling && !transformBounds(m, g.subtreeBounds()).intersects(view)) {
+            const Bounds sb = g.subtreeBounds();
+            if (culling && (sb.empty() || !rectVisible(m, sb.xMin, sb.yMin, sb.xMax, sb.yMax, view))) {
                 ++stats.culled;
                 return;
             }
@@ -638,9 +686,9 @@ struct GLRenderer::Impl {
         const double x0 = -o.anchorX() * w, y0 = -o.anchorY() * h, x1 = x0 + w, y1 = y0 + h;
         if (culling && (o.kind() == K::Image || o.kind() == K::Sprite || o.kind() == K::Rect || o.kind() == K::Text)) {
             // Most of a map is off screen: reject before building anything.
-            Bounds local{x0, y0, x1, y1};
-            if (o.hasCornerOffsets()) local = o.ownBounds();
-            if (!transformBounds(m, local).intersects(view)) {
+            const bool bent = o.hasCornerOffsets();
+            const Bounds local = bent ? o.ownBounds() : Bounds{x0, y0, x1, y1};
+            if (!rectVisible(m, local.xMin, local.yMin, local.xMax, local.yMax, view)) {
                 ++stats.culled;
                 return;
             }
@@ -780,9 +828,9 @@ struct GLRenderer::Impl {
         if (!key.tex) return;
         key.mask = mask ? mask->tex : textureId(white);
         key.blend = o.blendMode();
-        key.program = programFor(o.fillEffect());
+        key.program = programFor(o.fillEffect(), mask != nullptr);
         float params[4] = {0, 0, 0, 0};
-        if (key.program > 0) {
+        if (key.program > 1) {
             const auto& names = programs[static_cast<std::size_t>(key.program)].params;
             for (std::size_t i = 0; i < names.size() && i < 4; ++i)
                 params[i] = static_cast<float>(o.effectParam(names[i], 0));
@@ -879,7 +927,8 @@ GLRenderer::GLRenderer(std::shared_ptr<bool> contextAlive, bool gles) : impl_(st
     d.alive = std::move(contextAlive);
     d.gles = gles;
     std::string log;
-    if (d.buildProgram(kPlainEffect, {}, log) != 0) console::print("GL: the base shader does not compile: " + log);
+    if (d.buildProgram("", {}, false, log) != 0 || d.buildProgram("", {}, true, log) != 1)
+        console::print("GL: the base shaders do not compile: " + log);
     glGenVertexArrays(1, &d.vao);
     glGenBuffers(1, &d.vbo);
     glGenBuffers(1, &d.ibo);
@@ -978,24 +1027,17 @@ void GLRenderer::releaseTexture(Texture& t) {
 }
 
 bool GLRenderer::registerEffect(const std::string& name, const std::string& fragmentSource) {
+    // Only a check: programs are built when the effect is first drawn.
     Impl& d = *impl_;
     const FillEffectSpec* spec = findFillEffect(name);
     std::string log;
-    const int id = d.buildProgram(fragmentSource, spec ? spec->params : std::vector<std::string>{}, log);
+    const int id = d.buildProgram(fragmentSource, spec ? spec->params : std::vector<std::string>{}, false, log);
     if (id < 0) {
         console::print("Fill effect \"" + name + "\" does not compile: " + log);
         return false;
     }
-    // Keep it: the next use finds it compiled (unless another registration follows).
-    if (d.effectsGeneration != fillEffectsGeneration()) {
-        for (std::size_t i = 1; i + 1 < d.programs.size(); ++i) glDeleteProgram(d.programs[i].id);
-        Program fresh = d.programs.back();
-        d.programs.resize(1);
-        d.programs.push_back(fresh);
-        d.programByEffect.clear();
-        d.effectsGeneration = fillEffectsGeneration();
-    }
-    d.programByEffect[name] = static_cast<int>(d.programs.size() - 1);
+    glDeleteProgram(d.programs[static_cast<std::size_t>(id)].id);
+    d.programs.pop_back();
     return true;
 }
 
