@@ -61,16 +61,31 @@ TEST_F(PhysicsTest, BallDropsOntoPlatformLandsAndReportsOneBegan) {
     EXPECT_NEAR(d.ballBody->linearVelocity().y, 0, 1.0);
     // 60 steps a second of engine time.
     EXPECT_NEAR(static_cast<double>(d.world.stepCount()), 180, 2);
+
+    // A triangle (polygon vertices in units around its position) lands on its flat base.
+    auto tri = display::newPolygon(d.group.get(), 300, 300, {{-20, 20}, {20, 20}, {0, -20}});
+    BodyDef td;
+    td.shapes = {ShapeDef::polygon({{-20, 20}, {20, 20}, {0, -20}})};
+    auto tb = d.world.addBody(tri, td);
+    int pre = 0;
+    tb->preCollision.add([&](CollisionEvent& e) {
+        EXPECT_EQ(e.phase, CollisionEvent::Phase::PreSolve);
+        ++pre;
+    });
+    runtime().advance(3000);
+    EXPECT_NEAR(tri->y(), 430, 4.0);  // Box2D keeps polygons a skin of 0.01 m (2 units here) apart
+    EXPECT_NEAR(tri->rotation(), 0, 0.5);
+    EXPECT_GT(pre, 0);  // reported after the steps while it rests on the platform
 }
 
 TEST_F(PhysicsTest, SameInputsGiveTheSameRun) {
+    // Driven by the world's own update with fixed frame times: the inputs are exactly the same.
     auto run = [] {
         Drop d;
-        d.world.start();
         std::vector<double> trace;
         for (int i = 0; i < 60; ++i) {
             if (i == 20) d.ballBody->applyLinearImpulse(30, -40);
-            runtime().advance(1000.0 / 30);
+            d.world.update(1.0 / 30);
             trace.push_back(d.ball->x());
             trace.push_back(d.ball->y());
         }

@@ -149,6 +149,7 @@ void AudioSystem::dispose(const SoundPtr& sound) {
 int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
     if (!sound || mode_ == Mode::Closed) return 0;
     if (mode_ == Mode::Device && !sound->chunk_) return 0;
+    ensureFrameTask();  // back after a runtime reset
     int ch = o.channel;
     if (ch == 0) ch = findFreeChannel(1);
     if (!valid(ch)) return 0;

@@ -30,6 +30,7 @@ struct World::Impl : b2ContactListener {
     std::vector<BodyPtr> bodies;
     std::vector<QueuedEvent> queue;
     ListenerId task = 0;
+    std::weak_ptr<int> taskToken;  // dies with the task when the runtime drops its tasks
     int velocityIterations = 8, positionIterations = 3;
 
     static Body* bodyOf(b2Fixture* f) { return reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer); }
@@ -137,7 +138,7 @@ void Body::remove() {
 World::World() : impl_(std::make_shared<Impl>(this)) {}
 
 World::~World() {
-    if (impl_->task) runtime().removeFrameTask(impl_->task);
+    if (!impl_->taskToken.expired()) runtime().removeFrameTask(impl_->task);
     for (auto& b : impl_->bodies) {
         b->removed_ = true;
         b->body_ = nullptr;
@@ -170,9 +171,11 @@ void World::setIterations(int velocity, int position) {
 void World::start() {
     lastTime_ = -1;
     running_ = true;
-    if (impl_->task) return;
+    if (!impl_->taskToken.expired()) return;
+    auto token = std::make_shared<int>(0);
+    impl_->taskToken = token;
     std::weak_ptr<Impl> weak = impl_;
-    impl_->task = runtime().addFrameTask([weak] {
+    impl_->task = runtime().addFrameTask([weak, token] {
         auto impl = weak.lock();
         if (!impl) return;
         World& w = *impl->owner;
