@@ -289,3 +289,60 @@ TEST_F(RenderTest, ReleasedAndDroppedTexturesLeaveTheGpu) {
     EXPECT_TRUE(near(px(50, 50), kBlack));  // a released texture draws nothing
     EXPECT_EQ(textureMemoryInUse(), textures().memoryInUse());  // the runtime has no GL renderer here
 }
+
+TEST_F(RenderTest, ShapesGradientsAndImageFills) {
+    auto circle = display::newCircle(root.get(), 20, 20, 10);
+    circle->setFillColor(1, 0, 0);
+    auto rounded = display::newRoundedRect(root.get(), 60, 20, 30, 20, 8);
+    rounded->setFillColor(0, 1, 0);
+    auto tri = display::newPolygon(root.get(), 20, 60, {{0, 0}, {20, 0}, {0, 20}});
+    tri->fillTexture = solid(2, 2, {0, 0, 255, 255});
+    auto ell = display::newPolygon(root.get(), 60, 60, {{0, 0}, {20, 0}, {20, 8}, {8, 8}, {8, 20}, {0, 20}});
+    ell->setFillColor(1, 1, 0);
+    auto grad = display::newRect(root.get(), 85, 60, 10, 40);
+    grad->setGradient(Gradient{{1, 0, 0, 1}, {0, 0, 1, 1}, Gradient::Direction::Down});
+    auto line = display::newLine(root.get(), {{5, 90}, {95, 90}});
+    line->setStrokeWidth(2);
+    line->setStrokeColor(1, 1, 1);
+    draw();
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255},
+        white{255, 255, 255, 255};
+    struct Probe {
+        int x, y;
+        Rgba want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {20, 20, red, "circle centre"},        {26, 20, red, "inside the circle"},
+        {20, 8, kBlack, "above the circle"},   {27, 12, kBlack, "outside the circle's curve"},
+        {60, 20, green, "rounded centre"},     {60, 11, green, "rounded top edge"},
+        {46, 11, kBlack, "rounded corner"},    {13, 53, blue, "image-filled triangle"},
+        {27, 67, kBlack, "beyond the hypotenuse"}, {54, 65, yellow, "L, lower arm"},
+        {65, 54, yellow, "L, upper arm"},      {65, 65, kBlack, "L, the notch"},
+        {85, 41, {245, 0, 10, 255}, "gradient top"}, {85, 60, {124, 0, 131, 255}, "gradient middle"},
+        {50, 89, white, "line"},               {50, 90, white, "line"},
+        {50, 92, kBlack, "below the line"},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(near(px(p.x, p.y), p.want, 2)) << p.what;
+}
+
+TEST_F(RenderTest, TextIsRasterisedAgainOnlyWhenItChanges) {
+    ASSERT_TRUE(fonts::install());
+    auto t = display::newText(root.get(), "12", 50, 50, "", 16);
+    draw();
+    ASSERT_TRUE(t->cache);
+    const auto key = t->cacheKey;
+    const auto uv = t->cacheUV;
+    draw();
+    EXPECT_EQ(t->cacheKey, key);
+    EXPECT_EQ(t->cacheUV, uv);  // same place in the atlas: not rasterised again
+    t->setText("345");
+    draw();
+    EXPECT_NE(t->cacheKey, key);
+    EXPECT_NE(t->cacheUV, uv);
+    // Texts share the atlas: two texts, one draw call.
+    auto other = display::newText(root.get(), "6", 20, 20, "", 16);
+    draw();
+    EXPECT_EQ(other->cache, t->cache);
+    EXPECT_EQ(gl->stats().drawCalls, 1u);
+}
