@@ -104,8 +104,10 @@ KeypadPtr create(double max, const std::string& prefix, std::function<void(doubl
         });
     };
 
-    pad->lock = createScreenLock(pad.get(), 0.5);
-    endedDo(pad->lock, [raw] { raw->dismiss(); });
+    pad->lock = createScreenLock(pad.get(), 0.5, [raw](engine::TouchEvent& e) {
+        if (e.phase == engine::TouchEvent::Phase::Ended) raw->dismiss();
+        return true;
+    });
 
     auto panel = addPanel(pad.get(), 260, 450, 0, 0, 1, 5);
     panel->addTouchListener([](engine::TouchEvent&) { return true; });
