@@ -72,7 +72,11 @@ std::string RecordedRequest::header(const std::string& name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-HttpFixture::HttpFixture() : server_(std::make_unique<httplib::Server>()) {}
+HttpFixture::HttpFixture() : server_(std::make_unique<httplib::Server>()) {
+    // One request per connection: a client that keeps its connections (the engine's shared client
+    // does) would otherwise hold stop() for the server's whole keep-alive time-out.
+    server_->set_keep_alive_max_count(1);
+}
 
 void HttpFixture::record(const httplib::Request& req) {
     RecordedRequest r;
