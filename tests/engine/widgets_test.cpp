@@ -63,6 +63,17 @@ TEST_F(WidgetsTest, DragFromAChildButtonPastTheThresholdScrollsAndCancelsTheButt
     seen.clear();
     in().drag(50, 50, 44, 50, 3);
     EXPECT_EQ(seen.back(), P::Ended);
+
+    // A pop-up's screen lock above the strip keeps its drags: the strip does not steal them.
+    auto lock = display::newRect(nullptr, 150, 50, 300, 100);
+    std::vector<P> lockSeen;
+    lock->addTouchListener([&](TouchEvent& e) {
+        lockSeen.push_back(e.phase);
+        return true;
+    });
+    in().drag(100, 50, 40, 50, 5);
+    EXPECT_EQ(lockSeen.back(), P::Ended);
+    EXPECT_DOUBLE_EQ(view->contentPosition().x, -20);
 }
 
 TEST_F(WidgetsTest, ScrollToWithATimeEndsAtTheTargetAndCallsBackOnce) {

@@ -138,7 +138,6 @@ void Body::remove() {
 World::World() : impl_(std::make_shared<Impl>(this)) {}
 
 World::~World() {
-    if (!impl_->taskToken.expired()) runtime().removeFrameTask(impl_->task);
     for (auto& b : impl_->bodies) {
         b->removed_ = true;
         b->body_ = nullptr;
@@ -175,9 +174,14 @@ void World::start() {
     auto token = std::make_shared<int>(0);
     impl_->taskToken = token;
     std::weak_ptr<Impl> weak = impl_;
-    impl_->task = runtime().addFrameTask([weak, token] {
+    // The task removes itself once the world is gone (a world may outlive the runtime's teardown).
+    auto id = std::make_shared<ListenerId>(0);
+    *id = impl_->task = runtime().addFrameTask([weak, token, id] {
         auto impl = weak.lock();
-        if (!impl) return;
+        if (!impl) {
+            runtime().removeFrameTask(*id);
+            return;
+        }
         World& w = *impl->owner;
         if (!w.running_) return;
         const double now = runtime().now();

@@ -13,10 +13,9 @@ ScrollView::ScrollView(const ScrollViewOptions& options) : Container(options.wid
     setPosition(left, top);
 }
 
-ScrollView::~ScrollView() {
-    if (previewId_) runtime().input().touchPreview.remove(previewId_);
-    if (frameId_) runtime().enterFrame.remove(frameId_);
-}
+// The runtime's listeners remove themselves once the view is gone (the destructor may run while the
+// runtime itself is being torn down, so it does not reach for it).
+ScrollView::~ScrollView() = default;
 
 void ScrollView::init() {
     background_ = display::newRect(this, 0, 0, width(), height());
@@ -35,11 +34,14 @@ void ScrollView::init() {
         auto self = weak.lock();
         return self && self->onTouch(e);
     });
-    previewId_ = runtime().input().touchPreview.add([weak](TouchEvent& e) {
+    auto previewId = std::make_shared<ListenerId>(0), frameId = std::make_shared<ListenerId>(0);
+    *previewId = previewId_ = runtime().input().touchPreview.add([weak, previewId](TouchEvent& e) {
         if (auto self = weak.lock()) self->preview(e);
+        else runtime().input().touchPreview.remove(*previewId);
     });
-    frameId_ = runtime().enterFrame.add([weak](const FrameEvent& f) {
+    *frameId = frameId_ = runtime().enterFrame.add([weak, frameId](const FrameEvent& f) {
         if (auto self = weak.lock()) self->frame(f.time);
+        else runtime().enterFrame.remove(*frameId);
     });
     updateBar();
 }
@@ -204,7 +206,12 @@ void ScrollView::preview(TouchEvent& e) {
     if (animationTargetGone() || !isVisible()) return;
     if (e.phase == P::Began) {
         const Point l = contentToLocal(e.x, e.y);
-        if (l.x >= 0 && l.y >= 0 && l.x <= width() && l.y <= height()) watching_.push_back({e.id, e.x, e.y});
+        if (l.x < 0 || l.y < 0 || l.x > width() || l.y > height()) return;
+        // Only a touch that lands on the view or its children: not one taken by something above it
+        // (a pop-up, a screen lock).
+        const auto hits = runtime().input().hitTest(e.x, e.y, false);
+        if (hits.empty() || !hits.front()->isDescendantOf(this)) return;
+        watching_.push_back({e.id, e.x, e.y});
         return;
     }
     auto it = std::find_if(watching_.begin(), watching_.end(), [&](const Watch& w) { return w.id == e.id; });
