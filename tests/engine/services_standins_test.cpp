@@ -141,6 +141,18 @@ TEST_F(StandIns, SignInAnswersFromTheSetting) {
     EXPECT_EQ(results[3].accountId, "");
     EXPECT_FALSE(apple.isLoggedIn());
     EXPECT_FALSE(results[4].ok);
+
+    // A provider that takes a while to start is not ready until then.
+    signin::StandInAnswer slow = signin::standInAnswer("facebook");
+    slow.initDelayMs = 1000;
+    signin::setStandInAnswer("facebook", slow);
+    signin::Provider fb("facebook");
+    bool ready = false;
+    fb.init([&] { ready = true; });
+    runtime().advance(900);
+    EXPECT_FALSE(fb.isInitialised());
+    runtime().advance(200);
+    EXPECT_TRUE(fb.isInitialised() && ready);
 }
 
 TEST_F(StandIns, CrashReporterAppendsReportsWithBreadcrumbs) {

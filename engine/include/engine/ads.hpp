@@ -52,12 +52,19 @@ public:
     bool isLoaded(std::string_view placement) const;
     // Shows a loaded ad: Displayed at once, then Completed after the play time or Skipped when closed.
     // False when the placement is not loaded or an ad is already showing.
-    bool show(const std::string& placement);
+    bool show(const std::string& placement, bool withSound = true);
     bool isShowing() const;
     // The viewer closes the ad before its end (the card's close button does this).
     void close();
     // Seconds left of the ad on screen (0 when none is showing).
     int secondsLeft() const;
+    bool lastShownWithSound() const;
+
+    // Privacy calls a real network takes; the stand-in keeps them so the game's choices can be checked.
+    void setUserConsent(bool consent);
+    bool userConsent() const;
+    void setPersonalisedAds(bool on);
+    bool personalisedAds() const;
 
 private:
     struct State;

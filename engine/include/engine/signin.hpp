@@ -23,6 +23,7 @@ struct StandInAnswer {
     std::string accountId;
     std::string error = "sign-in is not available";
     double delayMs = 300;
+    double initDelayMs = 0;  // how long the provider takes to become ready after init()
 };
 // The answer of one provider (by name), or of every provider without an answer of its own ("").
 void setStandInAnswer(std::string_view provider, StandInAnswer answer);
@@ -41,7 +42,9 @@ public:
     Provider& operator=(const Provider&) = delete;
 
     const std::string& name() const;
-    void init();
+    // Starts the provider; it is ready (isInitialised) after the setting's start-up time, at once
+    // when that is 0. `onReady` is called when it is.
+    void init(std::function<void()> onReady = {});
     bool isInitialised() const;
     // True while the service holds a signed-in account.
     bool isLoggedIn() const;

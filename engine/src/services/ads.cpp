@@ -48,6 +48,7 @@ struct RewardedAdNetwork::State : std::enable_shared_from_this<State> {
     std::map<std::string, bool, std::less<>> loaded;
     std::set<std::string> loading;
     bool showing = false;
+    bool withSound = true, consent = false, personalised = false;
     std::string showingPlacement;
     double endsAt = 0;
     TimerId endTimer = 0, tickTimer = 0;
@@ -145,9 +146,10 @@ bool RewardedAdNetwork::isLoaded(std::string_view placement) const {
     return it != state_->loaded.end() && it->second;
 }
 
-bool RewardedAdNetwork::show(const std::string& placement) {
+bool RewardedAdNetwork::show(const std::string& placement, bool withSound) {
     State& s = *state_;
     if (s.showing || !isLoaded(placement)) return false;
+    s.withSound = withSound;
     s.loaded[placement] = false;  // an ad is shown once
     s.showing = true;
     s.showingPlacement = placement;
@@ -169,5 +171,10 @@ bool RewardedAdNetwork::isShowing() const { return state_->showing; }
 void RewardedAdNetwork::close() { state_->finish(false); }
 
 int RewardedAdNetwork::secondsLeft() const { return state_->secondsLeft(); }
+bool RewardedAdNetwork::lastShownWithSound() const { return state_->withSound; }
+void RewardedAdNetwork::setUserConsent(bool consent) { state_->consent = consent; }
+bool RewardedAdNetwork::userConsent() const { return state_->consent; }
+void RewardedAdNetwork::setPersonalisedAds(bool on) { state_->personalised = on; }
+bool RewardedAdNetwork::personalisedAds() const { return state_->personalised; }
 
 }  // namespace engine::ads

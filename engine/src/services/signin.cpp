@@ -52,7 +52,7 @@ void resetStandIns() { gAnswers.clear(); }
 
 struct Provider::State {
     std::string name;
-    bool initialised = false;
+    bool initialised = false, initStarted = false;
     std::string account;
     bool pending = false;
     std::vector<Callback> waiting;
@@ -63,10 +63,23 @@ Provider::~Provider() = default;
 
 const std::string& Provider::name() const { return state_->name; }
 
-void Provider::init() {
-    if (state_->initialised) return;
-    state_->initialised = true;
-    console::print("Sign-in stand-in " + state_->name + " ready");
+void Provider::init(std::function<void()> onReady) {
+    if (state_->initStarted) return;
+    state_->initStarted = true;
+    auto ready = [](State& s, const std::function<void()>& cb) {
+        s.initialised = true;
+        console::print("Sign-in stand-in " + s.name + " ready");
+        if (cb) cb();
+    };
+    double delay = standInAnswer(state_->name).initDelayMs;
+    if (delay <= 0) {
+        ready(*state_, onReady);
+        return;
+    }
+    std::weak_ptr<State> weak = state_;
+    runtime().timers().performWithDelay(delay, [weak, ready, onReady](const TimerEvent&) {
+        if (auto self = weak.lock()) ready(*self, onReady);
+    });
 }
 
 bool Provider::isInitialised() const { return state_->initialised; }
