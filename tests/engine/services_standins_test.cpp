@@ -153,6 +153,13 @@ TEST_F(StandIns, SignInAnswersFromTheSetting) {
     EXPECT_FALSE(fb.isInitialised());
     runtime().advance(200);
     EXPECT_TRUE(fb.isInitialised() && ready);
+
+    // The setting may come from the environment.
+    ::setenv("GRIDMERE_SIGNIN", "google=account:77;apple=none;bogus", 1);
+    EXPECT_FALSE(signin::configureFromEnvironment());  // "bogus" is reported, the rest applies
+    ::unsetenv("GRIDMERE_SIGNIN");
+    EXPECT_EQ(signin::standInAnswer("google").accountId, "77");
+    EXPECT_EQ(signin::standInAnswer("apple").kind, signin::StandInAnswer::Kind::NoAccount);
 }
 
 TEST_F(StandIns, CrashReporterAppendsReportsWithBreadcrumbs) {

@@ -1,6 +1,7 @@
 #include "engine/ads.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/log.hpp"
@@ -39,6 +40,14 @@ bool configureStandIn(std::string_view spec) {
     }
     gSettings = std::move(s);
     return true;
+}
+
+bool configureFromEnvironment() {
+    const char* v = std::getenv("GRIDMERE_ADS");
+    if (!v) return true;
+    if (configureStandIn(v)) return true;
+    console::print(std::string("GRIDMERE_ADS: unknown setting \"") + v + "\"");
+    return false;
 }
 
 struct RewardedAdNetwork::State : std::enable_shared_from_this<State> {

@@ -1,6 +1,7 @@
 #include "engine/signin.hpp"
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -46,6 +47,27 @@ bool configureStandIn(std::string_view provider, std::string_view spec) {
     }
     setStandInAnswer(provider, a);
     return true;
+}
+
+bool configureFromEnvironment() {
+    const char* v = std::getenv("GRIDMERE_SIGNIN");
+    if (!v) return true;
+    std::string_view rest(v);
+    bool ok = true;
+    while (!rest.empty()) {
+        auto semi = rest.find(';');
+        std::string_view part = rest.substr(0, semi);
+        auto eq = part.find('=');
+        bool done = eq == std::string_view::npos ? configureStandIn("", part)
+                                                 : configureStandIn(part.substr(0, eq), part.substr(eq + 1));
+        if (!done) {
+            console::print("GRIDMERE_SIGNIN: unknown setting \"" + std::string(part) + "\"");
+            ok = false;
+        }
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    return ok;
 }
 
 void resetStandIns() { gAnswers.clear(); }
