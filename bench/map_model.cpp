@@ -57,9 +57,9 @@ void buildGrid() {
     for (int x = 0; x < gridSize; ++x)
         for (int y = 0; y < gridSize; ++y) {
             if (x == 0 || y == 0 || x == gridSize - 1 || y == gridSize - 1)
-                buildings[x][y] = TileModule::newTile(x, y, "");
+                TileModule::newTileInto(buildings[x][y], x, y, "");
             else
-                buildings[x][y] = TileModule::init(x, y, std::string_view(g[(x - 1) * 200 + (y - 1)]));
+                TileModule::initInto(buildings[x][y], x, y, std::string_view(g[(x - 1) * 200 + (y - 1)]));
         }
 }
 }  // namespace

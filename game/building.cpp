@@ -60,10 +60,44 @@ bool yieldsFromPlacement(const std::string& type) {
     return type == "commercial" || type == "industrial" || type == "transport" || type == "military" ||
            type == "space" || type == "arcology";
 }
+
+
+void resetTile(MapTile& t) {
+    t.fields() = TileFields{};
+    TileGraphics& g = t;
+    for (engine::DisplayPtr* p :
+         {&g.landGraphic, &g.landGraphicSide, &g.waterGraphic, &g.waterGraphicSide, &g.pathGraphic, &g.roadGraphic,
+          &g.streetLightGraphic, &g.trackGraphic, &g.bridgeGraphic, &g.tunnelGraphic, &g.overpassGraphic,
+          &g.subwayGraphic, &g.overlayGraphic, &g.buildingAnimation, &g.buildingAnimation2, &g.eyeToolGraphic,
+          &g.eyeToolUpgradeLevelGraphic, &g.graphGraphic, &g.emitterGroup, &g.subwayTouchRect, &g.cloud})
+        if (*p) p->reset();
+    for (engine::GroupPtr* p : {&g.buildingGraphic, &g.aeroplaneGraphic, &g.balloonGraphic, &g.balloonGraphic2})
+        if (*p) p->reset();
+    for (EmitterPtr* p : {&g.rocketTrail, &g.emitter, &g.emitter2})
+        if (*p) p->reset();
+}
 }  // namespace
 
 MapTile TileModule::newTile(int gx, int gy, const std::string& code) {
     MapTile t;
+    newTileInto(t, gx, gy, code);
+    return t;
+}
+
+MapTile TileModule::init(int gx, int gy, std::optional<std::string_view> record) {
+    MapTile t;
+    initInto(t, gx, gy, record);
+    return t;
+}
+
+MapTile TileModule::init(int gx, int gy, const TileRecord& r) {
+    MapTile t;
+    initInto(t, gx, gy, r);
+    return t;
+}
+
+void TileModule::newTileInto(MapTile& t, int gx, int gy, const std::string& code) {
+    resetTile(t);
     placeTile(t, gx, gy);
     t.building = code;
     t.size = 1;
@@ -78,19 +112,18 @@ MapTile TileModule::newTile(int gx, int gy, const std::string& code) {
     t.landHeight = static_cast<int>(std::floor(t.noise * 10));
     t.isWater = t.landHeight == 0;
     t.groundType = 0;
-    return t;
 }
 
-MapTile TileModule::init(int gx, int gy, std::optional<std::string_view> record) {
-    const BuildingTypeLookup typeOf = [](const std::string& code) -> std::optional<std::string> {
+void TileModule::initInto(MapTile& t, int gx, int gy, std::optional<std::string_view> record) {
+    static const BuildingTypeLookup typeOf = [](const std::string& code) -> std::optional<std::string> {
         if (const BuildingSpec* spec = getBuilding(code)) return spec->type;
         return std::nullopt;
     };
-    return init(gx, gy, decodeTileString(record ? *record : std::string_view("1"), typeOf, gameStats.gameTime));
+    initInto(t, gx, gy, decodeTileString(record ? *record : std::string_view("1"), typeOf, gameStats.gameTime));
 }
 
-MapTile TileModule::init(int gx, int gy, const TileRecord& r) {
-    MapTile t;
+void TileModule::initInto(MapTile& t, int gx, int gy, const TileRecord& r) {
+    resetTile(t);
     placeTile(t, gx, gy);
     t.landHeight = r.landHeight;
     t.isWater = t.landHeight == 0;
@@ -184,7 +217,6 @@ MapTile TileModule::init(int gx, int gy, const TileRecord& r) {
     t.hasPower = t.hasWater = t.hasFood = t.hasTrash = false;
     t.isOnWater = t.isOnShore = t.hasRoad = t.hasRailway = false;
     t.notDrawn = 2;
-    return t;
 }
 
 bool TileModule::isTileClear(int x, int y) {

@@ -238,6 +238,11 @@ struct TileModule {
     static MapTile init(int gx, int gy, const TileRecord& record);
     // No railway, road, path or overpass, not locked, not covered by a building other than a tree.
     static bool isTileClear(int x, int y);
+    // The same constructors building into a tile of the grid in place (the loaders' form: no
+    // temporary tile for each of the 40,804). The tile's old pictures are dropped from it.
+    static void newTileInto(MapTile& tile, int gx, int gy, const std::string& code = "");
+    static void initInto(MapTile& tile, int gx, int gy, std::optional<std::string_view> record);
+    static void initInto(MapTile& tile, int gx, int gy, const TileRecord& record);
 
     // Sets the depth key "z" of a display object of tile (gx, gy) for a footprint of size n.
     static void setDrawOrder(engine::DisplayObject& object, double gx, double gy, double n = 1);

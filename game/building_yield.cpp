@@ -207,16 +207,17 @@ std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
         if (!gameStats.hasDoneFullCollection && t.isVisible) text = "$" + comma_value(accrued);
     }
     if (t.timeLastXP == 0) t.timeLastXP = t.timeLastYield;
+    double collections = 0;
     if (static_cast<double>(t.timeLastXP) + periodOf(t) < static_cast<double>(gameStats.gameTime)) {
         const double gain = std::floor(t.xp / 10);
         gameStats.xp += gain;
         t.timeLastXP = gameStats.gameTime;
-        countCollection(t, 1, 0);
+        collections = 1;
         // A building whose XP rounds down to nothing shows no "+0".
         if (gain > 0 && t.isVisible) text += "  +" + comma_value(gain) + language.translate("xp");
     }
     floatText(t, text);
-    countCollection(t, 0, accrued);
+    countCollection(t, collections, accrued);
     return result;
 }
 
