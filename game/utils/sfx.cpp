@@ -1,11 +1,66 @@
 #include "utils/sfx.hpp"
 
+#include "engine/audio.hpp"
+#include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 
 namespace gridmere {
+
+namespace {
+class EngineAudio final : public SfxAudio {
+public:
+    Handle loadSound(const std::string& path) override { return keep(engine::audio().loadSound(existing(path))); }
+    Handle loadStream(const std::string& path) override { return keep(engine::audio().loadStream(existing(path))); }
+    void dispose(Handle h) override {
+        auto it = sounds_.find(h);
+        if (it == sounds_.end()) return;
+        auto sound = it->second;
+        sounds_.erase(it);
+        engine::audio().dispose(sound);
+    }
+    int channels() const override { return engine::audio().totalChannels(); }
+    bool isChannelActive(int ch) const override { return engine::audio().isChannelActive(ch); }
+    bool play(Handle h, int ch, int loops, double fadeInMs, std::function<void()> onComplete) override {
+        auto it = sounds_.find(h);
+        if (it == sounds_.end()) return false;
+        engine::PlayOptions o;
+        o.channel = ch;
+        o.loops = loops;
+        o.fadeInMs = fadeInMs;
+        if (onComplete) o.onComplete = [cb = std::move(onComplete)](const engine::AudioCompletion&) { cb(); };
+        return engine::audio().play(it->second, o) != 0;
+    }
+    void setVolume(int ch, double v) override { engine::audio().setVolume(v, ch); }
+    double volume(int ch) const override { return engine::audio().volume(ch); }
+    void fadeOut(int ch, double ms) override { engine::audio().fadeOut(ch, ms); }
+    void stop(int ch) override { engine::audio().stop(ch); }
+    void rewind(int ch) override { engine::audio().rewind(ch); }
+
+private:
+    // The file the game names, or the same stem in another format the content ships (".wav", ".ogg").
+    static std::string existing(const std::string& path) {
+        using engine::files::Directory;
+        if (engine::files::exists(path, Directory::Resource)) return path;
+        const auto dot = path.rfind('.');
+        const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+        for (const char* ext : {".ogg", ".wav", ".mp3", ".flac"})
+            if (engine::files::exists(stem + ext, Directory::Resource)) return stem + ext;
+        return path;
+    }
+    Handle keep(engine::SoundPtr s) {
+        if (!s) return 0;
+        sounds_[++next_] = std::move(s);
+        return next_;
+    }
+    std::map<Handle, engine::SoundPtr> sounds_;
+    Handle next_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<SfxAudio> makeEngineAudio() { return std::make_unique<EngineAudio>(); }
 
 Sfx sfx;
 

@@ -60,6 +60,9 @@ private:
     std::map<int, double> volumes_;
 };
 
+// The engine's mixer behind the interface above (start-up opens the mixer and installs this).
+std::unique_ptr<SfxAudio> makeEngineAudio();
+
 class Sfx {
 public:
     static constexpr int musicChannelA = 2, musicChannelB = 3, miniGameChannel = 4, rainChannel = 5,

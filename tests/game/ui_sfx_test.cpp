@@ -1,5 +1,6 @@
 // Sound and music: effects on the first free channel, the settings, the music rotation and its
 // delayed stop, rain, the mini-game music, killAll after a suspend.
+#include "engine/audio.hpp"
 #include "ui_fixture.hpp"
 
 using namespace gridmere;
@@ -160,4 +161,19 @@ TEST_F(SfxTest, MiniGameMusic) {
     sfx.startMusic();
     EXPECT_EQ(audio->plays.size(), before);
     EXPECT_FALSE(sfx.nextTrackPending());
+}
+
+TEST_F(SfxTest, EngineMixerPlaysTheShippedFilesSilently) {
+    engine::audio().init(true);
+    sfx.setAudio(makeEngineAudio());
+    sfx.init();
+    ASSERT_NE(sfx.collect, 0);  // the content ships the stem in another format
+    sfx.play(sfx.collect);
+    EXPECT_TRUE(engine::audio().isChannelActive(6));
+    sfx.play(sfx.place);
+    EXPECT_TRUE(engine::audio().isChannelActive(7));
+    sfx.killAll();
+    EXPECT_FALSE(engine::audio().isChannelActive(6));
+    sfx.setAudio(nullptr);
+    engine::audio().close();
 }
