@@ -24,7 +24,7 @@ namespace {
 // One thread, poll(2) over every connection: reads a request, answers it a while later and
 // closes the connection. A single thread keeps the server from competing with the client for cores.
 class SlowServer {
-public:
+  public:
     // Answers come `minMs` to `maxMs` after the request (spread evenly by a counter).
     SlowServer(int minMs, int maxMs) : minMs_(minMs), maxMs_(maxMs) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -47,7 +47,7 @@ public:
     }
     int port() const { return port_; }
 
-private:
+  private:
     struct Conn {
         int fd;
         std::string in;
@@ -62,7 +62,8 @@ private:
             for (auto& c : conns) fds.push_back({c.fd, static_cast<short>(c.ready ? 0 : POLLIN), 0});
             ::poll(fds.data(), fds.size(), 2);
             if (fds[0].revents & POLLIN) {
-                for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) conns.push_back({c, {}});
+                for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;)
+                    conns.push_back({c, {}});
             }
             auto now = std::chrono::steady_clock::now();
             for (size_t i = 0; i < conns.size(); ++i) {
@@ -73,7 +74,8 @@ private:
                     if (n > 0) c.in.append(buf, static_cast<size_t>(n));
                     if (c.in.find("\r\n\r\n") != std::string::npos) {
                         c.ready = true;
-                        int spread = maxMs_ > minMs_ ? static_cast<int>((served_++ * 37) % (maxMs_ - minMs_ + 1)) : 0;
+                        int spread =
+                            maxMs_ > minMs_ ? static_cast<int>((served_++ * 37) % (maxMs_ - minMs_ + 1)) : 0;
                         c.answerAt = now + std::chrono::milliseconds(minMs_ + spread);
                     }
                 }

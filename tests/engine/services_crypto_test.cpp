@@ -24,7 +24,8 @@ const std::string kPhrase = "CorrectHorseBatteryStaple";
 
 TEST(Crypto, Md5KnownAnswers) {
     EXPECT_EQ(crypto::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(crypto::md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(crypto::md5Hex("The quick brown fox jumps over the lazy dog"),
+              "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(crypto::md5(std::string("abc")).size(), 16u);
 }
 
@@ -34,7 +35,8 @@ TEST(Crypto, Base64KnownAnswersAndRefusals) {
         const char* coded;
     };
     for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
-                          Case{"foobar", "Zm9vYmFy"}, Case{"Many hands make light work.", "TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsu"}}) {
+                          Case{"foobar", "Zm9vYmFy"},
+                          Case{"Many hands make light work.", "TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsu"}}) {
         SCOPED_TRACE(c.plain);
         EXPECT_EQ(crypto::base64Encode(c.plain), c.coded);
         EXPECT_EQ(*crypto::base64Decode(c.coded), c.plain);
@@ -80,7 +82,8 @@ TEST(Crypto, DocumentCipherConvention) {
     EXPECT_EQ(*cipher.decipher(*coded), "[[1,2],[3]]");
     EXPECT_EQ(*crypto::decipherDocument(kPhrase, *coded), "[[1,2],[3]]");
     // Same key, zero IV: the document cipher is the plain cipher under the hex-digest key text.
-    EXPECT_EQ(*coded, crypto::base64Encode(*crypto::aes256CbcEncrypt(crypto::md5Hex(kPhrase), {}, "[[1,2],[3]]")));
+    EXPECT_EQ(*coded,
+              crypto::base64Encode(*crypto::aes256CbcEncrypt(crypto::md5Hex(kPhrase), {}, "[[1,2],[3]]")));
     // A document from another pass phrase, a damaged text and an empty file are failures, not "".
     EXPECT_FALSE(crypto::decipherDocument("SomeOtherPhrase", *coded));
     EXPECT_FALSE(cipher.decipher("###"));

@@ -13,21 +13,25 @@ namespace device = engine::device;
 namespace {
 // Sets environment variables for one test and puts them back afterwards.
 class EnvGuard {
-public:
+  public:
     void set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvGuard() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else ::unsetenv(it->first.c_str());
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 }  // namespace
@@ -61,9 +65,11 @@ TEST(Device, PreferredLocaleFromEnvironment) {
         const char* expectLanguage;
         const char* expectIdentifier;
     };
-    for (const Case& c : {Case{nullptr, nullptr, "de_AT.UTF-8", "de", "de_AT"}, Case{"fr:en", nullptr, "de_DE", "fr", "fr"},
-                          Case{nullptr, "pt_BR.utf8@x", "de_DE", "pt", "pt_BR"}, Case{nullptr, nullptr, "C.UTF-8", "en", "en_US"},
-                          Case{nullptr, nullptr, nullptr, "en", "en_US"}, Case{nullptr, nullptr, "POSIX", "en", "en_US"}}) {
+    for (const Case& c :
+         {Case{nullptr, nullptr, "de_AT.UTF-8", "de", "de_AT"}, Case{"fr:en", nullptr, "de_DE", "fr", "fr"},
+          Case{nullptr, "pt_BR.utf8@x", "de_DE", "pt", "pt_BR"},
+          Case{nullptr, nullptr, "C.UTF-8", "en", "en_US"}, Case{nullptr, nullptr, nullptr, "en", "en_US"},
+          Case{nullptr, nullptr, "POSIX", "en", "en_US"}}) {
         SCOPED_TRACE(c.expectIdentifier);
         EnvGuard env;
         env.set("LANGUAGE", c.language);
@@ -83,7 +89,8 @@ TEST(Device, OpenUrlAndMail) {
     EXPECT_FALSE(device::openUrl("--help"));
     EXPECT_FALSE(device::openUrl("https://example.org/\nx"));
     std::string mail = device::mailtoUrl("support@example.org", "I need help", "line one\n\n& more=yes");
-    EXPECT_EQ(mail, "mailto:support@example.org?subject=I%20need%20help&body=line%20one%0A%0A%26%20more%3Dyes");
+    EXPECT_EQ(mail,
+              "mailto:support@example.org?subject=I%20need%20help&body=line%20one%0A%0A%26%20more%3Dyes");
     EXPECT_TRUE(device::composeMail("support@example.org", "I need help", "line one\n\n& more=yes"));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/games/help.htm", mail}));
     device::setUrlOpener(nullptr);

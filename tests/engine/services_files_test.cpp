@@ -73,7 +73,8 @@ TEST(Files, AtomicReplaceKeepsOldOrNewNeverNeither) {
     // A documents directory that refuses new files: the write fails and the old file is intact.
     if (::geteuid() != 0) {  // root ignores permissions
         auto docs = files::directory(Directory::Documents);
-        std::filesystem::permissions(docs, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(docs,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(files::writeAtomic("config", Directory::Documents, "new"));
         std::filesystem::permissions(docs, std::filesystem::perms::owner_all);
         EXPECT_EQ(*files::read("config", Directory::Documents), "old");
@@ -92,9 +93,13 @@ TEST(Files, DefaultDocumentsFollowXdgDataHome) {
     ::setenv("XDG_DATA_HOME", base.c_str(), 1);
     EXPECT_EQ(files::directory(Directory::Documents), base / "gridmere2");
     EXPECT_TRUE(std::filesystem::is_directory(base / "gridmere2"));
-    if (saved) ::setenv("XDG_DATA_HOME", keep.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    if (saved)
+        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     files::resetDirectories();
     std::filesystem::remove_all(base);
     // The resource directory defaults to the directory of the running program.
-    EXPECT_EQ(files::directory(Directory::Resource), std::filesystem::read_symlink("/proc/self/exe").parent_path());
+    EXPECT_EQ(files::directory(Directory::Resource),
+              std::filesystem::read_symlink("/proc/self/exe").parent_path());
 }

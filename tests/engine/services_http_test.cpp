@@ -63,7 +63,8 @@ TEST(Http, HeadersQueryAndBodyArriveAsSent) {
     http::Request req;
     req.method = http::Method::Post;
     req.url = server.url("/gridmere2/php/set.php?did=abc");
-    req.headers = {{"device", "abc"}, {"hash", "900150983cd24fb0d6963f7d28e17f72"},
+    req.headers = {{"device", "abc"},
+                   {"hash", "900150983cd24fb0d6963f7d28e17f72"},
                    {"Content-Type", "application/x-www-form-urlencoded"}};
     req.body = "did=abc&name=Port+Example%3D1&data=" + std::string(200000, 'x');  // large, as a map upload
     std::optional<http::Response> got;
@@ -115,7 +116,8 @@ TEST(Http, TimeoutAndRefusedConnectionAreErrors) {
     req.url = server.url("/slow");
     req.timeout = 150ms;
     client.request(req, [&](const http::Response& r) { slow = r; });
-    client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/", [&](const http::Response& r) { refused = r; });
+    client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/",
+               [&](const http::Response& r) { refused = r; });
     ASSERT_TRUE(pumpUntil(client, [&] { return slow && refused; }));
     EXPECT_TRUE(slow->isError);
     EXPECT_EQ(slow->status, 0);
@@ -217,7 +219,8 @@ TEST(Http, DownloadGoesToTheTemporaryDirectory) {
     EXPECT_EQ(missing->status, 404);
     EXPECT_FALSE(missing->file);
     EXPECT_TRUE(outside->isError);
-    EXPECT_EQ(engine::files::list("", engine::files::Directory::Temporary), (std::vector<std::string>{"game.png"}));
+    EXPECT_EQ(engine::files::list("", engine::files::Directory::Temporary),
+              (std::vector<std::string>{"game.png"}));
 }
 
 TEST(Http, EngineClientAnswersOnTheFrameLoop) {
@@ -248,7 +251,8 @@ TEST(Http, HttpsRefusesACertificateItCannotVerify) {
     ASSERT_EQ(std::system(make.c_str()), 0);
     httplib::SSLServer tls(cert.c_str(), key.c_str());
     ASSERT_TRUE(tls.is_valid());
-    tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    tls.Get("/",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
     int port = tls.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { tls.listen_after_bind(); });
     for (int i = 0; i < 500 && !tls.is_running(); ++i) std::this_thread::sleep_for(10ms);

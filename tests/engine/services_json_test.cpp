@@ -36,9 +36,10 @@ TEST(Json, AbsentNullAndNumbersAsText) {
         const char* key;
         std::optional<double> number;
     };
-    for (const Case& c : {Case{"level", 10.0}, Case{"xp", 250.0}, Case{"frac", 2.5}, Case{"bad", std::nullopt},
-                          Case{"flag", std::nullopt}, Case{"hex", std::nullopt}, Case{"empty", std::nullopt},
-                          Case{"gone", std::nullopt}, Case{"name", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"level", 10.0}, Case{"xp", 250.0}, Case{"frac", 2.5}, Case{"bad", std::nullopt},
+          Case{"flag", std::nullopt}, Case{"hex", std::nullopt}, Case{"empty", std::nullopt},
+          Case{"gone", std::nullopt}, Case{"name", std::nullopt}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(json::toNumber(v.contains(c.key) ? v[c.key] : json::Value()), c.number);
     }

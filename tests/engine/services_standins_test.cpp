@@ -33,7 +33,8 @@ std::string names(const std::vector<ads::Event>& events) {
     std::string out;
     for (const auto& e : events) {
         static const char* n[] = {"init", "loaded", "failed", "displayed", "completed", "skipped"};
-        out += std::string(n[static_cast<int>(e.type)]) + (e.placement.empty() ? "" : ":" + e.placement) + " ";
+        out +=
+            std::string(n[static_cast<int>(e.type)]) + (e.placement.empty() ? "" : ":" + e.placement) + " ";
     }
     return out;
 }
@@ -55,7 +56,7 @@ TEST_F(StandIns, AdLoadsShowsCardAndCompletesAfterPlayTime) {
 
     std::size_t before = runtime().stage().numChildren();
     ASSERT_TRUE(net.show("High"));
-    EXPECT_FALSE(net.show("High"));  // one at a time, and an ad is shown once
+    EXPECT_FALSE(net.show("High"));                          // one at a time, and an ad is shown once
     EXPECT_EQ(runtime().stage().numChildren(), before + 1);  // the full-screen card
     EXPECT_EQ(net.secondsLeft(), 5);
     runtime().advance(2100);
@@ -180,7 +181,8 @@ TEST_F(StandIns, CrashReporterAppendsReportsWithBreadcrumbs) {
     std::stringstream text;
     text << in.rdbuf();
     std::string log = text.str();
-    EXPECT_NE(log.find("attempt to index a nil value\n--- trace\nlevel.cpp:12\n--- breadcrumbs (100)"), std::string::npos);
+    EXPECT_NE(log.find("attempt to index a nil value\n--- trace\nlevel.cpp:12\n--- breadcrumbs (100)"),
+              std::string::npos);
     EXPECT_NE(log.find("second\n"), std::string::npos);
     EXPECT_EQ(log.find("before init"), std::string::npos);
     cr::shutdown();

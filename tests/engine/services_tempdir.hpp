@@ -12,7 +12,7 @@
 namespace servicestest {
 
 class ScratchDirs {
-public:
+  public:
     ScratchDirs() {
         static std::atomic<int> counter{0};
         root_ = std::filesystem::temp_directory_path() /
@@ -30,7 +30,7 @@ public:
     }
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

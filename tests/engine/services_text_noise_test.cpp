@@ -15,13 +15,16 @@ TEST(Utf8, LengthAndSubstringCountCharacters) {
         long i, j;
         const char* expect;
     };
-    for (const Case& c : {Case{1, 6, "Zürich"}, Case{8, 13, "Ελλάδα"}, Case{-2, -1, "東京"}, Case{15, 100, "東京"},
-                          Case{0, 1, "Z"}, Case{5, 2, ""}, Case{-100, 2, "Zü"}, Case{2, 2, "ü"}}) {
+    for (const Case& c :
+         {Case{1, 6, "Zürich"}, Case{8, 13, "Ελλάδα"}, Case{-2, -1, "東京"}, Case{15, 100, "東京"},
+          Case{0, 1, "Z"}, Case{5, 2, ""}, Case{-100, 2, "Zü"}, Case{2, 2, "ü"}}) {
         SCOPED_TRACE(std::to_string(c.i) + "," + std::to_string(c.j));
         EXPECT_EQ(utf8::sub(city, c.i, c.j), c.expect);
     }
     // A bad byte counts as one character and is never split from or merged with its neighbours.
-    const std::string broken = "a\xff" "b";
+    const std::string broken =
+        "a\xff"
+        "b";
     EXPECT_EQ(utf8::length(broken), 3u);
     EXPECT_EQ(utf8::sub(broken, 3), "b");
 }

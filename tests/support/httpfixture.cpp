@@ -6,7 +6,8 @@
 namespace testsupport {
 namespace {
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 int hexValue(char c) {
@@ -21,8 +22,7 @@ std::string formDecode(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '+') {
             out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 &&
-                   hexValue(s[i + 2]) >= 0) {
+        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
             i += 2;
         } else {
@@ -36,11 +36,14 @@ void parseForm(std::string_view text, httplib::Params& params) {
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t amp = text.find('&', pos);
-        std::string_view pair = text.substr(pos, amp == std::string_view::npos ? std::string_view::npos : amp - pos);
+        std::string_view pair =
+            text.substr(pos, amp == std::string_view::npos ? std::string_view::npos : amp - pos);
         if (!pair.empty()) {
             size_t eq = pair.find('=');
-            if (eq == std::string_view::npos) params.emplace(formDecode(pair), "");
-            else params.emplace(formDecode(pair.substr(0, eq)), formDecode(pair.substr(eq + 1)));
+            if (eq == std::string_view::npos)
+                params.emplace(formDecode(pair), "");
+            else
+                params.emplace(formDecode(pair.substr(0, eq)), formDecode(pair.substr(eq + 1)));
         }
         if (amp == std::string_view::npos) break;
         pos = amp + 1;
@@ -51,7 +54,7 @@ void parseForm(std::string_view text, httplib::Params& params) {
 // bodies above a few kilobytes, and the game posts whole maps as forms.
 httplib::Server::HandlerWithContentReader withBody(HttpFixture::Handler handler) {
     return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
-                                         const httplib::ContentReader& reader) {
+                                          const httplib::ContentReader& reader) {
         httplib::Request full = req;
         full.body.clear();
         reader([&](const char* data, size_t n) {
@@ -65,7 +68,9 @@ httplib::Server::HandlerWithContentReader withBody(HttpFixture::Handler handler)
 }
 }  // namespace
 
-bool RecordedRequest::hasHeader(const std::string& name) const { return headers.count(lower(name)) != 0; }
+bool RecordedRequest::hasHeader(const std::string& name) const {
+    return headers.count(lower(name)) != 0;
+}
 
 std::string RecordedRequest::header(const std::string& name) const {
     auto it = headers.find(lower(name));
@@ -91,7 +96,9 @@ void HttpFixture::record(const httplib::Request& req) {
     requests_.push_back(std::move(r));
 }
 
-HttpFixture::~HttpFixture() { stop(); }
+HttpFixture::~HttpFixture() {
+    stop();
+}
 
 bool HttpFixture::start() {
     if (thread_.joinable()) return true;
@@ -109,7 +116,8 @@ bool HttpFixture::start() {
     if (port_ <= 0) return false;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // This httplib has no wait_until_ready(): poll, bounded.
-    for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return server_->is_running();
 }
 
@@ -118,7 +126,9 @@ void HttpFixture::stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-bool HttpFixture::running() const { return server_ && server_->is_running(); }
+bool HttpFixture::running() const {
+    return server_ && server_->is_running();
+}
 
 std::string HttpFixture::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -130,19 +140,24 @@ void HttpFixture::on(const std::string& method, const std::string& pattern, Hand
         record(req);
         user(req, res);
     };
-    if (method == "GET") server_->Get(pattern, std::move(handler));
-    else if (method == "POST") server_->Post(pattern, withBody(std::move(handler)));
-    else if (method == "PUT") server_->Put(pattern, withBody(std::move(handler)));
-    else if (method == "DELETE") server_->Delete(pattern, std::move(handler));
+    if (method == "GET")
+        server_->Get(pattern, std::move(handler));
+    else if (method == "POST")
+        server_->Post(pattern, withBody(std::move(handler)));
+    else if (method == "PUT")
+        server_->Put(pattern, withBody(std::move(handler)));
+    else if (method == "DELETE")
+        server_->Delete(pattern, std::move(handler));
 }
 
 void HttpFixture::reply(const std::string& method, const std::string& pattern, int status, std::string body,
                         std::string contentType) {
-    on(method, pattern, [status, body = std::move(body), contentType = std::move(contentType)](
-                            const httplib::Request&, httplib::Response& res) {
-        res.status = status;
-        res.set_content(body, contentType.c_str());
-    });
+    on(method, pattern,
+       [status, body = std::move(body), contentType = std::move(contentType)](const httplib::Request&,
+                                                                              httplib::Response& res) {
+           res.status = status;
+           res.set_content(body, contentType.c_str());
+       });
 }
 
 std::vector<RecordedRequest> HttpFixture::requests() const {

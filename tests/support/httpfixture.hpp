@@ -28,7 +28,7 @@ struct RecordedRequest {
 };
 
 class HttpFixture {
-public:
+  public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     HttpFixture();
@@ -59,7 +59,7 @@ public:
     // Waits (bounded) until at least n requests have been recorded.
     bool waitForRequests(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
-private:
+  private:
     void record(const httplib::Request& req);
 
     std::unique_ptr<httplib::Server> server_;

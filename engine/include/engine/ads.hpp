@@ -26,9 +26,9 @@ struct StandInSettings {
     std::set<std::string> failingPlacements;  // loads of these placements fail
     double initDelayMs = 500;
     double loadDelayMs = 1500;
-    double playMs = 5000;     // how long an ad plays before it completes
-    bool autoSkip = false;    // the viewer closes every ad half-way through
-    bool showCard = true;     // draw the card (headless tests may do without)
+    double playMs = 5000;   // how long an ad plays before it completes
+    bool autoSkip = false;  // the viewer closes every ad half-way through
+    bool showCard = true;   // draw the card (headless tests may do without)
 };
 void setStandInSettings(StandInSettings settings);
 const StandInSettings& standInSettings();
@@ -40,7 +40,7 @@ bool configureStandIn(std::string_view spec);
 bool configureFromEnvironment();
 
 class RewardedAdNetwork {
-public:
+  public:
     explicit RewardedAdNetwork(std::string name);
     ~RewardedAdNetwork();
     RewardedAdNetwork(const RewardedAdNetwork&) = delete;
@@ -69,7 +69,7 @@ public:
     void setPersonalisedAds(bool on);
     bool personalisedAds() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -20,14 +20,16 @@ std::optional<std::string> base64Decode(std::string_view text);
 
 // AES-256-CBC with PKCS#7 padding. The key must be exactly 32 bytes and the IV 16 bytes (an empty IV
 // means 16 zero bytes); anything else is a failure. Decipher fails on a wrong length or bad padding.
-std::optional<std::string> aes256CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plaintext);
-std::optional<std::string> aes256CbcDecrypt(std::string_view key, std::string_view iv, std::string_view ciphertext);
+std::optional<std::string> aes256CbcEncrypt(std::string_view key, std::string_view iv,
+                                            std::string_view plaintext);
+std::optional<std::string> aes256CbcDecrypt(std::string_view key, std::string_view iv,
+                                            std::string_view ciphertext);
 
 // The document cipher: key = the 32 ASCII characters of md5Hex(passphrase) used as the key bytes,
 // IV 16 zero bytes, PKCS#7, then Base64. Readable with
 //   openssl enc -d -aes-256-cbc -a -A -K <hex of the key text> -iv 00000000000000000000000000000000
 class DocumentCipher {
-public:
+  public:
     explicit DocumentCipher(std::string_view passphrase);
     ~DocumentCipher();
     DocumentCipher(const DocumentCipher&) = delete;
@@ -38,7 +40,7 @@ public:
     // The plain text, or nothing when the text is not Base64 or does not decipher.
     std::optional<std::string> decipher(std::string_view base64Text) const;
 
-private:
+  private:
     std::string key_;  // kept in memory only; wiped on destruction
 };
 

@@ -45,11 +45,11 @@ using Callback = std::function<void(const Response&)>;
 inline constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
 class Client {
-public:
+  public:
     Client();  // a client that the caller polls
     struct FramePolled {};
     explicit Client(FramePolled);  // a client whose every request makes sure the runtime polls it
-    ~Client();  // cancels what is still pending, without callbacks
+    ~Client();                     // cancels what is still pending, without callbacks
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
@@ -68,7 +68,7 @@ public:
     bool isPending(Handle handle) const;
     std::size_t pendingCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -5,7 +5,7 @@
 namespace engine::noise {
 
 class Perlin2D {
-public:
+  public:
     explicit Perlin2D(std::uint32_t seed = 0) { reseed(seed); }
     // A new permutation from the seed; the same seed always gives the same noise.
     void reseed(std::uint32_t seed);
@@ -17,7 +17,7 @@ public:
     // amplitude of the one before, normalised back to [-1, 1].
     double fractal(double x, double y, int octaves, double persistence = 0.5, double lacunarity = 2.0) const;
 
-private:
+  private:
     std::uint32_t seed_ = 0;
     std::uint8_t perm_[512];
 };

@@ -38,7 +38,7 @@ bool configureFromEnvironment();
 void resetStandIns();
 
 class Provider {
-public:
+  public:
     explicit Provider(std::string name);
     ~Provider();
     Provider(const Provider&) = delete;
@@ -57,7 +57,7 @@ public:
     void connect(Callback callback);
     void disconnect();
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -21,7 +21,7 @@ struct TextFieldEvent {
 };
 
 class TextField : public std::enable_shared_from_this<TextField> {
-public:
+  public:
     // A field of w x h centred at (x, y) in `parent`.
     static std::shared_ptr<TextField> create(Group* parent, double x, double y, double w, double h);
     ~TextField();
@@ -55,7 +55,7 @@ public:
     Group& view() { return *group_; }
     void removeSelf();
 
-private:
+  private:
     TextField() = default;
     void redraw();
     void emit(TextFieldEvent::Phase phase, std::string typed = {});

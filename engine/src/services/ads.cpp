@@ -12,8 +12,12 @@ namespace {
 StandInSettings gSettings;
 }
 
-void setStandInSettings(StandInSettings settings) { gSettings = std::move(settings); }
-const StandInSettings& standInSettings() { return gSettings; }
+void setStandInSettings(StandInSettings settings) {
+    gSettings = std::move(settings);
+}
+const StandInSettings& standInSettings() {
+    return gSettings;
+}
 
 bool configureStandIn(std::string_view spec) {
     StandInSettings s = gSettings;
@@ -124,20 +128,25 @@ RewardedAdNetwork::~RewardedAdNetwork() {
     runtime().timers().cancel(state_->tickTimer);
 }
 
-const std::string& RewardedAdNetwork::name() const { return state_->name; }
+const std::string& RewardedAdNetwork::name() const {
+    return state_->name;
+}
 
 void RewardedAdNetwork::init(std::string applicationId, Listener listener) {
     if (state_->initStarted) return;
     state_->initStarted = true;
     state_->listener = std::move(listener);
-    console::print("Ads stand-in " + state_->name + " starting" + (applicationId.empty() ? "" : " for " + applicationId));
+    console::print("Ads stand-in " + state_->name + " starting" +
+                   (applicationId.empty() ? "" : " for " + applicationId));
     state_->after(gSettings.initDelayMs, [](State& s, const TimerEvent&) {
         s.initialised = true;
         s.emit(EventType::Init, "");
     });
 }
 
-bool RewardedAdNetwork::isInitialised() const { return state_->initialised; }
+bool RewardedAdNetwork::isInitialised() const {
+    return state_->initialised;
+}
 
 void RewardedAdNetwork::load(const std::string& placement) {
     if (!state_->initialised || state_->loading.count(placement)) return;
@@ -171,19 +180,36 @@ bool RewardedAdNetwork::show(const std::string& placement, bool withSound) {
     } else {
         s.endTimer = s.after(gSettings.playMs, [](State& st, const TimerEvent&) { st.finish(true); });
     }
-    s.tickTimer = s.after(250, [](State& st, const TimerEvent&) { st.updateCountdown(); }, 0);
+    s.tickTimer = s.after(
+        250, [](State& st, const TimerEvent&) { st.updateCountdown(); }, 0);
     return true;
 }
 
-bool RewardedAdNetwork::isShowing() const { return state_->showing; }
+bool RewardedAdNetwork::isShowing() const {
+    return state_->showing;
+}
 
-void RewardedAdNetwork::close() { state_->finish(false); }
+void RewardedAdNetwork::close() {
+    state_->finish(false);
+}
 
-int RewardedAdNetwork::secondsLeft() const { return state_->secondsLeft(); }
-bool RewardedAdNetwork::lastShownWithSound() const { return state_->withSound; }
-void RewardedAdNetwork::setUserConsent(bool consent) { state_->consent = consent; }
-bool RewardedAdNetwork::userConsent() const { return state_->consent; }
-void RewardedAdNetwork::setPersonalisedAds(bool on) { state_->personalised = on; }
-bool RewardedAdNetwork::personalisedAds() const { return state_->personalised; }
+int RewardedAdNetwork::secondsLeft() const {
+    return state_->secondsLeft();
+}
+bool RewardedAdNetwork::lastShownWithSound() const {
+    return state_->withSound;
+}
+void RewardedAdNetwork::setUserConsent(bool consent) {
+    state_->consent = consent;
+}
+bool RewardedAdNetwork::userConsent() const {
+    return state_->consent;
+}
+void RewardedAdNetwork::setPersonalisedAds(bool on) {
+    state_->personalised = on;
+}
+bool RewardedAdNetwork::personalisedAds() const {
+    return state_->personalised;
+}
 
 }  // namespace engine::ads

@@ -37,7 +37,9 @@ void init(std::string_view logName) {
     gEnabled = true;
 }
 
-bool isEnabled() { return gEnabled; }
+bool isEnabled() {
+    return gEnabled;
+}
 
 void shutdown() {
     gEnabled = false;
@@ -52,7 +54,9 @@ void breadcrumb(std::string_view text) {
     while (gCrumbs.size() > kMaxBreadcrumbs) gCrumbs.pop_front();
 }
 
-std::vector<std::string> breadcrumbs() { return {gCrumbs.begin(), gCrumbs.end()}; }
+std::vector<std::string> breadcrumbs() {
+    return {gCrumbs.begin(), gCrumbs.end()};
+}
 
 std::filesystem::path logPath() {
     auto p = files::resolve(gLogName.empty() ? "crashreports.log" : gLogName, files::Directory::Documents);

@@ -83,8 +83,9 @@ std::string md5Hex(std::string_view data) {
 std::string base64Encode(std::string_view data) {
     if (data.empty()) return {};
     std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
     out.resize(n < 0 ? 0 : static_cast<size_t>(n));
     return out;
 }
@@ -122,17 +123,21 @@ std::optional<std::string> base64Decode(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> aes256CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plaintext) {
+std::optional<std::string> aes256CbcEncrypt(std::string_view key, std::string_view iv,
+                                            std::string_view plaintext) {
     return runCipher(true, key, iv, plaintext);
 }
 
-std::optional<std::string> aes256CbcDecrypt(std::string_view key, std::string_view iv, std::string_view ciphertext) {
+std::optional<std::string> aes256CbcDecrypt(std::string_view key, std::string_view iv,
+                                            std::string_view ciphertext) {
     return runCipher(false, key, iv, ciphertext);
 }
 
 DocumentCipher::DocumentCipher(std::string_view passphrase) : key_(md5Hex(passphrase)) {}
 
-DocumentCipher::~DocumentCipher() { OPENSSL_cleanse(key_.data(), key_.size()); }
+DocumentCipher::~DocumentCipher() {
+    OPENSSL_cleanse(key_.data(), key_.size());
+}
 
 std::optional<std::string> DocumentCipher::encipher(std::string_view plaintext) const {
     auto bytes = aes256CbcEncrypt(key_, {}, plaintext);

@@ -136,24 +136,38 @@ std::string identifier() {
 }
 
 std::string model() {
-    for (const char* path : {"/sys/devices/virtual/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
+    for (const char* path :
+         {"/sys/devices/virtual/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
         std::ifstream in(path);
         std::string line;
         if (in && std::getline(in, line)) {
             line = trim(line);
             // Firmware placeholders say nothing about the machine.
-            if (!line.empty() && line != "To Be Filled By O.E.M." && line != "System Product Name") return line;
+            if (!line.empty() && line != "To Be Filled By O.E.M." && line != "System Product Name")
+                return line;
         }
     }
     return "PC";
 }
 
-std::string platformName() { return gPlatform; }
-void setPlatformName(std::string name) { gPlatform = std::move(name); }
-std::string storeName() { return gStore; }
-void setStoreName(std::string name) { gStore = std::move(name); }
-bool isSimulator() { return gSimulator; }
-void setSimulator(bool simulator) { gSimulator = simulator; }
+std::string platformName() {
+    return gPlatform;
+}
+void setPlatformName(std::string name) {
+    gPlatform = std::move(name);
+}
+std::string storeName() {
+    return gStore;
+}
+void setStoreName(std::string name) {
+    gStore = std::move(name);
+}
+bool isSimulator() {
+    return gSimulator;
+}
+void setSimulator(bool simulator) {
+    gSimulator = simulator;
+}
 
 Locale preferredLocale() {
     std::string value;
@@ -183,7 +197,9 @@ Locale preferredLocale() {
     return l;
 }
 
-std::string preferredLanguage() { return preferredLocale().language; }
+std::string preferredLanguage() {
+    return preferredLocale().language;
+}
 
 bool openUrl(std::string_view address) {
     std::string url(address);
@@ -220,25 +236,35 @@ bool composeMail(std::string_view to, std::string_view subject, std::string_view
     return openUrl(mailtoUrl(to, subject, body));
 }
 
-void setUrlOpener(UrlOpener opener) { gOpener = std::move(opener); }
-void setHeadless(bool headless) { gHeadless = headless; }
+void setUrlOpener(UrlOpener opener) {
+    gOpener = std::move(opener);
+}
+void setHeadless(bool headless) {
+    gHeadless = headless;
+}
 
 void setIdleTimer(bool enabled) {
     gIdleTimer = enabled;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (enabled) SDL_EnableScreenSaver();
-        else SDL_DisableScreenSaver();
+        if (enabled)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
     }
 }
 
-bool idleTimer() { return gIdleTimer; }
+bool idleTimer() {
+    return gIdleTimer;
+}
 
 std::filesystem::path photoLibraryDirectory() {
     if (gPhotos) return *gPhotos;
     return files::directory(files::Directory::Documents) / "Pictures";
 }
 
-void setPhotoLibraryDirectory(const std::filesystem::path& path) { gPhotos = std::filesystem::absolute(path); }
+void setPhotoLibraryDirectory(const std::filesystem::path& path) {
+    gPhotos = std::filesystem::absolute(path);
+}
 
 std::optional<std::filesystem::path> savePicture(const std::uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return std::nullopt;

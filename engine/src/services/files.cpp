@@ -95,16 +95,23 @@ fs::path directory(Directory dir) {
         case Directory::Temporary: {
             if (!gTemporary) gTemporary = defaultTemporary();
             std::error_code ec;
-            if (fs::create_directories(*gTemporary, ec)) fs::permissions(*gTemporary, fs::perms::owner_all, ec);
+            if (fs::create_directories(*gTemporary, ec))
+                fs::permissions(*gTemporary, fs::perms::owner_all, ec);
             return *gTemporary;
         }
     }
     return {};
 }
 
-void setResourceDirectory(const fs::path& path) { gResource = fs::absolute(path); }
-void setDocumentsDirectory(const fs::path& path) { gDocuments = fs::absolute(path); }
-void setTemporaryDirectory(const fs::path& path) { gTemporary = fs::absolute(path); }
+void setResourceDirectory(const fs::path& path) {
+    gResource = fs::absolute(path);
+}
+void setDocumentsDirectory(const fs::path& path) {
+    gDocuments = fs::absolute(path);
+}
+void setTemporaryDirectory(const fs::path& path) {
+    gTemporary = fs::absolute(path);
+}
 
 void resetDirectories() {
     gResource.reset();
@@ -153,7 +160,8 @@ bool write(std::string_view name, Directory dir, std::string_view content) {
     return writeFile(*path, content, false);
 }
 
-bool writeAtomic(std::string_view name, Directory dir, std::string_view content, std::string_view tempSuffix) {
+bool writeAtomic(std::string_view name, Directory dir, std::string_view content,
+                 std::string_view tempSuffix) {
     if (dir == Directory::Resource || tempSuffix.empty()) return false;
     auto path = resolve(name, dir);
     auto temp = resolve(std::string(name) + std::string(tempSuffix), dir);

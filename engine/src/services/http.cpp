@@ -26,7 +26,8 @@ void globalInit() {
 }
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -38,7 +39,9 @@ std::string trim(std::string_view s) {
 }
 
 // A header line must not carry line breaks of its own (they would add headers).
-bool cleanHeaderPart(const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; }
+bool cleanHeaderPart(const std::string& s) {
+    return s.find_first_of("\r\n") == std::string::npos;
+}
 
 }  // namespace
 
@@ -95,7 +98,8 @@ struct Transfer {
         if (line.rfind("HTTP/", 0) == 0) {
             t->response.headers.clear();  // a new answer (after a redirect or 100 Continue)
         } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-            t->response.headers.emplace_back(lower(trim(line.substr(0, colon))), trim(line.substr(colon + 1)));
+            t->response.headers.emplace_back(lower(trim(line.substr(0, colon))),
+                                             trim(line.substr(colon + 1)));
         }
         return n;
     }
@@ -128,8 +132,10 @@ struct Client::Impl {
     }
     static int onTimer(CURLM*, long timeoutMs, void* self) {
         auto* impl = static_cast<Impl*>(self);
-        if (timeoutMs < 0) impl->deadline.reset();
-        else impl->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (timeoutMs < 0)
+            impl->deadline.reset();
+        else
+            impl->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         return 0;
     }
     void drive() {
@@ -167,7 +173,9 @@ struct Client::Impl {
     }
 };
 
-Client::Client(FramePolled) : Client() { impl_->framePolled = true; }
+Client::Client(FramePolled) : Client() {
+    impl_->framePolled = true;
+}
 
 Client::Client() : impl_(std::make_unique<Impl>()) {
     globalInit();
@@ -299,9 +307,13 @@ void Client::cancelAll() {
     impl_->waiting.clear();
 }
 
-bool Client::isPending(Handle handle) const { return impl_->transfers.count(handle) != 0; }
+bool Client::isPending(Handle handle) const {
+    return impl_->transfers.count(handle) != 0;
+}
 
-std::size_t Client::pendingCount() const { return impl_->transfers.size(); }
+std::size_t Client::pendingCount() const {
+    return impl_->transfers.size();
+}
 
 void Client::poll() {
     if (impl_->polling || impl_->transfers.empty()) return;
@@ -380,11 +392,19 @@ Client& client() {
     return instance;
 }
 
-Handle request(Request req, Callback callback) { return client().request(std::move(req), std::move(callback)); }
+Handle request(Request req, Callback callback) {
+    return client().request(std::move(req), std::move(callback));
+}
 
-bool cancel(Handle handle) { return client().cancel(handle); }
+bool cancel(Handle handle) {
+    return client().cancel(handle);
+}
 
-bool isOnline() { return !gForcedOffline; }
-void setForcedOffline(bool offline) { gForcedOffline = offline; }
+bool isOnline() {
+    return !gForcedOffline;
+}
+void setForcedOffline(bool offline) {
+    gForcedOffline = offline;
+}
 
 }  // namespace engine::http

@@ -13,7 +13,9 @@ std::optional<Value> decode(std::string_view text) {
     return v;
 }
 
-std::string encode(const Value& value) { return value.dump(-1, ' ', false, Value::error_handler_t::replace); }
+std::string encode(const Value& value) {
+    return value.dump(-1, ' ', false, Value::error_handler_t::replace);
+}
 
 std::string encodePretty(const Value& value, int indent) {
     return value.dump(indent, ' ', false, Value::error_handler_t::replace);
@@ -25,7 +27,9 @@ const Value* find(const Value& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-bool has(const Value& object, std::string_view key) { return find(object, key) != nullptr; }
+bool has(const Value& object, std::string_view key) {
+    return find(object, key) != nullptr;
+}
 
 bool isNothing(const Value& object, std::string_view key) {
     const Value* v = find(object, key);

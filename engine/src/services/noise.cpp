@@ -15,21 +15,33 @@ std::uint32_t nextRandom(std::uint32_t& state) {
     return z ^ (z >> 16);
 }
 
-double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-double lerp(double t, double a, double b) { return a + t * (b - a); }
+double fade(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
+double lerp(double t, double a, double b) {
+    return a + t * (b - a);
+}
 
 // Eight gradient directions of equal length (the axes and the diagonals, scaled to length 1).
 double grad(std::uint8_t hash, double x, double y) {
     constexpr double d = 0.70710678118654752;
     switch (hash & 7) {
-        case 0: return x;
-        case 1: return -x;
-        case 2: return y;
-        case 3: return -y;
-        case 4: return d * (x + y);
-        case 5: return d * (-x + y);
-        case 6: return d * (x - y);
-        default: return d * (-x - y);
+        case 0:
+            return x;
+        case 1:
+            return -x;
+        case 2:
+            return y;
+        case 3:
+            return -y;
+        case 4:
+            return d * (x + y);
+        case 5:
+            return d * (-x + y);
+        case 6:
+            return d * (x - y);
+        default:
+            return d * (-x - y);
     }
 }
 
@@ -57,7 +69,8 @@ double Perlin2D::noise(double x, double y) const {
     double u = fade(xf), v = fade(yf);
     int aa = perm_[perm_[xi] + yi], ab = perm_[perm_[xi] + yi + 1];
     int ba = perm_[perm_[xi + 1] + yi], bb = perm_[perm_[xi + 1] + yi + 1];
-    double x1 = lerp(u, grad(static_cast<std::uint8_t>(aa), xf, yf), grad(static_cast<std::uint8_t>(ba), xf - 1, yf));
+    double x1 =
+        lerp(u, grad(static_cast<std::uint8_t>(aa), xf, yf), grad(static_cast<std::uint8_t>(ba), xf - 1, yf));
     double x2 = lerp(u, grad(static_cast<std::uint8_t>(ab), xf, yf - 1),
                      grad(static_cast<std::uint8_t>(bb), xf - 1, yf - 1));
     // With unit gradients the 2D value stays within +-sqrt(1/2); scale it to +-1.
@@ -75,12 +88,20 @@ double Perlin2D::fractal(double x, double y, int octaves, double persistence, do
     return total > 0 ? sum / total : 0;
 }
 
-void reseed(std::uint32_t seed) { gShared.reseed(seed); }
-std::uint32_t currentSeed() { return gShared.seed(); }
+void reseed(std::uint32_t seed) {
+    gShared.reseed(seed);
+}
+std::uint32_t currentSeed() {
+    return gShared.seed();
+}
 void setFrequency(double frequency) {
     if (frequency > 0) gFrequency = frequency;
 }
-double at(double x, double y) { return 0.5 + 0.5 * gShared.fractal(x * gFrequency, y * gFrequency, 4); }
-Perlin2D& shared() { return gShared; }
+double at(double x, double y) {
+    return 0.5 + 0.5 * gShared.fractal(x * gFrequency, y * gFrequency, 4);
+}
+Perlin2D& shared() {
+    return gShared;
+}
 
 }  // namespace engine::noise

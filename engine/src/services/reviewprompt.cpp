@@ -37,7 +37,9 @@ bool show(std::string storeAddress, std::function<void(Outcome)> onClose) {
     return true;
 }
 
-bool isShowing() { return gPrompt && gPrompt->layer && !gPrompt->layer->isRemoved(); }
+bool isShowing() {
+    return gPrompt && gPrompt->layer && !gPrompt->layer->isRemoved();
+}
 
 void choose(Outcome outcome) {
     if (!gPrompt) return;
@@ -47,6 +49,8 @@ void choose(Outcome outcome) {
     if (p->onClose) p->onClose(outcome);
 }
 
-int timesShown() { return gShown; }
+int timesShown() {
+    return gShown;
+}
 
 }  // namespace engine::reviewprompt

@@ -20,7 +20,9 @@ bool cleanIdentifier(std::string_view id) {
 }
 }  // namespace
 
-void setStandInAnswer(std::string_view provider, StandInAnswer answer) { gAnswers[std::string(provider)] = answer; }
+void setStandInAnswer(std::string_view provider, StandInAnswer answer) {
+    gAnswers[std::string(provider)] = answer;
+}
 
 StandInAnswer standInAnswer(std::string_view provider) {
     if (auto it = gAnswers.find(provider); it != gAnswers.end()) return it->second;
@@ -70,7 +72,9 @@ bool configureFromEnvironment() {
     return ok;
 }
 
-void resetStandIns() { gAnswers.clear(); }
+void resetStandIns() {
+    gAnswers.clear();
+}
 
 struct Provider::State {
     std::string name;
@@ -80,10 +84,14 @@ struct Provider::State {
     std::vector<Callback> waiting;
 };
 
-Provider::Provider(std::string name) : state_(std::make_shared<State>()) { state_->name = std::move(name); }
+Provider::Provider(std::string name) : state_(std::make_shared<State>()) {
+    state_->name = std::move(name);
+}
 Provider::~Provider() = default;
 
-const std::string& Provider::name() const { return state_->name; }
+const std::string& Provider::name() const {
+    return state_->name;
+}
 
 void Provider::init(std::function<void()> onReady) {
     if (state_->initStarted) return;
@@ -104,9 +112,15 @@ void Provider::init(std::function<void()> onReady) {
     });
 }
 
-bool Provider::isInitialised() const { return state_->initialised; }
-bool Provider::isLoggedIn() const { return !state_->account.empty(); }
-std::string Provider::accountId() const { return state_->account; }
+bool Provider::isInitialised() const {
+    return state_->initialised;
+}
+bool Provider::isLoggedIn() const {
+    return !state_->account.empty();
+}
+std::string Provider::accountId() const {
+    return state_->account;
+}
 
 void Provider::connect(Callback callback) {
     State& s = *state_;
@@ -139,6 +153,8 @@ void Provider::connect(Callback callback) {
     });
 }
 
-void Provider::disconnect() { state_->account.clear(); }
+void Provider::disconnect() {
+    state_->account.clear();
+}
 
 }  // namespace engine::signin

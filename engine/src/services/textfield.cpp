@@ -11,8 +11,10 @@ std::weak_ptr<TextField> gFocused;
 
 void startKeyboard(bool on) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (on) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 }  // namespace
 
@@ -49,7 +51,8 @@ TextField::~TextField() {
 
 void TextField::setText(std::string text) {
     text = utf8::repair(text);
-    if (maxLength_ && utf8::length(text) > maxLength_) text = utf8::sub(text, 1, static_cast<long>(maxLength_));
+    if (maxLength_ && utf8::length(text) > maxLength_)
+        text = utf8::sub(text, 1, static_cast<long>(maxLength_));
     text_ = std::move(text);
     cursor_ = utf8::length(text_);
     selected_ = false;
@@ -83,7 +86,9 @@ void TextField::selectAll() {
     redraw();
 }
 
-bool TextField::isFocused() const { return gFocused.lock().get() == this; }
+bool TextField::isFocused() const {
+    return gFocused.lock().get() == this;
+}
 
 void TextField::focus() {
     if (isFocused()) return;
@@ -139,7 +144,8 @@ bool TextField::key(const KeyEvent& e) {
     std::size_t len = utf8::length(text_);
     auto cut = [&](std::size_t from, std::size_t count) {  // remove characters [from, from + count)
         long f = static_cast<long>(from);
-        text_ = (f > 0 ? utf8::sub(text_, 1, f) : std::string()) + utf8::sub(text_, f + static_cast<long>(count) + 1);
+        text_ = (f > 0 ? utf8::sub(text_, 1, f) : std::string()) +
+                utf8::sub(text_, f + static_cast<long>(count) + 1);
     };
     if (k == "backspace" || k == "deleteBack") {
         if (selected_) {
@@ -200,8 +206,10 @@ void TextField::redraw() {
     if (!label_) return;
     bool showPlaceholder = text_.empty() && !placeholder_.empty();
     label_->setText(showPlaceholder ? placeholder_ : text_);
-    if (showPlaceholder) label_->setFillColor(0.6f, 0.6f, 0.6f, 1);
-    else label_->setFillColor(textColor_);
+    if (showPlaceholder)
+        label_->setFillColor(0.6f, 0.6f, 0.6f, 1);
+    else
+        label_->setFillColor(textColor_);
     // The selection is shown as a pale highlight behind the whole text.
     box_->setFillColor(selected_ ? Color{0.8f, 0.88f, 1, 1} : Color{1, 1, 1, 1});
     bool focused = isFocused();
@@ -221,7 +229,9 @@ namespace textinput {
 void deliver(std::string_view utf8) {
     if (auto f = gFocused.lock()) f->insert(utf8);
 }
-TextField* focused() { return gFocused.lock().get(); }
+TextField* focused() {
+    return gFocused.lock().get();
+}
 }  // namespace textinput
 
 }  // namespace engine

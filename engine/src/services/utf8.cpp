@@ -101,8 +101,10 @@ std::string mapCase(std::string_view s, Map map) {
     std::string out;
     out.reserve(s.size());
     forEach(s, [&](const Decoded& d, std::size_t i) {
-        if (d.valid) out += encode(map(d.cp));
-        else out.append(s.substr(i, d.size));
+        if (d.valid)
+            out += encode(map(d.cp));
+        else
+            out.append(s.substr(i, d.size));
     });
     return out;
 }
@@ -118,8 +120,10 @@ bool isValid(std::string_view text) {
 std::string repair(std::string_view text) {
     std::string out;
     forEach(text, [&](const Decoded& d, std::size_t i) {
-        if (d.valid) out.append(text.substr(i, d.size));
-        else out += encode(kReplacement);
+        if (d.valid)
+            out.append(text.substr(i, d.size));
+        else
+            out += encode(kReplacement);
     });
     return out;
 }
@@ -134,18 +138,26 @@ std::string sub(std::string_view text, long i, long j) {
     std::vector<std::size_t> starts;
     forEach(text, [&](const Decoded&, std::size_t at) { starts.push_back(at); });
     long n = static_cast<long>(starts.size());
-    if (i < 0) i = std::max(n + i + 1, 1L);
-    else if (i == 0) i = 1;
-    if (j < 0) j = n + j + 1;
-    else if (j > n) j = n;
+    if (i < 0)
+        i = std::max(n + i + 1, 1L);
+    else if (i == 0)
+        i = 1;
+    if (j < 0)
+        j = n + j + 1;
+    else if (j > n)
+        j = n;
     if (i > j) return {};
     std::size_t from = starts[static_cast<std::size_t>(i - 1)];
     std::size_t to = j >= n ? text.size() : starts[static_cast<std::size_t>(j)];
     return std::string(text.substr(from, to - from));
 }
 
-std::string upper(std::string_view text) { return mapCase(text, toUpper); }
-std::string lower(std::string_view text) { return mapCase(text, toLower); }
+std::string upper(std::string_view text) {
+    return mapCase(text, toUpper);
+}
+std::string lower(std::string_view text) {
+    return mapCase(text, toLower);
+}
 
 std::string dropAboveBmp(std::string_view text) {
     std::string out;
