@@ -86,6 +86,19 @@ struct Scene {
             }
         // Zoom 1, the middle of the map in the middle of the screen.
         map->setPosition(270, 480 - 101 * 30.0);
+        // A HUD over it: a translucent panel with two texts and a glow drawn additively.
+        auto hud = display::newGroup(root.get());
+        auto panel = display::newRoundedRect(hud.get(), 270, 60, 500, 90, 14);
+        panel->setFillColor(0, 0, 0, 0.6f);
+        panel->setStrokeWidth(2);
+        panel->setStrokeColor(1, 1, 1, 0.8f);
+        auto title = display::newText(hud.get(), "Gridmere 2", 270, 45, "native.systemFontBold", 30, 0, TextAlign::Center);
+        title->setFillColor(1, 0.85f, 0.3f);
+        auto info = display::newText(hud.get(), "population 12,480   money 55,000", 270, 82, "native.systemFont", 16);
+        info->setFillColor(0.9f, 0.9f, 1);
+        auto glow = display::newCircle(hud.get(), 470, 60, 30);
+        glow->setGradient(Gradient{{1, 0.6f, 0.1f, 1}, {0.4f, 0.1f, 0, 1}, Gradient::Direction::Down});
+        glow->setBlendMode(BlendMode::Add);
         if (const char* shot = std::getenv("GRIDMERE_BENCH_SHOT")) {
             renderer->render(*root);
             renderer->capture(shot);

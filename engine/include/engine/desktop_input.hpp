@@ -37,6 +37,8 @@ public:
     }
     Point toContent(double wx, double wy) const;
     void pointer(const PointerEvent& e, Input& input);
+    // The window lost the mouse mid-touch: the fingers down are cancelled.
+    void cancel(Input& input);
     bool buttonDown() const { return down_; }
 
     double pinchRadius = 150;
@@ -47,6 +49,7 @@ private:
     double pixelsPerPoint_ = 1;
     Viewport viewport_;
     bool down_ = false, two_ = false;
+    Point last_;  // where finger 0 was last
 };
 
 // The key name of an SDL key code (`SDL_Keycode`) as the game reads it.

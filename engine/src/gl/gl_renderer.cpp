@@ -631,7 +631,18 @@ struct GLRenderer::Impl {
                 scissors.push_back({x0, y0, x1 - x0, y1 - y0});
                 curScissor = static_cast<int>(scissors.size() - 1);
             }
-            for (const auto& c : g.children()) walk(*c, m, alpha, mask);
+            const auto& kids = g.children();
+            const std::size_t n = kids.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i + 8 < n) {
+                    // Large layers are memory-bound: fetch what the culling test reads a few objects ahead.
+                    const DisplayObject* ahead = kids[i + 8].get();
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                    __builtin_prefetch(&ahead->cornerOffsets());
+                }
+                walk(*kids[i], m, alpha, mask);
+            }
             curScissor = saved;
             return;
         }
@@ -956,7 +967,13 @@ GLRenderer::GLRenderer(std::shared_ptr<bool> contextAlive, bool gles) : impl_(st
 
 GLRenderer::~GLRenderer() {
     std::erase(liveRenderers(), this);
-    textures().setReleaseHook(nullptr);
+    // The texture store tells the newest renderer still alive about releases.
+    if (liveRenderers().empty()) {
+        textures().setReleaseHook(nullptr);
+    } else {
+        GLRenderer* newest = const_cast<GLRenderer*>(liveRenderers().back());
+        textures().setReleaseHook([newest](Texture& t) { newest->releaseTexture(t); });
+    }
     Impl& d = *impl_;
     if (!d.alive || !*d.alive) return;  // the context is gone and took every GL object with it
     for (auto& [id, tr] : d.tracked) {

@@ -21,6 +21,7 @@ Point DesktopInput::mirror(const Point& p) const {
 void DesktopInput::pointer(const PointerEvent& e, Input& input) {
     using P = TouchEvent::Phase;
     const Point p = toContent(e.x, e.y);
+    if (e.type != PointerEvent::Type::Wheel && (down_ || e.type == PointerEvent::Type::Down)) last_ = p;
     switch (e.type) {
         case PointerEvent::Type::Down: {
             if (down_) return;
@@ -69,6 +70,17 @@ void DesktopInput::pointer(const PointerEvent& e, Input& input) {
             return;
         }
     }
+}
+
+void DesktopInput::cancel(Input& input) {
+    if (!down_) return;
+    down_ = false;
+    input.touch(TouchEvent::Phase::Cancelled, last_.x, last_.y, 0);
+    if (two_) {
+        const Point m = mirror(last_);
+        input.touch(TouchEvent::Phase::Cancelled, m.x, m.y, 1);
+    }
+    two_ = false;
 }
 
 std::string desktopKeyName(int code, bool shift) {

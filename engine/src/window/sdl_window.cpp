@@ -48,6 +48,8 @@ public:
                         int dw = 0, dh = 0;
                         SDL_GL_GetDrawableSize(window_, &dw, &dh);
                         rt.resize.emit(ResizeEvent{dw, dh});
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        rt.guarded([&] { input_.cancel(rt.input()); });
                     } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                         rt.system.emit(SystemEvent{SystemEvent::Type::ApplicationSuspend});
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
