@@ -30,6 +30,15 @@ const MapTile* BuildingGrid::at(int x, int y) const {
     return &(*this)[x][y];
 }
 
+void BuildingGrid::makeBorderRing() {
+    for (int i = 0; i < gridSize; ++i) {
+        TileModule::newTileInto((*this)[i][0], i, 0, "");
+        TileModule::newTileInto((*this)[i][gridSize - 1], i, gridSize - 1, "");
+        TileModule::newTileInto((*this)[0][i], 0, i, "");
+        TileModule::newTileInto((*this)[gridSize - 1][i], gridSize - 1, i, "");
+    }
+}
+
 void BuildingGrid::clear() {
     for (auto& t : cells_) t = MapTile{};
     empty_ = true;

@@ -216,6 +216,8 @@ public:
     MapTile* at(int x, int y);
     const MapTile* at(int x, int y) const;
     bool empty() const { return empty_; }
+    // Lays the border ring (x or y 0 or 201) of fresh water tiles made by newTile.
+    void makeBorderRing();
     // Marks the grid as built (a city is in it) or empties it (removeMap).
     void setBuilt(bool built) { empty_ = !built; }
     void clear();

@@ -101,6 +101,19 @@ TEST_F(MapTest, NewTilesTakeTheirLandFromNoise) {
     }
 }
 
+TEST_F(MapTest, TheBorderRingIsWaterAroundTheMap) {
+    terrainNoise = [](double, double) { return 0.3; };  // would be land on the map
+    buildings.makeBorderRing();
+    for (int i = 0; i < gridSize; ++i)
+        for (const MapTile* t : {&buildings[i][0], &buildings[i][201], &buildings[0][i], &buildings[201][i]}) {
+            ASSERT_TRUE(t->isWater);
+            ASSERT_EQ(t->landHeight, 0);
+            ASSERT_EQ(t->pollution, -20);
+            ASSERT_EQ(t->x, gridToScreenXY(t->gridX, t->gridY).x);
+        }
+    EXPECT_EQ(buildings[1][1].landHeight, 1);  // the map is untouched
+}
+
 TEST_F(MapTest, TileIsClearUnderTreesButNotUnderBuildingsOrLocks) {
     place(50, 50, "t1");
     place(60, 60, "c2");  // covers 58 .. 60
