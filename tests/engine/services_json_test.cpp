@@ -14,6 +14,10 @@ TEST(Json, DecodeNeverThrowsAndTellsNullFromBroken) {
     auto v = json::decode(R"({"a":[1,2.5,"x",true,null],"b":{}})");
     ASSERT_TRUE(v);
     EXPECT_EQ(*json::decode(json::encode(*v)), *v);
+    // A hostile answer nested a million deep is refused instead of crashing a later encode;
+    // brackets inside texts do not count.
+    EXPECT_FALSE(json::decode(std::string(1000000, '[') + std::string(1000000, ']')));
+    EXPECT_TRUE(json::decode("[\"" + std::string(5000, '[') + "\"]"));
 }
 
 TEST(Json, EncodeSurvivesInvalidUtf8) {

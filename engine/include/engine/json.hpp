@@ -11,7 +11,8 @@ namespace engine::json {
 
 using Value = nlohmann::json;
 
-// Decodes JSON text; nothing when the text is not JSON (never throws). "null" decodes to a null value.
+// Decodes JSON text; nothing when the text is not JSON or nests deeper than 512 levels (never
+// throws). "null" decodes to a null value.
 std::optional<Value> decode(std::string_view text);
 
 // Encodes a value as compact JSON text. Text that is not valid UTF-8 is written with U+FFFD in place
