@@ -51,6 +51,20 @@ TEST(SheetGrid, CellsInReadingOrder) {
     EXPECT_EQ(makeGridSheet(makeTexture(960, 420), 120, 60)->frames.size(), 56u);
 }
 
+TEST(SheetGrid, FrameTextureCopiesTheFramesPixels) {
+    std::vector<std::uint8_t> px(4 * 2 * 4);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i);
+    auto sheet = makeGridSheet(makeTexture(4, 2, px), 2, 2);
+    auto second = frameTexture(*sheet, 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->width, 2);
+    EXPECT_EQ(second->height, 2);
+    // Row 0 of frame 2 is bytes 8..15 of the sheet's row 0; its row 1 is bytes 24..31.
+    EXPECT_EQ(second->pixels[0], 8);
+    EXPECT_EQ(second->pixels[8], 24);
+    EXPECT_FALSE(frameTexture(*sheet, 2));
+}
+
 namespace {
 struct Recorder {
     Group root;

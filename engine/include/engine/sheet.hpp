@@ -29,4 +29,8 @@ ImageSheetPtr loadImageSheet(const std::string& picturePath);
 ImageSheetPtr loadGridSheet(const std::string& picturePath, int frameWidth, int frameHeight, int count = 0);
 ImageSheetPtr makeGridSheet(TexturePtr texture, int frameWidth, int frameHeight, int count = 0);
 
+// One frame's pixels as a texture of its own (to fill a polygon or rectangle with a sheet frame).
+// nullptr for a frame that does not exist or a sheet whose pixels are gone.
+TexturePtr frameTexture(const ImageSheet& sheet, int frame);
+
 }  // namespace engine

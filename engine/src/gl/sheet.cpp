@@ -1,5 +1,6 @@
 #include "engine/sheet.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -123,6 +124,23 @@ ImageSheetPtr makeGridSheet(TexturePtr texture, int frameWidth, int frameHeight,
     }
     sheet->texture = std::move(texture);
     return sheet;
+}
+
+TexturePtr frameTexture(const ImageSheet& sheet, int frame) {
+    const TexturePtr& t = sheet.texture;
+    if (!t || frame < 0 || frame >= static_cast<int>(sheet.frames.size()) || t->pixels.size() < t->bytes()) return nullptr;
+    const SheetFrame& f = sheet.frames[static_cast<std::size_t>(frame)];
+    const int x0 = std::clamp(f.x, 0, t->width), y0 = std::clamp(f.y, 0, t->height);
+    const int w = std::min(f.width, t->width - x0), h = std::min(f.height, t->height - y0);
+    if (w <= 0 || h <= 0) return nullptr;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = t->pixels.data() + (static_cast<std::size_t>(y0 + y) * t->width + x0) * 4;
+        std::copy(src, src + static_cast<std::size_t>(w) * 4, px.data() + static_cast<std::size_t>(y) * w * 4);
+    }
+    auto out = makeTexture(w, h, std::move(px), t->key + "#" + std::to_string(frame + 1));
+    out->linearFilter = t->linearFilter;
+    return out;
 }
 
 ImageSheetPtr loadGridSheet(const std::string& picturePath, int frameWidth, int frameHeight, int count) {
