@@ -6,6 +6,7 @@
 
 #include "engine/effects.hpp"
 #include "engine/fonts.hpp"
+#include "engine/sheet.hpp"
 #include "engine/runtime.hpp"
 #include "render/render_fixture.hpp"
 
@@ -345,4 +346,27 @@ TEST_F(RenderTest, TextIsRasterisedAgainOnlyWhenItChanges) {
     draw();
     EXPECT_EQ(other->cache, t->cache);
     EXPECT_EQ(gl->stats().drawCalls, 1u);
+}
+
+TEST_F(RenderTest, FrameOfAGeneratedSheetDrawsItsOwnPixels) {
+    const std::string dir = GRIDMERE_RUNTIME_DIR;
+    auto sheet = loadImageSheet(dir + "/images/ui.png", dir + "/images/ui.json");
+    ASSERT_TRUE(sheet) << "the generated UI sheet is missing";
+    const int frame = sheet->frameIndex("tmp");
+    ASSERT_GE(frame, 0);
+    sheet->texture->linearFilter = false;
+    const SheetFrame f = sheet->frames[static_cast<std::size_t>(frame)];
+    auto img = display::newSheetImage(root.get(), sheet, frame, 50, 50);
+    img->setAnchor(0, 0);
+    img->setPosition(50 - f.width / 2, 50 - f.height / 2);
+    draw();
+    // Probe a few points of the frame against the picture itself (straight colour over black).
+    for (auto [fx, fy] : {std::pair{0.5, 0.5}, {0.25, 0.25}, {0.75, 0.6}}) {
+        const int lx = static_cast<int>(f.width * fx), ly = static_cast<int>(f.height * fy);
+        const int sx = 50 - f.width / 2 + lx, sy = 50 - f.height / 2 + ly;
+        if (sx < 0 || sy < 0 || sx >= kSize || sy >= kSize) continue;
+        const std::uint8_t* p = &sheet->texture->pixels[(static_cast<std::size_t>(f.y + ly) * sheet->texture->width + f.x + lx) * 4];
+        const Rgba want{p[0] * p[3] / 255, p[1] * p[3] / 255, p[2] * p[3] / 255, 255};
+        EXPECT_TRUE(near(px(sx, sy), want, 2)) << fx << "," << fy;
+    }
 }
