@@ -137,6 +137,21 @@ TEST(Http, TimeoutAndRefusedConnectionAreErrors) {
     EXPECT_TRUE(file->isError);
     EXPECT_TRUE(file->body.empty());
     EXPECT_TRUE(smuggled->isError);
+
+    // An answer larger than the request allows is cut off and reported, not kept.
+    server.stop();
+    testsupport::HttpFixture big;
+    big.reply("GET", "/big", 200, std::string(300000, 'x'), "text/plain");
+    ASSERT_TRUE(big.start());
+    std::optional<http::Response> tooBig;
+    http::Request large;
+    large.url = big.url("/big");
+    large.maxBytes = 100000;
+    client.request(large, [&](const http::Response& r) { tooBig = r; });
+    ASSERT_TRUE(pumpUntil(client, [&] { return tooBig.has_value(); }));
+    EXPECT_TRUE(tooBig->isError);
+    EXPECT_EQ(tooBig->errorMessage, "answer too large");
+    EXPECT_TRUE(tooBig->body.empty());
 }
 
 TEST(Http, CancelledRequestNeverCallsBack) {

@@ -26,6 +26,8 @@ struct Request {
     // When set, the answer body is written to this file name in the temporary directory instead of
     // being kept in `Response::body`.
     std::optional<std::string> downloadTo;
+    // A larger answer is cut off and reported as an error ("answer too large").
+    std::size_t maxBytes = 64u << 20;
 };
 
 struct Response {

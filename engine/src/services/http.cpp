@@ -65,6 +65,8 @@ struct Transfer {
     std::filesystem::path partPath, finalPath;
     bool finished = false;
     bool started = false;  // handed to the multi handle
+    std::size_t maxBytes = 0, received = 0;
+    bool tooLarge = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -87,6 +89,11 @@ struct Transfer {
     static size_t onBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
+        t->received += n;
+        if (t->received > t->maxBytes) {
+            t->tooLarge = true;
+            return 0;  // libcurl stops the transfer
+        }
         if (t->file) return std::fwrite(data, 1, n, t->file);
         t->response.body.append(data, n);
         return n;
@@ -207,6 +214,7 @@ Handle Client::request(Request req, Callback callback) {
     t->callback = std::move(callback);
     t->url = std::move(req.url);
     t->body = std::move(req.body);
+    t->maxBytes = req.maxBytes;
     Handle h = t->handle;
 
     auto setupFailed = [&](std::string message) {
@@ -355,7 +363,7 @@ void Client::poll() {
             std::string message = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
             t->closeFile(false);
             t->response.body.clear();
-            impl_->fail(*t, message);
+            impl_->fail(*t, t->tooLarge ? "answer too large" : message);
             if (code == CURLE_OPERATION_TIMEDOUT) t->response.errorMessage = "timed out: " + message;
         }
         t->finished = true;
