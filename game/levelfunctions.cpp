@@ -39,6 +39,11 @@ GridPos screenXYToGrid(double sx, double sy) {
     return screenXYToGrid(sx, sy, g.x(), g.y(), g.xScale());
 }
 
+Footprint buildingFootprint(int gx, int gy, int n) {
+    const int side = std::max(1, n);
+    return {gx - side + 1, gy - side + 1, gx, gy};
+}
+
 double depthKey(double gx, double gy, double n) {
     const MapPoint p = gridToScreenXY(gx, gy);
     return p.y - (tileH / 2) * (n - 1) + p.x / (tileW * maxTilesX);

@@ -36,6 +36,14 @@ GridPos screenXYToGrid(double sx, double sy, double mx, double my, double s);
 // The same with the camera of `masterDisplayGroup` (at (0, 0), zoom 1 while there is none).
 GridPos screenXYToGrid(double sx, double sy);
 
+// The tiles covered by a building of size n anchored at (gx, gy): gx - n + 1 .. gx by
+// gy - n + 1 .. gy. The anchor is the footprint's highest x and y, its frontmost tile.
+struct Footprint {
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool contains(int x, int y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+};
+Footprint buildingFootprint(int gx, int gy, int n);
+
 // The depth key of a picture of tile (gx, gy) standing for a footprint of size n:
 // wy - 15 (n - 1) + wx / 12000.
 double depthKey(double gx, double gy, double n = 1);

@@ -175,7 +175,7 @@ void resetMapSeams() {
             for (int ay = y; ay <= std::min(y + 5, gridSize - 1); ++ay) {
                 const MapTile& t = buildings[ax][ay];
                 if (t.building.empty()) continue;
-                if (ax - t.size + 1 <= x && ay - t.size + 1 <= y) return t.building;
+                if (buildingFootprint(ax, ay, t.size).contains(x, y)) return t.building;
             }
         return {};
     };

@@ -60,6 +60,25 @@ TEST(MapDepth, KeysOfBuildingsOfEverySizeAgainstTheirNeighbours) {
     }
 }
 
+TEST(MapDepth, FootprintOfASizeNBuilding) {
+    for (int n = 1; n <= 6; ++n) {
+        const Footprint f = buildingFootprint(120, 80, n);
+        EXPECT_EQ(f.xMin, 120 - n + 1);
+        EXPECT_EQ(f.yMin, 80 - n + 1);
+        int tiles = 0;
+        double frontKey = -1e9;
+        GridPos front{};
+        for (int x = 110; x <= 130; ++x)
+            for (int y = 70; y <= 90; ++y)
+                if (f.contains(x, y)) {
+                    ++tiles;
+                    if (depthKey(x, y) > frontKey) frontKey = depthKey(x, y), front = {x, y};
+                }
+        EXPECT_EQ(tiles, n * n);
+        EXPECT_EQ(front, (GridPos{120, 80})) << "the anchor is the frontmost tile, size " << n;
+    }
+}
+
 namespace {
 engine::DisplayPtr keyed(double z, const std::string& name) {
     auto o = std::make_shared<engine::RectShape>(1, 1);
