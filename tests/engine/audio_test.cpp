@@ -172,6 +172,24 @@ TEST_F(AudioTest, DeviceReportsAFinishedChannelOnTheLoop) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(completed);
     EXPECT_FALSE(audio().isChannelActive(2));
+
+    // A stream decodes in the background: its channel is held at once and plays when ready.
+    auto stream = audio().loadStream("audio/beep.wav");
+    ASSERT_TRUE(stream);
+    calls = 0;
+    o.loops = 1;
+    ASSERT_EQ(audio().play(stream, o), 2);
+    EXPECT_TRUE(audio().isChannelActive(2));
+    const double t1 = wallMs();
+    while (calls == 0 && wallMs() - t1 < 4000) {
+        audio().update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(stream->isReady());
+    EXPECT_NEAR(stream->durationMs(), 500, 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(completed);
+    EXPECT_GE(wallMs() - t1, 950);  // both plays were heard
 }
 
 TEST_F(AudioTest, DiskDriverSamplesShowTheChannelVolumeAndTheFade) {

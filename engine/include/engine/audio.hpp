@@ -23,15 +23,20 @@ public:
     ~Sound();
     const std::string& path() const { return path_; }
     bool isStream() const { return stream_; }
+    // 0 until a stream has been decoded.
     double durationMs() const { return durationMs_; }
+    // False while a stream is still being decoded in the background.
+    bool isReady() const { return !loading_; }
 
 private:
     friend class AudioSystem;
-    Sound() = default;
+    struct Loading;
+    Sound();
     std::string path_;
     bool stream_ = false;
     double durationMs_ = 0;
     void* chunk_ = nullptr;  // Mix_Chunk*
+    std::unique_ptr<Loading> loading_;
 };
 using SoundPtr = std::shared_ptr<Sound>;
 
@@ -64,8 +69,10 @@ public:
     const std::string& driver() const { return driver_; }
 
     // Loads a whole sound or a stream (music) from the resource directory; nullptr and one console line
-    // when it cannot be read. Both decode the file in full when loaded (several streams must be able to
-    // play on numbered channels at once).
+    // when it cannot be read. A sound is decoded at once. A stream is decoded in full too (several
+    // streams play on numbered channels at once), but on a worker thread when a device is open, so
+    // that a long track does not stall a frame: playing it before it is ready holds its channel and
+    // starts the moment the samples are there (silent runs decode at once, for repeatable runs).
     SoundPtr loadSound(const std::string& path);
     SoundPtr loadStream(const std::string& path);
     // Stops every channel playing the sound and frees its samples.
@@ -108,6 +115,7 @@ private:
     struct Channel {
         SoundPtr sound;
         bool active = false, paused = false;
+        bool waiting = false;  // a stream still decoding: started once it is ready
         int loopsLeft = 0;
         double volume = 1;
         bool fading = false, stopAfterFade = false;
@@ -137,6 +145,8 @@ private:
     std::function<double()> now_;
     std::weak_ptr<int> taskToken_;
     std::uint64_t nextSerial_ = 0;
+    std::vector<std::weak_ptr<Sound>> loading_;
+    void startWaiting(const SoundPtr& sound);
 };
 
 // The engine's audio.

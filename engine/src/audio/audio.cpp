@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <mutex>
 
 #include "engine/files.hpp"
@@ -26,9 +27,29 @@ std::atomic<std::uint64_t> gSerials[kChannels];
 
 }  // namespace
 
+struct Sound::Loading {
+    std::future<Mix_Chunk*> chunk;
+};
+
+Sound::Sound() = default;
+
 Sound::~Sound() {
+    if (loading_) {
+        // Wait for the worker and free what it made.
+        if (Mix_Chunk* c = loading_->chunk.get(); c && Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(c);
+    }
     if (chunk_ && Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
+
+namespace {
+double chunkMs(const Mix_Chunk* chunk) {
+    int freq = kRate, chans = 2;
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&freq, &format, &chans);
+    const double frameBytes = (SDL_AUDIO_BITSIZE(format) / 8.0) * chans;
+    return chunk->alen / frameBytes / freq * 1000.0;
+}
+}  // namespace
 
 void AudioSystem::onChannelFinished(int sdlChannel) {
     if (sdlChannel < 0 || sdlChannel >= kChannels) return;
@@ -82,6 +103,14 @@ AudioSystem::Mode AudioSystem::init(bool silent) {
 
 void AudioSystem::close() {
     if (mode_ == Mode::Closed) return;
+    // No decoder may run while the mixer closes.
+    for (auto& w : loading_)
+        if (auto s = w.lock(); s && s->loading_) {
+            s->chunk_ = s->loading_->chunk.get();
+            if (s->chunk_) s->durationMs_ = chunkMs(static_cast<Mix_Chunk*>(s->chunk_));
+            s->loading_.reset();
+        }
+    loading_.clear();
     if (sdlOpen_) {
         Mix_HaltChannel(-1);
         Mix_ChannelFinished(nullptr);
@@ -123,14 +152,16 @@ SoundPtr AudioSystem::load(const std::string& path, bool stream) {
     s->path_ = path;
     s->stream_ = stream;
     if (sdlOpen_) {
+        if (stream && mode_ == Mode::Device) {
+            s->loading_ = std::make_unique<Sound::Loading>();
+            s->loading_->chunk = std::async(std::launch::async, [file = real->string()] { return Mix_LoadWAV(file.c_str()); });
+            loading_.push_back(s);
+            return s;
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(real->string().c_str());
         if (!chunk) return fail(Mix_GetError());
         s->chunk_ = chunk;
-        int freq = kRate, chans = 2;
-        Uint16 format = AUDIO_S16SYS;
-        Mix_QuerySpec(&freq, &format, &chans);
-        const double frameBytes = (SDL_AUDIO_BITSIZE(format) / 8.0) * chans;
-        s->durationMs_ = chunk->alen / frameBytes / freq * 1000.0;
+        s->durationMs_ = chunkMs(chunk);
     }
     return s;
 }
@@ -142,13 +173,17 @@ void AudioSystem::dispose(const SoundPtr& sound) {
     if (!sound) return;
     for (int ch = 1; ch <= totalChannels(); ++ch)
         if (channels_[ch - 1].sound == sound) finish(ch, false);
+    if (sound->loading_) {
+        if (Mix_Chunk* c = sound->loading_->chunk.get(); c && sdlOpen_) Mix_FreeChunk(c);
+        sound->loading_.reset();
+    }
     if (sound->chunk_ && sdlOpen_) Mix_FreeChunk(static_cast<Mix_Chunk*>(sound->chunk_));
     sound->chunk_ = nullptr;
 }
 
 int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
     if (!sound || mode_ == Mode::Closed) return 0;
-    if (mode_ == Mode::Device && !sound->chunk_) return 0;
+    if (mode_ == Mode::Device && !sound->chunk_ && !sound->loading_) return 0;
     ensureFrameTask();  // back after a runtime reset
     int ch = o.channel;
     if (ch == 0) ch = findFreeChannel(1);
@@ -170,7 +205,8 @@ int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
         c.volume = 0;
         fade(ch, o.fadeInMs, target);
     }
-    if (mode_ == Mode::Device) {
+    c.waiting = mode_ == Mode::Device && sound->loading_;
+    if (mode_ == Mode::Device && !c.waiting) {
         gSerials[ch - 1].store(c.serial);
         applyVolume(ch);
         if (Mix_PlayChannel(ch - 1, static_cast<Mix_Chunk*>(sound->chunk_), o.loops < 0 ? -1 : o.loops) < 0) {
@@ -190,6 +226,7 @@ void AudioSystem::finish(int ch, bool completed) {
     Pending p{{ch, c.sound, completed}, std::move(c.onComplete)};
     c.active = false;
     c.paused = false;
+    c.waiting = false;
     c.fading = false;
     c.onComplete = nullptr;
     c.sound.reset();
@@ -215,7 +252,7 @@ void AudioSystem::pause(int channel) {
         Channel& c = channels_[ch - 1];
         if (!c.active || c.paused) continue;
         c.paused = true;
-        if (mode_ == Mode::Device) Mix_Pause(ch - 1);
+        if (mode_ == Mode::Device && !c.waiting) Mix_Pause(ch - 1);
     }
 }
 
@@ -226,7 +263,7 @@ void AudioSystem::resume(int channel) {
         if (!c.active || !c.paused) continue;
         c.paused = false;
         c.lastTick = now();
-        if (mode_ == Mode::Device) Mix_Resume(ch - 1);
+        if (mode_ == Mode::Device && !c.waiting) Mix_Resume(ch - 1);
     }
 }
 
@@ -235,7 +272,7 @@ bool AudioSystem::rewind(int channel) {
     Channel& c = channels_[channel - 1];
     if (!c.active) return false;
     c.playedMs = 0;
-    if (mode_ == Mode::Device) {
+    if (mode_ == Mode::Device && !c.waiting) {
         // Playing the chunk again on its channel starts it from the top; the halt this causes is not
         // an end of the sound.
         c.serial = ++nextSerial_;
@@ -331,6 +368,31 @@ void AudioSystem::update() {
     for (auto [ch, serial] : done)
         if (valid(ch) && channels_[ch - 1].active && channels_[ch - 1].serial == serial) finish(ch, true);
 
+    // Streams decoded in the background: start the channels that wait for them.
+    for (std::size_t i = 0; i < loading_.size();) {
+        SoundPtr s = loading_[i].lock();
+        if (!s || !s->loading_) {
+            loading_.erase(loading_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (s->loading_->chunk.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        Mix_Chunk* chunk = s->loading_->chunk.get();
+        s->loading_.reset();
+        loading_.erase(loading_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!chunk) {
+            console::print("Audio: cannot decode \"" + s->path() + "\"");
+            for (int ch = 1; ch <= totalChannels(); ++ch)
+                if (channels_[ch - 1].active && channels_[ch - 1].sound == s) finish(ch, false);
+            continue;
+        }
+        s->chunk_ = chunk;
+        s->durationMs_ = chunkMs(chunk);
+        startWaiting(s);
+    }
+
     for (int ch = 1; ch <= totalChannels(); ++ch) {
         Channel& c = channels_[ch - 1];
         if (!c.active) continue;
@@ -369,6 +431,22 @@ void AudioSystem::update() {
     std::vector<Pending> calls;
     calls.swap(pending_);
     for (auto& p : calls) runtime().guarded([&] { p.callback(p.completion); });
+}
+
+void AudioSystem::startWaiting(const SoundPtr& sound) {
+    for (int ch = 1; ch <= totalChannels(); ++ch) {
+        Channel& c = channels_[ch - 1];
+        if (!c.active || !c.waiting || c.sound != sound) continue;
+        c.waiting = false;
+        if (c.fading) c.fadeStart = now();  // a fade-in starts with the sound
+        gSerials[ch - 1].store(c.serial);
+        applyVolume(ch);
+        if (Mix_PlayChannel(ch - 1, static_cast<Mix_Chunk*>(sound->chunk_), c.loopsLeft < 0 ? -1 : c.loopsLeft) < 0) {
+            finish(ch, false);
+            continue;
+        }
+        if (c.paused) Mix_Pause(ch - 1);
+    }
 }
 
 AudioSystem& audio() {
