@@ -148,6 +148,7 @@ void Runtime::reset() {
     input_.keys.clear();
     input_.touchFallback.clear();
     input_.tapFallback.clear();
+    input_.touchPreview.clear();
     input_.setFocus(nullptr);
     frameTasks_.clear();
     playingSprites().clear();
