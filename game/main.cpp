@@ -1,21 +1,85 @@
-// Entry point: parses the command line and runs the engine loop. The game's start-up sequence
-// hooks in where `start` is called.
+// The gridmere program: reads the command line, opens the window (or runs headless) and starts the
+// game. Everything else happens on the engine's event loop, beginning with launchGame.
+#include <cstdlib>
 #include <iostream>
 
+#include "app/startup.hpp"
+#include "config.hpp"
+#include "constants.hpp"
 #include "engine/app.hpp"
 #include "engine/cmdline.hpp"
+#include "engine/device.hpp"
+#include "engine/log.hpp"
+#include "engine/platform.hpp"
+
+namespace {
+std::string fromEnvironment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// The screen metrics follow the visible area of the window.
+void followViewport() {
+    const engine::Viewport& vp = engine::currentViewport();
+    if (vp.actualWidth <= 0 || vp.actualHeight <= 0) return;
+    gridmere::W = vp.actualWidth;
+    gridmere::H = vp.actualHeight;
+    gridmere::originX = vp.screenOriginX;
+    gridmere::originY = vp.screenOriginY;
+    gridmere::centreX = gridmere::W / 2;
+    gridmere::centreY = gridmere::H / 2;
+    gridmere::headingTextX = gridmere::originX + 20;
+    gridmere::headingTextY = gridmere::originY + 25;
+    gridmere::closeButtonX = gridmere::originX + gridmere::W - 35;
+    gridmere::closeButtonY = gridmere::originY + 25;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::CommandLine cl;
+    cl.addOption("server", "URL", "the data server's base address (also GRIDMERE_SERVER); none: play offline");
+    cl.addOption("website", "URL", "the web site's base address (also GRIDMERE_WEBSITE)");
+    cl.addFlag("offline", "play offline whatever the server setting");
+    cl.addFlag("debug", "debug-build behaviour: errors not swallowed, console on, short start-up waits");
     if (!cl.parse(argc, argv)) {
-        std::cerr << cl.error() << "\n" << cl.help(argv[0]);
+        std::cerr << cl.error() << "\n" << cl.help("gridmere");
         return 2;
     }
     if (cl.has("help")) {
-        std::cout << cl.help(argv[0]);
+        std::cout << cl.help("gridmere");
         return 0;
     }
-    engine::App app(engine::AppOptions::fromCommandLine(cl));
-    if (!app.init([](engine::Runtime&) {})) return 1;
-    return app.run();
+
+    gridmere::StartupSettings settings;
+    settings.debug = cl.has("debug");
+    settings.offline = cl.has("offline");
+    settings.server = cl.value("server").value_or(fromEnvironment("GRIDMERE_SERVER"));
+    settings.website = cl.value("website").value_or(fromEnvironment("GRIDMERE_WEBSITE"));
+
+    engine::AppOptions options = engine::AppOptions::fromCommandLine(cl);
+    options.fps = gridmere::config.fps;
+    options.window.title = gridmere::config.applicationName;
+    // The game is laid out in landscape: the long side of the content area runs across.
+    options.window.contentWidth = gridmere::config.contentLong;
+    options.window.contentHeight = gridmere::config.contentShort;
+    if (options.window.windowWidth == 0) {
+        options.window.windowWidth = gridmere::config.contentLong;
+        options.window.windowHeight = gridmere::config.contentShort;
+    }
+    options.window.offscreen = options.screenshot.has_value();
+    if (options.headless) engine::device::setHeadless(true);
+
+    engine::App app(options);
+    const bool started = app.init([&](engine::Runtime& rt) {
+        followViewport();
+        rt.resize.add([](const engine::ResizeEvent&) { followViewport(); });
+        gridmere::launchGame(settings);
+    });
+    if (!started) {
+        std::cerr << "gridmere: no window could be opened (try --headless)\n";
+        return 1;
+    }
+    const int code = app.run();
+    if (gridmere::startupStage() == gridmere::StartupStage::Failed) return code ? code : 2;
+    return code;
 }

@@ -11,6 +11,7 @@
 
 #include "buildsettings.hpp"
 #include "constants.hpp"
+#include "engine/device.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/texture.hpp"
@@ -198,12 +199,13 @@ std::optional<std::string> urlEncode(const std::optional<std::string>& in) {
 namespace {
 DeviceDescription describeThisMachine() {
     DeviceDescription d;
+    d.platformName = engine::device::platformName();
+    d.model = engine::device::model();
+    d.deviceId = engine::device::identifier();
     struct utsname u {};
     if (uname(&u) == 0) {
-        d.platformName = u.sysname;
         d.platformVersion = u.release;
         d.architecture = u.machine;
-        d.model = std::string("desktop ") + u.machine;
     }
     return d;
 }

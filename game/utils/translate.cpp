@@ -1,9 +1,9 @@
 #include "utils/translate.hpp"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "constants.hpp"
+#include "engine/device.hpp"
 #include "engine/files.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
@@ -30,13 +30,8 @@ std::string lowerAscii(std::string_view s) {
 }
 
 namespace {
-std::string localePreference(std::string_view) {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX") return v;
-    }
-    return "en";
-}
+// The device's preferred language and locale ("de_AT"); the same for both groups on a desktop.
+std::string localePreference(std::string_view) { return engine::device::preferredLocale().identifier; }
 
 bool usesSystemFont(std::string_view code) { return code == "ru" || code == "ja" || code == "ko"; }
 }  // namespace

@@ -66,7 +66,7 @@ public:
     }
 
     // The device's preference "language" of a preference group ("ui" or "locale"). Defaults to the
-    // process locale (LC_ALL, LC_MESSAGES, LANG); tests replace it.
+    // device's preferred locale; tests replace it.
     std::function<std::string(std::string_view group)> devicePreference;
 
     // Back to the state before the first setLanguage, with an empty table (tests).

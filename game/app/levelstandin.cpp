@@ -1,0 +1,66 @@
+#include "app/levelstandin.hpp"
+
+#include "app/startup.hpp"
+#include "constants.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+
+namespace gridmere {
+
+void LevelStandIn::createScene(const SceneEvent&) {
+    // A plain backdrop where the map will be.
+    auto back = engine::display::newRect(view.get(), originX + centreX, originY + centreY, W, H);
+    back->setFillColor(0.22f, 0.45f, 0.2f, 1);
+}
+
+void LevelStandIn::enterScene(const SceneEvent&) {
+    engine::console::print("city scene entered");
+    waitForData();
+}
+
+void LevelStandIn::waitForData() {
+    std::weak_ptr<Scene> weak = weak_from_this();
+    pollTimer_ = engine::runtime().timers().performWithDelay(
+        250,
+        [weak](const engine::TimerEvent& e) {
+            auto self = std::static_pointer_cast<LevelStandIn>(weak.lock());
+            if (!self || !self->view) {
+                engine::runtime().timers().cancel(e.source);
+                return;
+            }
+            if (!gameStats.gotData) return;
+            engine::runtime().timers().cancel(e.source);
+            self->playing_ = true;
+            gameStats.loaded = true;
+            gameStats.canOnFrame = true;
+            if (loadingImage) {
+                engine::GroupPtr screen = loadingImage;
+                engine::TweenParams p;
+                p.values = {{"alpha", 0}};
+                p.time = 150;
+                p.onComplete = [screen] { screen->removeSelf(); };
+                engine::runtime().transitions().to(screen, std::move(p));
+                loadingImage.reset();
+            }
+        },
+        0);
+}
+
+void LevelStandIn::destroyScene(const SceneEvent&) {
+    if (pollTimer_) engine::runtime().timers().cancel(pollTimer_);
+}
+
+void LevelStandIn::overlayBegan(const SceneEvent&) {
+    sceneManager.isOverlay = true;
+    gameStats.overlayEndedResult.clear();
+    gameStats.overlayEndedResultData = JsonValue();
+    gameStats.currentMoveCost = gameStats.currentMoveGold = gameStats.currentMoveXP = 0;
+}
+
+void LevelStandIn::overlayEnded(const SceneEvent&) {
+    sceneManager.isOverlay = false;
+    sceneManager.activeScene.reset();
+}
+
+}  // namespace gridmere

@@ -1,0 +1,339 @@
+#include "app/startup.hpp"
+
+#include <cstdio>
+
+#include "catalogue.hpp"
+#include "config.hpp"
+#include "constants.hpp"
+#include "engine/crashreporter.hpp"
+#include "engine/device.hpp"
+#include "engine/json.hpp"
+#include "engine/platform.hpp"
+#include "engine/log.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "levelfunctions_ui.hpp"
+#include "utils/multipackmanager.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/sfx.hpp"
+#include "utils/translate.hpp"
+#include "utils/warehouse.hpp"
+
+namespace gridmere {
+
+engine::GroupPtr loadingImage;
+engine::GroupPtr splashImage;
+std::string websiteAddress;
+int lowMemoryCountInSession = 0;
+std::optional<bool> doNotShowAds;
+StartupHooks startupHooks;
+
+namespace {
+StartupStage gStage = StartupStage::NotStarted;
+std::string gFailure;
+std::string gLastErrorText;
+bool gHaveLastError = false;
+bool gGameStatsLoaded = false;  // the game state module is loaded (step 2.5)
+bool gOffline = false;
+engine::ListenerId gErrorListener = 0, gMemoryListener = 0;
+bool gListening = false;
+
+void crumb(const std::string& text) {
+    if (isGoogle) engine::crashreporter::breadcrumb(text);
+}
+
+StartupHooks standInHooks() {
+    StartupHooks h;
+    // Online when a data server is configured and not forced offline.
+    h.testConnection = [] { return !gOffline && !dataServerAddress.empty(); };
+    // The saved record and the server's copy come with the loader of the game state; until then
+    // the game starts on the values of a new install.
+    h.getData = [] {
+        gameStats.updateDayOrNight();
+        gameStats.gotData = true;
+    };
+    h.logError = [](const std::string& text) { engine::console::print("error log: " + text); };
+    h.logMessage = [](const std::string& text) {
+        gameStats.messageLog.push_back({text, std::to_string(gameStats.gameTime)});
+        if (gameStats.messageLog.size() > 150) gameStats.messageLog.erase(gameStats.messageLog.begin());
+    };
+    h.startTimer = [] {};
+    h.loadAdManager = [] {};
+    h.loadRenderer = [] {};
+    h.initTextureCaches = [] {};
+    return h;
+}
+
+engine::Runtime& rt() { return engine::runtime(); }
+
+void fail(const std::string& why) {
+    gStage = StartupStage::Failed;
+    gFailure = why;
+    // The player must see this even where the console is silenced.
+    engine::console::setEnabled(true);
+    engine::console::print("Gridmere 2 cannot start: " + why);
+    std::fprintf(stderr, "Gridmere 2 cannot start: %s\n", why.c_str());
+    rt().requestQuit(2);
+}
+
+void fadeIn(const engine::DisplayPtr& o, double time, double delay = 0) {
+    engine::TweenParams p;
+    p.values = {{"alpha", 1}};
+    p.time = time;
+    p.delay = delay;
+    rt().transitions().to(o, std::move(p));
+}
+
+void showSplash() {
+    splashImage = engine::display::newGroup(&rt().stage());
+    splashImage->setPosition(originX + centreX, originY + centreY);
+    auto logo = engine::display::newImage(splashImage.get(), "images/logo.png");
+    if (logo) {
+        logo->setScale(0.5, 0.5);
+        logo->setAlpha(0);
+        fadeIn(logo, 500);
+    }
+    auto maker = engine::display::newText(splashImage.get(), "TOLVANE", 0, 125, monserratLight, 32, 500,
+                                          engine::TextAlign::Center);
+    maker->setScale(0.6, 0.75);
+    maker->setAlpha(0);
+    fadeIn(maker, 500);
+}
+
+engine::GroupPtr buildLoadingScreen() {
+    auto g = engine::display::newGroup(&rt().stage());
+    g->setName("loadingImage");
+    g->setPosition(originX + centreX, originY + centreY);
+    auto swallow = [](engine::TouchEvent&) { return true; };
+
+    // 1: the picture, which takes every touch and tap.
+    engine::DisplayPtr picture = engine::display::newImage(g.get(), "images/loading.jpg");
+    if (!picture) {
+        auto r = engine::display::newRect(g.get(), 0, 0, W, H);
+        r->setFillColor(0, 0, 0, 1);
+        picture = r;
+    }
+    picture->setHitTestable(true);
+    picture->addTouchListener(swallow);
+    picture->addTapListener(swallow);
+
+    // 2 and 3: the status band and the version band.
+    auto band = [&](double y) {
+        auto r = engine::display::newRect(g.get(), 0, y, W * 2, 40);
+        r->setFillColor(0, 0, 0, 0.5f);
+        r->setStrokeColor(0, 0, 0, 1);
+        r->setStrokeWidth(1);
+        return r;
+    };
+    const double bottom = H / 2;
+    auto statusBand = band(bottom - 100);
+    auto versionBand = band(bottom - 30);
+
+    // 4 and 5: the version line; 6 and 7: the status line.
+    const std::string version =
+        "v" + _buildNumber + "   -   " + language.translate("version") + " " + _buildCode;
+    ShadowedText versionLine = addText(g.get(), 0, bottom - 30, version, 18, {1, 1, 1, 1}, 800);
+    addText(g.get(), 0, bottom - 100, language.translate("downloading data, please wait..."), 18, {1, 1, 1, 1}, 800);
+
+    // 8 and 9: the two title lines, sliding in from the sides.
+    auto title1 = engine::display::newText(g.get(), "GRIDMERE", -1000, -60, monserratLight, 80, 800,
+                                           engine::TextAlign::Center);
+    title1->setScale(1.4, 0.7);
+    const bool padded = isAndroid || isSim;
+    auto title2 = engine::display::newText(g.get(), padded ? " II " : "II", 1000, 20, monserratBlack, 110, 0,
+                                           engine::TextAlign::Center);
+    title2->setScale(1.6, 1);
+
+    g->setAlpha(0);
+    fadeIn(g, 500);
+    for (engine::DisplayPtr o : {engine::DisplayPtr(versionBand), engine::DisplayPtr(versionLine.shadow),
+                                 engine::DisplayPtr(versionLine.text)}) {
+        if (!o) continue;
+        engine::TweenParams p;
+        p.values = {{"alpha", 0}};
+        p.time = 500;
+        p.delay = 2000;
+        rt().transitions().to(o, std::move(p));
+    }
+    for (engine::DisplayPtr t : {engine::DisplayPtr(title1), engine::DisplayPtr(title2)}) {
+        engine::TweenParams p;
+        p.values = {{"x", 0}};
+        p.time = 700;
+        p.delay = 400;
+        p.easing = engine::easing::outElastic;
+        rt().transitions().to(t, std::move(p));
+    }
+    (void)statusBand;
+    return g;
+}
+
+void step4() {
+    if (gStage == StartupStage::Failed) return;
+    engine::console::print(_gameOnline && !_customerDebug ? "playing online" : "playing offline");
+    crumb("End of main - load game");
+    gStage = StartupStage::SceneEntered;
+    sceneManager.gotoScene("level");
+}
+
+void step3() {
+    if (gStage == StartupStage::Failed) return;
+    startupHooks.initTextureCaches();
+    engine::console::print("deviceID = " + _deviceID);
+    engine::console::print(std::string(_debug ? "debug build = " : "production build = ") + _buildNumber + "  " +
+                           _buildCode + " running on " + engine::device::platformName());
+    if (!_debug && !isDeveloperDevice(_deviceID)) engine::console::setEnabled(false);
+
+    loadingImage = buildLoadingScreen();
+    if (splashImage) {
+        engine::TweenParams p;
+        p.values = {{"alpha", 0}};
+        p.time = 500;
+        engine::GroupPtr splash = splashImage;
+        p.onComplete = [splash] {
+            splash->removeSelf();
+            if (splashImage == splash) splashImage.reset();
+        };
+        rt().transitions().to(splashImage, std::move(p));
+    }
+    gStage = StartupStage::LoadingScreen;
+    rt().timers().performWithDelay(1500, [](const engine::TimerEvent&) { step4(); });
+}
+
+void step2() {
+    // Tweens of removed objects are dropped silently by the engine itself.
+    engine::device::setIdleTimer(false);
+    if (isGoogle) {
+        engine::crashreporter::init();
+        leaveBreadcrumb = [](const std::string& text) { engine::crashreporter::breadcrumb(text); };
+        crumb("Loading Game");
+    }
+    // The helpers and the map functions are plain functions; the game state object exists: from
+    // here on the listeners act.
+    gGameStatsLoaded = true;
+    setDayOrNight();
+    startupHooks.startTimer();
+    _gameOnline = startupHooks.testConnection();
+    gameStats.init();
+    warehouse = Warehouse();
+    sfx.init();
+    language.loadTable();
+    language.setLanguage();
+    gameStats.onLanguageRead = [](const std::string& code) { language.setLanguage(code); };
+
+    CatalogueLoadResult catalogue = loadBuildingCatalogue("data/buildings.json");
+    if (!catalogue.ok) {
+        fail(catalogue.error);
+        return;
+    }
+    runCatalogueIntegrityTest();
+    // Sign-in wrappers exist only on the Amazon, Google and iOS store builds, never in the simulator.
+    startupHooks.loadAdManager();
+    assetsManager.init();
+    startupHooks.loadRenderer();
+    startupHooks.getData();
+    gStage = StartupStage::ServicesLoaded;
+    rt().timers().performWithDelay(_debug ? 500 : 4000, [](const engine::TimerEvent&) { step3(); });
+}
+}  // namespace
+
+StartupStage startupStage() { return gStage; }
+const std::string& startupFailure() { return gFailure; }
+
+bool unhandledErrorListener(const engine::ErrorEvent& event) {
+    const std::string text = event.message + "\n" + event.stackTrace;
+    if (_debug) {
+        engine::console::print(text);
+        return false;
+    }
+    if ((!gHaveLastError || text != gLastErrorText) && gGameStatsLoaded) {
+        crumb("Unhandled Error. " + event.message);
+        startupHooks.logError(text);
+    }
+    gLastErrorText = text;
+    gHaveLastError = true;
+    return true;
+}
+
+bool lowMemoryListener() {
+    if (!gGameStatsLoaded) return true;
+    gameStats.lowMemoryCount += 1;
+    lowMemoryCountInSession += 1;
+    doNotShowAds = lowMemoryCountInSession >= 3;
+    startupHooks.logMessage(language.translate("Warning: low memory"));
+    crumb("Memory Warning. Count is " + engine::json::numberText(gameStats.lowMemoryCount));
+    return true;
+}
+
+bool gameCheck(bool condition, const std::string& what) {
+    if (!condition) rt().reportError("check failed: " + what);
+    return condition;
+}
+
+void launchGame(const StartupSettings& s) {
+    // Step 1: build globals, constants, splash, scene manager, listeners.
+    _debug = s.debug;
+    gOffline = s.offline;
+    dataServerAddress = s.offline ? std::string() : s.server;
+    websiteAddress = s.website;
+    _deviceID = s.deviceId ? *s.deviceId : engine::device::identifier();
+    maxTilesX = maxTilesY = 200;
+    engine::console::print("_deviceID = " + _deviceID);
+    initConstants();
+    if (const auto& vp = engine::currentViewport(); vp.actualWidth > 0 && vp.actualHeight > 0) {
+        W = vp.actualWidth;
+        H = vp.actualHeight;
+        originX = vp.screenOriginX;
+        originY = vp.screenOriginY;
+        centreX = W / 2;
+        centreY = H / 2;
+        headingTextX = originX + 20;
+        headingTextY = originY + 25;
+        closeButtonX = originX + W - 35;
+        closeButtonY = originY + 25;
+    }
+    showSplash();
+    registerGameScenes();
+    sceneManager.isOverlay = false;
+    sceneManager.canOverlay = true;
+    sceneManager.listenForMemoryWarnings();
+    if (!gListening) {
+        gListening = true;
+        gErrorListener = rt().unhandledError.add([](const engine::ErrorEvent& e) { return unhandledErrorListener(e); });
+        gMemoryListener = rt().memoryWarning.add([] { return lowMemoryListener(); });
+    }
+    gStage = StartupStage::Launched;
+    rt().timers().performWithDelay(500, [](const engine::TimerEvent&) { step2(); });
+}
+
+void resetStartup() {
+    if (gListening) {
+        rt().unhandledError.remove(gErrorListener);
+        rt().memoryWarning.remove(gMemoryListener);
+    }
+    gListening = false;
+    startupHooks = standInHooks();
+    gStage = StartupStage::NotStarted;
+    gFailure.clear();
+    gLastErrorText.clear();
+    gHaveLastError = false;
+    gGameStatsLoaded = false;
+    gOffline = false;
+    lowMemoryCountInSession = 0;
+    doNotShowAds.reset();
+    if (loadingImage) loadingImage->removeSelf();
+    if (splashImage) splashImage->removeSelf();
+    loadingImage.reset();
+    splashImage.reset();
+    websiteAddress.clear();
+    engine::console::setEnabled(true);
+}
+
+namespace {
+// The hooks start as the stand-ins.
+const bool gHooksReady = [] {
+    startupHooks = standInHooks();
+    return true;
+}();
+}  // namespace
+
+}  // namespace gridmere

@@ -1,0 +1,77 @@
+#pragma once
+// Start-up: the entry of the game. launchGame runs the first step at once (build globals,
+// constants, splash, scene manager, the two process-wide listeners) and brings the services up
+// over three timers: 500 ms later the modules in their fixed order and the request for the game
+// data, then after 4000 ms (500 ms in debug builds) the texture caches, the console decision and
+// the loading screen, and 1500 ms after that the change to the city scene "level".
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/runtime.hpp"
+
+namespace gridmere {
+
+struct StartupSettings {
+    bool debug = false;
+    bool offline = false;
+    std::string server;   // the data server's base address ("" plays offline)
+    std::string website;  // the web site's base address
+    std::optional<std::string> deviceId;  // replaces the platform's identifier (tests)
+};
+
+enum class StartupStage { NotStarted, Launched, ServicesLoaded, LoadingScreen, SceneEntered, Failed };
+
+// Step 1 of start-up; the rest follows on the runtime's timers.
+void launchGame(const StartupSettings& settings);
+StartupStage startupStage();
+// Why start-up stopped (stage Failed), for the message the player sees.
+const std::string& startupFailure();
+
+// The loading screen (nine members, in a fixed order) and the maker's splash; absent when gone.
+extern engine::GroupPtr loadingImage;
+extern engine::GroupPtr splashImage;
+
+// The web site's base address (the games list and its pictures).
+extern std::string websiteAddress;
+
+// The two process-wide listeners.
+bool unhandledErrorListener(const engine::ErrorEvent& event);
+bool lowMemoryListener();
+// Reports a failed check: in release builds it reaches unhandledErrorListener and the game goes
+// on; in debug builds it is printed. Returns the condition.
+bool gameCheck(bool condition, const std::string& what);
+
+// Low-memory counters of this run (the record's lowMemoryCount lives in gameStats).
+extern int lowMemoryCountInSession;
+extern std::optional<bool> doNotShowAds;  // absent until the first warning
+
+// Where start-up meets modules that other parts of the game provide. Each has a least stand-in
+// as its default; the owning module replaces it.
+struct StartupHooks {
+    // The connectivity test: whether the game is online.
+    std::function<bool()> testConnection;
+    // gameStats:getData: reads the saved record, asks the data server when online, and sets
+    // gameStats.gotData once the answer is in.
+    std::function<void()> getData;
+    // gameStats:logError: sends an error text to the data server's error log.
+    std::function<void(const std::string&)> logError;
+    // gameStats:logMessage: adds a line to the player's message log.
+    std::function<void(const std::string&)> logMessage;
+    // The stopwatch of the drawing utilities, the ads manager, the renderer with the particle
+    // loader, and the two texture caches.
+    std::function<void()> startTimer;
+    std::function<void()> loadAdManager;
+    std::function<void()> loadRenderer;
+    std::function<void()> initTextureCaches;
+};
+extern StartupHooks startupHooks;
+
+// Registers the game's scene modules with the scene manager.
+void registerGameScenes();
+
+// Back to the state before launch (tests): hooks to their stand-ins, listeners off, globals reset.
+void resetStartup();
+
+}  // namespace gridmere

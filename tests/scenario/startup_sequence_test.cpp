@@ -1,0 +1,245 @@
+// The start-up sequence on the virtual clock: timings, the loading screen, the console decision,
+// the unhandled-error and low-memory listeners, and a catalogue that cannot be read.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/startup.hpp"
+#include "catalogue.hpp"
+#include "config.hpp"
+#include "constants.hpp"
+#include "engine/files.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/translate.hpp"
+
+using namespace gridmere;
+using engine::runtime;
+namespace fs = std::filesystem;
+
+namespace {
+class StartupSequence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        docs = fs::temp_directory_path() / ("gm2-startup-" + std::to_string(::getpid()));
+        fs::remove_all(docs);
+        fs::create_directories(docs);
+        engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
+        engine::files::setDocumentsDirectory(docs);
+        resetAll();
+        previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
+        startupHooks.logError = [this](const std::string& text) { errorLog.push_back(text); };
+    }
+    void TearDown() override {
+        engine::console::setSink(previous);
+        resetAll();
+        engine::files::resetDirectories();
+        fs::remove_all(docs);
+    }
+    void resetAll() {
+        resetStartup();
+        sceneManager.reset();
+        runtime().reset();
+        gameStats.resetForTests();
+        language.reset();
+        resetBuildGlobals();
+        initConstants();
+    }
+    void launch(bool debug = false, std::string device = "test-device") {
+        StartupSettings s;
+        s.debug = debug;
+        s.deviceId = device;
+        // Launch on a frame, as the program does with its first frame.
+        runtime().runFrames(1);
+        t0 = runtime().now();
+        launchGame(s);
+    }
+    // Advances to a time after launch.
+    void at(double ms) { runtime().advance(t0 + ms - runtime().now()); }
+    double t0 = 0;
+    bool printed(std::string_view part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    fs::path docs;
+    std::vector<std::string> lines, errorLog;
+    engine::console::Sink previous;
+};
+}  // namespace
+
+TEST_F(StartupSequence, ReleaseBuildReachesTheCitySceneAt6000ms) {
+    launch();
+    EXPECT_EQ(startupStage(), StartupStage::Launched);
+    EXPECT_NE(splashImage, nullptr);
+    at(499);
+    EXPECT_EQ(startupStage(), StartupStage::Launched);
+    at(500);
+    EXPECT_EQ(startupStage(), StartupStage::ServicesLoaded);
+    EXPECT_FALSE(building_Specs.empty());
+    EXPECT_TRUE(gameStats.gotData);
+    at(4490);
+    EXPECT_EQ(loadingImage, nullptr);
+    at(4500);
+    EXPECT_EQ(startupStage(), StartupStage::LoadingScreen);
+    EXPECT_NE(loadingImage, nullptr);
+    at(5990);
+    EXPECT_EQ(sceneManager.getCurrentSceneName(), "");
+    at(6000);
+    EXPECT_EQ(startupStage(), StartupStage::SceneEntered);
+    EXPECT_EQ(sceneManager.getCurrentSceneName(), "level");
+    EXPECT_EQ(splashImage, nullptr);
+    EXPECT_TRUE(printed("playing offline"));
+    // The stand-in city scene takes the loading screen away once the game data is in.
+    at(6600);
+    EXPECT_EQ(loadingImage, nullptr);
+}
+
+TEST_F(StartupSequence, DebugBuildReachesTheCitySceneAt2500ms) {
+    launch(true);
+    at(990);
+    EXPECT_EQ(startupStage(), StartupStage::ServicesLoaded);
+    at(1000);
+    EXPECT_EQ(startupStage(), StartupStage::LoadingScreen);
+    at(2490);
+    EXPECT_EQ(sceneManager.getCurrentSceneName(), "");
+    at(2500);
+    EXPECT_EQ(sceneManager.getCurrentSceneName(), "level");
+    EXPECT_TRUE(printed("debug build = 1.38  1380 running on "));
+}
+
+TEST_F(StartupSequence, LoadingScreenMembersInOrderAndSwallowingTouches) {
+    launch();
+    at(4500);
+    ASSERT_NE(loadingImage, nullptr);
+    ASSERT_EQ(loadingImage->numChildren(), 9u);
+    auto text = [&](std::size_t i) { return std::dynamic_pointer_cast<engine::Text>(loadingImage->child(i)); };
+    EXPECT_EQ(loadingImage->child(0)->kind(), engine::DisplayObject::Kind::Image);
+    EXPECT_TRUE(loadingImage->child(0)->hasTouchListeners());
+    EXPECT_TRUE(loadingImage->child(0)->hasTapListeners());
+    for (std::size_t band : {1u, 2u}) {
+        ASSERT_EQ(loadingImage->child(band)->kind(), engine::DisplayObject::Kind::Rect);
+        EXPECT_EQ(loadingImage->child(band)->width(), 2 * W);
+        EXPECT_EQ(loadingImage->child(band)->height(), 40);
+    }
+    EXPECT_EQ(loadingImage->child(1)->y(), H / 2 - 100);
+    EXPECT_EQ(loadingImage->child(2)->y(), H / 2 - 30);
+    ASSERT_TRUE(text(3) && text(4) && text(5) && text(6) && text(7) && text(8));
+    EXPECT_EQ(text(4)->text(), "v1.38   -   version 1380");
+    EXPECT_EQ(text(3)->text(), text(4)->text());  // shadow, then text
+    EXPECT_EQ(text(6)->text(), "downloading data, please wait...");
+    EXPECT_EQ(text(7)->text(), "GRIDMERE");
+    EXPECT_EQ(text(7)->font(), monserratLight);
+    EXPECT_EQ(text(8)->text(), "II");
+    EXPECT_EQ(text(8)->font(), monserratBlack);
+    EXPECT_EQ(text(7)->x(), -1000);
+    EXPECT_EQ(text(8)->x(), 1000);
+    at(5700);  // the titles have slid in; the version line waits 2000 ms before it fades
+    EXPECT_NEAR(text(7)->x(), 0, 1e-6);
+    EXPECT_NEAR(text(8)->x(), 0, 1e-6);
+    EXPECT_EQ(text(4)->alpha(), 1);
+    EXPECT_EQ(loadingImage->alpha(), 1);
+
+    // A tap on the loading screen reaches nothing below it.
+    int below = 0;
+    runtime().touch().add([&](engine::TouchEvent&) {
+        ++below;
+        return true;
+    });
+    runtime().input().tap(originX + 10, originY + 10);
+    runtime().input().tap(originX + centreX, originY + centreY);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(StartupSequence, ConsoleStaysOnOnlyForDebugBuildsAndDeveloperDevices) {
+    struct Case {
+        bool debug;
+        const char* device;
+        bool listed;
+        bool consoleOn;
+    };
+    for (const Case c : {Case{false, "abcdef0123456789", false, false}, Case{false, "abcdef0123456789", true, true},
+                         Case{true, "abcdef0123456789", false, true}}) {
+        resetAll();
+        startupHooks.logError = [](const std::string&) {};
+        setDeveloperDevices(c.listed ? std::vector<std::string>{"0000", c.device} : std::vector<std::string>{});
+        launch(c.debug, c.device);
+        at(4600);
+        EXPECT_EQ(engine::console::enabled(), c.consoleOn) << c.debug << c.listed;
+    }
+}
+
+TEST_F(StartupSequence, SameErrorIsLoggedOnceUntilAnotherComesBetween) {
+    launch();
+    // Before the game state is loaded an error is remembered but not sent.
+    runtime().reportError("early", "trace0");
+    EXPECT_TRUE(errorLog.empty());
+    at(500);
+    runtime().reportError("early", "trace0");
+    EXPECT_TRUE(errorLog.empty());
+
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(runtime().reportError("attempt to index nil", "at level.cpp:12"));
+    ASSERT_EQ(errorLog.size(), 1u);
+    EXPECT_EQ(errorLog[0], "attempt to index nil\nat level.cpp:12");
+    for (int i = 0; i < 6; ++i) runtime().reportError(i % 2 ? "error A" : "error B");
+    EXPECT_EQ(errorLog.size(), 7u);
+
+    // An exception escaping a frame listener takes the same road, and the game goes on.
+    runtime().enterFrame.add([](const engine::FrameEvent&) -> bool { throw std::runtime_error("boom"); });
+    at(1000);
+    EXPECT_EQ(errorLog.size(), 8u);
+    EXPECT_EQ(errorLog.back().rfind("boom", 0), 0u);
+    // A failed check in a release build too.
+    EXPECT_FALSE(gameCheck(false, "tile inside the map"));
+    EXPECT_NE(errorLog.back().find("tile inside the map"), std::string::npos);
+}
+
+TEST_F(StartupSequence, DebugBuildsPrintErrorsAndLeaveThemUnhandled) {
+    launch(true);
+    at(600);
+    EXPECT_FALSE(runtime().reportError("debug failure", "trace"));
+    EXPECT_TRUE(printed("debug failure\ntrace"));
+    EXPECT_TRUE(errorLog.empty());
+}
+
+TEST_F(StartupSequence, LowMemoryWarnings) {
+    launch();
+    runtime().memoryWarning.emit();  // within the first 500 ms: nothing changes
+    EXPECT_EQ(gameStats.lowMemoryCount, 0);
+    EXPECT_FALSE(doNotShowAds.has_value());
+    at(500);
+    gameStats.lowMemoryCount = 4;  // warnings of earlier runs, from the record
+    std::vector<std::string> messages;
+    startupHooks.logMessage = [&](const std::string& m) { messages.push_back(m); };
+    runtime().memoryWarning.emit();
+    EXPECT_EQ(doNotShowAds, false);
+    runtime().memoryWarning.emit();
+    EXPECT_EQ(doNotShowAds, false);
+    runtime().memoryWarning.emit();
+    EXPECT_EQ(doNotShowAds, true);
+    runtime().memoryWarning.emit();
+    EXPECT_EQ(doNotShowAds, true);
+    EXPECT_EQ(gameStats.lowMemoryCount, 8);
+    EXPECT_EQ(lowMemoryCountInSession, 4);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0], "warning: low memory");
+}
+
+TEST_F(StartupSequence, UnreadableCatalogueStopsWithAMessage) {
+    const fs::path res = docs / "res";
+    fs::create_directories(res / "data");
+    std::ofstream(res / "data" / "buildings.json") << "[{\"name\": ";
+    engine::files::setResourceDirectory(res);
+    launch();
+    at(600);
+    EXPECT_EQ(startupStage(), StartupStage::Failed);
+    EXPECT_TRUE(runtime().quitRequested());
+    EXPECT_NE(runtime().exitCode(), 0);
+    EXPECT_TRUE(printed("Gridmere 2 cannot start: the building catalogue is not valid JSON"));
+    at(7000);
+    EXPECT_EQ(sceneManager.getCurrentSceneName(), "");
+}
