@@ -1,0 +1,514 @@
+#include "tilestats.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <string_view>
+
+#include "building.hpp"
+#include "catalogue.hpp"
+#include "constants.hpp"
+#include "engine/log.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "levelfunctions_tiles.hpp"
+#include "seams/mapseams.hpp"
+
+namespace gridmere {
+
+TileStatsGrid tileStats;
+std::vector<RunwayEntry> validRunways;
+std::function<bool(int, int)> isAvenueRoad = avenueRoadFromPieces;
+std::function<void()> updateBoats = [] {};
+
+TileStatsGrid::TileStatsGrid() : cells_(static_cast<std::size_t>(side) * side) {}
+
+void TileStatsGrid::reset() { std::fill(cells_.begin(), cells_.end(), TileStatsCell{}); }
+
+namespace {
+
+int lastX() { return std::min(maxTilesX, TileStatsGrid::side - 2); }
+int lastY() { return std::min(maxTilesY, TileStatsGrid::side - 2); }
+
+// Release builds carry on after a failing pass (the cells written so far keep their values);
+// debug builds let the failure surface.
+template <typename Fn>
+void runProtected(const char* what, Fn fn) {
+    if (debugBuild) {
+        fn();
+        return;
+    }
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        engine::console::print(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        engine::console::print(std::string(what) + " failed");
+    }
+}
+
+bool isOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// ================================================================== footprints
+void footprintPass() {
+    const int mx = lastX(), my = lastY();
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            TileStatsCell& c = tileStats[x][y];
+            c.isBuilding = false;
+            c.isTree = false;
+            c.building.clear();
+            c.needsABase = false;
+        }
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            const MapTile& t = buildings[x][y];
+            if (t.building.empty() || t.building == "padlock") continue;
+            const BuildingSpec* spec = getBuilding(t.building);
+            const bool tree = isBuildingATree(t.building) && t.gold == 0;
+            const bool needsABase = !spec || !spec->tile.empty();
+            const int size = t.size;
+            for (int i = std::max(1, x - (size - 1)); i <= x; ++i)
+                for (int j = std::max(1, y - (size - 1)); j <= y; ++j) {
+                    TileStatsCell& c = tileStats[i][j];
+                    c.isBuilding = true;
+                    c.building = t.building;
+                    c.isTree = tree;
+                    c.type = t.type;
+                    c.needsABase = needsABase;
+                    c.buildingX = x;
+                    c.buildingY = y;
+                    c.size = size;
+                }
+        }
+}
+
+// ================================================================== transport
+void transportPass() {
+    const int mx = lastX(), my = lastY();
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            MapTile& t = buildings[x][y];
+            TileStatsCell& c = tileStats[x][y];
+            c.isRoad = t.isRoad || t.isOverpass || t.isPath || t.isTunnel;
+            c.isValidForPerson = ((t.isRoad && t.indexBridge == 0) || t.isPath) && !t.isTunnel;
+            c.isRailway = t.isRailway;
+            c.isSubway = t.isSubway;
+            c.roadTile = c.overpassTile = c.pathTile = c.railwayTile = 0;
+            c.isStation = false;
+            c.isToll = false;
+            t.isAvenue = false;
+            if (t.isRoad || t.isOverpass) {
+                if (t.isOverpass) c.overpassTile = 30 + t.indexOverpass;
+                c.roadTile = t.indexRoad;
+                c.pathTile = t.indexRoad;
+                c.isToll = t.building == "p3" || t.building == "p4";
+                t.isAvenue = isAvenueRoad(x, y);
+            }
+            if (t.isPath && !t.isRoad) c.pathTile = t.indexPath + 20;
+            if (t.isRailway) {
+                c.railwayTile = t.indexBridge > 0 ? t.indexBridge : t.indexRailway;
+                if (t.indexRailway == 13)
+                    c.isStation = buildings[x - 1][y].building == "m2" || buildings[x + 1][y].building == "m2";
+                else if (t.indexRailway == 14)
+                    c.isStation = buildings[x][y - 1].building == "m2" || buildings[x][y + 1].building == "m2";
+            }
+            c.height = std::clamp(t.landHeight, 1, maxLandHeight) * tileZ;
+        }
+}
+
+// ================================================================== runways
+enum class Family { Civil, Military };
+enum class Role { Stop, Cap, End, Continues };
+
+// The role of a piece met while scanning a strip of `family` along x (alongX) or y, towards the low
+// end (towardsLow) or the high end.
+Role runwayRole(Family family, bool alongX, bool towardsLow, const std::string& code, int m) {
+    // The mirror value a piece needs, by axis: the tables for y are those for x with mirror 0 and 1
+    // swapped.
+    const int a = alongX ? 1 : 0;  // "mirror 1" of the x tables
+    const int b = alongX ? 0 : 1;  // "mirror 0" of the x tables
+    if (family == Family::Civil) {
+        if (towardsLow) {
+            if (code == "m83" && m == b) return Role::Cap;
+            if ((code == "m25" && m == a) || (code == "m39" && m == b)) return Role::End;
+            if ((code == "m24" && m == a) || code == "m26" || code == "m27" || code == "m43" ||
+                (code == "m28" && m == b) || (code == "m41" && m == b))
+                return Role::Continues;
+        } else {
+            if (code == "m23" && m == a) return Role::Cap;
+            if ((code == "m40" && m == b) || (code == "m84" && m == b)) return Role::End;
+            if ((code == "m24" && m == a) || code == "m26" || code == "m28" || code == "m42" ||
+                (code == "m27" && m == a) || (code == "m41" && m == a))
+                return Role::Continues;
+        }
+    } else {
+        if (towardsLow) {
+            if (code == "m69" && m == b) return Role::Cap;
+            if (code == "m68" && m == a) return Role::End;
+        } else {
+            if (code == "m66" && m == a) return Role::Cap;
+            if (code == "m70" && m == b) return Role::End;
+        }
+        if (code == "m67" && m == a) return Role::Continues;
+    }
+    return Role::Stop;
+}
+
+class RunwayDetector {
+public:
+    RunwayDetector() : onX_(cellCount(), false), onY_(cellCount(), false) {}
+
+    void run() {
+        validRunways = {};
+        const int mx = lastX(), my = lastY();
+        for (int x = 1; x <= mx; ++x)
+            for (int y = 1; y <= my; ++y) {
+                const MapTile& t = buildings[x][y];
+                const std::string& code = t.building;
+                if (code.size() < 3 || code[0] != 'm') continue;
+                if (code == "m24" && free(x, y)) strip(Family::Civil, x, y, t.mirrorBuilding);
+                if (code == "m67" && free(x, y)) strip(Family::Military, x, y, t.mirrorBuilding);
+                if (code == "m85") {
+                    RunwayEntry e;
+                    e.x = x;
+                    e.y = y;
+                    e.whichOne = "aircraftCarrier";
+                    e.length = 2;
+                    if (t.mirrorBuilding == 1) {
+                        e.orientation = "+x";
+                        e.offsetX = -2;
+                        e.offsetY = -1;
+                    } else {
+                        e.orientation = "+y";
+                        e.offsetX = -1;
+                        e.offsetY = -2;
+                    }
+                    validRunways.push_back(std::move(e));
+                }
+                if (code == "m81" || code == "m82") {
+                    RunwayEntry e;
+                    e.x = x;
+                    e.y = y;
+                    e.whichOne = "aircraft";
+                    e.building = code;
+                    validRunways.push_back(std::move(e));
+                }
+            }
+        std::string text;
+        text.reserve((tilesX_.size() + tilesY_.size()) * 8 + 1);
+        for (const auto* list : {&tilesX_, &tilesY_})
+            for (const GridPos& p : *list) {
+                text += '|';
+                text += std::to_string(p.x);
+                text += ',';
+                text += std::to_string(p.y);
+            }
+        text += '|';
+        gameStats.runwayTiles = std::move(text);
+    }
+
+private:
+    static std::size_t cellCount() { return static_cast<std::size_t>(TileStatsGrid::side) * TileStatsGrid::side; }
+    static std::size_t index(int x, int y) { return static_cast<std::size_t>(x) * TileStatsGrid::side + y; }
+    bool freeOn(bool alongX, int x, int y) const { return !(alongX ? onX_ : onY_)[index(x, y)]; }
+    bool free(int x, int y) const { return freeOn(true, x, y) && freeOn(false, x, y); }
+
+    // The end reached scanning from `start` one tile at a time in `step` (-1 or +1) up to `limit`.
+    // A strip that still continues on the edge tile ends there.
+    int scan(Family family, bool alongX, int x, int y, int step, int limit, bool& capped) const {
+        const int start = alongX ? x : y;
+        int last = start;
+        for (int c = start + step; step < 0 ? c >= limit : c <= limit; c += step) {
+            const int tx = alongX ? c : x, ty = alongX ? y : c;
+            if (!freeOn(alongX, tx, ty)) break;
+            const MapTile& t = buildings[tx][ty];
+            const Role role = runwayRole(family, alongX, step < 0, t.building, t.mirrorBuilding);
+            if (role == Role::Stop) break;
+            last = c;
+            if (role == Role::Cap) {
+                capped = true;
+                break;
+            }
+            if (role == Role::End) break;
+        }
+        return last;
+    }
+
+    void strip(Family family, int x, int y, int mirror) {
+        const bool alongX = mirror == 1 || mirror == 2;
+        std::string orientation = alongX ? "x" : "y";
+        bool lowCap = false, highCap = false;
+        const int low = scan(family, alongX, x, y, -1, 1, lowCap);
+        const int high = scan(family, alongX, x, y, +1, alongX ? lastX() : lastY(), highCap);
+        if (lowCap) orientation = alongX ? "+x" : "+y";
+        if (highCap) orientation = alongX ? "-x" : "-y";
+        const int span = high - low;
+        if (span < 4) return;
+        const int middle = low + span / 2;
+        int landing = middle;
+        if (family == Family::Civil) {
+            bool found = false;
+            for (int candidate : {middle, middle + 1, middle - 1}) {
+                const int cx = alongX ? candidate : x, cy = alongX ? y : candidate;
+                if (freeOn(!alongX, cx, cy)) {
+                    landing = candidate;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) return;
+        }
+        auto& flags = alongX ? onX_ : onY_;
+        auto& tiles = alongX ? tilesX_ : tilesY_;
+        for (int c = low; c <= high; ++c) {
+            const GridPos p = alongX ? GridPos{c, y} : GridPos{x, c};
+            flags[index(p.x, p.y)] = true;
+            tiles.push_back(p);
+        }
+        RunwayEntry e;
+        e.x = alongX ? landing : x;
+        e.y = alongX ? y : landing;
+        e.orientation = std::move(orientation);
+        e.whichOne = family == Family::Civil ? "civil" : "military";
+        e.length = span / 2 + 1;
+        if (alongX) {
+            e.sX = low;
+            e.eX = high;
+        } else {
+            e.sY = low;
+            e.eY = high;
+        }
+        validRunways.push_back(std::move(e));
+    }
+
+    std::vector<bool> onX_, onY_;
+    std::vector<GridPos> tilesX_, tilesY_;
+};
+
+// ================================================================== water
+// Coast frame by water neighbour mask (1 y - 1, 2 y + 1, 4 x - 1, 8 x + 1).
+constexpr std::array<int, 16> coastFrame = {0, 1, 3, 13, 4, 5, 8, 11, 2, 6, 7, 9, 14, 12, 10, 15};
+
+bool isOpenWater(int x, int y) {
+    if (x < 1 || y < 1 || x > lastX() || y > lastY()) return false;
+    const MapTile& t = buildings[x][y];
+    return t.isWater && (t.isFlat || t.isOneCornerUp) && !isTileABuilding(x, y);
+}
+
+// A covered water tile is ship water when it is the berth of a harbour building beside it.
+bool isBerth(int x, int y) {
+    const MapTile& right = buildings[x + 1][y];
+    const MapTile& front = buildings[x][y + 1];
+    auto holds = [](const MapTile& t, std::initializer_list<std::string_view> codes, int mirror) {
+        return isOneOf(t.building, codes) && (mirror < 0 || t.mirrorBuilding == mirror);
+    };
+    const auto piers = {std::string_view("m5"), std::string_view("m14"), std::string_view("m167")};
+    const auto ports = {std::string_view("m7"), std::string_view("m168"), std::string_view("m89"),
+                        std::string_view("m166")};
+    const auto docks = {std::string_view("m86"), std::string_view("m163")};
+    return holds(right, piers, 0) || holds(front, piers, 1) || holds(front, ports, 0) || holds(right, ports, 1) ||
+           holds(right, docks, 0) || holds(front, docks, 1) || holds(buildings[x][y], {"m87", "m164"}, -1) ||
+           holds(buildings[x + 1][y + 1], {"m88", "m165"}, -1);
+}
+
+void waterPass() {
+    const int mx = lastX(), my = lastY();
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            TileStatsCell& c = tileStats[x][y];
+            c.waterTile.reset();
+            c.canShipBeHere = false;
+            const MapTile& t = buildings[x][y];
+            if (!t.isWater || !(t.isFlat || t.isOneCornerUp)) continue;
+            if (!isTileABuilding(x, y)) {
+                const int mask = (isOpenWater(x, y - 1) ? 1 : 0) | (isOpenWater(x, y + 1) ? 2 : 0) |
+                                 (isOpenWater(x - 1, y) ? 4 : 0) | (isOpenWater(x + 1, y) ? 8 : 0);
+                c.waterTile = coastFrame[static_cast<std::size_t>(mask)];
+                c.canShipBeHere = !((t.isRoad || t.isPath || t.isRailway) && t.indexBridge == 0);
+            } else {
+                c.canShipBeHere = isBerth(x, y);
+            }
+        }
+}
+
+// ================================================================== coverage
+enum Kind { Police, Fire, Health, Education };
+
+double& coverage(TileStatsCell& c, Kind k) {
+    switch (k) {
+        case Police: return c.police;
+        case Fire: return c.fire;
+        case Health: return c.health;
+        default: return c.education;
+    }
+}
+
+void spreadSource(int cx, int cy, double r, Kind kind) {
+    const int reach = r > 0 ? static_cast<int>(std::floor(r)) : 0;
+    const int x0 = std::max(1, cx - reach), x1 = std::min(lastX(), cx + reach);
+    const int y0 = std::max(1, cy - reach), y1 = std::min(lastY(), cy + reach);
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) {
+            double& field = coverage(tileStats[x][y], kind);
+            if (x == cx && y == cy) {
+                field = 1;
+                continue;
+            }
+            const double d = getRadius(cx, cy, x, y);
+            double dd;
+            if (d < 2)
+                dd = 0;
+            else if (d < 3)
+                dd = 0.5;
+            else if (d > r + 1)
+                dd = r;
+            else
+                dd = d - 2;
+            const double value = (r - dd) / r;
+            if (value > 0) field += value;
+        }
+}
+
+void coverageSources() {
+    const int mx = lastX(), my = lastY();
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            TileStatsCell& c = tileStats[x][y];
+            c.police = c.fire = c.health = c.education = 0;
+        }
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            const MapTile& t = buildings[x][y];
+            if (t.cityService.empty()) continue;
+            if (t.needsRoad && !isNextToTransport(x, y, t.size)) continue;
+            const double r = t.radius + std::floor(t.upgrade / 2.0);
+            const std::string& kind = t.cityService;
+            if (kind == "emergency") {
+                spreadSource(x, y, r, Police);
+                spreadSource(x, y, r, Fire);
+                spreadSource(x, y, r, Health);
+            } else if (kind == "police") {
+                spreadSource(x, y, r, Police);
+            } else if (kind == "fire") {
+                spreadSource(x, y, r, Fire);
+            } else if (kind == "health") {
+                spreadSource(x, y, r, Health);
+            } else if (kind == "education") {
+                spreadSource(x, y, r, Education);
+            }
+        }
+}
+
+void coverageFootprints() {
+    const int mx = lastX(), my = lastY();
+    // Clamping every tile first gives a footprint the clamp of its best value, as taking the best
+    // value and clamping it would.
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            TileStatsCell& c = tileStats[x][y];
+            for (Kind k : {Police, Fire, Health, Education}) coverage(c, k) = std::clamp(coverage(c, k), 0.0, 1.0);
+        }
+    for (int x = 1; x <= mx; ++x)
+        for (int y = 1; y <= my; ++y) {
+            const MapTile& t = buildings[x][y];
+            if (t.size <= 1 || t.building.empty() || t.building == "padlock") continue;
+            const int i0 = std::max(1, x - (t.size - 1)), j0 = std::max(1, y - (t.size - 1));
+            for (Kind k : {Police, Fire, Health, Education}) {
+                double best = 0;
+                for (int i = i0; i <= x; ++i)
+                    for (int j = j0; j <= y; ++j) best = std::max(best, coverage(tileStats[i][j], k));
+                for (int i = i0; i <= x; ++i)
+                    for (int j = j0; j <= y; ++j) coverage(tileStats[i][j], k) = best;
+            }
+        }
+}
+
+}  // namespace
+
+// ================================================================== the passes
+void resetTileStats() { tileStats.reset(); }
+
+void rebuildBuildings() { runProtected("rebuildBuildings", footprintPass); }
+
+void rebuildTransportation() {
+    runProtected("rebuildTransportation", transportPass);
+    rebuildRunways();
+}
+
+void rebuildRunways() {
+    runProtected("rebuildRunways", [] {
+        RunwayDetector detector;
+        detector.run();
+    });
+}
+
+void rebuildWater() {
+    runProtected("rebuildWater", waterPass);
+    // The hand-over to the boat engines is protected in every build.
+    try {
+        if (updateBoats) updateBoats();
+    } catch (const std::exception& e) {
+        engine::console::print(std::string("updateBoats failed: ") + e.what());
+    } catch (...) {
+        engine::console::print("updateBoats failed");
+    }
+}
+
+void rebuildIsTileLocked() {
+    auto& areas = gameStats.unlockedAreas;
+    const int rows = static_cast<int>(areas.size());
+    const int mx = lastX(), my = lastY();
+    for (int i = 1; i <= rows; ++i) {
+        const auto& row = areas[static_cast<std::size_t>(i - 1)];
+        for (int j = 1; j <= rows; ++j) {
+            // A missing entry opens its block.
+            const bool locked = j <= static_cast<int>(row.size()) && row[static_cast<std::size_t>(j - 1)] == 0;
+            for (int x = 5 * (i - 1) + 1; x <= std::min(5 * i, mx); ++x)
+                for (int y = 5 * (j - 1) + 1; y <= std::min(5 * j, my); ++y) tileStats[x][y].isLocked = locked;
+        }
+    }
+}
+
+void rebuildTileStats() {
+    runProtected("rebuildTileStats", coverageSources);
+    runProtected("rebuildTileStats", coverageFootprints);
+}
+
+// ================================================================== the avenue rule
+bool avenueRoadFromPieces(int x, int y) {
+    auto piece = [](int i, int j) {
+        const MapTile* t = buildings.at(i, j);
+        return t ? t->indexRoad : 0;
+    };
+    auto in = [](int p, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), p) != set.end(); };
+    const int p = piece(x, y);
+    const int w = piece(x - 1, y), e = piece(x + 1, y), n = piece(x, y - 1), s = piece(x, y + 1);
+    if (in(p, {13, 11, 9})) return in(w, {5, 8, 13, 11}) || in(e, {6, 7, 13, 9});
+    if (in(p, {14, 12, 10})) return in(n, {5, 6, 14, 12}) || in(s, {7, 8, 14, 10});
+    switch (p) {
+        case 5: return e == 13 && s == 14;
+        case 6: return w == 13 && s == 14;
+        case 7: return w == 13 && n == 14;
+        case 8: return e == 13 && n == 14;
+        case 17:
+        case 19: return w == p || e == p;
+        case 18:
+        case 20: return n == p || s == p;
+        default: return false;
+    }
+}
+
+void initTileStats() {
+    resetTileStats();
+    validRunways = {};
+    isAvenueRoad = avenueRoadFromPieces;
+    updateBoats = [] {};
+    isTileLocked = tileLockedInGrid;
+    gameStats.onUnlockedAreasReset = rebuildIsTileLocked;
+}
+
+}  // namespace gridmere
