@@ -8,6 +8,7 @@
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
 #include "utils/helper.hpp"
+#include "utils/multipackmanager.hpp"
 #include "utils/shaders.hpp"
 
 namespace gridmere {
@@ -18,6 +19,14 @@ const char* kSystemFont = "native.systemFont";
 
 engine::DisplayPtr placeholderImage(engine::Group* parent, const std::string& name, std::optional<double> w,
                                     std::optional<double> h) {
+    // The image sheets once start-up has loaded them; a grey box of the size before that.
+    if (assetsManager.sheetCount() > 0) {
+        auto got = assetsManager.getImage(parent, name, w, h);
+        if (got.image) {
+            got.image->setName(name);
+            return got.image;
+        }
+    }
     auto r = std::make_shared<engine::RectShape>(w.value_or(40), h.value_or(40));
     r->setName(name);
     r->setFillColor(0.5f, 0.5f, 0.5f, 1);

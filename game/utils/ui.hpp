@@ -17,8 +17,9 @@
 namespace gridmere {
 
 // Pictures of the packed image sheets by frame name, drawn at width x height (the frame's own size
-// when absent), inserted into `parent` when given. Start-up points this at the image-sheet manager;
-// until then a plain grey rectangle of the size (40 x 40 when absent) named after the frame stands in.
+// when absent), inserted into `parent` when given. Default: the image-sheet manager once its sheets
+// are loaded, else a plain grey rectangle of the size (40 x 40 when absent). Either is named after
+// the frame.
 using UiImageFactory = std::function<engine::DisplayPtr(engine::Group* parent, const std::string& name,
                                                        std::optional<double> width, std::optional<double> height)>;
 extern UiImageFactory uiImage;
