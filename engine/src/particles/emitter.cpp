@@ -78,7 +78,9 @@ void Emitter::stop() {
 void Emitter::pause() { state_ = State::Paused; }
 
 void Emitter::setEmitInto(Group* group) {
-    setEmitInto(group ? std::static_pointer_cast<Group>(group->shared_from_this()) : GroupPtr{});
+    // A group that no shared pointer owns cannot be watched: the particles then stay in the emitter's space.
+    auto owned = group ? group->weak_from_this().lock() : DisplayPtr{};
+    setEmitInto(std::static_pointer_cast<Group>(owned));
 }
 
 void Emitter::setEmitInto(const GroupPtr& group) {
