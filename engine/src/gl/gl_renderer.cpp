@@ -443,15 +443,19 @@ struct GLRenderer::Impl {
         return pages.back();
     }
 
-    void prepareText(const Text& t) {
-        char num[64];
-        std::snprintf(num, sizeof num, "|%g|%g|%d|%u", t.fontSize(), t.wrapWidth(), static_cast<int>(t.align()),
+    void prepareText(const Text& t, const Affine& m) {
+        // Rasterise at the size the text is shown (in steps of a quarter, so zooming does not
+        // re-rasterise every frame), at least its own size.
+        const double shown = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+        const double scale = std::clamp(std::ceil(shown * 4 - 0.01) / 4, 1.0, 4.0);
+        char num[80];
+        std::snprintf(num, sizeof num, "|%g|%g|%d|%g|%u", t.fontSize(), t.wrapWidth(), static_cast<int>(t.align()), scale,
                       atlasGeneration);
         std::string key = t.text() + '\x1f' + t.font() + num;
         auto& mt = const_cast<Text&>(t);
         if (mt.cache && !mt.cache->released && mt.cacheKey == key) return;
         mt.cacheKey = key;
-        fonts::RasterText r = fonts::rasterise(t.text(), t.font(), t.fontSize(), t.wrapWidth(), t.align());
+        fonts::RasterText r = fonts::rasterise(t.text(), t.font(), t.fontSize(), t.wrapWidth(), t.align(), scale);
         if (r.width <= 0 || r.height <= 0) {
             mt.cache.reset();
             return;
@@ -738,7 +742,7 @@ struct GLRenderer::Impl {
             case K::Text: {
                 const auto& t = static_cast<const Text&>(o);
                 if (t.text().empty()) return;
-                prepareText(t);
+                prepareText(t, m);
                 tex = t.cache;
                 if (!tex) return;
                 quad(x0, y0, x1, y1, t.cacheUV, o.hasCornerOffsets());

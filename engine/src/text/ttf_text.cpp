@@ -191,11 +191,24 @@ TextLayout measure(const std::string& text, const std::string& font, double size
 }
 
 RasterText rasterise(const std::string& text, const std::string& font, double size, double wrapWidth,
-                     TextAlign align) {
+                     TextAlign align, double pixelScale) {
     RasterText out;
-    TTF_Font* f = gInstalled ? open(font, size) : nullptr;
-    if (!f) return out;
-    const Layout l = layout(f, text, wrapWidth);
+    TTF_Font* base = gInstalled ? open(font, size) : nullptr;
+    if (!base) return out;
+    Layout l = layout(base, text, wrapWidth);
+    TTF_Font* f = base;
+    if (pixelScale > 1.01) {
+        // Same lines, bigger glyphs.
+        if (TTF_Font* big = open(font, size * pixelScale)) {
+            f = big;
+            l.lineSkip = TTF_FontLineSkip(f);
+            for (std::size_t i = 0; i < l.lines.size(); ++i) l.widths[i] = widthOf(f, l.lines[i]);
+            int widest = 0;
+            for (int w : l.widths) widest = std::max(widest, w);
+            l.width = std::max(widest, static_cast<int>(std::ceil(l.width * pixelScale)));
+            l.height = static_cast<int>(l.lines.size()) * l.lineSkip;
+        }
+    }
     out.width = std::max(1, l.width);
     out.height = std::max(1, l.height);
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
