@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <utility>
 #include <cstring>
 
 #include "engine/desktop_input.hpp"
@@ -176,7 +178,9 @@ std::unique_ptr<Platform> createWindowPlatform(const WindowSettings& s) {
         int profile, major, minor;
         bool gles;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    // GRIDMERE_GLES=1 tries OpenGL ES first (to check that path on a desktop).
+    if (const char* es = std::getenv("GRIDMERE_GLES"); es && std::strcmp(es, "1") == 0) std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
