@@ -1,14 +1,11 @@
 #include "seams/mapseams.hpp"
 
-#include <array>
-#include <cmath>
-#include <numeric>
-#include <random>
+#include <algorithm>
 
 #include "building.hpp"
 #include "constants.hpp"
 #include "engine/log.hpp"
-#include "engine/random.hpp"
+#include "engine/noise.hpp"
 #include "engine/runtime.hpp"
 #include "levelfunctions.hpp"
 
@@ -86,44 +83,9 @@ int joiningTiles(int x, int y, const std::string& kind) {
     return pieceForMask[mask];
 }
 
-// A classic 2D gradient noise on a permutation of 256, seeded from the engine's random source.
-struct Perlin {
-    std::array<int, 512> p{};
-    void seed(std::uint64_t s) {
-        std::array<int, 256> q{};
-        std::iota(q.begin(), q.end(), 0);
-        std::mt19937_64 g(s);
-        for (int i = 255; i > 0; --i) std::swap(q[i], q[static_cast<int>(g() % static_cast<std::uint64_t>(i + 1))]);
-        for (int i = 0; i < 512; ++i) p[i] = q[i & 255];
-    }
-    static double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-    static double grad(int h, double x, double y) {
-        switch (h & 7) {
-            case 0: return x + y;
-            case 1: return -x + y;
-            case 2: return x - y;
-            case 3: return -x - y;
-            case 4: return x;
-            case 5: return -x;
-            case 6: return y;
-            default: return -y;
-        }
-    }
-    double at(double x, double y) const {
-        const int X = static_cast<int>(std::floor(x)) & 255, Y = static_cast<int>(std::floor(y)) & 255;
-        x -= std::floor(x);
-        y -= std::floor(y);
-        const double u = fade(x), v = fade(y);
-        const int a = p[X] + Y, b = p[X + 1] + Y;
-        const double l1 = grad(p[a], x, y) + u * (grad(p[b], x - 1, y) - grad(p[a], x, y));
-        const double l2 = grad(p[a + 1], x, y - 1) + u * (grad(p[b + 1], x - 1, y - 1) - grad(p[a + 1], x, y - 1));
-        return l1 + v * (l2 - l1);
-    }
-};
-Perlin perlin;
 }  // namespace
 
-void reseedTerrainNoise(std::uint64_t seed) { perlin.seed(seed); }
+void reseedTerrainNoise(std::uint64_t seed) { engine::noise::reseed(static_cast<std::uint32_t>(seed)); }
 
 void resetMapSeams() {
     masterDisplayGroup.reset();
@@ -211,8 +173,7 @@ void resetMapSeams() {
         else
             drop();
     };
-    terrainNoise = [](double x, double y) { return perlin.at(x / 40.0, y / 40.0); };
-    perlin.seed(engine::randomSeed());
+    terrainNoise = [](double x, double y) { return engine::noise::at(x, y); };
     debugBuild = false;
 }
 

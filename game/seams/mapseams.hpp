@@ -8,6 +8,7 @@
 // `buildingsPlaced`) or a function slot with a small working default. The owning module replaces
 // the slot when it lands; the defaults keep the map model usable and testable on a grid alone.
 // `resetMapSeams()` puts every slot back to its default (tests).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,8 +111,8 @@ extern std::function<EmitterPtr(const std::string& effectFile, engine::Group* pa
 extern std::function<void(const EmitterPtr& emitter, double delayMs)> killEmitter;
 
 // ------------------------------------------------------------------ terrain noise
-// The 2D noise at a tile, about -1 .. 1 (the map generator reseeds it). Default: a seeded Perlin
-// noise of the engine's random source.
+// The 2D noise at a tile (the map generator reseeds it). Default: the engine's shared Perlin
+// noise, 0 .. 1 (new tiles clamp it to 0 .. 0.5).
 extern std::function<double(double x, double y)> terrainNoise;
 void reseedTerrainNoise(std::uint64_t seed);
 
