@@ -224,6 +224,7 @@ struct GLRenderer::Impl {
         std::weak_ptr<Texture> tex;
         GLuint id;
         std::size_t bytes;
+        int width, height;
     };
     std::unordered_map<std::uint64_t, Tracked> tracked;  // by Texture::id
     std::size_t textureBytes = 0;
@@ -373,14 +374,20 @@ struct GLRenderer::Impl {
         }
         t->backendHandle = id;
         t->dirty = false;
-        tracked[t->id] = {t, id, t->bytes()};
+        tracked[t->id] = {t, id, t->bytes(), t->width, t->height};
         textureBytes += t->bytes();
         return id;
     }
 
     GLuint textureId(const TexturePtr& t) {
         if (!t || t->released || t->width <= 0 || t->height <= 0) return 0;
-        if (t->backendHandle == 0 || !tracked.count(t->id)) return allocate(t, true);
+        auto it = tracked.find(t->id);
+        if (t->backendHandle == 0 || it == tracked.end()) return allocate(t, true);
+        if (t->dirty && (it->second.width != t->width || it->second.height != t->height)) {
+            // New pixels of another size: a new GL texture.
+            forget(t->id);
+            return allocate(t, true);
+        }
         if (t->dirty) {
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t->backendHandle));
             setFilter(*t);
