@@ -145,6 +145,10 @@ void animateText(std::optional<double> tileX, std::optional<double> tileY, const
     }
 }
 
+namespace uiwiring {
+void floatText(const std::string& text, double gx, double gy) { animateText(gx, gy, text); }
+}  // namespace uiwiring
+
 // ------------------------------------------------------------------ fireworks
 
 void killEmitter(const engine::DisplayPtr& object, double delay) {

@@ -77,4 +77,8 @@ extern std::function<void(const std::string& storeId)> showReviewPrompt;
 extern std::function<void(const std::string& crumb)> leaveBreadcrumb;
 void resetLevelFunctionsUi();
 
+// Points the map model's `playSound` and `animateText` slots at the sound module and at animateText
+// above (start-up calls it once the map model's slots exist).
+void connectMapSeamsToUi();
+
 }  // namespace gridmere

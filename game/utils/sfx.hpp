@@ -38,7 +38,7 @@ public:
 };
 
 // A mixer that plays nothing: every channel is always free (no audio device, headless runs).
-class SilentAudio final : public SfxAudio {
+class SilentAudio : public SfxAudio {
 public:
     Handle loadSound(const std::string&) override { return ++next_; }
     Handle loadStream(const std::string&) override { return ++next_; }
