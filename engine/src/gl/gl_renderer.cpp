@@ -1024,6 +1024,13 @@ bool GLRenderer::readPixels(Pixmap& out, const DisplayObject* subtree) {
     if (b.empty()) return false;
     const int w = std::max(1, static_cast<int>(std::ceil(b.xMax - std::floor(b.xMin))));
     const int h = std::max(1, static_cast<int>(std::ceil(b.yMax - std::floor(b.yMin))));
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (w > maxSize || h > maxSize) {
+        console::print("Capture: " + std::to_string(w) + " x " + std::to_string(h) + " is larger than this GL can draw (" +
+                       std::to_string(maxSize) + "); scale the object down first");
+        return false;
+    }
     auto tex = makeTexture(w, h, {}, "capture");
     tex->pixels.clear();
     const Affine shift{1, 0, 0, 1, -std::floor(b.xMin), -std::floor(b.yMin)};
