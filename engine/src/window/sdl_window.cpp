@@ -172,6 +172,10 @@ std::unique_ptr<Platform> createWindowPlatform(const WindowSettings& s) {
             // As tall as the screen allows, in the content's shape.
             h = std::max(240, usable.h * 9 / 10);
             w = h * s.contentWidth / std::max(1, s.contentHeight);
+            if (w > usable.w * 9 / 10) {
+                w = std::max(320, usable.w * 9 / 10);
+                h = w * s.contentHeight / std::max(1, s.contentWidth);
+            }
         }
     }
     struct Attempt {
