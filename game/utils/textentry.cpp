@@ -17,6 +17,8 @@ public:
     DrawnTextField(engine::Group* parent, double x, double y, double w, double h) {
         box_ = engine::display::newRect(parent, x, y, w, h);
         box_->setFillColor(1, 1, 1, 1);
+        // The field keeps its own touches (the lock around it cancels the dialog).
+        box_->addTouchListener([](engine::TouchEvent&) { return true; });
         label_ = engine::display::newText(parent, "", x - w / 2 + 4, y, "native.systemFont", h * 0.6);
         label_->setAnchorX(0);
         label_->setFillColor(0.4f, 0.4f, 0.4f, 1);

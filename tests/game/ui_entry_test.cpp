@@ -29,6 +29,8 @@ TEST_F(EntryTest, ConfirmCancelAndPlaceholder) {
     EXPECT_EQ(d.field->text(), "Old Town");
     EXPECT_EQ(d.field->placeholder(), "enter the city name");
     d.field->setText("New & Shiny");
+    tapAt(originX + centreX - 150, originY + centreY - 140);  // on the field: nothing
+    EXPECT_TRUE(results.empty());
     tapOn(*d.confirm);
     EXPECT_EQ(results, (std::vector<std::string>{"new  shiny"}));
     EXPECT_TRUE(d.group->isRemoved());
