@@ -14,8 +14,19 @@ namespace {
 
 constexpr std::size_t fieldCount = 18;
 
-// The number a field holds, or nothing when it is empty or not a number.
+// The number a field holds, or nothing when it is empty or not a number. Plain whole numbers (the
+// form the writer uses) take a fast path; anything else goes through strtod.
 std::optional<double> fieldNumber(std::string_view field) {
+    if (field.empty()) return std::nullopt;
+    {
+        std::size_t i = field[0] == '-' ? 1 : 0;
+        if (i < field.size() && field.size() - i <= 15) {
+            long long v = 0;
+            std::size_t j = i;
+            for (; j < field.size() && field[j] >= '0' && field[j] <= '9'; ++j) v = v * 10 + (field[j] - '0');
+            if (j == field.size()) return static_cast<double>(i ? -v : v);
+        }
+    }
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
     while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
     if (field.empty() || field.size() > 64) return std::nullopt;
