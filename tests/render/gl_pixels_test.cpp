@@ -370,3 +370,40 @@ TEST_F(RenderTest, FrameOfAGeneratedSheetDrawsItsOwnPixels) {
         EXPECT_TRUE(near(px(sx, sy), want, 2)) << fx << "," << fy;
     }
 }
+
+TEST_F(RenderTest, NullRendererCountsWhatGlSubmits) {
+    // Everything on screen: the null renderer must count what GL draws, call for call.
+    ASSERT_TRUE(fonts::install());
+    auto a = solid(2, 2, {255, 0, 0, 255}), b = solid(2, 2, {0, 255, 0, 255});
+    auto maskTex = solid(4, 4, {255, 255, 255, 255});
+    image(*root, a, 10, 10, 8, 8);
+    image(*root, a, 20, 10, 8, 8);
+    auto outlined = display::newRect(root.get(), 40, 10, 10, 10);
+    outlined->setStrokeWidth(2);
+    display::newRoundedRect(root.get(), 60, 10, 20, 10, 3);
+    display::newCircle(root.get(), 80, 10, 6);
+    display::newPolygon(root.get(), 10, 40, {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}});
+    display::newLine(root.get(), {{20, 40}, {30, 45}, {40, 40}});
+    auto m1 = image(*root, b, 50, 40, 8, 8);
+    auto m2 = image(*root, b, 60, 40, 8, 8);
+    m1->setMask(Mask{maskTex, 0, 0, 3, 3});
+    m2->setMask(Mask{maskTex, 0, 0, 3, 3});
+    display::newText(root.get(), "ab", 20, 70, "", 12);
+    display::newText(root.get(), "cd", 50, 70, "", 12);
+    display::newText(root.get(), "", 70, 70, "", 12);
+    auto box = display::newContainer(root.get(), 20, 20);
+    box->setPosition(80, 80);
+    image(*box, a, 0, 0, 8, 8);
+    auto added = image(*root, a, 90, 40, 8, 8);
+    added->setBlendMode(BlendMode::Add);
+    draw();
+    NullRenderer null;
+    null.render(*root);
+    const DrawStats& g = gl->stats();
+    const DrawStats& n = null.stats();
+    EXPECT_EQ(g.culled, 0u);
+    EXPECT_EQ(n.drawCalls, g.drawCalls);
+    EXPECT_EQ(n.triangles, g.triangles);
+    EXPECT_EQ(n.textureBinds, g.textureBinds);
+    EXPECT_EQ(n.objects, g.objects);
+}

@@ -58,8 +58,9 @@ protected:
 };
 
 // Walks the visible tree in drawing order, counting what a batching backend would submit:
-// consecutive objects that share texture, effect and blend mode make one draw call; a clipping
-// container or a mask starts a new one. Culls nothing.
+// consecutive objects that share texture, effect, mask and blend mode make one draw call; a clipping
+// container or a masked group starts a new one. Culls nothing. Triangles are counted as the GL
+// backend builds them (shapes with outlines included).
 class NullRenderer final : public Renderer {
 public:
     void render(Group& root) override;
@@ -74,9 +75,12 @@ private:
         const std::string* effect = nullptr;
         BlendMode blend = BlendMode::Normal;
         bool open = false;
+        std::uint64_t mask = 0;       // mask texture of the open batch (0: none)
+        std::uint64_t groupMask = 0;  // mask texture of the innermost masked group being walked
     };
     void walk(const DisplayObject& o, State& s);
-    void emit(State& s, std::uint64_t texture, const std::string& effect, BlendMode blend, std::uint64_t triangles);
+    void emit(State& s, std::uint64_t texture, const std::string& effect, BlendMode blend, std::uint64_t triangles,
+              std::uint64_t mask = 0, bool countObject = true);
     DrawStats stats_;
 };
 

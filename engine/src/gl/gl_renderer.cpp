@@ -502,7 +502,7 @@ struct GLRenderer::Impl {
 
     // ------------------------------------------------------------ batching
     void emit(const BatchKey& key, const gl::Geometry& g, const Affine& m, float alpha, const MaskRef* mask,
-              const float params[4]) {
+              const float params[4], bool countObject) {
         if (g.indices.empty()) return;
         const auto base = static_cast<std::uint32_t>(verts.size());
         for (const auto& lv : g.vertices) {
@@ -531,7 +531,7 @@ struct GLRenderer::Impl {
         } else {
             cmds.push_back({key, first, count, curScissor});
         }
-        ++stats.objects;
+        if (countObject) ++stats.objects;
     }
 
     void flush(const Target& target) {
@@ -832,14 +832,14 @@ struct GLRenderer::Impl {
             geo.clear();
             gl::addPolyline(geo, outline, o.strokeWidth(), true, o.strokeColor());
             for (auto& v : geo.vertices) v.u = v.v = 0.5f;
-            submit(o, geo, nullptr, m, alpha, mask);
+            submit(o, geo, nullptr, m, alpha, mask, false);
             return;
         }
         submit(o, geo, tex, m, alpha, mask);
     }
 
     void submit(const DisplayObject& o, const gl::Geometry& g, const TexturePtr& tex, const Affine& m, float alpha,
-                const MaskRef* mask) {
+                const MaskRef* mask, bool countObject = true) {
         if (g.indices.empty()) return;
         if (culling && !onScreen(g, m)) {
             ++stats.culled;
@@ -857,7 +857,7 @@ struct GLRenderer::Impl {
             for (std::size_t i = 0; i < names.size() && i < 4; ++i)
                 params[i] = static_cast<float>(o.effectParam(names[i], 0));
         }
-        emit(key, g, m, alpha, mask, params);
+        emit(key, g, m, alpha, mask, params, countObject);
     }
 
     // ------------------------------------------------------------ targets
