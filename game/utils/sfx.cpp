@@ -68,6 +68,7 @@ Sfx::Sfx() : audio_(std::make_unique<SilentAudio>()) {}
 
 void Sfx::setAudio(std::unique_ptr<SfxAudio> audio) {
     reset();
+    chosen_ = audio != nullptr;
     audio_ = audio ? std::move(audio) : std::make_unique<SilentAudio>();
 }
 
@@ -92,6 +93,11 @@ void Sfx::setVolumes() {
 }
 
 void Sfx::init() {
+    // With no mixer chosen by hand, the engine's one is used once start-up has opened it.
+    if (!chosen_ && engine::audio().mode() != engine::AudioSystem::Mode::Closed) {
+        audio_ = makeEngineAudio();
+        chosen_ = true;
+    }
     try {
         firework = audio_->loadSound("audio/firework.mp3");
         collect = audio_->loadSound("audio/collect.mp3");

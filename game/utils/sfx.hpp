@@ -95,7 +95,8 @@ public:
     int lastChannel() const { return lastChannel_; }
     bool nextTrackPending() const;
 
-    // The mixer; silent until start-up installs the engine's. Replacing it resets the state.
+    // The mixer. Without one set here, init() takes the engine's mixer when it is open, else stays
+    // silent. Replacing it resets the state; nullptr goes back to that default.
     void setAudio(std::unique_ptr<SfxAudio> audio);
     SfxAudio& audio() { return *audio_; }
     void reset();
@@ -106,6 +107,7 @@ private:
     void playTrack(std::optional<int> number = std::nullopt);
     void release(SfxAudio::Handle& h);
     std::unique_ptr<SfxAudio> audio_;
+    bool chosen_ = false;
     bool musicStarted_ = false;
     bool miniGameOn_ = false;
     engine::TimerId nextTrackTimer_ = 0;
