@@ -619,9 +619,9 @@ struct GLRenderer::Impl {
         if (!o.isVisible() || o.alpha() <= 0) return;
         const Affine m = mul(parentM, localOf(o));
         const float alpha = parentAlpha * static_cast<float>(o.alpha());
-        MaskRef own;
-        if (o.mask() && makeMask(*o.mask(), m, own)) mask = &own;
         if (o.isGroup()) {
+            MaskRef own;
+            if (o.mask() && makeMask(*o.mask(), m, own)) mask = &own;
             const auto& g = static_cast<const Group&>(o);
             const Bounds sb = g.subtreeBounds();
             if (culling && (sb.empty() || !rectVisible(m, sb.xMin, sb.yMin, sb.xMax, sb.yMax, view))) {
@@ -715,6 +715,9 @@ struct GLRenderer::Impl {
                 return;
             }
         }
+        // The object's own mask, looked at only once it is known to be on screen.
+        MaskRef own;
+        if (o.mask() && makeMask(*o.mask(), m, own)) mask = &own;
         TexturePtr tex;
         const auto& off = o.cornerOffsets();
         auto quad = [&](double qx0, double qy0, double qx1, double qy1, const std::array<float, 4>& uv, bool bend) {
