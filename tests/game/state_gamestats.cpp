@@ -120,10 +120,12 @@ namespace {
 
 // Runs the engine's HTTP client until the pending request is answered (bounded).
 void pumpUntilAnswered(GameStats& s) {
-    for (int i = 0; i < 500 && s.networkID; ++i) {
+    for (int i = 0; i < 1000 && s.networkID; ++i) {
         engine::http::client().poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // Never leave an answer pending for an object that is about to go.
+    if (s.networkID) engine::http::client().cancel(*s.networkID);
 }
 
 }  // namespace
