@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "serverrecords.hpp"  // online services: answer records of the data server
+
 namespace gridmere {
 
 // A JSON value kept by the game state where the record holds a value "as it came" (the daily
@@ -287,6 +289,57 @@ class GameStats {
     std::function<std::int64_t()> deviceClock;
     // Local hour of the device clock (0 .. 23); tests replace it.
     std::function<int()> localHour;
+
+    // ================================================================== online services
+    // Requests to the data server and the web site (levelconfig_online.cpp). A gated request is
+    // sent only while `_gameOnline` is true; the others say so. Requests that keep their handle
+    // put it in `networkID`; their answer clears it when it is still theirs.
+
+    // The record, map and views-and-likes requests and the upload of a forced save, for the loaders
+    // and the save. Each hands on the raw answer; false when nothing was sent (offline).
+    bool requestRecord(const std::string& cityId, AnswerCallback onAnswer);  // time-out 15 s
+    bool requestMap(const std::string& cityId, AnswerCallback onAnswer);
+    bool requestMyStats(AnswerCallback onAnswer);
+    // The forced save's upload; `mapGrid` is the grid the save has just written (the record and
+    // the map go with it only when the level, reset count and residents say so).
+    bool uploadCity(const nlohmann::json& mapGrid, AnswerCallback onAnswer);
+    // The upload's form body (the fields in their order).
+    std::string uploadFields(const nlohmann::json& mapGrid) const;
+
+    // Sign-in links and look-ups, the take-over of a found city.
+    void facebookSync();
+    void googlePlaySync();
+    void appleSync();
+    void checkForExistingGameFacebook(ExistingCityCallback onRecord);
+    void checkForExistingGameGooglePlay(ExistingCityCallback onRecord);
+    void checkForExistingGameApple(ExistingCityCallback onRecord);
+    void checkAndLoadASavedCity(const std::string& provider, std::function<void(bool ok)> onConnected = nullptr,
+                                std::function<void(const std::string& provider, const std::string& deviceId)>
+                                    onFound = nullptr);
+    void syncToExistingMap(const std::string& deviceId, const std::string& provider);
+    bool takeOverRunning() const;
+
+    // Other cities.
+    void getMap(const std::string& deviceId, std::function<void(bool loaded)> onLoaded);
+    void visitMap(const std::string& deviceId);
+    void likeMap(const std::string& deviceId);
+    void rateMap(const std::string& deviceId, int stars);
+    void getRatings(const std::string& deviceId, RatingsCallback onCounts);
+    void getVisitsAndLikes(const std::string& action, CityRowsCallback onRows);
+    void getLeaderboard(const std::string& sortKey, CityRowsCallback onRows);
+    void searchLeaderboard(const std::string& text, CityRowsCallback onRows);
+    void getFriends(CityRowsCallback onRows);
+    void updateScore();
+
+    // Notifications, logs, the message log and the games list.
+    void getSystemNotifications(NotificationsCallback onRows);
+    void logBuilding(const std::string& code, double money, double gold);
+    void logEvent(const std::string& text);
+    void logError(const std::string& text);
+    void deleteMap(const std::string& deviceId);
+    void getGames(GamesCallback onEntries);
+    void logMessage(const std::optional<std::string>& text);
+    // ================================================================== end of online services
 
     // Puts every field back to its freshly constructed value (tests).
     void resetForTests();

@@ -11,6 +11,7 @@
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
+#include "utils/connection.hpp"
 
 namespace {
 std::string fromEnvironment(const char* name) {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     const bool started = app.init([&](engine::Runtime& rt) {
         followViewport();
         rt.resize.add([](const engine::ResizeEvent&) { followViewport(); });
+        gridmere::installOnlineServices();
         gridmere::launchGame(settings);
     });
     if (!started) {
