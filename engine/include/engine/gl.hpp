@@ -5,6 +5,10 @@
 // It draws the scene graph into an offscreen framebuffer the size of the window (shown by the
 // platform), batching consecutive objects that share texture, effect, mask and blend mode into one
 // draw call. Objects and groups whose bounds miss the screen are skipped (`DrawStats::culled`).
+//
+// Limits worth knowing: a rotated container clips to its bounding box on screen (clipping uses the
+// scissor rectangle); only the innermost mask applies (a masked object inside a masked group shows
+// its own mask); texts are rasterised at the scale they are shown, in quarter steps up to 4x.
 #include <memory>
 
 #include "engine/capture.hpp"
