@@ -341,6 +341,57 @@ class GameStats {
     void logMessage(const std::optional<std::string>& text);
     // ================================================================== end of online services
 
+    // ================================================================== loading and saving the city
+    // The loaders (levelconfig_load.cpp), the map save (levelconfig_save.cpp) and the city reset
+    // (cityreset.cpp). New maps: mapgen.hpp; maps of another size: mapresize.hpp.
+
+    // Reads the record from the device (or makes a new one) and, online, adopts the server's copy
+    // when it is further on; ends with gotData true (also when the request fails or is cancelled).
+    void getData();
+    // Builds the own city: from the device, from the data server or as new terrain; calls onReady
+    // once its statistics are done. The map request counts as failed after mapRequestTimeoutMs or
+    // when it is cancelled.
+    void getMyMap(std::function<void()> onReady);
+    // Polls the views and likes of the player's city: every 60 s, 5 s after a network error; not
+    // at all while offline.
+    void getMyStats();
+    // Clears the shown city: tile pictures, the derived grid, the map layers, `buildings`.
+    void removeMap();
+    // Builds `buildings` from a saved map grid (a side other than 200 is fitted) and rebuilds the
+    // derived grid and the padlocks. False, with nothing changed, when the value is no grid.
+    bool applySavedMap(const nlohmann::json& mapGrid);
+    // Puts "padlock" on the anchor tile of every locked block of the own city; recounts citySize.
+    void applyLockedAreas();
+    // Replaces the message line of the loading screen; nothing when there is none.
+    void showLoadingMessage(const std::string& text);
+
+    // Writes the map grid as "data", then the record, then (forced) posts the city. The grid is
+    // taken from the map in the calling frame; without `done` the write follows on the next frame,
+    // with `done` (which may be empty: the flag form) everything ends in this call and `done` is
+    // called when the save is over or refused (not when another player's city is shown).
+    void saveMap(bool forced = false);
+    void saveMap(bool forced, std::function<void()> done);
+    // Throws the city away for a new landscape; mode "easy" or "hard"; water and trees 0 .. 100.
+    void resetMyMap(const std::string& mode, std::optional<double> water = std::nullopt,
+                    std::optional<double> trees = std::nullopt, bool addRivers = true);
+
+    // Where the loaders meet modules beside them. An empty slot runs the least stand-in:
+    // reCalculateStatsFull sets `loaded` and calls onDone; playGameNow (beginPlay) sets `loaded`
+    // and `canOnFrame`, clears `saving` and takes the loading screen away; the HUD marks do nothing.
+    std::function<void(std::function<void()> onDone)> reCalculateStatsFull;
+    std::function<void(bool afterSync)> playGameNow;
+    std::function<void(bool on)> show_saveIcon;
+    std::function<void(int n)> show_NewVisits;
+    // Runs reCalculateStatsFull or playGameNow (or their stand-ins).
+    void runStatsFull(std::function<void()> onDone);
+    void beginPlay(bool afterSync = false);
+    // How long the map request and the save's upload may take before they count as failed.
+    int mapRequestTimeoutMs = 20000;
+    int uploadTimeoutMs = 30000;
+    // Counts the cities removed: a save still running for an older city writes nothing.
+    std::uint64_t mapGeneration = 0;
+    // ================================================================== end of loading and saving the city
+
     // Puts every field back to its freshly constructed value (tests).
     void resetForTests();
 

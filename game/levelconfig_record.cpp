@@ -659,6 +659,8 @@ json GameStats::buildRecord() {
 }
 
 void GameStats::saveData() {
+    // Only the own city is saved, and not while the first-run tutorial runs.
+    if (!myMap || firstLoad != 0) return;
     json record = buildRecord();
     documents::save("config", record);
     gameStats = std::move(record);

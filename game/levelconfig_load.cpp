@@ -1,0 +1,450 @@
+// Loading the player's city: the record at start-up (getData), the map once the city scene is up
+// (getMyMap), the views-and-likes poll (getMyStats), and the private loaders that every way of
+// bringing in a map shares (removeMap, applySavedMap, applyLockedAreas, showLoadingMessage).
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/startup.hpp"
+#include "building.hpp"
+#include "catalogue.hpp"
+#include "constants.hpp"
+#include "engine/crashreporter.hpp"
+#include "engine/http.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelconfig_persist.hpp"
+#include "levelfunctions.hpp"
+#include "levelfunctions_tiles.hpp"
+#include "mapgen.hpp"
+#include "mapresize.hpp"
+#include "seams/mapseams.hpp"
+#include "seams/onlineseams.hpp"
+#include "tilestats.hpp"
+#include "utils/documentstore.hpp"
+#include "utils/translate.hpp"
+
+namespace gridmere {
+
+using nlohmann::json;
+
+namespace {
+
+void print(const std::string& text) { engine::console::print(text); }
+
+std::string translated(const std::string& key) { return language.translate(key); }
+
+void after(double ms, std::function<void()> fn) {
+    engine::runtime().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
+}
+
+// The views-and-likes poll runs once per run.
+bool gStatsPollRunning = false;
+
+}  // namespace
+
+// ---------------------------------------------------------------------- shared helpers
+
+void persistCrumb(const std::string& text) {
+    if (isGoogle) engine::crashreporter::breadcrumb(text);
+}
+
+const BuildingTypeLookup& catalogueTypeLookup() {
+    static const BuildingTypeLookup lookup = [](const std::string& code) -> std::optional<std::string> {
+        if (const BuildingSpec* spec = getBuilding(code)) return spec->type;
+        return std::nullopt;
+    };
+    return lookup;
+}
+
+void initTileFromRecord(int x, int y, const json* record) {
+    const TileRecord r = decodeTileValue(record, catalogueTypeLookup(), ::gridmere::gameStats.gameTime);
+    TileModule::initInto(buildings[x][y], x, y, r);
+}
+
+bool RequestWatch::answered() {
+    if (settled) return false;
+    settled = true;
+    if (timer) engine::runtime().timers().cancel(timer);
+    return true;
+}
+
+std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> onLost,
+                                           std::optional<std::uint64_t> handleBefore) {
+    auto watch = std::make_shared<RequestWatch>();
+    // The request's handle, when sending put a new one in networkID.
+    if (::gridmere::gameStats.networkID && ::gridmere::gameStats.networkID != handleBefore) watch->handle = *::gridmere::gameStats.networkID;
+    const double started = engine::runtime().now();
+    std::weak_ptr<RequestWatch> weak = watch;
+    watch->timer = engine::runtime().timers().performWithDelay(
+        250,
+        [weak, started, timeoutMs, onLost = std::move(onLost)](const engine::TimerEvent& e) {
+            auto w = weak.lock();
+            if (!w || w->settled) {
+                engine::runtime().timers().cancel(e.source);
+                return;
+            }
+            const bool timedOut = engine::runtime().now() - started >= timeoutMs;
+            // Cancelled: the scene dropped the handle and the client no longer has the request.
+            const bool lost = w->handle != 0 && !engine::http::client().isPending(w->handle) &&
+                              !(::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle);
+            if (!timedOut && !lost) return;
+            w->settled = true;
+            engine::runtime().timers().cancel(e.source);
+            if (w->handle) {
+                engine::http::client().cancel(w->handle);
+                if (::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle) ::gridmere::gameStats.networkID.reset();
+            }
+            print(timedOut ? "Network error: no answer in time" : "Network error: request cancelled");
+            onLost();
+        },
+        0);
+    return watch;
+}
+
+// ---------------------------------------------------------------------- seams
+
+void GameStats::runStatsFull(std::function<void()> onDone) {
+    if (reCalculateStatsFull) {
+        reCalculateStatsFull(std::move(onDone));
+        return;
+    }
+    // Stand-in of the statistics run: the city counts as loaded when it ends.
+    loaded = true;
+    if (onDone) onDone();
+}
+
+void GameStats::beginPlay(bool afterSync) {
+    if (playGameNow) {
+        playGameNow(afterSync);
+        return;
+    }
+    // Stand-in of the city scene's start of play.
+    loaded = true;
+    canOnFrame = true;
+    saving = false;
+    if (loadingImage) {
+        engine::GroupPtr screen = loadingImage;
+        loadingImage.reset();
+        engine::TweenParams p;
+        p.values = {{"alpha", 0}};
+        p.time = 150;
+        p.onComplete = [screen] { screen->removeSelf(); };
+        engine::runtime().transitions().to(screen, std::move(p));
+    }
+}
+
+namespace {
+// The online flows (visits, take-over) build their maps with these loaders.
+void connectOnlineSeams() {
+    onlineSeams.applySavedMap = [](const json& grid) { return ::gridmere::gameStats.applySavedMap(grid); };
+    onlineSeams.reCalculateStatsFull = [](std::function<void()> done) { ::gridmere::gameStats.runStatsFull(std::move(done)); };
+    onlineSeams.saveMap = [] { ::gridmere::gameStats.saveMap(false); };
+    onlineSeams.playGameNow = [](bool afterSync) { ::gridmere::gameStats.beginPlay(afterSync); };
+}
+}  // namespace
+
+// ---------------------------------------------------------------------- getData
+
+void GameStats::getData() {
+    connectOnlineSeams();
+    std::optional<json> record = documents::load("config");
+    if (!record || !record->is_object()) {
+        print("New install");
+        persistCrumb("Loading city - New install");
+        deviceID = _deviceID;
+        setNewInstallValues();
+        setMoney(std::int64_t{2000000});
+        setGold(std::int64_t{50});
+    } else {
+        const json* id = record->contains("deviceID") ? &(*record)["deviceID"] : nullptr;
+        const std::string saved = id && id->is_string() ? id->get<std::string>() : "";
+        deviceID = isSafeCityIdentifier(saved) ? saved : _deviceID;
+        _deviceID = deviceID;
+        persistCrumb("Loading my city.  ID id " + deviceID);
+        applySavedStats(*record);
+    }
+    updateDayOrNight();
+    currentMoveCost = currentMoveGold = currentMoveXP = 0;
+
+    auto finish = [] {
+        _deviceID = ::gridmere::gameStats.deviceID;
+        ::gridmere::gameStats.gotData = true;
+        if (::gridmere::gameStats.onLanguageRead && !::gridmere::gameStats.language.empty()) ::gridmere::gameStats.onLanguageRead(::gridmere::gameStats.language);
+        ::gridmere::gameStats.updateDayOrNight();
+    };
+    if (!_gameOnline) {
+        gotData = true;
+        return;
+    }
+    persistCrumb("Loading my city.  Checking online");
+    auto watch = std::make_shared<std::shared_ptr<RequestWatch>>();
+    const auto handleBefore = networkID;
+    const bool sent = requestRecord(deviceID, [watch, finish](const ServerAnswer& a) {
+        if (*watch && !(*watch)->answered()) return;
+        if (a.networkError) {
+            // "Network error: " is on the console already.
+        } else if (!a.hasData()) {
+            print("load data... no internet response");
+        } else if (!a.data->is_object() || !a.data->contains("xp") || !(*a.data)["xp"].is_number()) {
+            print("load data... loaded");
+        } else {
+            const json& server = *a.data;
+            const double serverXp = server["xp"].get<double>();
+            if (serverXp > ::gridmere::gameStats.xp || ::gridmere::gameStats.timePlayed == 0) {
+                if (::gridmere::gameStats.xp == 0) {
+                    ::gridmere::gameStats.logEvent("local config was nil, restoring from internet");
+                    persistCrumb("Local config was nil.  Loading internet save.");
+                } else {
+                    persistCrumb("Loading my city.  Loading internet save.");
+                }
+                const std::string device =
+                    server.contains("device") && server["device"].is_string() ? server["device"].get<std::string>() : "";
+                if (!device.empty() && device != ::gridmere::gameStats.deviceModel)
+                    ::gridmere::gameStats.logEvent("last device was '" + device + "'");
+                if (server.contains("currentVersion") && server["currentVersion"].is_number() &&
+                    server["currentVersion"].get<double>() != runningBuildNumber())
+                    ::gridmere::gameStats.logEvent("current build is " + engine::json::numberText(runningBuildNumber()) +
+                                       " but data is " +
+                                       engine::json::numberText(server["currentVersion"].get<double>()));
+                const std::string id = server.contains("deviceID") && server["deviceID"].is_string()
+                                           ? server["deviceID"].get<std::string>()
+                                           : "";
+                ::gridmere::gameStats.deviceID = isSafeCityIdentifier(id) ? id : _deviceID;
+                _deviceID = ::gridmere::gameStats.deviceID;
+                ::gridmere::gameStats.applySavedStats(server);
+                ::gridmere::gameStats.needsMyMapRefresh = true;
+            } else {
+                ::gridmere::gameStats.needsMyMapRefresh = false;
+            }
+            print("load data... loaded");
+        }
+        finish();
+    });
+    if (!sent) {
+        gotData = true;
+        return;
+    }
+    // The record request has its own 15 s; a cancelled one must not leave gotData false.
+    *watch = watchRequest(16000, finish, handleBefore);
+}
+
+// ---------------------------------------------------------------------- getMyMap
+
+void GameStats::getMyMap(std::function<void()> onReady) {
+    persistCrumb("Loading my game data.  ID is " + deviceID);
+    removeMap();
+    buildings.makeBorderRing();
+
+    bool localRead = false;
+    for (localReadCount = 1; localReadCount <= 3 && !localRead; ++localReadCount) {
+        std::optional<json> grid = documents::load("data");
+        if (!grid || mapGridSide(*grid) <= 0) continue;
+        myMap = true;
+        if (!applySavedMap(*grid)) continue;
+        print("local load ok");
+        persistCrumb("Loaded my game data.  ID is " + deviceID);
+        localRead = true;
+    }
+    if (!localRead) needsMyMapRefresh = true;
+
+    auto newMap = [onReady] {
+        ::gridmere::gameStats.showLoadingMessage(translated("configuring dynamic landscape..."));
+        after(150, [onReady] {
+            rebuildIsTileLocked();
+            spawnNewMap(onReady, true);
+            ::gridmere::gameStats.needsMyMapRefresh = false;
+        });
+    };
+    auto playLocal = [onReady] {
+        ::gridmere::gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
+        after(150, [onReady] { ::gridmere::gameStats.runStatsFull(onReady); });
+    };
+
+    if (!_gameOnline && !localRead) {
+        newMap();
+        return;
+    }
+    if (!(_gameOnline && needsMyMapRefresh)) {
+        playLocal();
+        return;
+    }
+
+    print("load my map... refresh");
+    loaded = false;
+    auto failed = [localRead, newMap, playLocal] {
+        ::gridmere::gameStats.needsMyMapRefresh = false;
+        if (localRead) {
+            playLocal();
+        } else {
+            newMap();
+        }
+    };
+    auto watch = std::make_shared<std::shared_ptr<RequestWatch>>();
+    const auto handleBefore = networkID;
+    const bool sent = requestMap(deviceID, [watch, localRead, onReady, failed](const ServerAnswer& a) {
+        if (*watch && !(*watch)->answered()) return;
+        if (a.networkError || !a.hasData() || mapGridSide(*a.data) <= 0) {
+            print(a.networkError ? "This is bad" : "map internet load failed");
+            failed();
+            return;
+        }
+        if (!localRead) {
+            ::gridmere::gameStats.logEvent("local data was nil, restoring from internet");
+            persistCrumb("Local data was nil.  Loading internet save.");
+        } else {
+            persistCrumb("Loading my game data.  Loading internet save.");
+        }
+        ::gridmere::gameStats.myMap = true;
+        if (!::gridmere::gameStats.applySavedMap(*a.data)) {
+            failed();
+            return;
+        }
+        ::gridmere::gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
+        after(150, [onReady] {
+            print("map internet load ok");
+            ::gridmere::gameStats.needsMyMapRefresh = false;
+            ::gridmere::gameStats.runStatsFull(onReady);
+        });
+    });
+    if (!sent) {
+        failed();
+        return;
+    }
+    *watch = watchRequest(mapRequestTimeoutMs, failed, handleBefore);
+}
+
+// ---------------------------------------------------------------------- getMyStats
+
+void GameStats::getMyStats() {
+    if (!_gameOnline) {
+        gStatsPollRunning = false;
+        return;
+    }
+    gStatsPollRunning = true;
+    const bool sent = requestMyStats([](const ServerAnswer& a) {
+        if (a.networkError) {
+            after(5000, [] { ::gridmere::gameStats.getMyStats(); });
+            return;
+        }
+        if (a.hasData() && a.data->is_array() && !a.data->empty() && (*a.data)[0].is_object()) {
+            const json& row = (*a.data)[0];
+            auto numberOf = [&](const char* key, double old) {
+                ServerValue v = readServerValue(row, key);
+                return v.number().value_or(old);
+            };
+            const double oldViews = ::gridmere::gameStats.myViews.value_or(0), oldLikes = ::gridmere::gameStats.myLikes.value_or(0);
+            ::gridmere::gameStats.myViews = numberOf("views", oldViews);
+            ::gridmere::gameStats.myLikes = numberOf("likes", oldLikes);
+            const double before = oldViews + oldLikes, now = *::gridmere::gameStats.myViews + *::gridmere::gameStats.myLikes;
+            if (now > before) {
+                print("visits/likes was " + engine::json::numberText(before) + " now " +
+                      engine::json::numberText(now));
+                if (::gridmere::gameStats.show_NewVisits) ::gridmere::gameStats.show_NewVisits(static_cast<int>(now - before));
+            }
+        }
+        after(60000, [] { ::gridmere::gameStats.getMyStats(); });
+    });
+    if (!sent) gStatsPollRunning = false;
+}
+
+// ---------------------------------------------------------------------- removeMap
+
+void GameStats::removeMap() {
+    persistCrumb("Removing a city");
+    print("remove map");
+    ++mapGeneration;
+    try {
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) {
+                MapTile& t = buildings[x][y];
+                if (t.notDrawn != 2 || t.landGraphic || t.waterGraphic) t.removeBackground();
+                if (t.buildingGraphic || t.notDrawn == 0) t.removeGraphic();
+                if (!t.building.empty()) t.removeBuilding();
+            }
+    } catch (const std::exception& e) {
+        print(std::string("remove map: ") + e.what());
+    }
+    try {
+        resetTileStats();
+        rebuildIsTileLocked();
+    } catch (const std::exception& e) {
+        print(std::string("remove map: ") + e.what());
+    }
+    if (masterDisplayGroup) {
+        for (const auto& child : masterDisplayGroup->children()) {
+            auto layer = std::dynamic_pointer_cast<engine::Group>(child);
+            if (!layer || layer->data().flag("doNotRemove")) continue;
+            try {
+                layer->removeAll();
+            } catch (const std::exception& e) {
+                print(std::string("remove map: ") + e.what());
+            }
+        }
+    }
+    buildings.clear();
+    buildingsPlaced.clear();
+    persistCrumb("Removed a city");
+}
+
+// ---------------------------------------------------------------------- applySavedMap
+
+bool GameStats::applySavedMap(const json& mapGrid) {
+    const int n = mapGridSide(mapGrid);
+    if (n <= 0) {
+        print("data size = 0: not a map grid");
+        return false;
+    }
+    print("data size = " + std::to_string(n));
+    removeMap();
+    buildings.makeBorderRing();
+    if (n != 200) {
+        persistCrumb("Loading game data.  Expanding map.");
+        if (!resizeLoadedMap(mapGrid)) return false;
+        persistCrumb("Loading game data.  Expanded map.");
+    } else {
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) initTileFromRecord(x, y, mapGridRecord(mapGrid, x, y));
+    }
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) buildings[x][y].setTileDimensions();
+    buildings.setBuilt(true);
+    rebuildBuildings();
+    rebuildTransportation();
+    rebuildWater();
+    rebuildTileStats();
+    rebuildIsTileLocked();
+    applyLockedAreas();
+    return true;
+}
+
+// ---------------------------------------------------------------------- applyLockedAreas
+
+void GameStats::applyLockedAreas() {
+    if (!myMap) return;
+    int count = -16;
+    if (unlockedAreas.size() < static_cast<std::size_t>(areaBlocks)) unlockedAreas.resize(areaBlocks);
+    for (int ax = 1; ax <= areaBlocks; ++ax) {
+        auto& column = unlockedAreas[ax - 1];
+        if (column.size() < static_cast<std::size_t>(areaBlocks)) column.resize(areaBlocks, 0);
+        for (int ay = 1; ay <= areaBlocks; ++ay) {
+            if (column[ay - 1] == 0) {
+                const int x = (ax - 1) * 5 + 5, y = (ay - 1) * 5 + 5;
+                MapTile& t = buildings[x][y];
+                const std::string record = encodeLockedTileRecord(tileRecordOf(t));
+                TileModule::initInto(t, x, y, std::optional<std::string_view>(record));
+                t.setTileDimensions();
+            } else {
+                ++count;
+            }
+        }
+    }
+    print("citySize = " + std::to_string(citySize));
+    print("quads unlocked = " + std::to_string(count));
+    print("max = " + std::to_string(areaBlocks * areaBlocks - 16));
+    citySize = std::clamp(count, 0, areaBlocks * areaBlocks - 16);
+}
+
+}  // namespace gridmere

@@ -1,0 +1,210 @@
+// Saving the player's city: the map grid as "data", then the record as "config", and with a forced
+// save the upload to the data server.
+//
+// A save writes one consistent state of the map: the grid is taken from the tiles in the frame the
+// save is asked for (encoding the 40,000 short records is a few milliseconds). A stepping save then
+// writes the documents on the next frame, so that the caller's frame does not also carry the
+// enciphering and the disk; a save asked to end at once does everything in the call. A save that
+// fails or is aborted writes nothing more and always clears `saving`.
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "building.hpp"
+#include "catalogue.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelconfig_persist.hpp"
+#include "levelfunctions.hpp"
+#include "utils/documentstore.hpp"
+
+namespace gridmere {
+
+using nlohmann::json;
+
+// ---------------------------------------------------------------------- the saved form of a tile
+
+TileRecord tileRecordOf(const MapTile& t) {
+    TileRecord r;
+    r.landHeight = t.landHeight;
+    r.building = t.building;
+    r.isRoad = t.isRoad;
+    r.isRailway = t.isRailway;
+    r.isPath = t.isPath;
+    r.isSubway = t.isSubway;
+    r.isOverpass = t.isOverpass;
+    r.isDirtRoad = t.isDirtRoad;
+    r.mirrorBuilding = t.mirrorBuilding;
+    r.indexRoad = t.indexRoad;
+    r.indexPath = t.indexPath;
+    r.indexRailway = t.indexRailway;
+    r.upgrade = t.upgrade;
+    r.timeLastYield = t.timeLastYield;
+    r.pathLevel = t.pathLevel;
+    r.pathUpgrade = t.pathUpgrade;
+    r.indexTunnel = t.indexTunnel;
+    r.isTunnel = t.isTunnel;
+    r.groundType = t.groundType;
+    r.indexBridge = t.indexBridge;
+    r.roadLevel = t.roadLevel;
+    r.indexSubway = t.indexSubway;
+    r.indexOverpass = t.indexOverpass;
+    r.timeLastXP = t.timeLastXP;
+    r.canYield = t.canYield;
+    return r;
+}
+
+std::string tileStringOf(const MapTile& t) {
+    return encodeTileString(tileRecordOf(t), tileWritesYieldTimes(t.type, t.yield, t.yieldGold));
+}
+
+namespace {
+
+void print(const std::string& text) { engine::console::print(text); }
+
+void saveIcon(bool on) {
+    if (gameStats.show_saveIcon) gameStats.show_saveIcon(on);
+}
+
+// One saveMap call.
+struct MapSave {
+    json grid;
+    bool forced = false;
+    bool aborted = false;
+    std::uint64_t generation = 0;
+    std::function<void()> done;
+    void callDone() {
+        if (auto fn = std::move(done)) {
+            done = nullptr;
+            fn();
+        }
+    }
+};
+
+// The grid of the city now in `buildings`; aborted when there is none.
+void takeSnapshot(MapSave& save) {
+    if (buildings.empty()) {
+        save.aborted = true;
+        return;
+    }
+    save.grid = encodeMapGrid(200, [](int x, int y) { return tileStringOf(buildings[x][y]); });
+}
+
+// Ends a save without its upload: both icons hidden, the callback.
+void endWithoutUpload(const std::shared_ptr<MapSave>& save) {
+    saveIcon(false);
+    save->callDone();
+}
+
+void upload(const std::shared_ptr<MapSave>& save) {
+    saveIcon(true);  // the second icon
+    persistCrumb("Saving game data to internet");
+    auto finished = [save](bool failed) {
+        print(failed ? "save internet error" : "saved online");
+        gameStats.saving = false;
+        saveIcon(false);
+        persistCrumb("Saved game data to internet");
+        save->callDone();
+    };
+    auto watch = std::make_shared<std::shared_ptr<RequestWatch>>();
+    const auto handleBefore = gameStats.networkID;
+    const bool sent = gameStats.uploadCity(save->grid, [watch, finished](const ServerAnswer& a) {
+        if (*watch && !(*watch)->answered()) return;
+        finished(a.networkError);
+    });
+    if (!sent) {
+        finished(true);
+        return;
+    }
+    *watch = watchRequest(gameStats.uploadTimeoutMs, [finished] { finished(true); }, handleBefore);
+}
+
+// The last step: the documents, then the upload or its absence.
+void finishSave(const std::shared_ptr<MapSave>& save) {
+    if (!gameStats.myMap || save->aborted || save->generation != gameStats.mapGeneration) {
+        print("save aborted: the city changed");
+        gameStats.saving = false;
+        endWithoutUpload(save);
+        return;
+    }
+    if (!_customerDebug) {
+        if (!documents::save("data", save->grid)) {
+            // The old documents stand, "data" and "config" alike.
+            print("save failed: the map could not be written");
+            gameStats.saving = false;
+            endWithoutUpload(save);
+            return;
+        }
+        print("saved");
+    }
+    gameStats.saving = false;
+    gameStats.saveData();
+    persistCrumb("Saved game data");
+    if (save->forced && _gameOnline && !_customerDebug) {
+        upload(save);
+        return;
+    }
+    endWithoutUpload(save);
+}
+
+void startSave(bool forced, bool atOnce, std::function<void()> done) {
+    if (!gameStats.myMap) {
+        print("no save as not our map");
+        return;
+    }
+    if (gameStats.firstLoad == 1) {
+        if (done) done();
+        print("no save as in intro");
+        return;
+    }
+    if (gameStats.saving && !forced) {
+        if (done) done();
+        print("no save as already saving");
+        return;
+    }
+    saveIcon(true);
+    auto save = std::make_shared<MapSave>();
+    save->forced = forced;
+    save->done = std::move(done);
+    save->generation = gameStats.mapGeneration;
+    gameStats.saving = true;
+    try {
+        takeSnapshot(*save);
+    } catch (const std::exception& e) {
+        print(std::string("save: ") + e.what());
+        save->aborted = true;
+    }
+
+    if (atOnce) {
+        persistCrumb("Saving game data (full)");
+        print("Start save full");
+        finishSave(save);
+        gameStats.saving = false;
+        print("End save full");
+        return;
+    }
+    persistCrumb("Saving game data");
+    auto listener = std::make_shared<engine::ListenerId>(0);
+    *listener = engine::runtime().enterFrame.add([save, listener](const engine::FrameEvent&) {
+        engine::runtime().enterFrame.remove(*listener);
+        try {
+            finishSave(save);
+        } catch (const std::exception& e) {
+            print(std::string("save: ") + e.what());
+            gameStats.saving = false;
+            endWithoutUpload(save);
+        }
+    });
+}
+
+}  // namespace
+
+void GameStats::saveMap(bool forced) {
+    startSave(forced, false, nullptr);
+}
+
+void GameStats::saveMap(bool forced, std::function<void()> done) {
+    startSave(forced, true, std::move(done));
+}
+
+}  // namespace gridmere
