@@ -20,13 +20,13 @@ if(NOT _gm_pp_len EQUAL 92)
   message(FATAL_ERROR "GRIDMERE_SAVE_PASSPHRASE must be 92 ASCII letters (got ${_gm_pp_len})")
 endif()
 
-# Generated header with every build setting; game code includes "buildsettings.hpp".
-set(GRIDMERE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/buildsettings.hpp.in ${GRIDMERE_GENERATED_DIR}/buildsettings.hpp @ONLY)
-
 # Help pages and the support mail (help and rating dialogs): the maker's web site, under which the
 # FAQ and player guide pages lie, and the address support mails go to.
 set(GRIDMERE_WEBSITE_ADDRESS "https://www.tolvane.net" CACHE STRING "Base address of the maker's web site (help pages)")
 set(GRIDMERE_FAQ_PAGE "/games/gridmere2/FAQ.htm" CACHE STRING "Path of the FAQ page under the web site")
 set(GRIDMERE_GUIDE_PAGE "/games/gridmere2/help.htm" CACHE STRING "Path of the player guide under the web site")
 set(GRIDMERE_SUPPORT_MAIL "support@tolvane.net" CACHE STRING "Address of the support mail")
+
+# Generated header with every build setting; game code includes "buildsettings.hpp".
+set(GRIDMERE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/buildsettings.hpp.in ${GRIDMERE_GENERATED_DIR}/buildsettings.hpp @ONLY)
