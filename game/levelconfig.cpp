@@ -2,6 +2,7 @@
 #include "levelconfig.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -174,9 +175,15 @@ void applyChange(Digits& held, bool negative, const Digits& amount) {
     held = negative ? subtract(current, amount) : add(current, amount);
 }
 
+void applyChange(Digits& held, std::int64_t change);
+
 void applyChange(Digits& held, double change) {
     if (std::isnan(change)) return;
     double whole = std::floor(change);
+    if (whole > -9.0e15 && whole < 9.0e15) {  // exact as a 64-bit whole number
+        applyChange(held, static_cast<std::int64_t>(whole));
+        return;
+    }
     if (whole < 0) {
         applyChange(held, true, digitsOfFloor(-whole));
     } else {
@@ -184,8 +191,67 @@ void applyChange(Digits& held, double change) {
     }
 }
 
+// The income sweep adds small amounts many times a frame: whole-number changes are applied to the
+// digits in place, with no list built for the change or the result.
+void addInPlace(Digits& held, std::uint64_t m) {
+    if (held.empty()) held.push_back(0);
+    std::size_t i = held.size();
+    unsigned carry = 0;
+    while (m > 0 || carry) {
+        const unsigned digit = static_cast<unsigned>(m % 10);
+        m /= 10;
+        if (i == 0) {
+            held.insert(held.begin(), 0);
+            i = 1;
+        }
+        --i;
+        const unsigned sum = held[i] + digit + carry;
+        held[i] = static_cast<std::uint8_t>(sum % 10);
+        carry = sum / 10;
+    }
+}
+
+// held - m, or 0 when m is larger.
+void subtractInPlace(Digits& held, std::uint64_t m) {
+    std::array<std::uint8_t, 20> md{};
+    std::size_t n = 0;
+    for (std::uint64_t v = m; v > 0; v /= 10) md[n++] = static_cast<std::uint8_t>(v % 10);  // least first
+    if (held.empty()) held.push_back(0);
+    trim(held);
+    if (held.size() < n) {
+        held.assign(1, 0);
+        return;
+    }
+    if (held.size() == n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint8_t h = held[k], d = md[n - 1 - k];
+            if (h != d) {
+                if (h < d) {
+                    held.assign(1, 0);
+                    return;
+                }
+                break;
+            }
+        }
+    }
+    int borrow = 0;
+    for (std::size_t k = 0; k < held.size() && (k < n || borrow); ++k) {
+        const std::size_t i = held.size() - 1 - k;
+        int v = held[i] - borrow - (k < n ? md[k] : 0);
+        borrow = v < 0 ? 1 : 0;
+        held[i] = static_cast<std::uint8_t>(v + borrow * 10);
+    }
+    trim(held);
+}
+
 void applyChange(Digits& held, std::int64_t change) {
-    applyChange(held, change < 0, magnitude(change));
+    const std::uint64_t m =
+        change < 0 ? 0 - static_cast<std::uint64_t>(change) : static_cast<std::uint64_t>(change);
+    if (change < 0) {
+        subtractInPlace(held, m);
+    } else {
+        addInPlace(held, m);
+    }
 }
 
 }  // namespace
