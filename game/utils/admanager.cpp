@@ -203,12 +203,14 @@ void AdManager::play() {
             for (const char* name : adPlacementsA) {
                 if (a_->isLoaded(name)) {
                     shown = a_->show(name);
+                    if (shown) lastShown_ = name;
                     break;
                 }
                 engine::console::print(std::string("ad placement not loaded, skipped: ") + name);
             }
         } else if (!usesNetworkA() && b_ && loadedB_) {
             shown = b_->show(placementB(), gameStats.sound == 1);
+            if (shown) lastShown_ = placementB();
         }
     }
     if (!shown) msgbox("free gold", "sorry, an ad is not available at this time");

@@ -43,6 +43,8 @@ class AdManager {
     bool coolDownActive() const { return coolDown_; }
     bool initialised() const { return initialised_; }
     int loadingCursor() const { return cursor_; }
+    // The placement of the last ad shown ("" before the first).
+    const std::string& lastShownPlacement() const { return lastShown_; }
     engine::ads::RewardedAdNetwork* networkA() { return a_.get(); }
     engine::ads::RewardedAdNetwork* networkB() { return b_.get(); }
     // Back to the state before load (tests).
@@ -65,6 +67,7 @@ class AdManager {
     bool someLoadedA_ = false;
     bool loadedB_ = false;
     bool consent_ = false;
+    std::string lastShown_;
     std::unique_ptr<engine::ads::RewardedAdNetwork> a_, b_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // timers of an older state do nothing
 };
