@@ -486,6 +486,7 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
     gameStats.firstLoad = 0;
     gameStats.myMap = true;
     gameStats.applySavedStats(t->record);
+    gameStats.firstLoad = 0;  // a found city has left the first-run tutorial behind
     gameStats.gotData = true;
     gameStats.deviceID = t->deviceId;
     if (!onlineSeams.applySavedMap(grid)) {
@@ -565,7 +566,9 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
     send(std::move(record), [t](const ServerAnswer& a) {
         if (t->over) return;
         if (a.networkError) return failTakeOver(t, "the record request failed");
-        if (!a.hasData() || !a.data->is_object()) return failTakeOver(t, "the server has no record of that city");
+        // A record, as the loaders take one: an object that holds the city's XP.
+        const json* xp = a.hasData() ? engine::json::find(*a.data, "xp") : nullptr;
+        if (!xp || !engine::json::toNumber(*xp)) return failTakeOver(t, "the server has no record of that city");
         t->record = *a.data;
 
         // The record is in: the map follows.
