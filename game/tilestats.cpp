@@ -53,18 +53,17 @@ bool isOneOf(std::string_view code, std::initializer_list<std::string_view> code
 }
 
 // ================================================================== footprints
+// One sweep: a footprint lies wholly at or below its anchor in x and y, so with x rising and then
+// y rising every tile of it has been cleared before its anchor is reached.
 void footprintPass() {
     const int mx = lastX(), my = lastY();
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
-            TileStatsCell& c = tileStats[x][y];
-            c.isBuilding = false;
-            c.isTree = false;
-            c.building.clear();
-            c.needsABase = false;
-        }
-    for (int x = 1; x <= mx; ++x)
-        for (int y = 1; y <= my; ++y) {
+            TileStatsCell& here = tileStats[x][y];
+            here.isBuilding = false;
+            here.isTree = false;
+            here.building.clear();
+            here.needsABase = false;
             const MapTile& t = buildings[x][y];
             if (t.building.empty() || t.building == "padlock") continue;
             const BuildingSpec* spec = getBuilding(t.building);
@@ -336,29 +335,28 @@ void waterPass() {
 }
 
 // ================================================================== coverage
-enum Kind { Police, Fire, Health, Education };
-
-double& coverage(TileStatsCell& c, Kind k) {
-    switch (k) {
-        case Police: return c.police;
-        case Fire: return c.fire;
-        case Health: return c.health;
-        default: return c.education;
+// The values of one source of reach r around its anchor, by offset: (r - d') / r for the distance d
+// of each tile (getRadius), or 0 where the tile is not covered. The anchor itself is set to 1 by
+// the caller. Sources of one reach share their kernel within a pass.
+struct CoverageKernel {
+    double r = 0;
+    int reach = 0;
+    std::vector<double> values;  // (2 reach + 1)^2, row by dx
+    double at(int dx, int dy) const {
+        return values[static_cast<std::size_t>((dx + reach) * (2 * reach + 1) + (dy + reach))];
     }
-}
+};
 
-void spreadSource(int cx, int cy, double r, Kind kind) {
-    const int reach = r > 0 ? static_cast<int>(std::floor(r)) : 0;
-    const int x0 = std::max(1, cx - reach), x1 = std::min(lastX(), cx + reach);
-    const int y0 = std::max(1, cy - reach), y1 = std::min(lastY(), cy + reach);
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y) {
-            double& field = coverage(tileStats[x][y], kind);
-            if (x == cx && y == cy) {
-                field = 1;
-                continue;
-            }
-            const double d = getRadius(cx, cy, x, y);
+CoverageKernel makeKernel(double r) {
+    CoverageKernel k;
+    k.r = r;
+    k.reach = r > 0 ? static_cast<int>(std::floor(r)) : 0;
+    const int n = 2 * k.reach + 1;
+    k.values.assign(static_cast<std::size_t>(n) * n, 0.0);
+    for (int dx = -k.reach; dx <= k.reach; ++dx)
+        for (int dy = -k.reach; dy <= k.reach; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            const double d = getRadius(0, 0, dx, dy);
             double dd;
             if (d < 2)
                 dd = 0;
@@ -369,12 +367,39 @@ void spreadSource(int cx, int cy, double r, Kind kind) {
             else
                 dd = d - 2;
             const double value = (r - dd) / r;
-            if (value > 0) field += value;
+            k.values[static_cast<std::size_t>((dx + k.reach) * n + (dy + k.reach))] = value > 0 ? value : 0;
         }
+    return k;
 }
 
-void coverageSources() {
+using CoverageField = double TileStatsCell::*;
+
+void spreadSource(int cx, int cy, const CoverageKernel& k, std::initializer_list<CoverageField> fields) {
+    const int x0 = std::max(1, cx - k.reach), x1 = std::min(lastX(), cx + k.reach);
+    const int y0 = std::max(1, cy - k.reach), y1 = std::min(lastY(), cy + k.reach);
+    for (int x = x0; x <= x1; ++x) {
+        TileStatsCell* column = tileStats[x];
+        for (int y = y0; y <= y1; ++y) {
+            TileStatsCell& c = column[y];
+            if (x == cx && y == cy) {
+                for (CoverageField f : fields) c.*f = 1;
+                continue;
+            }
+            const double value = k.at(x - cx, y - cy);
+            if (value > 0)
+                for (CoverageField f : fields) c.*f += value;
+        }
+    }
+}
+
+struct LargeFootprint {
+    int x, y, size;
+};
+
+// Steps 1 to 3; also lists the anchors of buildings larger than one tile for the footprint step.
+void coverageSources(std::vector<LargeFootprint>& large) {
     const int mx = lastX(), my = lastY();
+    std::vector<CoverageKernel> kernels;
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
             TileStatsCell& c = tileStats[x][y];
@@ -383,48 +408,50 @@ void coverageSources() {
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
             const MapTile& t = buildings[x][y];
+            if (t.building.empty()) continue;
+            if (t.size > 1 && t.building != "padlock") large.push_back({x, y, t.size});
             if (t.cityService.empty()) continue;
             if (t.needsRoad && !isNextToTransport(x, y, t.size)) continue;
             const double r = t.radius + std::floor(t.upgrade / 2.0);
+            auto kernel = std::find_if(kernels.begin(), kernels.end(), [r](const CoverageKernel& k) { return k.r == r; });
+            if (kernel == kernels.end()) kernel = kernels.insert(kernels.end(), makeKernel(r));
             const std::string& kind = t.cityService;
-            if (kind == "emergency") {
-                spreadSource(x, y, r, Police);
-                spreadSource(x, y, r, Fire);
-                spreadSource(x, y, r, Health);
-            } else if (kind == "police") {
-                spreadSource(x, y, r, Police);
-            } else if (kind == "fire") {
-                spreadSource(x, y, r, Fire);
-            } else if (kind == "health") {
-                spreadSource(x, y, r, Health);
-            } else if (kind == "education") {
-                spreadSource(x, y, r, Education);
-            }
+            if (kind == "emergency")
+                spreadSource(x, y, *kernel, {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health});
+            else if (kind == "police")
+                spreadSource(x, y, *kernel, {&TileStatsCell::police});
+            else if (kind == "fire")
+                spreadSource(x, y, *kernel, {&TileStatsCell::fire});
+            else if (kind == "health")
+                spreadSource(x, y, *kernel, {&TileStatsCell::health});
+            else if (kind == "education")
+                spreadSource(x, y, *kernel, {&TileStatsCell::education});
         }
 }
 
-void coverageFootprints() {
+// Step 4. Clamping every tile first gives a footprint the clamp of its best value, as taking the
+// best value and clamping it would.
+void coverageFootprints(const std::vector<LargeFootprint>& large) {
     const int mx = lastX(), my = lastY();
-    // Clamping every tile first gives a footprint the clamp of its best value, as taking the best
-    // value and clamping it would.
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
             TileStatsCell& c = tileStats[x][y];
-            for (Kind k : {Police, Fire, Health, Education}) coverage(c, k) = std::clamp(coverage(c, k), 0.0, 1.0);
+            c.police = std::clamp(c.police, 0.0, 1.0);
+            c.fire = std::clamp(c.fire, 0.0, 1.0);
+            c.health = std::clamp(c.health, 0.0, 1.0);
+            c.education = std::clamp(c.education, 0.0, 1.0);
         }
-    for (int x = 1; x <= mx; ++x)
-        for (int y = 1; y <= my; ++y) {
-            const MapTile& t = buildings[x][y];
-            if (t.size <= 1 || t.building.empty() || t.building == "padlock") continue;
-            const int i0 = std::max(1, x - (t.size - 1)), j0 = std::max(1, y - (t.size - 1));
-            for (Kind k : {Police, Fire, Health, Education}) {
-                double best = 0;
-                for (int i = i0; i <= x; ++i)
-                    for (int j = j0; j <= y; ++j) best = std::max(best, coverage(tileStats[i][j], k));
-                for (int i = i0; i <= x; ++i)
-                    for (int j = j0; j <= y; ++j) coverage(tileStats[i][j], k) = best;
-            }
+    for (const LargeFootprint& f : large) {
+        const int i0 = std::max(1, f.x - (f.size - 1)), j0 = std::max(1, f.y - (f.size - 1));
+        for (CoverageField k :
+             {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health, &TileStatsCell::education}) {
+            double best = 0;
+            for (int i = i0; i <= f.x; ++i)
+                for (int j = j0; j <= f.y; ++j) best = std::max(best, tileStats[i][j].*k);
+            for (int i = i0; i <= f.x; ++i)
+                for (int j = j0; j <= f.y; ++j) tileStats[i][j].*k = best;
         }
+    }
 }
 
 }  // namespace
@@ -474,8 +501,11 @@ void rebuildIsTileLocked() {
 }
 
 void rebuildTileStats() {
-    runProtected("rebuildTileStats", coverageSources);
-    runProtected("rebuildTileStats", coverageFootprints);
+    // The source step and the footprint step are protected one by one. When the source step fails
+    // part-way, the footprint step still runs over the large buildings listed so far.
+    std::vector<LargeFootprint> large;
+    runProtected("rebuildTileStats", [&large] { coverageSources(large); });
+    runProtected("rebuildTileStats", [&large] { coverageFootprints(large); });
 }
 
 // ================================================================== the avenue rule

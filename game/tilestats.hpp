@@ -19,36 +19,37 @@
 namespace gridmere {
 
 // One cell: a plain record, read and written directly (also by the statistics and the traffic
-// engines, once per vehicle and frame).
-struct TileStatsCell {
-    bool isLocked = true;  // the tile lies in a block of land not yet opened
-
+// engines, once per vehicle and frame). The fields are laid out by the pass that writes them, one
+// cache line each: footprints and water, then transport, then coverage and the counters, so that a
+// sweep of one pass over the 40,000 cells touches one line of each.
+struct alignas(64) TileStatsCell {
     // ------------------------------------------------------------ footprints (rebuildBuildings)
+    bool isLocked = true;     // the tile lies in a block of land not yet opened (rebuildIsTileLocked)
     bool isBuilding = false;  // a building, trees included, covers the tile
     bool isTree = false;      // the covering building is a tree whose tile gold is 0
-    std::string building;     // the covering building's code; "" when none covers the tile
-    std::string type;         // its catalogue type
     bool needsABase = false;  // the land picture under the building stays drawn
     // The anchor and size of the covering building: meaningful only while isBuilding is set
     // (the footprint pass does not clear them).
     int buildingX = 0, buildingY = 0;
     int size = 0;
-
-    // ------------------------------------------------------------ transport (rebuildTransportation)
-    bool isRoad = false;            // road, overpass, path or tunnel
-    bool isValidForPerson = false;  // pedestrians may use the tile
-    bool isRailway = false, isSubway = false;
-    int roadTile = 0;      // road route code; 0 none
-    int overpassTile = 0;  // overpass route code (31 and up); 0 none
-    int pathTile = 0;      // pedestrian route code; 0 none
-    int railwayTile = 0;   // train route code; 0 none
-    bool isStation = false;  // trains stop on this track tile
-    bool isToll = false;     // the road or overpass tile is a toll
-    double height = 0;       // the surface height for vehicles, world units
+    std::string building;  // the covering building's code; "" when none covers the tile
 
     // ------------------------------------------------------------ water (rebuildWater)
     std::optional<int> waterTile;  // coast frame 0 .. 15 of open water; absent elsewhere
     bool canShipBeHere = false;    // ships may sail or berth here
+
+    // ------------------------------------------------------------ transport (rebuildTransportation)
+    std::string type;               // the covering building's catalogue type (rebuildBuildings)
+    bool isRoad = false;            // road, overpass, path or tunnel
+    bool isValidForPerson = false;  // pedestrians may use the tile
+    bool isRailway = false, isSubway = false;
+    bool isStation = false;  // trains stop on this track tile
+    bool isToll = false;     // the road or overpass tile is a toll
+    int roadTile = 0;        // road route code; 0 none
+    int overpassTile = 0;    // overpass route code (31 and up); 0 none
+    int pathTile = 0;        // pedestrian route code; 0 none
+    int railwayTile = 0;     // train route code; 0 none
+    double height = 0;       // the surface height for vehicles, world units
 
     // ------------------------------------------------------------ coverage (rebuildTileStats)
     double police = 0, fire = 0, health = 0, education = 0;  // 0 .. 1
