@@ -8,6 +8,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_ui.hpp"
+#include "seams/onlineseams.hpp"
 #include "utils/connection.hpp"
 
 namespace gridmere {
@@ -213,7 +214,7 @@ void AdManager::play() {
             if (shown) lastShown_ = placementB();
         }
     }
-    if (!shown) msgbox("free gold", "sorry, an ad is not available at this time");
+    if (!shown) onlineSeams.showMessage("free gold", "sorry, an ad is not available at this time");
 }
 
 void AdManager::completed() {
