@@ -407,3 +407,45 @@ TEST_F(RenderTest, NullRendererCountsWhatGlSubmits) {
     EXPECT_EQ(n.textureBinds, g.textureBinds);
     EXPECT_EQ(n.objects, g.objects);
 }
+
+TEST_F(RenderTest, LargeGroupsAreCulledThroughAnIndexThatFollowsChanges) {
+    // 60 x 60 images of 4 x 4 on a 10-unit grid: 600 x 600 units, of which the 100 x 100 screen shows
+    // 10 x 10. The index is used from the second unchanged frame on; every frame must look the same.
+    auto red = solid(2, 2, {255, 0, 0, 255});
+    auto layer = display::newGroup(root.get());
+    std::vector<std::shared_ptr<Image>> imgs;
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 60; ++j) imgs.push_back(image(*layer, red, 5 + 10 * j, 5 + 10 * i, 4, 4));
+    auto far = imgs.back();  // at (595, 595)
+    std::vector<DrawStats> stats;
+    auto frameLooks = [&](const char* when) {
+        draw();
+        stats.push_back(gl->stats());
+        EXPECT_TRUE(near(px(5, 5), {255, 0, 0, 255})) << when;
+        EXPECT_TRUE(near(px(95, 95), {255, 0, 0, 255})) << when;
+        EXPECT_TRUE(near(px(10, 10), kBlack)) << when;
+    };
+    frameLooks("first frame");
+    frameLooks("indexed");
+    EXPECT_EQ(stats[1].objects, 100u);
+    EXPECT_EQ(stats[1].culled, 3500u);
+    // A far image grows over the whole screen (it is the last child, drawn on top): the change
+    // reaches the layer and the index follows, on the scanning frame and on the indexed one.
+    far->setTexture(solid(2, 2, {255, 255, 255, 255}));
+    far->setFillColor(0, 1, 0);
+    far->setAnchor(1, 1);
+    far->setSize(600, 600);
+    for (const char* when : {"after the change", "indexed again"}) {
+        draw();
+        EXPECT_TRUE(near(px(10, 10), {0, 255, 0, 255})) << when;
+        EXPECT_TRUE(near(px(95, 95), {0, 255, 0, 255})) << when;
+        EXPECT_EQ(gl->stats().objects, 101u) << when;
+    }
+    far->setSize(4, 4);
+    // Moving the layer is the camera: the index stays and the view moves over it.
+    layer->setPosition(-300, -300);
+    draw();
+    draw();
+    EXPECT_TRUE(near(px(5, 5), {255, 0, 0, 255}));
+    EXPECT_EQ(gl->stats().objects, 100u);
+}

@@ -240,7 +240,8 @@ public:
     void setProperty(int key, double value) override;
     bool animationTargetGone() const override;
 
-    // Change counter (bumped by every change that alters what is drawn); renderers may use it.
+    // Change counter (bumped by every change that alters what is drawn); renderers may use it. A
+    // change of geometry, placement, visibility or children also bumps every group above.
     std::uint64_t revision() const { return revision_; }
 
 protected:

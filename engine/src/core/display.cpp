@@ -83,6 +83,7 @@ DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::geometryChanged() {
     touched();
+    for (DisplayObject* n = parent_; n; n = n->parent_) n->touched();  // the groups above draw differently too
     for (const DisplayObject* n = this; n && !n->boundsDirty_; n = n->parent_) n->boundsDirty_ = true;
 }
 

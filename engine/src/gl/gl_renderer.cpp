@@ -244,6 +244,21 @@ struct GLRenderer::Impl {
     gl::Geometry geo;
     std::vector<Point> scratchPts;
 
+    // Large groups that stay unchanged get an index of their children's bounds, so a frame looks
+    // only at the children near the screen instead of at every one of them.
+    static constexpr std::size_t kIndexMin = 512;
+    struct ChildIndex {
+        std::weak_ptr<const DisplayObject> group;
+        std::uint64_t revision = 0;
+        bool built = false;
+        std::vector<float> xMin, xMax, yMin, yMax;  // per child, in the group's space
+        std::vector<std::uint32_t> byTop;           // children by yMin
+        std::vector<float> tops;                    // yMin in that order
+        float tallest = 0;
+    };
+    std::unordered_map<const Group*, ChildIndex> indexes;
+    std::vector<std::uint32_t> visibleScratch;
+
     // ------------------------------------------------------------ programs
     GLuint compile(GLenum type, const std::string& src, std::string& log) {
         GLuint s = glCreateShader(type);
@@ -615,6 +630,54 @@ struct GLRenderer::Impl {
         return true;
     }
 
+    void buildIndex(ChildIndex& e, const Group& g) {
+        const auto& kids = g.children();
+        const std::size_t n = kids.size();
+        e.xMin.resize(n), e.xMax.resize(n), e.yMin.resize(n), e.yMax.resize(n);
+        e.byTop.clear();
+        e.tallest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Bounds b = transformBounds(localOf(*kids[i]), kids[i]->subtreeBounds());
+            if (b.empty()) continue;  // draws nothing
+            e.xMin[i] = static_cast<float>(b.xMin), e.xMax[i] = static_cast<float>(b.xMax);
+            e.yMin[i] = static_cast<float>(b.yMin), e.yMax[i] = static_cast<float>(b.yMax);
+            e.tallest = std::max(e.tallest, e.yMax[i] - e.yMin[i]);
+            e.byTop.push_back(static_cast<std::uint32_t>(i));
+        }
+        std::sort(e.byTop.begin(), e.byTop.end(), [&](std::uint32_t a, std::uint32_t b) { return e.yMin[a] < e.yMin[b]; });
+        e.tops.resize(e.byTop.size());
+        for (std::size_t k = 0; k < e.byTop.size(); ++k) e.tops[k] = e.yMin[e.byTop[k]];
+        e.built = true;
+    }
+
+    // The children of `g` (drawn with `m`) that may touch the view, in child order; nullptr when the
+    // group has no usable index this frame (it changed since the last one, or is small).
+    const std::vector<std::uint32_t>* visibleChildren(const Group& g, const Affine& m) {
+        if (g.numChildren() < kIndexMin) return nullptr;
+        if (indexes.size() > 256) std::erase_if(indexes, [](const auto& kv) { return kv.second.group.expired(); });
+        ChildIndex& e = indexes[&g];
+        if (e.group.lock().get() != &g || e.revision != g.revision()) {
+            // New, or changed since last frame: scan it this time, index it once it holds still.
+            e = ChildIndex{};
+            e.group = g.weak_from_this();
+            e.revision = g.revision();
+            return nullptr;
+        }
+        if (!e.built) buildIndex(e, g);
+        const Bounds q = transformBounds(m.inverse(), view);
+        const float qx0 = static_cast<float>(q.xMin), qx1 = static_cast<float>(q.xMax);
+        const float qy0 = static_cast<float>(q.yMin), qy1 = static_cast<float>(q.yMax);
+        auto from = std::lower_bound(e.tops.begin(), e.tops.end(), qy0 - e.tallest - 1);
+        auto to = std::upper_bound(e.tops.begin(), e.tops.end(), qy1 + 1);
+        visibleScratch.clear();
+        for (auto it = from; it < to; ++it) {
+            const std::uint32_t i = e.byTop[static_cast<std::size_t>(it - e.tops.begin())];
+            if (e.yMax[i] >= qy0 - 1 && e.xMin[i] <= qx1 + 1 && e.xMax[i] >= qx0 - 1) visibleScratch.push_back(i);
+        }
+        std::sort(visibleScratch.begin(), visibleScratch.end());
+        return &visibleScratch;
+    }
+
     void walk(const DisplayObject& o, const Affine& parentM, float parentAlpha, const MaskRef* mask) {
         if (!o.isVisible() || o.alpha() <= 0) return;
         const Affine m = mul(parentM, localOf(o));
@@ -644,6 +707,14 @@ struct GLRenderer::Impl {
             }
             const auto& kids = g.children();
             const std::size_t n = kids.size();
+            if (const std::vector<std::uint32_t>* near = culling ? visibleChildren(g, m) : nullptr) {
+                // Copy: walking a child may index a group of its own.
+                const std::vector<std::uint32_t> list = *near;
+                stats.culled += n - list.size();
+                for (std::uint32_t i : list) walk(*kids[i], m, alpha, mask);
+                curScissor = saved;
+                return;
+            }
             for (std::size_t i = 0; i < n; ++i) {
                 if (i + 8 < n) {
                     // Large layers are memory-bound: fetch what the culling test reads a few objects ahead.
