@@ -7,7 +7,8 @@
 // BM_MapPerObjectCulled keeps the culling and only turns batching off. BM_MapRatio times the batched
 // and the per-object drawing in one run: "ratio" = per-object frame time / batched frame time, and
 // "ratioCulled" the same against the culled per-object drawing.
-// Targets: ratio >= 5 and fewer than 30 draw calls per frame batched.
+// Targets: ratio >= 5 and fewer than 30 draw calls per frame batched. The batched drawing looks only
+// at the tiles near the screen once the layers hold still (the renderer indexes large groups).
 // Set GRIDMERE_BENCH_SHOT=file.png to also write a picture of the scene.
 #include <benchmark/benchmark.h>
 
@@ -100,7 +101,7 @@ struct Scene {
         glow->setGradient(Gradient{{1, 0.6f, 0.1f, 1}, {0.4f, 0.1f, 0, 1}, Gradient::Direction::Down});
         glow->setBlendMode(BlendMode::Add);
         if (const char* shot = std::getenv("GRIDMERE_BENCH_SHOT")) {
-            renderer->render(*root);
+            for (int i = 0; i < 3; ++i) renderer->render(*root);  // past the first frames, as in play
             renderer->capture(shot);
         }
     }
