@@ -77,12 +77,11 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
     // The request's handle, when sending put a new one in networkID.
     if (::gridmere::gameStats.networkID && ::gridmere::gameStats.networkID != handleBefore) watch->handle = *::gridmere::gameStats.networkID;
     const double started = engine::runtime().now();
-    std::weak_ptr<RequestWatch> weak = watch;
+    // The timer keeps the watch: a cancelled request drops its answer handler and what it held.
     watch->timer = engine::runtime().timers().performWithDelay(
         250,
-        [weak, started, timeoutMs, onLost = std::move(onLost)](const engine::TimerEvent& e) {
-            auto w = weak.lock();
-            if (!w || w->settled) {
+        [w = watch, started, timeoutMs, onLost = std::move(onLost)](const engine::TimerEvent& e) {
+            if (w->settled) {
                 engine::runtime().timers().cancel(e.source);
                 return;
             }
@@ -149,6 +148,13 @@ void connectOnlineSeams() {
 // ---------------------------------------------------------------------- getData
 
 void GameStats::getData() {
+    // Start-up reads the record once: the derived grid and the online flows' loaders are set up
+    // here, before any map is built.
+    static bool modulesReady = false;
+    if (!modulesReady) {
+        modulesReady = true;
+        initTileStats();
+    }
     connectOnlineSeams();
     std::optional<json> record = documents::load("config");
     if (!record || !record->is_object()) {
@@ -400,6 +406,7 @@ bool GameStats::applySavedMap(const json& mapGrid) {
     print("data size = " + std::to_string(n));
     removeMap();
     buildings.makeBorderRing();
+    buildings.setBuilt(true);
     if (n != 200) {
         persistCrumb("Loading game data.  Expanding map.");
         if (!resizeLoadedMap(mapGrid)) return false;
@@ -410,7 +417,6 @@ bool GameStats::applySavedMap(const json& mapGrid) {
     }
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) buildings[x][y].setTileDimensions();
-    buildings.setBuilt(true);
     rebuildBuildings();
     rebuildTransportation();
     rebuildWater();

@@ -31,18 +31,19 @@ void LevelStandIn::waitForData() {
             }
             if (!gameStats.gotData) return;
             engine::runtime().timers().cancel(e.source);
-            self->playing_ = true;
-            gameStats.loaded = true;
-            gameStats.canOnFrame = true;
-            if (loadingImage) {
-                engine::GroupPtr screen = loadingImage;
-                engine::TweenParams p;
-                p.values = {{"alpha", 0}};
-                p.time = 150;
-                p.onComplete = [screen] { screen->removeSelf(); };
-                engine::runtime().transitions().to(screen, std::move(p));
-                loadingImage.reset();
-            }
+            // The own city: views and likes, then the map, then play.
+            gameStats.getMyStats();
+            gameStats.getMyMap([weak] {
+                auto scene = std::static_pointer_cast<LevelStandIn>(weak.lock());
+                if (scene) scene->playing_ = true;
+                gameStats.beginPlay(false);
+                // This scene has no first-run tutorial: it ends at once, as the city scene ends
+                // it, with a forced save of the new city.
+                if (gameStats.firstLoad == 1 && gameStats.myMap) {
+                    gameStats.firstLoad = 0;
+                    gameStats.saveMap(true);
+                }
+            });
         },
         0);
 }

@@ -46,12 +46,8 @@ StartupHooks standInHooks() {
     StartupHooks h;
     // Online when a data server is configured and not forced offline.
     h.testConnection = [] { return !gOffline && !dataServerAddress.empty(); };
-    // The saved record and the server's copy come with the loader of the game state; until then
-    // the game starts on the values of a new install.
-    h.getData = [] {
-        gameStats.updateDayOrNight();
-        gameStats.gotData = true;
-    };
+    // The game state's loader: the saved record, and the server's copy when online.
+    h.getData = [] { gameStats.getData(); };
     h.logError = [](const std::string& text) { engine::console::print("error log: " + text); };
     h.logMessage = [](const std::string& text) {
         gameStats.messageLog.push_back({text, std::to_string(gameStats.gameTime)});

@@ -94,8 +94,9 @@ TEST_F(StartupSequence, ReleaseBuildReachesTheCitySceneAt6000ms) {
     EXPECT_EQ(sceneManager.getCurrentSceneName(), "level");
     EXPECT_EQ(splashImage, nullptr);
     EXPECT_TRUE(printed("playing offline"));
-    // The stand-in city scene takes the loading screen away once the game data is in.
-    at(6600);
+    // The stand-in city scene takes the loading screen away once the city is in: the first start
+    // makes a new map (150 ms after the scene's first poll, then 1000 ms to the landscape).
+    at(7600);
     EXPECT_EQ(loadingImage, nullptr);
 }
 

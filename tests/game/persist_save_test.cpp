@@ -1,0 +1,134 @@
+// The map save: its refusals, one consistent state of the map, failures that keep the old
+// documents, and the loader's padlocks.
+#include "mapgen.hpp"
+#include "persist_fixture.hpp"
+
+using namespace gridmere;
+using nlohmann::json;
+using persisttest::PersistTest;
+
+namespace {
+
+struct MapSave : PersistTest {
+    void SetUp() override {
+        PersistTest::SetUp();
+        gameStats.firstLoad = 0;
+        engine::seedRandom(11);
+        generateNewMap({});
+        gameStats.myMap = true;
+    }
+    static std::optional<json> document(const char* name) { return documents::load(name); }
+};
+
+}  // namespace
+
+TEST_F(MapSave, RefusalsInOrder) {
+    struct Case {
+        const char* what;
+        bool myMap;
+        int firstLoad;
+        bool saving;
+        bool forced;
+        bool callbackCalled;
+        const char* line;
+    };
+    for (const Case c : {Case{"visited city", false, 0, false, true, false, "no save as not our map"},
+                         Case{"tutorial", true, 1, false, true, true, "no save as in intro"},
+                         Case{"stepping", true, 0, true, false, true, "no save as already saving"}}) {
+        lines.clear();
+        gameStats.myMap = c.myMap;
+        gameStats.firstLoad = c.firstLoad;
+        gameStats.saving = c.saving;
+        bool called = false;
+        gameStats.saveMap(c.forced, [&] { called = true; });
+        EXPECT_EQ(called, c.callbackCalled) << c.what;
+        EXPECT_TRUE(printed(c.line)) << c.what;
+        EXPECT_FALSE(document("data")) << c.what;
+        EXPECT_FALSE(document("config")) << c.what;
+    }
+    // A forced save starts even while another steps.
+    gameStats.myMap = true;
+    gameStats.firstLoad = 0;
+    gameStats.saving = true;
+    bool called = false;
+    gameStats.saveMap(true, [&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(document("data"));
+    EXPECT_FALSE(gameStats.saving);
+}
+
+TEST_F(MapSave, SteppingSaveWritesTheMapAsItWasWhenAskedFor) {
+    gameStats.saveMap();
+    EXPECT_TRUE(gameStats.saving);
+    EXPECT_FALSE(document("data"));
+    // A second unforced save is refused while the first one runs.
+    lines.clear();
+    gameStats.saveMap();
+    EXPECT_TRUE(printed("no save as already saving"));
+
+    // The player moves a building before the write: the save holds the map of the asking frame,
+    // with the building once.
+    const auto before = tileTexts();
+    TileModule::initInto(buildings[150][150], 150, 150, std::optional<std::string_view>("1,r1"));
+    rt.runFrames(2);
+    EXPECT_FALSE(gameStats.saving);
+    auto grid = document("data");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ((*grid)[149][149], before[149 * 200 + 149]);
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) ASSERT_EQ((*grid)[x - 1][y - 1], before[(x - 1) * 200 + (y - 1)]);
+    // The record follows the map.
+    EXPECT_TRUE(document("config"));
+}
+
+TEST_F(MapSave, FailedOrAbortedSaveKeepsTheOldDocumentsAndClearsSaving) {
+    gameStats.saveMap(true, nullptr);
+    const auto oldData = document("data");
+    const auto oldConfig = document("config");
+    ASSERT_TRUE(oldData && oldConfig);
+
+    // The map cannot be written (its temporary file's place is taken by a folder).
+    std::filesystem::create_directories(dir / "datatmp");
+    gameStats.xp = 12345;
+    TileModule::initInto(buildings[150][150], 150, 150, std::optional<std::string_view>("1,r1"));
+    bool called = false;
+    gameStats.saveMap(true, [&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(gameStats.saving);
+    EXPECT_EQ(document("data"), oldData);
+    EXPECT_EQ(document("config"), oldConfig);
+    std::filesystem::remove_all(dir / "datatmp");
+
+    // The city is removed while a stepping save waits: nothing is written.
+    gameStats.saveMap();
+    gameStats.removeMap();
+    rt.runFrames(2);
+    EXPECT_FALSE(gameStats.saving);
+    EXPECT_EQ(document("data"), oldData);
+}
+
+TEST_F(MapSave, SavedCityLoadsBackTileForTile) {
+    // Networks, textures, timers and buildings of every kind of field, each on its tile's height.
+    auto put = [](int x, int y, const std::string& rest) {
+        const std::string record = std::to_string(buildings[x][y].landHeight) + rest;
+        TileModule::initInto(buildings[x][y], x, y, std::optional<std::string_view>(record));
+    };
+    put(101, 102, ",c1,,1,,,,3,1700000100,,,,4,,,,,1700000200");
+    put(102, 102, ",,5,,13,13,,,,1,2,,,,2");
+    put(103, 102, ",,1,,22,,,,,,,,,-1");
+    put(104, 102, ",,10,,,,14,,,,,4,,,,7,9");
+    gameStats.saveMap(true, nullptr);
+    const auto saved = tileTexts();
+
+    gameStats.removeMap();
+    gameStats.gameTime += 5000;
+    auto grid = document("data");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(gameStats.applySavedMap(*grid));
+    const auto loaded = tileTexts();
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(loaded[i], saved[i]) << "tile " << i / 200 + 1 << "," << i % 200 + 1;
+    EXPECT_EQ(buildings[101][102].timeLastYield, 1700000100);
+    EXPECT_EQ(buildings[101][102].groundType, 4);
+    EXPECT_TRUE(buildings[102][102].isRoad && buildings[102][102].isPath);
+}

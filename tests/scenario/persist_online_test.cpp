@@ -1,0 +1,245 @@
+// The loaders and the forced save against the loopback data server: which record and which map
+// win, a map request that fails, is cancelled or never answers, and what a forced save posts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "building.hpp"
+#include "catalogue.hpp"
+#include "constants.hpp"
+#include "engine/files.hpp"
+#include "engine/http.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelconfig_persist.hpp"
+#include "seams/mapseams.hpp"
+#include "seams/onlineseams.hpp"
+#include "support/httpfixture.hpp"
+#include "tilestats.hpp"
+#include "utils/connection.hpp"
+#include "utils/documentstore.hpp"
+#include "utils/translate.hpp"
+
+using namespace gridmere;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+json grid(const std::string& fill) {
+    return encodeMapGrid(200, [&](int x, int y) { return x == 101 && y == 101 ? fill : std::string("1"); });
+}
+
+class PersistOnline : public ::testing::Test {
+protected:
+    engine::Runtime& rt = engine::runtime();
+    testsupport::HttpFixture server;
+    fs::path dir;
+    std::vector<std::string> lines;
+    engine::console::Sink previous;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("gm2-persist-online-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
+        engine::files::setDocumentsDirectory(dir);
+        documents::resetForTests();
+        rt.reset();
+        maxTilesX = maxTilesY = 200;
+        initConstants();
+        language.reset();
+        resetMapSeams();
+        resetOnlineSeams();
+        gameStats.resetForTests();
+        gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
+        gameStats.init();
+        initTileStats();
+        _deviceID = "city-1";
+        _customerDebug = false;
+        onlineSettings = OnlineSettings();
+        onlineSettings.allowPlainHttpOnLoopback = true;
+        ASSERT_TRUE(loadBuildingCatalogue("data/buildings.json").ok);
+        engine::seedRandom(5);
+        previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
+    }
+    void TearDown() override {
+        engine::console::setSink(previous);
+        engine::http::client().cancelAll();
+        server.stop();
+        _gameOnline = false;
+        dataServerAddress.clear();
+        onlineSettings = OnlineSettings();
+        buildings.clear();
+        rt.reset();
+        gameStats.resetForTests();
+        engine::files::resetDirectories();
+        fs::remove_all(dir);
+    }
+    void startServer() {
+        server.reply("GET", "/gridmere2/php/getmyrank.php", 200, "[]");
+        server.reply("POST", "/gridmere2/php/logevent.php", 200, "ok");
+        ASSERT_TRUE(server.start());
+        dataServerAddress = server.url();
+        _gameOnline = true;
+    }
+    // A device that has played: its record and its map.
+    void localCity(double xp, double timePlayed, const std::string& tile) {
+        json record = {{"xp", xp}, {"timePlayed", timePlayed}, {"firstLoad", 0}, {"deviceID", "city-1"}};
+        ASSERT_TRUE(documents::save("config", record));
+        ASSERT_TRUE(documents::save("data", grid(tile)));
+    }
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            rt.advance(33);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // getData, then getMyMap, until the city is ready; the callback's count.
+    int loadCity() {
+        gameStats.getData();
+        EXPECT_TRUE(pumpUntil([] { return gameStats.gotData; }));
+        int ready = 0;
+        gameStats.getMyMap([&ready] { ++ready; });
+        EXPECT_TRUE(pumpUntil([&] { return ready > 0; }));
+        rt.advance(100);
+        return ready;
+    }
+    std::size_t requestsTo(const std::string& script) const {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.path == "/gridmere2/php/" + script;
+        return n;
+    }
+    bool printed(std::string_view part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(PersistOnline, LocalCityFurtherOnThanTheServerCopyStays) {
+    server.reply("GET", "/gridmere2/php/get.php.*", 200, R"({"xp": 800, "deviceID": "city-1", "cityName": "Server"})");
+    server.reply("GET", "/gridmere2/php/getmap.php.*", 200, grid("1,r1").dump());
+    startServer();
+    localCity(900, 50, "2,t110");
+    EXPECT_EQ(loadCity(), 1);
+    EXPECT_EQ(gameStats.xp, 900);
+    EXPECT_FALSE(gameStats.needsMyMapRefresh);
+    EXPECT_EQ(requestsTo("getmap.php"), 0u);
+    EXPECT_EQ(buildings[101][101].building, "t110");
+    EXPECT_TRUE(gameStats.loaded);
+}
+
+TEST_F(PersistOnline, ServerCopyFurtherOnIsAdoptedAndItsMapFetched) {
+    server.reply("GET", "/gridmere2/php/get.php.*", 200,
+                 R"({"xp": 900, "deviceID": "city-1", "cityName": "Server", "firstLoad": 0})");
+    server.reply("GET", "/gridmere2/php/getmap.php.*", 200, grid("1,r1").dump());
+    startServer();
+    localCity(800, 50, "2,t110");
+    EXPECT_EQ(loadCity(), 1);
+    EXPECT_EQ(gameStats.xp, 900);
+    EXPECT_EQ(gameStats.cityName, "Server");
+    EXPECT_EQ(requestsTo("getmap.php"), 1u);
+    EXPECT_FALSE(gameStats.needsMyMapRefresh);
+    EXPECT_EQ(buildings[101][101].building, "r1");
+}
+
+TEST_F(PersistOnline, AdoptedRecordWithAFailedMapFetchPlaysTheLocalMap) {
+    server.reply("GET", "/gridmere2/php/get.php.*", 200, R"({"xp": 900, "deviceID": "city-1", "firstLoad": 0})");
+    server.reply("GET", "/gridmere2/php/getmap.php.*", 500, "oops");
+    startServer();
+    localCity(800, 50, "2,t110");
+    EXPECT_EQ(loadCity(), 1);
+    EXPECT_EQ(gameStats.xp, 900);
+    EXPECT_EQ(requestsTo("getmap.php"), 1u);
+    EXPECT_EQ(buildings[101][101].building, "t110");
+    EXPECT_TRUE(gameStats.loaded);
+}
+
+TEST_F(PersistOnline, MapRequestCancelledOrUnansweredCountsAsFailed) {
+    // Cancelled (as the city scene does on suspend): the local map is played.
+    server.reply("GET", "/gridmere2/php/get.php.*", 200, R"({"xp": 900, "deviceID": "city-1"})");
+    server.on("GET", "/gridmere2/php/getmap.php.*", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        res.set_content(grid("1,r1").dump(), "application/json");
+    });
+    startServer();
+    localCity(800, 50, "2,t110");
+    gameStats.getData();
+    ASSERT_TRUE(pumpUntil([] { return gameStats.gotData; }));
+    int ready = 0;
+    gameStats.getMyMap([&ready] { ++ready; });
+    ASSERT_TRUE(gameStats.networkID.has_value());
+    engine::http::client().cancel(*gameStats.networkID);
+    gameStats.networkID.reset();
+    ASSERT_TRUE(pumpUntil([&] { return ready > 0; })) << [&] { std::string all; for (auto& l : lines) all += l + "\n"; return all; }();
+    EXPECT_TRUE(printed("request cancelled"));
+    EXPECT_EQ(buildings[101][101].building, "t110");
+
+    // No local map and no answer in time: a new map is made, and the late answer changes nothing.
+    documents::deleteDocument("data");
+    gameStats.mapRequestTimeoutMs = 300;
+    gameStats.needsMyMapRefresh = true;
+    ready = 0;
+    gameStats.getMyMap([&ready] { ++ready; });
+    ASSERT_TRUE(pumpUntil([&] { return ready > 0; }));
+    EXPECT_TRUE(printed("no answer in time"));
+    EXPECT_TRUE(gameStats.loaded);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    rt.advance(500);
+    EXPECT_EQ(ready, 1);
+    EXPECT_NE(buildings[101][101].building, "r1");
+}
+
+TEST_F(PersistOnline, ForcedSavePostsTheRecordAndMapOnlyFromLevelTenWithResidents) {
+    server.reply("POST", "/gridmere2/php/set.php", 200, "ok");
+    startServer();
+    localCity(10, 10, "1");
+    gameStats.getData();
+    ASSERT_TRUE(pumpUntil([] { return gameStats.gotData; }));
+    gameStats.applySavedMap(grid("1,r1"));
+    struct Case {
+        int level;
+        double residents;
+        bool full;
+    };
+    for (const Case c : {Case{9, 100, false}, Case{10, 100, true}, Case{12, 0, false}}) {
+        server.clearRequests();
+        gameStats.level = c.level;
+        gameStats.residential = c.residents;
+        gameStats.resetCount = 0;
+        bool done = false;
+        gameStats.saveMap(true, [&done] { done = true; });
+        ASSERT_TRUE(pumpUntil([&] { return done; })) << c.level;
+        ASSERT_EQ(requestsTo("set.php"), 1u) << c.level;
+        testsupport::RecordedRequest post;
+        for (const auto& r : server.requests())
+            if (r.path == "/gridmere2/php/set.php") post = r;
+        EXPECT_EQ(post.params.count("lev") ? post.params.at("lev") : "", std::to_string(c.level));
+        EXPECT_EQ(post.params.count("data") == 1, c.full) << c.level;
+        EXPECT_EQ(post.params.count("map") == 1, c.full) << c.level;
+        if (c.full) EXPECT_EQ(json::parse(post.params.at("map")), *documents::load("data"));
+        EXPECT_FALSE(gameStats.saving);
+    }
+    // Offline: both documents, nothing posted, the icons hidden at the end.
+    _gameOnline = false;
+    server.clearRequests();
+    std::vector<bool> icons;
+    gameStats.show_saveIcon = [&icons](bool on) { icons.push_back(on); };
+    bool done = false;
+    gameStats.saveMap(true, [&done] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(server.requestCount(), 0u);
+    ASSERT_FALSE(icons.empty());
+    EXPECT_FALSE(icons.back());
+}
