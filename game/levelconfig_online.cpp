@@ -39,7 +39,9 @@ OnlineSeams onlineSeams;
 namespace {
 OnlineSeams defaultOnlineSeams() {
     OnlineSeams s;
-    s.applySavedMap = [](const json& grid) { return grid.is_array() && !grid.empty() && grid.front().is_array(); };
+    s.applySavedMap = [](const json& grid) {
+        return grid.is_array() && !grid.empty() && grid.front().is_array();
+    };
     s.reCalculateStatsFull = [](std::function<void()> done) {
         if (done) done();
     };
@@ -130,12 +132,13 @@ std::string cacheBreaker(const std::string& id) {
 void deliverLater(AnswerCallback onAnswer, std::string why) {
     engine::console::print("Network error: " + why);
     if (!onAnswer) return;
-    engine::runtime().timers().performWithDelay(0, [onAnswer = std::move(onAnswer), why](const engine::TimerEvent&) {
-        ServerAnswer a;
-        a.networkError = true;
-        a.errorText = why;
-        onAnswer(a);
-    });
+    engine::runtime().timers().performWithDelay(
+        0, [onAnswer = std::move(onAnswer), why](const engine::TimerEvent&) {
+            ServerAnswer a;
+            a.networkError = true;
+            a.errorText = why;
+            onAnswer(a);
+        });
 }
 
 // Sends one request; its answer (or a refusal to send) comes to onAnswer on a later frame.
@@ -162,21 +165,22 @@ void send(Call c, AnswerCallback onAnswer) {
 
     auto handle = std::make_shared<http::Handle>(0);
     const bool keep = c.keepHandle;
-    *handle = http::client().request(std::move(r), [keep, handle, onAnswer = std::move(onAnswer)](
-                                                       const http::Response& response) {
-        // An older answer leaves a newer request's handle alone.
-        if (keep && gameStats.networkID && *gameStats.networkID == *handle) gameStats.networkID.reset();
-        ServerAnswer a;
-        if (response.isError || response.status >= 400) {
-            a.networkError = true;
-            a.errorText = response.isError ? response.errorMessage + response.body
-                                           : "HTTP " + std::to_string(response.status) + " " + response.body;
-            engine::console::print("Network error: " + a.errorText);
-        } else if (auto decoded = engine::json::decode(response.body); decoded && !decoded->is_null()) {
-            a.data = std::make_shared<const json>(std::move(*decoded));
-        }
-        if (onAnswer) onAnswer(a);
-    });
+    *handle = http::client().request(
+        std::move(r), [keep, handle, onAnswer = std::move(onAnswer)](const http::Response& response) {
+            // An older answer leaves a newer request's handle alone.
+            if (keep && gameStats.networkID && *gameStats.networkID == *handle) gameStats.networkID.reset();
+            ServerAnswer a;
+            if (response.isError || response.status >= 400) {
+                a.networkError = true;
+                a.errorText = response.isError
+                                  ? response.errorMessage + response.body
+                                  : "HTTP " + std::to_string(response.status) + " " + response.body;
+                engine::console::print("Network error: " + a.errorText);
+            } else if (auto decoded = engine::json::decode(response.body); decoded && !decoded->is_null()) {
+                a.data = std::make_shared<const json>(std::move(*decoded));
+            }
+            if (onAnswer) onAnswer(a);
+        });
     if (keep) gameStats.networkID = *handle;
 }
 
@@ -283,7 +287,8 @@ std::string GameStats::uploadFields(const json& mapGrid) const {
                                   {"rating", numberText(appRatedValue.value_or(0))}});
     if (ranking.size() == 6) {
         for (int i = 0; i < 6; ++i)
-            body += "&rank" + std::to_string(i + 1) + "=" + urlEncode(numberText(ranking[static_cast<std::size_t>(i)]));
+            body += "&rank" + std::to_string(i + 1) + "=" +
+                    urlEncode(numberText(ranking[static_cast<std::size_t>(i)]));
     }
     body += "&pla=" + urlEncode(isSim ? std::string("Win") : engine::device::storeName());
     if ((level >= 10 || resetCount > 0) && residential + commercial + industrial > 0) {
@@ -307,12 +312,12 @@ bool GameStats::uploadCity(const json& mapGrid, AnswerCallback onAnswer) {
 namespace {
 
 struct ProviderInfo {
-    const char* name;       // "facebook", "google", "apple"
-    const char* spoken;     // in the event texts
-    const char* key;        // "fbid", "gpid", "appleid"
-    const char* setPath;    // the link post
-    const char* getPath;    // the look-up
-    const char* result;     // the overlay result of a take-over
+    const char* name;     // "facebook", "google", "apple"
+    const char* spoken;   // in the event texts
+    const char* key;      // "fbid", "gpid", "appleid"
+    const char* setPath;  // the link post
+    const char* getPath;  // the look-up
+    const char* result;   // the overlay result of a take-over
 };
 constexpr ProviderInfo kProviders[] = {
     {"facebook", "facebook", "fbid", "setfb.php", "getfb.php", "connectFacebook"},
@@ -332,7 +337,8 @@ const std::string& accountOf(const GameStats& s, const ProviderInfo& p) {
 void postLink(GameStats& s, const ProviderInfo& p) {
     const std::string id = accountOf(s, p);
     const std::string spoken = p.spoken;
-    s.logEvent(id == "0" ? "city was disconnected from " + spoken : "city was connected to " + spoken + " - " + id);
+    s.logEvent(id == "0" ? "city was disconnected from " + spoken
+                         : "city was connected to " + spoken + " - " + id);
     if (!_gameOnline) return;
     Call c = ownCall(p.setPath);
     c.method = http::Method::Post;
@@ -398,21 +404,22 @@ void GameStats::checkAndLoadASavedCity(const std::string& provider, std::functio
                 engine::console::print("found city identifier refused");
                 return;
             }
-            const std::string text =
-                gridmere::language.translate("you already have a level <> city called \"<>\". would you like to play with this city?",
-                                   found->level.text(), found->name.text());
+            const std::string text = gridmere::language.translate(
+                "you already have a level <> city called \"<>\". would you like to play with this city?",
+                found->level.text(), found->name.text());
             const std::string provider = p->name;
             const std::string result = p->result;
-            onlineSeams.askYesNo("existing city found", text, [this, id, provider, result, onFound](const std::string& answer) {
-                if (answer != "YES") return;
-                if (onFound) {
-                    onFound(provider, id);
-                    return;
-                }
-                overlayEndedResult = result;
-                overlayEndedResultData = json(id);
-                onlineSeams.hideOverlay();
-            });
+            onlineSeams.askYesNo("existing city found", text,
+                                 [this, id, provider, result, onFound](const std::string& answer) {
+                                     if (answer != "YES") return;
+                                     if (onFound) {
+                                         onFound(provider, id);
+                                         return;
+                                     }
+                                     overlayEndedResult = result;
+                                     overlayEndedResultData = json(id);
+                                     onlineSeams.hideOverlay();
+                                 });
         });
     });
 }
@@ -546,10 +553,11 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
         failTakeOver(t, "the identifier is not one the game can use");
         return;
     }
-    t->watchdog = engine::runtime().timers().performWithDelay(kTakeOverLimitMs, [t](const engine::TimerEvent&) {
-        t->watchdog = 0;
-        failTakeOver(t, "no answer in time");
-    });
+    t->watchdog =
+        engine::runtime().timers().performWithDelay(kTakeOverLimitMs, [t](const engine::TimerEvent&) {
+            t->watchdog = 0;
+            failTakeOver(t, "no answer in time");
+        });
 
     // The link, with the headers of the identifier in use so far; its answer is only printed.
     Call link = ownCall("linkgames.php", formPairs({{"linkdid", deviceId}}));
@@ -568,7 +576,8 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
         if (a.networkError) return failTakeOver(t, "the record request failed");
         // A record, as the loaders take one: an object that holds the city's XP.
         const json* xp = a.hasData() ? engine::json::find(*a.data, "xp") : nullptr;
-        if (!xp || !engine::json::toNumber(*xp)) return failTakeOver(t, "the server has no record of that city");
+        if (!xp || !engine::json::toNumber(*xp))
+            return failTakeOver(t, "the server has no record of that city");
         t->record = *a.data;
 
         // The record is in: the map follows.
@@ -578,7 +587,8 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
         send(std::move(map), [t](const ServerAnswer& m) {
             if (t->over) return;
             if (m.networkError) return failTakeOver(t, "the map request failed");
-            if (!m.hasData() || !isMapGrid(*m.data)) return failTakeOver(t, "the server has no map of that city");
+            if (!m.hasData() || !isMapGrid(*m.data))
+                return failTakeOver(t, "the server has no map of that city");
             commitTakeOver(t, *m.data);
         });
     });

@@ -27,8 +27,8 @@ inline constexpr std::size_t maxServerRows = 5000;
 class ServerValue {
   public:
     ServerValue() = default;
-    ServerValue(double number) : value_(number) {}             // NOLINT(google-explicit-constructor)
-    ServerValue(std::string text) : value_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+    ServerValue(double number) : value_(number) {}                // NOLINT(google-explicit-constructor)
+    ServerValue(std::string text) : value_(std::move(text)) {}    // NOLINT(google-explicit-constructor)
     ServerValue(const char* text) : value_(std::string(text)) {}  // NOLINT(google-explicit-constructor)
 
     bool isAbsent() const { return std::holds_alternative<std::monostate>(value_); }
@@ -88,7 +88,7 @@ enum class CityRowSource { Leaderboard, Friends, Visitors };
 // when the answer is not JSON or is JSON null).
 struct ServerAnswer {
     bool networkError = false;
-    std::string errorText;                         // the answer text of a failed request
+    std::string errorText;                       // the answer text of a failed request
     std::shared_ptr<const nlohmann::json> data;  // null: no data
     bool hasData() const { return data != nullptr; }
 };

@@ -39,7 +39,8 @@ void AdManager::reset() {
 }
 
 std::string AdManager::placementB() const {
-    return onlineSettings.adsPlacementAmazon.empty() ? std::string("rewarded") : onlineSettings.adsPlacementAmazon;
+    return onlineSettings.adsPlacementAmazon.empty() ? std::string("rewarded")
+                                                     : onlineSettings.adsPlacementAmazon;
 }
 
 void AdManager::setUserConsent(bool consent) {
@@ -67,9 +68,10 @@ void AdManager::init() {
     if (isGoogle) startA(onlineSettings.adsGameIdGoogle);
     if (isAmazon) {
         b_->setPersonalisedAds(consent_);
-        b_->init(onlineSettings.adsAppIdAmazon, [this, alive = std::weak_ptr<int>(alive_)](const engine::ads::Event& e) {
-            if (alive.lock()) onEventB(e);
-        });
+        b_->init(onlineSettings.adsAppIdAmazon,
+                 [this, alive = std::weak_ptr<int>(alive_)](const engine::ads::Event& e) {
+                     if (alive.lock()) onEventB(e);
+                 });
     }
     if (isIOS) startA(onlineSettings.adsGameIdIos);
 }
@@ -111,13 +113,14 @@ void AdManager::onEventA(const engine::ads::Event& e) {
             if (cursor_ < 5) {
                 loadNextA();
             } else {
-                engine::runtime().timers().performWithDelay(kRetryMs, [this, alive = std::weak_ptr<int>(alive_)](const engine::TimerEvent&) {
-                    if (!alive.lock()) return;
-                    loadedA_.fill(false);
-                    cursor_ = 0;
-                    updateFill();
-                    loadNextA();
-                });
+                engine::runtime().timers().performWithDelay(
+                    kRetryMs, [this, alive = std::weak_ptr<int>(alive_)](const engine::TimerEvent&) {
+                        if (!alive.lock()) return;
+                        loadedA_.fill(false);
+                        cursor_ = 0;
+                        updateFill();
+                        loadNextA();
+                    });
             }
             break;
         case T::Displayed:
@@ -154,9 +157,10 @@ void AdManager::onEventB(const engine::ads::Event& e) {
             break;
         case T::Failed:
             loadedB_ = false;
-            engine::runtime().timers().performWithDelay(kRetryMs, [this, alive = std::weak_ptr<int>(alive_)](const engine::TimerEvent&) {
-                if (alive.lock()) b_->load(placementB());
-            });
+            engine::runtime().timers().performWithDelay(
+                kRetryMs, [this, alive = std::weak_ptr<int>(alive_)](const engine::TimerEvent&) {
+                    if (alive.lock()) b_->load(placementB());
+                });
             break;
         case T::Displayed:
             adDisplayed_ = true;
@@ -178,8 +182,8 @@ void AdManager::onEventB(const engine::ads::Event& e) {
 bool AdManager::isAdAvailable() {
     if (coolDown_) {
         const double elapsed = coolDownStart_ ? (engine::runtime().now() - *coolDownStart_) / 1000 : 0;
-        engine::console::print("next ad in " + std::to_string(static_cast<int>(timeBetweenAds - std::floor(elapsed))) +
-                               " s");
+        engine::console::print("next ad in " +
+                               std::to_string(static_cast<int>(timeBetweenAds - std::floor(elapsed))) + " s");
         return false;
     }
     const bool underCap = gameStats.adsShown_Today < maxAdsPerDay;
@@ -228,19 +232,20 @@ void AdManager::completed() {
     gameStats.adsShown += 1;
     gameStats.adsShown_Today += 1;
     auto id = std::make_shared<engine::ListenerId>(0);
-    *id = engine::runtime().enterFrame.add([this, id, alive = std::weak_ptr<int>(alive_)](const engine::FrameEvent& f) {
-        if (!alive.lock()) {
-            engine::runtime().enterFrame.remove(*id);
+    *id = engine::runtime().enterFrame.add(
+        [this, id, alive = std::weak_ptr<int>(alive_)](const engine::FrameEvent& f) {
+            if (!alive.lock()) {
+                engine::runtime().enterFrame.remove(*id);
+                return false;
+            }
+            if (!coolDownStart_ || std::floor((f.time - *coolDownStart_) / 1000) >= timeBetweenAds) {
+                coolDown_ = false;
+                coolDownStart_.reset();
+                crumb("Ad cool-down ended");
+                engine::runtime().enterFrame.remove(*id);
+            }
             return false;
-        }
-        if (!coolDownStart_ || std::floor((f.time - *coolDownStart_) / 1000) >= timeBetweenAds) {
-            coolDown_ = false;
-            coolDownStart_.reset();
-            crumb("Ad cool-down ended");
-            engine::runtime().enterFrame.remove(*id);
-        }
-        return false;
-    });
+        });
 }
 
 }  // namespace gridmere

@@ -34,7 +34,8 @@ void Analytics::post(const std::string& body) {
     const std::string& base = onlineSettings.analyticsAddress;
     if (base.empty() || onlineSettings.analyticsProject.empty()) return;
     for (char c : onlineSettings.analyticsProject) {
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-';
+        const bool ok =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-';
         if (!ok) {
             engine::console::print("analytics project refused (a UUID)");
             return;
@@ -74,13 +75,14 @@ void Analytics::beginSession() {
 void Analytics::endSession() {
     load();
     if (!begun_) return;
-    nlohmann::json e = {{"eventVersion", 1},
-                        {"eventName", "gameEnded"},
-                        {"userID", _deviceID},
-                        {"eventUUID", eventUUID()},
-                        {"sessionID", sessionID_},
-                        {"eventParams",
-                         {{"clientVersion", _buildNumber}, {"sdkMethod", "endSession"}, {"sessionEndState", "stopped"}}}};
+    nlohmann::json e = {
+        {"eventVersion", 1},
+        {"eventName", "gameEnded"},
+        {"userID", _deviceID},
+        {"eventUUID", eventUUID()},
+        {"sessionID", sessionID_},
+        {"eventParams",
+         {{"clientVersion", _buildNumber}, {"sdkMethod", "endSession"}, {"sessionEndState", "stopped"}}}};
     post(engine::json::encode(e));
     begun_ = false;
 }

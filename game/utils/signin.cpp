@@ -34,7 +34,8 @@ void SignInWrapper::init() {
         plugin_.init([] { engine::console::print("fbinit"); });
     } else if (provider_ == "google") {
         // The client identifier of the build's platform goes to the sign-in service.
-        const std::string& client = isIOS ? onlineSettings.googleClientIos : onlineSettings.googleClientAndroid;
+        const std::string& client =
+            isIOS ? onlineSettings.googleClientIos : onlineSettings.googleClientAndroid;
         if (client.empty()) engine::console::print("google sign-in: no client identifier set");
         plugin_.init();
     }
@@ -133,9 +134,12 @@ SignInWrapper* signInWrapper(std::string_view provider) {
 
 SignInWrapper& createSignInWrapper(std::string_view provider) {
     auto w = std::make_shared<SignInWrapper>(std::string(provider));
-    if (provider == "facebook") fb = w;
-    else if (provider == "google") gp = w;
-    else apple = w;
+    if (provider == "facebook")
+        fb = w;
+    else if (provider == "google")
+        gp = w;
+    else
+        apple = w;
     return *w;
 }
 

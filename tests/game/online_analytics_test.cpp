@@ -8,7 +8,8 @@ using namespace onlinetest;
 using json = nlohmann::json;
 
 TEST_F(OnlineTest, AnalyticsPostsOneEventPerBeginAndEndWithOneSessionIdentifier) {
-    const std::string path = "/api/analytics/collect/v1/projects/0123abcd-0000-4000-8000-00000000abcd/environments/production";
+    const std::string path =
+        "/api/analytics/collect/v1/projects/0123abcd-0000-4000-8000-00000000abcd/environments/production";
     server.reply("POST", path, 200, "{}");
     startServer();
     gridmere::onlineSettings.analyticsAddress = server.url();

@@ -84,7 +84,8 @@ struct OnlineTest : ::testing::Test {
     }
 
     // Runs frames of virtual time until the condition holds (bounded by the wall clock).
-    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool pumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < end) {
             rt.advance(33);

@@ -125,7 +125,8 @@ TEST_F(OnlineTest, EveryRequestButTheTimeCarriesTheCityAndItsDigest) {
         }
         ASSERT_TRUE(r.hasHeader("device")) << r.path;
         EXPECT_EQ(r.header("hash"), engine::crypto::md5Hex(r.header("device"))) << r.path;
-        if (auto it = expected.find(r.path); it != expected.end()) EXPECT_EQ(r.header("device"), it->second) << r.path;
+        if (auto it = expected.find(r.path); it != expected.end())
+            EXPECT_EQ(r.header("device"), it->second) << r.path;
     }
     for (const auto& [path, id] : expected) EXPECT_GE(seen[path], 1) << path;
 
@@ -186,18 +187,19 @@ TEST_F(OnlineTest, UploadFieldsComeInOrderWithRecordAndMapOnlyWhenTheCityQualifi
     gameStats.setGold(42);
     gameStats.gameStats = json{{"xp", 5}};
     const json grid = json::array({json::array({"t1", "t2"})});
-    const std::vector<std::string> head = {"did", "fbid", "name", "res", "com", "xp",  "lev",  "hap",     "net",
-                                           "mon", "gol",  "eco",  "ind", "ver", "gpid", "appleid", "rating"};
+    const std::vector<std::string> head = {"did", "fbid", "name", "res",     "com",   "xp",
+                                           "lev", "hap",  "net",  "mon",     "gol",   "eco",
+                                           "ind", "ver",  "gpid", "appleid", "rating"};
     struct Case {
         int level;
         double resetCount, residential, commercial;
         bool withRanking, withDocuments;
     };
     const Case cases[] = {
-        {9, 0, 50, 0, false, false},   // below level 10, never reset
-        {10, 0, 50, 0, true, true},    // level 10 with residents
-        {12, 0, 0, 0, false, false},   // no residents and no jobs
-        {3, 1, 0, 7, false, true},     // reset once, jobs only
+        {9, 0, 50, 0, false, false},  // below level 10, never reset
+        {10, 0, 50, 0, true, true},   // level 10 with residents
+        {12, 0, 0, 0, false, false},  // no residents and no jobs
+        {3, 1, 0, 7, false, true},    // reset once, jobs only
     };
     for (const Case& c : cases) {
         gameStats.level = c.level;
@@ -234,7 +236,8 @@ TEST_F(OnlineTest, OfflineOnlyTheErrorLogAndTheDeleteRequestAreSent) {
     std::optional<bool> visit;
     bool visitorsCalled = false, otherCalled = false;
     auto rows = [&](const std::optional<std::vector<gridmere::CityRow>>&) { otherCalled = true; };
-    EXPECT_FALSE(gameStats.requestRecord("city-1", [&](const gridmere::ServerAnswer&) { otherCalled = true; }));
+    EXPECT_FALSE(
+        gameStats.requestRecord("city-1", [&](const gridmere::ServerAnswer&) { otherCalled = true; }));
     EXPECT_FALSE(gameStats.requestMap("city-1", nullptr));
     EXPECT_FALSE(gameStats.uploadCity(json::array(), nullptr));
     gameStats.getTime();
@@ -272,7 +275,8 @@ TEST_F(OnlineTest, OfflineOnlyTheErrorLogAndTheDeleteRequestAreSent) {
     EXPECT_FALSE(otherCalled);
     EXPECT_EQ(gameStats.citiesLiked, 1);  // counted even offline
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], std::make_pair(std::string("no connection"), std::string("could not connect to the internet")));
+    EXPECT_EQ(messages[0],
+              std::make_pair(std::string("no connection"), std::string("could not connect to the internet")));
     const auto f = decodeForm(requestsTo("logerror.php").at(0).body);
     EXPECT_EQ(f.at("errortext"), "boom");
     EXPECT_EQ(f.at("ver"), gridmere::_buildNumber);
@@ -283,10 +287,19 @@ TEST_F(OnlineTest, FailureNoDataAndEmptyListsCallBackAsEachRequestSays) {
     std::atomic<int> mode{0};  // 0 error, 1 not JSON, 2 JSON null, 3 empty list
     auto answer = [&mode](const httplib::Request&, httplib::Response& res) {
         switch (mode.load()) {
-            case 0: res.status = 500; res.set_content("down", "text/plain"); break;
-            case 1: res.set_content("<html>oops</html>", "text/html"); break;
-            case 2: res.set_content("null", "application/json"); break;
-            default: res.set_content("[]", "application/json"); break;
+            case 0:
+                res.status = 500;
+                res.set_content("down", "text/plain");
+                break;
+            case 1:
+                res.set_content("<html>oops</html>", "text/html");
+                break;
+            case 2:
+                res.set_content("null", "application/json");
+                break;
+            default:
+                res.set_content("[]", "application/json");
+                break;
         }
     };
     server.on("GET", ".*", answer);
@@ -302,7 +315,9 @@ TEST_F(OnlineTest, FailureNoDataAndEmptyListsCallBackAsEachRequestSays) {
         mode = m;
         auto seen = std::make_shared<Seen>();
         auto list = [seen](const std::string& key) {
-            return [seen, key](const auto& rows) { seen->set(key, rows ? std::to_string(rows->size()) : "nolist"); };
+            return [seen, key](const auto& rows) {
+                seen->set(key, rows ? std::to_string(rows->size()) : "nolist");
+            };
         };
         gameStats.getLeaderboard("kz", list("leaderboard"));
         gameStats.searchLeaderboard("a", list("search"));
@@ -325,14 +340,14 @@ TEST_F(OnlineTest, FailureNoDataAndEmptyListsCallBackAsEachRequestSays) {
 
     auto error = run(0);
     EXPECT_EQ(error, (std::map<std::string, std::string>{{"leaderboard", "nolist"},
-                                                          {"search", "nolist"},
-                                                          {"friends", "nolist"},
-                                                          {"visitors", "nolist"},
-                                                          {"map", "false"}}));
+                                                         {"search", "nolist"},
+                                                         {"friends", "nolist"},
+                                                         {"visitors", "nolist"},
+                                                         {"map", "false"}}));
     const std::map<std::string, std::string> noData = {
-        {"leaderboard", "nolist"}, {"search", "nolist"},   {"friends", "nolist"},
+        {"leaderboard", "nolist"}, {"search", "nolist"},        {"friends", "nolist"},
         {"visitors", "nolist"},    {"notifications", "nolist"}, {"games", "nolist"},
-        {"lookup", "norecord"},    {"ratings", "5:0:0:0:0:0"}, {"map", "false"}};
+        {"lookup", "norecord"},    {"ratings", "5:0:0:0:0:0"},  {"map", "false"}};
     EXPECT_EQ(run(1), noData);
     EXPECT_EQ(run(2), noData);
     EXPECT_EQ(run(3), (std::map<std::string, std::string>{{"leaderboard", "0"},
@@ -350,20 +365,31 @@ TEST_F(OnlineTest, FailureNoDataAndEmptyListsCallBackAsEachRequestSays) {
 TEST_F(OnlineTest, AnswersAreCopiedAsSentAndMalformedValuesAreNoData) {
     const std::string huge(gridmere::maxServerText + 1, 'x');
     const json rows = json::array({
-        {{"deviceid", "d1"}, {"name", "Alpha"}, {"level", "10"}, {"residential", 500}, {"views", 3}, {"value", 9}},
+        {{"deviceid", "d1"},
+         {"name", "Alpha"},
+         {"level", "10"},
+         {"residential", 500},
+         {"views", 3},
+         {"value", 9}},
         "not an object",
-        {{"deviceid", 77}, {"name", {{"nested", 1}}}, {"level", json::array({1})}, {"likes", huge}, {"version", true}},
+        {{"deviceid", 77},
+         {"name", {{"nested", 1}}},
+         {"level", json::array({1})},
+         {"likes", huge},
+         {"version", true}},
     });
     server.reply("GET", "/gridmere2/php/getleaderboard.php", 200, rows.dump());
     server.reply("POST", "/gridmere2/php/getfriends.php", 200, rows.dump());
     server.reply("GET", "/gridmere2/php/getvisitlike.php", 200, R"({"deviceid":"not a list"})");
-    server.reply("GET", "/gridmere2/php/getrating.php", 200,
-                 R"([{"rating":"5","number":"7"},{"rating":9,"number":4},{"rating":3,"number":2},{"rating":3,"number":6},{"rating":2.5,"number":1}])");
+    server.reply(
+        "GET", "/gridmere2/php/getrating.php", 200,
+        R"([{"rating":"5","number":"7"},{"rating":9,"number":4},{"rating":3,"number":2},{"rating":3,"number":6},{"rating":2.5,"number":1}])");
     server.reply("GET", "/gridmere2/php/getsystemnotifications.php", 200,
                  R"([{"id":"12","fbonly":"1","money":"250","gold":3,"header":"Hi"},
                      {"id":13,"fbonly":"0"},{"id":"x","fbonly":1},{"fbonly":{"a":1}}])");
-    server.reply("GET", "/games/games.json", 200,
-                 R"([{"name":"Gridmere 2","graphic":"gm2"},{"name":"Other","graphic":"o","google":"g","ios":7}])");
+    server.reply(
+        "GET", "/games/games.json", 200,
+        R"([{"name":"Gridmere 2","graphic":"gm2"},{"name":"Other","graphic":"o","google":"g","ios":7}])");
     startServer();
 
     std::optional<std::vector<gridmere::CityRow>> board, friendsRows;
@@ -381,7 +407,8 @@ TEST_F(OnlineTest, AnswersAreCopiedAsSentAndMalformedValuesAreNoData) {
     gameStats.getRatings("c", [&](const auto& c) { ratings = c; });
     gameStats.getSystemNotifications([&](const auto& r) { notes = r; });
     gameStats.getGames([&](const auto& r) { games = r; });
-    ASSERT_TRUE(pumpUntil([&] { return board && friendsRows && visitorsDone && !ratings.empty() && notes && games; }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return board && friendsRows && visitorsDone && !ratings.empty() && notes && games; }));
 
     ASSERT_EQ(board->size(), 2u);  // the entry that is not an object is skipped
     const auto& a = (*board)[0];
@@ -405,7 +432,8 @@ TEST_F(OnlineTest, AnswersAreCopiedAsSentAndMalformedValuesAreNoData) {
     ASSERT_EQ(ratings.size(), 5u);
     std::vector<std::pair<int, std::string>> got;
     for (const auto& r : ratings) got.emplace_back(r.rating, r.number.text());
-    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{5, "7"}, {4, "0"}, {3, "6"}, {2, "0"}, {1, "0"}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<int, std::string>>{{5, "7"}, {4, "0"}, {3, "6"}, {2, "0"}, {1, "0"}}));
 
     ASSERT_EQ(notes->size(), 4u);
     EXPECT_EQ((*notes)[0].id.value_or(-1), 12);
@@ -505,5 +533,6 @@ TEST_F(OnlineTest, MessageLogKeepsTheLast150AndSkipsEllipsesAndEmptyTexts) {
     ASSERT_EQ(gameStats.messageLog.size(), 150u);
     EXPECT_EQ(gameStats.messageLog.front().message, "message 2");
     EXPECT_EQ(gameStats.messageLog.back().message, "message 151");
-    EXPECT_TRUE(std::regex_match(gameStats.messageLog.back().time, std::regex("[01][0-9]:[0-5][0-9]:[0-5][0-9](am|pm)")));
+    EXPECT_TRUE(std::regex_match(gameStats.messageLog.back().time,
+                                 std::regex("[01][0-9]:[0-5][0-9]:[0-5][0-9](am|pm)")));
 }

@@ -51,7 +51,7 @@ TEST_F(SignInTest, LinkedAccountLinksAndLooksUpAndOffersOnlyAnotherCityOfLevelTe
             R"([{"deviceid":"found-9","gpid":"g-1","name":"Harbour","level":9}])",     // too low
             R"([{"deviceid":"city-1","gpid":"g-1","name":"Home","level":20}])",        // this city
             R"([{"deviceid":"found-9","name":"Harbour","level":"ten"}])",              // no number
-            R"([{"deviceid":"bad id\r\nx: y","name":"Harbour","level":12}])",           // unusable identifier
+            R"([{"deviceid":"bad id\r\nx: y","name":"Harbour","level":12}])",          // unusable identifier
             R"([])",                                                                   // no city
         };
         res.set_content(answers[mode.load()], "application/json");
@@ -83,7 +83,8 @@ TEST_F(SignInTest, LinkedAccountLinksAndLooksUpAndOffersOnlyAnotherCityOfLevelTe
         if (expectOffer[m]) {
             EXPECT_EQ(offers[0].title, "existing city found");
             EXPECT_EQ(offers[0].text,
-                      "you already have a level 10 city called \"harbour\". would you like to play with this city?");
+                      "you already have a level 10 city called \"harbour\". would you like to play with this "
+                      "city?");
             EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"google", "found-9"}}));
         } else {
             EXPECT_TRUE(found.empty());
@@ -169,7 +170,8 @@ namespace {
 
 const json kOwnRecord = {{"deviceID", "city-1"}, {"xp", 100}, {"cityName", "Home"}, {"firstLoad", 0}};
 const json kOwnGrid = json::array({json::array({"own-a", "own-b"}), json::array({"own-c", "own-d"})});
-const json kFoundRecord = {{"deviceID", "found-9"}, {"xp", 5000}, {"level", 12}, {"cityName", "Harbour"}, {"firstLoad", 0}};
+const json kFoundRecord = {
+    {"deviceID", "found-9"}, {"xp", 5000}, {"level", 12}, {"cityName", "Harbour"}, {"firstLoad", 0}};
 const json kFoundGrid = json::array({json::array({"f-a", "f-b"}), json::array({"f-c", "f-d"})});
 
 struct TakeOverTest : SignInTest {
@@ -182,9 +184,9 @@ struct TakeOverTest : SignInTest {
         server.on("GET", "/gridmere2/php/get.php", [this](const httplib::Request&, httplib::Response& res) {
             answer(res, recordMode, kFoundRecord);
         });
-        server.on("GET", "/gridmere2/php/getmap.php", [this](const httplib::Request&, httplib::Response& res) {
-            answer(res, mapMode, kFoundGrid);
-        });
+        server.on(
+            "GET", "/gridmere2/php/getmap.php",
+            [this](const httplib::Request&, httplib::Response& res) { answer(res, mapMode, kFoundGrid); });
         startServer();
         ASSERT_TRUE(gridmere::documents::save("config", kOwnRecord));
         ASSERT_TRUE(gridmere::documents::save("data", kOwnGrid));
@@ -197,10 +199,18 @@ struct TakeOverTest : SignInTest {
     }
     static void answer(httplib::Response& res, int mode, const json& good) {
         switch (mode) {
-            case 0: res.set_content(good.dump(), "application/json"); break;
-            case 1: res.status = 503; break;
-            case 2: res.set_content("<b>busy</b>", "text/html"); break;
-            case 3: res.set_content(R"({"a":[1,2]})", "application/json"); break;
+            case 0:
+                res.set_content(good.dump(), "application/json");
+                break;
+            case 1:
+                res.status = 503;
+                break;
+            case 2:
+                res.set_content("<b>busy</b>", "text/html");
+                break;
+            case 3:
+                res.set_content(R"({"a":[1,2]})", "application/json");
+                break;
             default:
                 std::this_thread::sleep_for(std::chrono::milliseconds(800));
                 res.set_content(good.dump(), "application/json");
