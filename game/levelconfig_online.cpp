@@ -747,6 +747,31 @@ void GameStats::getGames(GamesCallback onEntries) {
     });
 }
 
+void downloadGamePicture(const GameListEntry& entry,
+                         std::function<void(const std::optional<std::filesystem::path>&)> onFile) {
+    auto report = [onFile](const std::optional<std::filesystem::path>& file) {
+        if (onFile) onFile(file);
+    };
+    const std::string name = entry.graphic + ".jpg";
+    if (!isSafeCityIdentifier(entry.graphic) || entry.graphic.find("..") != std::string::npos ||
+        !isUsableAddress(websiteAddress)) {
+        engine::runtime().timers().performWithDelay(
+            0, [report](const engine::TimerEvent&) { report(std::nullopt); });
+        return;
+    }
+    http::Request r;
+    r.url = websiteAddress + "/games/" + name;
+    r.downloadTo = name;
+    r.maxBytes = kListAnswerBytes;
+    http::client().request(std::move(r), [report](const http::Response& response) {
+        if (response.isError || !response.file) {
+            engine::console::print("Network error: " + response.errorMessage);
+            return report(std::nullopt);
+        }
+        report(response.file);
+    });
+}
+
 void GameStats::logMessage(const std::optional<std::string>& text) {
     const std::string message = text.value_or("");
     if (message.empty() || message.find("...") != std::string::npos) return;

@@ -7,6 +7,7 @@
 // `maxServerText` bytes. An answer whose list is not a list counts as no data; an entry of the list
 // that is not an object is skipped. No reader throws.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -80,6 +81,12 @@ struct ExistingCityRecord {
     ServerValue fbID, gpID, appleID;
     ServerValue name, level, residential, likes;
 };
+
+// Fetches an entry's picture from the web site's "/games/" folder ("<graphic>.jpg") into the
+// temporary directory. onFile gets the file, or nothing when the request fails or the name is not
+// a plain file name (letters, digits, "-", "_", ".", no "..").
+void downloadGamePicture(const GameListEntry& entry,
+                         std::function<void(const std::optional<std::filesystem::path>& file)> onFile);
 
 // Where a list of cities comes from: which fields it fills.
 enum class CityRowSource { Leaderboard, Friends, Visitors };

@@ -536,3 +536,24 @@ TEST_F(OnlineTest, MessageLogKeepsTheLast150AndSkipsEllipsesAndEmptyTexts) {
     EXPECT_TRUE(std::regex_match(gameStats.messageLog.back().time,
                                  std::regex("[01][0-9]:[0-5][0-9]:[0-5][0-9](am|pm)")));
 }
+
+TEST_F(OnlineTest, GamePicturesGoToTheTemporaryDirectoryUnderPlainNamesOnly) {
+    server.reply("GET", "/games/other-1.jpg", 200, "JPEGDATA", "image/jpeg");
+    startServer();
+    std::vector<std::optional<std::filesystem::path>> files;
+    auto keep = [&](const std::optional<std::filesystem::path>& f) { files.push_back(f); };
+    gridmere::GameListEntry good, bad;
+    good.graphic = "other-1";
+    bad.graphic = "../../config";
+    gridmere::downloadGamePicture(good, keep);
+    gridmere::downloadGamePicture(bad, keep);
+    ASSERT_TRUE(pumpUntil([&] { return files.size() == 2; }));
+    ASSERT_TRUE(std::count(files.begin(), files.end(), std::nullopt) == 1);
+    for (const auto& f : files) {
+        if (!f) continue;
+        EXPECT_EQ(f->filename(), "other-1.jpg");
+        EXPECT_EQ(engine::files::read("other-1.jpg", engine::files::Directory::Temporary).value_or(""),
+                  "JPEGDATA");
+    }
+    EXPECT_EQ(server.requestCount(), 1u);
+}
