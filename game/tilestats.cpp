@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -53,10 +55,34 @@ bool isOneOf(std::string_view code, std::initializer_list<std::string_view> code
 }
 
 // ================================================================== footprints
+// The catalogue records of the codes met in one sweep, by code: a direct-mapped table keyed by the
+// code's first eight characters (the catalogue's codes are shorter), so that the sweep does not
+// hash a string for every anchor. Longer codes go to the catalogue each time.
+class SpecLookup {
+public:
+    const BuildingSpec* get(const std::string& code) {
+        if (code.empty() || code.size() > sizeof(std::uint64_t)) return getBuilding(code);
+        std::uint64_t key = 0;
+        std::memcpy(&key, code.data(), code.size());
+        const std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        if (keys_[slot] != key) {
+            keys_[slot] = key;
+            specs_[slot] = getBuilding(code);
+        }
+        return specs_[slot];
+    }
+
+private:
+    static constexpr int bits = 10;
+    std::array<std::uint64_t, 1u << bits> keys_{};  // 0: empty (no code is "")
+    std::array<const BuildingSpec*, 1u << bits> specs_{};
+};
+
 // One sweep: a footprint lies wholly at or below its anchor in x and y, so with x rising and then
 // y rising every tile of it has been cleared before its anchor is reached.
 void footprintPass() {
     const int mx = lastX(), my = lastY();
+    SpecLookup specs;
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
             TileStatsCell& here = tileStats[x][y];
@@ -66,7 +92,7 @@ void footprintPass() {
             here.needsABase = false;
             const MapTile& t = buildings[x][y];
             if (t.building.empty() || t.building == "padlock") continue;
-            const BuildingSpec* spec = getBuilding(t.building);
+            const BuildingSpec* spec = specs.get(t.building);
             const bool tree = isBuildingATree(t.building) && t.gold == 0;
             const bool needsABase = !spec || !spec->tile.empty();
             const int size = t.size;
