@@ -390,7 +390,10 @@ void GameStats::removeMap() {
             }
         }
     }
-    buildings.clear();
+    // The grid counts as empty from here on. Its cells are not wiped one by one: every loader
+    // builds all of them afresh (the border ring and the 200 x 200 tiles) before the grid is
+    // marked as built again, and the buildings and pictures are gone already.
+    buildings.setBuilt(false);
     buildingsPlaced.clear();
     persistCrumb("Removed a city");
 }
