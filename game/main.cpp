@@ -12,6 +12,7 @@
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "utils/connection.hpp"
+#include "utils/scenemanager.hpp"
 
 namespace {
 std::string fromEnvironment(const char* name) {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     cl.addOption("website", "URL", "the web site's base address (also GRIDMERE_WEBSITE)");
     cl.addFlag("offline", "play offline whatever the server setting");
     cl.addFlag("debug", "debug-build behaviour: errors not swallowed, console on, short start-up waits");
+    cl.addFlag("profile", "with --debug: the profiler panel instead of the frame-rate meter");
     if (!cl.parse(argc, argv)) {
         std::cerr << cl.error() << "\n" << cl.help("gridmere");
         return 2;
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     gridmere::StartupSettings settings;
     settings.debug = cl.has("debug");
     settings.offline = cl.has("offline");
+    settings.profile = cl.has("profile");
     settings.server = cl.value("server").value_or(fromEnvironment("GRIDMERE_SERVER"));
     settings.website = cl.value("website").value_or(fromEnvironment("GRIDMERE_WEBSITE"));
 
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int code = app.run();
+    // Scenes and their textures go while the engine still exists.
+    gridmere::sceneManager.reset();
+    gridmere::resetStartup();
     if (gridmere::startupStage() == gridmere::StartupStage::Failed) return code ? code : 2;
     return code;
 }

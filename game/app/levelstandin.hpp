@@ -3,6 +3,8 @@
 // rest of the frame relies on: it waits for the game data, then fades the loading screen out and
 // removes it (so touches reach the screen again), and it keeps the scene manager's overlay fields
 // and the overlay hand-back fields of gameStats as the city scene would.
+#include "utils/fps.hpp"
+#include "utils/profiler.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
@@ -16,11 +18,15 @@ public:
     void overlayEnded(const SceneEvent& e) override;
 
     bool playing() const { return playing_; }
+    // The developer overlay of a debug build (one of the two).
+    std::shared_ptr<FpsMeter> fpsMeter;
+    std::shared_ptr<Profiler> profiler;
 
 private:
     void waitForData();
     std::uint64_t pollTimer_ = 0;
     bool playing_ = false;
+    std::uint64_t keyListener_ = 0;
 };
 
 }  // namespace gridmere

@@ -268,6 +268,7 @@ bool gameCheck(bool condition, const std::string& what) {
 void launchGame(const StartupSettings& s) {
     // Step 1: build globals, constants, splash, scene manager, listeners.
     _debug = s.debug;
+    _profile = s.profile;
     gOffline = s.offline;
     dataServerAddress = s.offline ? std::string() : s.server;
     websiteAddress = s.website;

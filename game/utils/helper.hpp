@@ -43,8 +43,9 @@ std::string trim(std::string_view s);
 // Form-encoding of a data-server request value: newlines become CR LF, every byte but ASCII
 // letters, digits and blanks becomes %XX, then blanks become "+". Absent stays absent.
 std::optional<std::string> urlEncode(const std::optional<std::string>& s);
-inline std::string urlEncode(std::string_view s) { return *urlEncode(std::optional<std::string>(std::string(s))); }
-inline std::string urlEncode(const char* s) { return urlEncode(std::string_view(s)); }
+inline std::string urlEncode(const std::string& s) { return *urlEncode(std::optional<std::string>(s)); }
+inline std::string urlEncode(std::string_view s) { return urlEncode(std::string(s)); }
+inline std::string urlEncode(const char* s) { return urlEncode(std::string(s ? s : "")); }
 
 // The device as the platform describes it (the device services fill it in; tests replace it).
 struct DeviceDescription {
