@@ -93,7 +93,7 @@ std::vector<RatingCount> readRatings(const json* answer) {
     if (!answer) return counts;
     forEachObject(*answer, [&](const json& o) {
         const std::optional<double> rating = readServerValue(o, "rating").number();
-        if (!rating || *rating != static_cast<int>(*rating) || *rating < 1 || *rating > 5) return;
+        if (!rating || *rating < 1 || *rating > 5 || *rating != std::floor(*rating)) return;
         ServerValue number = readServerValue(o, "number");
         // A count that is neither a number nor a text is no count.
         counts[static_cast<std::size_t>(5 - static_cast<int>(*rating))].number =

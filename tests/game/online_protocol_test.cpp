@@ -383,7 +383,7 @@ TEST_F(OnlineTest, AnswersAreCopiedAsSentAndMalformedValuesAreNoData) {
     server.reply("GET", "/gridmere2/php/getvisitlike.php", 200, R"({"deviceid":"not a list"})");
     server.reply(
         "GET", "/gridmere2/php/getrating.php", 200,
-        R"([{"rating":"5","number":"7"},{"rating":9,"number":4},{"rating":3,"number":2},{"rating":3,"number":6},{"rating":2.5,"number":1}])");
+        R"([{"rating":"5","number":"7"},{"rating":9,"number":4},{"rating":3,"number":2},{"rating":3,"number":6},{"rating":2.5,"number":1},{"rating":1e300,"number":1}])");
     server.reply("GET", "/gridmere2/php/getsystemnotifications.php", 200,
                  R"([{"id":"12","fbonly":"1","money":"250","gold":3,"header":"Hi"},
                      {"id":13,"fbonly":"0"},{"id":"x","fbonly":1},{"fbonly":{"a":1}}])");
