@@ -5,9 +5,9 @@
 // own cadence (due times t, t + d, t + 2d ...), so several of its periods may fire within one long
 // frame, in order. Timers due in the same frame fire in order of due time, then of creation.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -35,9 +35,9 @@ public:
     double resume(TimerId id);
     void cancelAll();
 
-    bool exists(TimerId id) const;
+    bool exists(TimerId id) const { return find(id) != nullptr; }
     bool isPaused(TimerId id) const;
-    std::size_t size() const { return timers_.size() - pendingErase_.size(); }
+    std::size_t size() const { return live_; }
 
     // Runs every timer due at or before `nowMs`. Timers created during the update fire no earlier
     // than the next update.
@@ -52,28 +52,39 @@ private:
         double delay = 0;
         double due = 0;
         double remaining = 0;  // while paused
+        std::uint64_t seq = 0;  // creation order: breaks ties between timers due at once
         int iterations = 1;
         int count = 0;
+        std::uint32_t generation = 0;
+        std::uint32_t version = 0;
+        bool used = false;
         bool paused = false;
-        bool cancelled = false;
-        std::uint64_t version = 0;
         Callback cb;
     };
     struct Entry {
         double due;
         std::uint64_t seq;
-        TimerId id;
-        std::uint64_t version;
+        std::uint32_t slot;
+        std::uint32_t version;
         bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
-    void schedule(TimerId id, Timer& t);
+    // A handle is the slot's generation and its index + 1, so a stale handle never finds a new timer.
+    static TimerId handle(std::uint32_t slot, std::uint32_t generation) {
+        return (static_cast<TimerId>(generation) << 32) | (slot + 1);
+    }
+    Timer* find(TimerId id);
+    const Timer* find(TimerId id) const;
+    void schedule(std::uint32_t slot, Timer& t);
+    void release(std::uint32_t slot);
 
-    std::unordered_map<TimerId, Timer> timers_;
+    // A deque: slots keep their address while callbacks add timers.
+    std::deque<Timer> slots_;
+    std::vector<std::uint32_t> free_;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
-    std::vector<TimerId> pendingStart_;
-    std::vector<TimerId> pendingErase_;  // cancelled while their callback may be running
+    std::vector<std::uint32_t> pendingStart_;
+    std::vector<std::uint32_t> pendingFree_;  // finished or cancelled while their callback may be running
+    std::size_t live_ = 0;
     bool updating_ = false;
-    TimerId nextId_ = 0;
     std::uint64_t seq_ = 0;
     double now_ = 0;
     std::function<double()> source_;

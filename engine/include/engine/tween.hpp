@@ -69,33 +69,48 @@ private:
     struct Prop {
         int key;
         double start = 0, end = 0;  // resolved when the tween starts
-        double given;               // the value passed in
+        double given = 0;           // the value passed in
+    };
+    // What the per-frame pass needs, packed and stored by value so that the pass walks memory in
+    // order; the rest (callbacks, tag, further properties) stays in the tween's cold record.
+    struct Tween;
+    struct Hot {
+        Tween* cold = nullptr;
+        const Animatable* raw = nullptr;
+        std::weak_ptr<Animatable> target;
+        double startAt = 0;  // when the current iteration began (or begins, during the delay)
+        double time = 0;
+        easing::Function easing = nullptr;
+        int iterations = 1;
+        int iteration = 0;
+        std::uint8_t inlineProps = 0;
+        bool moreProps = false;
+        bool started = false, paused = false, done = false, isFrom = false;
+        Prop props[2];
     };
     struct Tween {
-        TweenId id;
-        std::weak_ptr<Animatable> target;
-        const Animatable* raw;
+        TweenId id = 0;
+        const Animatable* raw = nullptr;
         TweenParams p;
-        std::vector<Prop> props;
-        bool isFrom = false;
-        bool started = false;
-        bool paused = false;
+        std::vector<Prop> moreProps;  // beyond the two kept in the hot record
         bool done = false;
-        double startAt = 0;   // when the current iteration began (or begins, during the delay)
+        bool paused = false;
         double pausedAt = 0;
-        int iteration = 0;
     };
     TweenId add(const std::shared_ptr<Animatable>& target, TweenParams params, bool isFrom);
     template <typename Pred>
     int forEach(Pred pred, int action);
-    bool apply(Tween& t, int action);
+    bool apply(std::size_t index, int action);
+    void compact();
 
-    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<Hot> hot_;
+    std::vector<std::unique_ptr<Tween>> cold_;
     std::unordered_map<TweenId, Tween*> byId_;
     TweenId nextId_ = 0;
     double now_ = 0;
     std::function<double()> source_;
     int updating_ = 0;
+    std::size_t finished_ = 0;  // tweens done since the last compaction
 };
 
 }  // namespace engine

@@ -5,84 +5,105 @@
 
 namespace engine {
 
-TimerId TimerManager::performWithDelay(double delayMs, Callback cb, int iterations) {
-    const TimerId id = ++nextId_;
-    Timer t;
-    t.delay = std::max(0.0, delayMs);
-    t.due = now() + t.delay;
-    t.iterations = iterations <= 0 ? forever : iterations;
-    t.cb = std::move(cb);
-    auto& ref = timers_.emplace(id, std::move(t)).first->second;
-    if (updating_) {
-        pendingStart_.push_back(id);  // joins the queue once this update is over
-    } else {
-        schedule(id, ref);
-    }
-    return id;
+TimerManager::Timer* TimerManager::find(TimerId id) {
+    return const_cast<Timer*>(static_cast<const TimerManager*>(this)->find(id));
 }
 
-void TimerManager::schedule(TimerId id, Timer& t) {
+const TimerManager::Timer* TimerManager::find(TimerId id) const {
+    const std::uint64_t index = (id & 0xffffffffu);
+    if (index == 0 || index > slots_.size()) return nullptr;
+    const Timer& t = slots_[index - 1];
+    if (!t.used || t.generation != static_cast<std::uint32_t>(id >> 32)) return nullptr;
+    return &t;
+}
+
+TimerId TimerManager::performWithDelay(double delayMs, Callback cb, int iterations) {
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Timer& t = slots_[slot];
+    t.delay = std::max(0.0, delayMs);
+    t.due = now() + t.delay;
+    t.remaining = 0;
+    t.seq = ++seq_;
+    t.iterations = iterations <= 0 ? forever : iterations;
+    t.count = 0;
+    ++t.generation;
+    t.used = true;
+    t.paused = false;
+    t.cb = std::move(cb);
+    ++live_;
+    if (updating_) {
+        pendingStart_.push_back(slot);  // joins the queue once this update is over
+    } else {
+        schedule(slot, t);
+    }
+    return handle(slot, t.generation);
+}
+
+void TimerManager::schedule(std::uint32_t slot, Timer& t) {
     ++t.version;
-    queue_.push({t.due, id, id, t.version});
+    queue_.push({t.due, t.seq, slot, t.version});
+}
+
+void TimerManager::release(std::uint32_t slot) {
+    Timer& t = slots_[slot];
+    if (!t.used) return;
+    t.used = false;
+    ++t.version;  // queued entries go stale
+    --live_;
+    if (updating_) {
+        pendingFree_.push_back(slot);  // its callback may be running: free it after the update
+    } else {
+        t.cb = nullptr;
+        free_.push_back(slot);
+    }
 }
 
 bool TimerManager::cancel(TimerId id) {
-    auto it = timers_.find(id);
-    if (it == timers_.end() || it->second.cancelled) return false;
-    if (updating_) {
-        // The callback may be running right now: keep it alive until the update is over.
-        it->second.cancelled = true;
-        ++it->second.version;
-        pendingErase_.push_back(id);
-        return true;
-    }
-    timers_.erase(it);
+    if (!find(id)) return false;
+    release(static_cast<std::uint32_t>((id & 0xffffffffu) - 1));
     return true;
 }
 
 void TimerManager::cancelAll() {
-    if (updating_) {
-        for (auto& [id, t] : timers_) cancel(id);
-        return;
-    }
-    timers_.clear();
-    queue_ = {};
-    pendingStart_.clear();
-}
-
-bool TimerManager::exists(TimerId id) const {
-    auto it = timers_.find(id);
-    return it != timers_.end() && !it->second.cancelled;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].used) release(i);
+    if (!updating_) queue_ = {};
 }
 
 bool TimerManager::isPaused(TimerId id) const {
-    auto it = timers_.find(id);
-    return it != timers_.end() && it->second.paused;
+    const Timer* t = find(id);
+    return t && t->paused;
 }
 
 double TimerManager::pause(TimerId id) {
-    auto it = timers_.find(id);
-    if (it == timers_.end()) return -1;
-    Timer& t = it->second;
-    if (t.paused) return t.remaining;
-    t.paused = true;
-    t.remaining = std::max(0.0, t.due - now());
-    ++t.version;  // the queued entry goes stale
-    return t.remaining;
+    Timer* t = find(id);
+    if (!t) return -1;
+    if (t->paused) return t->remaining;
+    t->paused = true;
+    t->remaining = std::max(0.0, t->due - now());
+    ++t->version;  // the queued entry goes stale
+    return t->remaining;
 }
 
 double TimerManager::resume(TimerId id) {
-    auto it = timers_.find(id);
-    if (it == timers_.end() || !it->second.paused) return -1;
-    Timer& t = it->second;
-    t.paused = false;
-    t.due = now() + t.remaining;
+    Timer* t = find(id);
+    if (!t || !t->paused) return -1;
+    t->paused = false;
+    t->due = now() + t->remaining;
+    const auto slot = static_cast<std::uint32_t>((id & 0xffffffffu) - 1);
     if (updating_) {
-        pendingStart_.push_back(id);
+        pendingStart_.push_back(slot);
     } else {
-        schedule(id, t);
+        schedule(slot, *t);
     }
-    return t.remaining;
+    return t->remaining;
 }
 
 void TimerManager::update(double nowMs) {
@@ -91,29 +112,28 @@ void TimerManager::update(double nowMs) {
     while (!queue_.empty() && queue_.top().due <= nowMs) {
         const Entry e = queue_.top();
         queue_.pop();
-        auto it = timers_.find(e.id);
-        if (it == timers_.end() || it->second.version != e.version || it->second.paused || it->second.cancelled)
-            continue;
-        Timer& t = it->second;  // map nodes are stable while the callback adds timers
+        Timer& t = slots_[e.slot];  // stable while callbacks add timers
+        if (!t.used || t.version != e.version || t.paused) continue;
         ++t.count;
-        const bool last = t.iterations != forever && t.count >= t.iterations;
-        TimerEvent ev{e.id, t.count, nowMs};
-        if (last) {
-            t.cancelled = true;
-            pendingErase_.push_back(e.id);
+        const TimerEvent ev{handle(e.slot, t.generation), t.count, nowMs};
+        if (t.iterations != forever && t.count >= t.iterations) {
+            release(e.slot);  // the callback still runs: the slot is freed after the update
         } else {
             // A zero delay repeats once a frame rather than spinning within one.
             t.due = t.delay > 0 ? t.due + t.delay : std::nextafter(nowMs, nowMs + 1);
-            schedule(e.id, t);
+            schedule(e.slot, t);
         }
         if (t.cb) t.cb(ev);
     }
     updating_ = false;
-    for (TimerId id : pendingErase_) timers_.erase(id);
-    pendingErase_.clear();
-    for (TimerId id : pendingStart_) {
-        auto it = timers_.find(id);
-        if (it != timers_.end() && !it->second.paused) schedule(id, it->second);
+    for (std::uint32_t slot : pendingFree_) {
+        slots_[slot].cb = nullptr;
+        free_.push_back(slot);
+    }
+    pendingFree_.clear();
+    for (std::uint32_t slot : pendingStart_) {
+        Timer& t = slots_[slot];
+        if (t.used && !t.paused) schedule(slot, t);
     }
     pendingStart_.clear();
 }

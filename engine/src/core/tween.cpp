@@ -17,13 +17,20 @@ TweenId TweenManager::from(const std::shared_ptr<Animatable>& target, TweenParam
 
 TweenId TweenManager::add(const std::shared_ptr<Animatable>& target, TweenParams params, bool isFrom) {
     if (!target) return 0;
-    auto t = std::make_unique<Tween>();
-    t->id = ++nextId_;
-    t->target = target;
-    t->raw = target.get();
-    t->isFrom = isFrom;
+    auto cold = std::make_unique<Tween>();
+    cold->id = ++nextId_;
+    cold->raw = target.get();
     if (!params.easing) params.easing = easing::linear;
     params.time = std::max(0.0, params.time);
+
+    Hot h;
+    h.cold = cold.get();
+    h.raw = target.get();
+    h.target = target;
+    h.time = params.time;
+    h.easing = params.easing;
+    h.iterations = params.iterations;
+    h.isFrom = isFrom;
     for (const auto& [name, value] : params.values) {
         const int key = target->propertyKey(name);
         if (key < 0) continue;
@@ -32,36 +39,44 @@ TweenId TweenManager::add(const std::shared_ptr<Animatable>& target, TweenParams
             // A "from" tween jumps to the given values at once and returns to the present ones.
             p.end = target->getProperty(key);
             p.start = params.delta ? p.end + value : value;
+            target->setProperty(key, p.start);
         }
-        t->props.push_back(p);
+        if (h.inlineProps < 2) {
+            h.props[h.inlineProps++] = p;
+        } else {
+            cold->moreProps.push_back(p);
+            h.moreProps = true;
+        }
     }
-    if (isFrom)
-        for (const auto& p : t->props) target->setProperty(p.key, p.start);
-    t->p = std::move(params);
-    t->startAt = now() + t->p.delay;
-    byId_[t->id] = t.get();
-    const TweenId id = t->id;
-    tweens_.push_back(std::move(t));
+    h.startAt = now() + params.delay;
+    cold->p = std::move(params);
+    const TweenId id = cold->id;
+    byId_[id] = cold.get();
+    cold_.push_back(std::move(cold));
+    hot_.push_back(std::move(h));
     return id;
 }
 
-bool TweenManager::apply(Tween& t, int action) {
-    if (t.done) return false;
+bool TweenManager::apply(std::size_t index, int action) {
+    Hot& h = hot_[index];
+    if (h.done) return false;
+    Tween& t = *h.cold;
     switch (action) {
         case Cancel:
-            t.done = true;
+            h.done = t.done = true;
+            ++finished_;
             if (t.p.onCancel) t.p.onCancel();
             return true;
         case Pause:
-            if (t.paused) return false;
-            t.paused = true;
+            if (h.paused) return false;
+            h.paused = t.paused = true;
             t.pausedAt = now();
             if (t.p.onPause) t.p.onPause();
             return true;
         case Resume:
-            if (!t.paused) return false;
-            t.paused = false;
-            t.startAt += now() - t.pausedAt;
+            if (!h.paused) return false;
+            h.paused = t.paused = false;
+            h.startAt += now() - t.pausedAt;
             if (t.p.onResume) t.p.onResume();
             return true;
     }
@@ -70,17 +85,30 @@ bool TweenManager::apply(Tween& t, int action) {
 
 template <typename Pred>
 int TweenManager::forEach(Pred pred, int action) {
+    // Callbacks may add tweens: pick the matches first, by id, then act on each still present.
+    std::vector<TweenId> ids;
+    for (const Hot& h : hot_)
+        if (!h.done && pred(*h.cold)) ids.push_back(h.cold->id);
     int n = 0;
-    // Callbacks may add tweens: walk a snapshot of the ids.
-    std::vector<Tween*> list;
-    for (auto& t : tweens_)
-        if (!t->done && pred(*t)) list.push_back(t.get());
-    for (Tween* t : list) n += apply(*t, action) ? 1 : 0;
-    if (!updating_) std::erase_if(tweens_, [this](const std::unique_ptr<Tween>& t) {
+    for (TweenId id : ids) {
+        for (std::size_t i = 0; i < hot_.size(); ++i) {
+            if (hot_[i].cold->id != id) continue;
+            n += apply(i, action) ? 1 : 0;
+            break;
+        }
+    }
+    if (!updating_) compact();
+    return n;
+}
+
+void TweenManager::compact() {
+    if (finished_ == 0) return;
+    finished_ = 0;
+    std::erase_if(hot_, [](const Hot& h) { return h.done; });
+    std::erase_if(cold_, [this](const std::unique_ptr<Tween>& t) {
         if (t->done) byId_.erase(t->id);
         return t->done;
     });
-    return n;
 }
 
 bool TweenManager::cancel(TweenId id) { return forEach([id](const Tween& t) { return t.id == id; }, Cancel) > 0; }
@@ -114,58 +142,69 @@ bool TweenManager::exists(TweenId id) const {
 }
 
 std::size_t TweenManager::size() const {
-    return static_cast<std::size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->done; }));
+    return static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Hot& h) { return !h.done; }));
 }
 
 void TweenManager::update(double nowMs) {
     now_ = nowMs;
     ++updating_;
-    const std::size_t n = tweens_.size();  // tweens added by callbacks start next frame
+    const std::size_t n = hot_.size();  // tweens added by callbacks start next frame
     for (std::size_t i = 0; i < n; ++i) {
-        Tween& t = *tweens_[i];
-        if (t.done || t.paused || nowMs < t.startAt) continue;
+        {
+            const Hot& h = hot_[i];
+            if (h.done || h.paused || nowMs < h.startAt) continue;
+        }
         // Single-threaded: a target that has not expired stays alive for this call.
-        Animatable* target = t.target.expired() ? nullptr : const_cast<Animatable*>(t.raw);
+        Animatable* target = hot_[i].target.expired() ? nullptr : const_cast<Animatable*>(hot_[i].raw);
         if (!target || target->animationTargetGone()) {
-            t.done = true;  // dropped silently
+            hot_[i].done = hot_[i].cold->done = true;  // dropped silently
+            ++finished_;
             continue;
         }
-        if (!t.started) {
-            t.started = true;
-            if (!t.isFrom) {
-                for (auto& p : t.props) {
+        if (!hot_[i].started) {
+            Hot& h = hot_[i];
+            h.started = true;
+            if (!h.isFrom) {
+                auto resolve = [&](Prop& p) {
                     p.start = target->getProperty(p.key);
-                    p.end = t.p.delta ? p.start + p.given : p.given;
-                }
+                    p.end = h.cold->p.delta ? p.start + p.given : p.given;
+                };
+                for (int k = 0; k < h.inlineProps; ++k) resolve(h.props[k]);
+                if (h.moreProps)
+                    for (auto& p : h.cold->moreProps) resolve(p);
             }
-            if (t.p.onStart) t.p.onStart();
-            if (t.done) continue;
+            if (h.cold->p.onStart) {
+                auto cb = h.cold->p.onStart;
+                cb();  // may add tweens: hot_ may move, so look the record up again below
+            }
+            if (hot_[i].done) continue;
         }
-        const double elapsed = nowMs - t.startAt;
-        const double frac = t.p.time <= 0 ? 1.0 : std::min(1.0, elapsed / t.p.time);
-        const double e = frac >= 1.0 ? 1.0 : t.p.easing(frac);
-        for (const auto& p : t.props) target->setProperty(p.key, p.start + (p.end - p.start) * e);
+        Hot& h = hot_[i];
+        const double elapsed = nowMs - h.startAt;
+        const double frac = h.time <= 0 ? 1.0 : std::min(1.0, elapsed / h.time);
+        const double e = frac >= 1.0 ? 1.0 : h.easing(frac);
+        for (int k = 0; k < h.inlineProps; ++k) {
+            const Prop& p = h.props[k];
+            target->setProperty(p.key, p.start + (p.end - p.start) * e);
+        }
+        if (h.moreProps)
+            for (const auto& p : h.cold->moreProps) target->setProperty(p.key, p.start + (p.end - p.start) * e);
         if (frac < 1.0) continue;
-        ++t.iteration;
-        const bool endless = t.p.iterations <= 0;
-        if (endless || t.iteration < t.p.iterations) {
-            // Next pass starts where this one should have ended, from the same start values.
-            t.startAt += t.p.time > 0 ? t.p.time : (nowMs - t.startAt) + 1e-9;
-            if (t.p.time > 0 && nowMs >= t.startAt + t.p.time) t.startAt = nowMs;
-            if (t.p.onRepeat) t.p.onRepeat();
+        ++h.iteration;
+        Tween& cold = *h.cold;
+        if (h.iterations <= 0 || h.iteration < h.iterations) {
+            // The next pass starts where this one should have ended, from the same start values.
+            h.startAt += h.time > 0 ? h.time : (nowMs - h.startAt) + 1e-9;
+            if (h.time > 0 && nowMs >= h.startAt + h.time) h.startAt = nowMs;
+            if (cold.p.onRepeat) cold.p.onRepeat();
             continue;
         }
-        t.done = true;
-        if (t.p.onComplete) t.p.onComplete();
+        h.done = cold.done = true;
+        ++finished_;
+        if (cold.p.onComplete) cold.p.onComplete();
     }
     --updating_;
-    if (updating_ == 0) {
-        std::erase_if(tweens_, [this](const std::unique_ptr<Tween>& t) {
-            if (t->done) byId_.erase(t->id);
-            return t->done;
-        });
-    }
+    if (updating_ == 0) compact();
 }
 
 }  // namespace engine
