@@ -82,8 +82,8 @@ protected:
         engine::files::resetDirectories();
         fs::remove_all(dir);
     }
-    void startServer() {
-        server.reply("GET", "/gridmere2/php/getmyrank.php", 200, "[]");
+    void startServer(const std::string& rankAnswer = "[]") {
+        server.reply("GET", "/gridmere2/php/getmyrank.php", 200, rankAnswer);
         server.reply("POST", "/gridmere2/php/logevent.php", 200, "ok");
         ASSERT_TRUE(server.start());
         dataServerAddress = server.url();
@@ -242,4 +242,22 @@ TEST_F(PersistOnline, ForcedSavePostsTheRecordAndMapOnlyFromLevelTenWithResident
     EXPECT_EQ(server.requestCount(), 0u);
     ASSERT_FALSE(icons.empty());
     EXPECT_FALSE(icons.back());
+}
+
+TEST_F(PersistOnline, NewViewsAndLikesShowOnTheBadgeOnce) {
+    startServer(R"([{"views": "12", "likes": 3}])");
+    gameStats.myViews = 10;
+    gameStats.myLikes = 2;
+    std::vector<int> badge;
+    gameStats.show_NewVisits = [&badge](int n) { badge.push_back(n); };
+    gameStats.getMyStats();
+    ASSERT_TRUE(pumpUntil([&] { return !badge.empty(); }));
+    EXPECT_EQ(badge, std::vector<int>{3});
+    EXPECT_EQ(gameStats.myViews, 12);
+    // The next poll, a minute later, brings the same figures: nothing new to show.
+    rt.advance(60000);
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo("getmyrank.php") == 2; }));
+    ASSERT_TRUE(pumpUntil([] { return engine::http::client().pendingCount() == 0; }));
+    rt.advance(100);
+    EXPECT_EQ(badge, std::vector<int>{3});
 }
