@@ -48,11 +48,9 @@ StartupHooks standInHooks() {
     h.testConnection = [] { return !gOffline && !dataServerAddress.empty(); };
     // The game state's loader: the saved record, and the server's copy when online.
     h.getData = [] { gameStats.getData(); };
-    h.logError = [](const std::string& text) { engine::console::print("error log: " + text); };
-    h.logMessage = [](const std::string& text) {
-        gameStats.messageLog.push_back({text, std::to_string(gameStats.gameTime)});
-        if (gameStats.messageLog.size() > 150) gameStats.messageLog.erase(gameStats.messageLog.begin());
-    };
+    // The data server's error log and the player's message log of the game state.
+    h.logError = [](const std::string& text) { gameStats.logError(text); };
+    h.logMessage = [](const std::string& text) { gameStats.logMessage(text); };
     h.startTimer = [] {};
     h.loadAdManager = [] {};
     h.loadRenderer = [] {};
