@@ -1,0 +1,80 @@
+// The gridmere program itself, started as a player would: headless runs reach the city scene, and a
+// debug run on the GL renderer draws the frame-rate meter.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+GameRun runGame(const std::string& args) {
+    const char* game = std::getenv("GRIDMERE_GAME");
+    const std::string exe = game ? game : GRIDMERE_RUNTIME_DIR "/gridmere";
+    const fs::path docs = fs::temp_directory_path() / ("gm2-program-" + std::to_string(::getpid()));
+    fs::create_directories(docs);
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s KILL 60 '" + exe +
+                            "' --virtual-clock --documents '" + docs.string() + "' " + args + " 2>&1";
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    fs::remove_all(docs);
+    return r;
+}
+}  // namespace
+
+TEST(StartupProgram, HeadlessDebugRunReachesTheCityScene) {
+    const GameRun r = runGame("--headless --debug --offline --seconds 3");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("debug build = 1.38  1380 running on "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("playing offline"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("city scene entered"), std::string::npos) << r.output;
+}
+
+TEST(StartupProgram, ReleaseRunSilencesTheConsoleAfterTheBuildLine) {
+    const GameRun r = runGame("--headless --offline --seconds 7");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("production build = 1.38  1380"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("playing offline"), std::string::npos) << r.output;
+}
+
+TEST(StartupProgram, DebugRunDrawsTheFrameRateMeterWithGL) {
+    const fs::path shot = fs::temp_directory_path() / ("gm2-meter-" + std::to_string(::getpid()) + ".png");
+    const GameRun r = runGame("--debug --offline --window 960x540 --screenshot '" + shot.string() + "' --after 4000");
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    ASSERT_EQ(w, 960);
+    ASSERT_EQ(h, 540);
+    // The meter: a black panel at 60 % over the scene, 20 units in from the left and 140 above the
+    // bottom edge, scaled 0.8 (240 x 84 units, y 400 .. 484); a pixel inside it is darker than one
+    // just below it (both left of the loading picture and between the loading screen's bands).
+    auto lum = [&](int x, int y) {
+        const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
+        return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+    };
+    const double inside = lum(150, 472), outside = lum(150, 487);
+    EXPECT_LT(inside, outside * 0.6) << inside << " vs " << outside;
+    // Its "FPS: " line puts light pixels in the top row of the panel.
+    double brightest = 0;
+    for (int y = 402; y < 425; ++y)
+        for (int x = 24; x < 110; ++x) brightest = std::max(brightest, lum(x, y));
+    EXPECT_GT(brightest, 150);
+    stbi_image_free(px);
+    fs::remove(shot);
+}
