@@ -7,12 +7,21 @@
 #include "config.hpp"
 #include "constants.hpp"
 #include "engine/app.hpp"
+#include "engine/audio.hpp"
+#include "engine/fonts.hpp"
 #include "engine/cmdline.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
+
+namespace gridmere {
+// The map model's and the UI kit's headers declare different things under some of the same names
+// (their slot and its filler), so main names only the two it needs.
+extern bool debugBuild;
+void connectMapSeamsToUi();
+}  // namespace gridmere
 
 namespace {
 std::string fromEnvironment(const char* name) {
@@ -77,6 +86,12 @@ int main(int argc, char** argv) {
     const bool started = app.init([&](engine::Runtime& rt) {
         followViewport();
         rt.resize.add([](const engine::ResizeEvent&) { followViewport(); });
+        // Texts measure with the real fonts, headless too, so layout is the same in both.
+        engine::fonts::install();
+        // The mixer (silent when headless); the sound module takes it over at start-up.
+        engine::audio().init(options.headless);
+        gridmere::debugBuild = settings.debug;
+        gridmere::connectMapSeamsToUi();
         gridmere::installOnlineServices();
         gridmere::launchGame(settings);
     });
