@@ -41,8 +41,9 @@ TEST_F(MapResize, SmallerMapIsCentredInABandAndItsOpenLandMovesWithIt) {
             if (x > 20 && x <= 180 && y > 20 && y <= 180) continue;
             const MapTile& t = buildings[x][y];
             EXPECT_EQ(t.isWater, t.landHeight == 0) << x << "," << y;
-            if (t.building == "t119" || t.building == "t120" || t.building == "t121" || t.building == "t122")
+            if (t.building == "t119" || t.building == "t120" || t.building == "t121" || t.building == "t122") {
                 EXPECT_TRUE(t.isWater) << x << "," << y;
+            }
             (t.isWater ? water : land) += 1;
         }
     EXPECT_EQ(land + water, 40000 - 160 * 160);
@@ -77,7 +78,9 @@ TEST_F(MapResize, SidesThatGiveAFractionalBandArePlacedOnABlockBoundary) {
         json grid = uniformGrid(c.n, "2");
         grid[0][0] = "2,r1";
         ASSERT_TRUE(gameStats.applySavedMap(grid)) << c.n;
-        if (c.offset >= 0) EXPECT_EQ(buildings[1 + c.offset][1 + c.offset].building, "r1") << c.n;
+        if (c.offset >= 0) {
+            EXPECT_EQ(buildings[1 + c.offset][1 + c.offset].building, "r1") << c.n;
+        }
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y)
                 ASSERT_EQ(buildings[x][y].isWater, buildings[x][y].landHeight == 0) << c.n << ": " << x << "," << y;

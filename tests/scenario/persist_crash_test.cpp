@@ -91,7 +91,9 @@ TEST(PersistCrash, SaveKilledAtARandomPointLeavesTheOldOrTheNewCity) {
         EXPECT_TRUE(tile == "1" || tile == "2" || tile == "3") << tile;
         for (int x = 0; x < 200; ++x)
             for (int y = 0; y < 200; ++y)
-                if (x != 149 || y != 149) ASSERT_EQ((*data)[x][y], base[x][y]) << round;
+                if (x != 149 || y != 149) {
+                    ASSERT_EQ((*data)[x][y], base[x][y]) << round;
+                }
         // No document is ever left unreadable.
         for (const auto& entry : fs::directory_iterator(dir))
             EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);

@@ -182,7 +182,7 @@ TEST_F(PersistOnline, MapRequestCancelledOrUnansweredCountsAsFailed) {
     ASSERT_TRUE(gameStats.networkID.has_value());
     engine::http::client().cancel(*gameStats.networkID);
     gameStats.networkID.reset();
-    ASSERT_TRUE(pumpUntil([&] { return ready > 0; })) << [&] { std::string all; for (auto& l : lines) all += l + "\n"; return all; }();
+    ASSERT_TRUE(pumpUntil([&] { return ready > 0; }));
     EXPECT_TRUE(printed("request cancelled"));
     EXPECT_EQ(buildings[101][101].building, "t110");
 
@@ -228,7 +228,9 @@ TEST_F(PersistOnline, ForcedSavePostsTheRecordAndMapOnlyFromLevelTenWithResident
         EXPECT_EQ(post.params.count("lev") ? post.params.at("lev") : "", std::to_string(c.level));
         EXPECT_EQ(post.params.count("data") == 1, c.full) << c.level;
         EXPECT_EQ(post.params.count("map") == 1, c.full) << c.level;
-        if (c.full) EXPECT_EQ(json::parse(post.params.at("map")), *documents::load("data"));
+        if (c.full) {
+            EXPECT_EQ(json::parse(post.params.at("map")), *documents::load("data"));
+        }
         EXPECT_FALSE(gameStats.saving);
     }
     // Offline: both documents, nothing posted, the icons hidden at the end.
