@@ -8,6 +8,7 @@
 #include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/easing.hpp"
+#include "engine/reviewprompt.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
 #include "engine/random.hpp"
@@ -32,7 +33,7 @@ void resetLevelFunctionsUi() {
     messageLayer = [] { return static_cast<engine::Group*>(nullptr); };
     mapZoom = [] { return 1.0; };
     resetTouch = [] {};
-    showReviewPrompt = [](const std::string& storeId) { engine::console::print("review prompt for " + storeId); };
+    showReviewPrompt = [](const std::string& storeId) { engine::reviewprompt::show(storeId); };
     leaveBreadcrumb = [](const std::string&) {};
 }
 

@@ -15,6 +15,7 @@
 #include "engine/platform.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/textentry.hpp"
 
 namespace gridmere {
 // The map model's and the UI kit's headers declare different things under some of the same names
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         engine::audio().init(options.headless);
         gridmere::debugBuild = settings.debug;
         gridmere::connectMapSeamsToUi();
+        gridmere::useEngineTextField();
         gridmere::installOnlineServices();
         gridmere::launchGame(settings);
     });

@@ -32,6 +32,8 @@ using TextFieldFactory =
     std::function<std::shared_ptr<NativeTextField>(engine::Group* parent, double x, double y, double w, double h)>;
 extern TextFieldFactory newNativeTextField;
 void resetNativeTextField();
+// Makes the dialog use the engine's keyboard-driven text field (the running game does this).
+void useEngineTextField();
 
 namespace textentry {
 
