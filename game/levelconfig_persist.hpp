@@ -15,7 +15,7 @@ namespace gridmere {
 
 struct MapTile;
 
-// The record of a tile as the map save writes it (Part of the map grid format: `tileString`).
+// The record of a tile as the map save writes it (one field of the map grid format: `tileString`).
 TileRecord tileRecordOf(const MapTile& tile);
 std::string tileStringOf(const MapTile& tile);
 

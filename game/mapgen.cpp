@@ -102,21 +102,7 @@ int paintRiver(Meander& meander, bool alongY, bool fromLow) {
 void fillHoles() {
     for (int pass = 0; pass < 10; ++pass)
         for (int x = 1; x <= side; ++x)
-            for (int y = 1; y <= side; ++y) {
-                MapTile& t = buildings[x][y];
-                auto h = [](int ax, int ay) { return buildings[ax][ay].landHeight; };
-                const int pairs[4][4] = {{x - 1, y, x + 1, y},
-                                         {x, y - 1, x, y + 1},
-                                         {x - 1, y - 1, x + 1, y + 1},
-                                         {x - 1, y + 1, x + 1, y - 1}};
-                for (const auto& p : pairs) {
-                    const int a = h(p[0], p[1]), b = h(p[2], p[3]);
-                    if (a == b && t.landHeight < a) {
-                        t.landHeight = a;
-                        break;
-                    }
-                }
-            }
+            for (int y = 1; y <= side; ++y) fillHoleAt(x, y);
 }
 
 void plantTrees(double treeDensity) {
@@ -195,6 +181,23 @@ std::array<int, 4> paintRivers() {
     painted[2] = paintRiver(meander, false, true);   // from x = 1
     painted[3] = paintRiver(meander, false, false);  // from x = 200
     return painted;
+}
+
+bool fillHoleAt(int x, int y) {
+    MapTile& t = buildings[x][y];
+    auto h = [](int ax, int ay) { return buildings[ax][ay].landHeight; };
+    const int pairs[4][4] = {{x - 1, y, x + 1, y},
+                             {x, y - 1, x, y + 1},
+                             {x - 1, y - 1, x + 1, y + 1},
+                             {x - 1, y + 1, x + 1, y - 1}};
+    for (const auto& p : pairs) {
+        const int a = h(p[0], p[1]), b = h(p[2], p[3]);
+        if (a == b && t.landHeight < a) {
+            t.landHeight = a;
+            return true;
+        }
+    }
+    return false;
 }
 
 void placeShorePieces() {

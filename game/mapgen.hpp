@@ -30,6 +30,9 @@ double edgeFalloff(int x, int y, double edgeExponent);
 // The four rivers (from y = 1, y = 200, x = 1, x = 200 in that order) painted into the tiles' noise
 // (0.1); the number of rows or columns each painted.
 std::array<int, 4> paintRivers();
+// Raises tile (x, y) to the height of two opposite neighbours (across, along or on a diagonal)
+// that are level with each other and higher than it; true when it rose.
+bool fillHoleAt(int x, int y);
 // Water tiles whose four corners touch higher land rise one step (and are land then); water tiles
 // with three such corners get a shore piece.
 void placeShorePieces();

@@ -11,6 +11,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "levelfunctions_tiles.hpp"
+#include "mapgen.hpp"
 #include "tilestats.hpp"
 
 namespace gridmere {
@@ -108,25 +109,12 @@ void grow(const json& grid, int n, int d) {
         }
     }
     // 6. Holes in the band, twice.
-    auto h = [](int x, int y) { return buildings[x][y].landHeight; };
     for (int pass = 0; pass < 2; ++pass)
         for (int x = 1; x <= side; ++x)
-            for (int y = 1; y <= side; ++y) {
-                if (!inBand(x, y)) continue;
-                MapTile& t = buildings[x][y];
-                const int pairs[4][4] = {{x - 1, y, x + 1, y},
-                                         {x, y - 1, x, y + 1},
-                                         {x - 1, y - 1, x + 1, y + 1},
-                                         {x - 1, y + 1, x + 1, y - 1}};
-                for (const auto& p : pairs) {
-                    const int a = h(p[0], p[1]), b = h(p[2], p[3]);
-                    if (a == b && t.landHeight < a) {
-                        t.landHeight = a;
-                        break;
-                    }
-                }
-            }
+            for (int y = 1; y <= side; ++y)
+                if (inBand(x, y)) fillHoleAt(x, y);
     // 7. No cliffs: a band tile rises towards a neighbour more than one step higher.
+    auto h = [](int x, int y) { return buildings[x][y].landHeight; };
     for (int pass = 0; pass < 5; ++pass)
         for (int x = 1; x <= side; ++x)
             for (int y = 1; y <= side; ++y) {

@@ -49,6 +49,9 @@ struct Affine {
     Affine inverse() const;
 };
 
+// The axis-aligned bounds of a rectangle after a transform (its four corners transformed).
+Bounds transformBounds(const Affine& m, const Bounds& b);
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;

@@ -38,7 +38,6 @@ Affine Affine::inverse() const {
     return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
 }
 
-namespace {
 Bounds transformBounds(const Affine& m, const Bounds& b) {
     Bounds out;
     if (b.empty()) return out;
@@ -48,6 +47,8 @@ Bounds transformBounds(const Affine& m, const Bounds& b) {
     }
     return out;
 }
+
+namespace {
 
 Bounds anchoredRect(double w, double h, double ax, double ay) {
     return {-ax * w, -ay * h, (1 - ax) * w, (1 - ay) * h};

@@ -166,16 +166,6 @@ inline bool rectVisible(const Affine& m, double x0, double y0, double x1, double
     return lx <= view.xMax && hx >= view.xMin && ly <= view.yMax && hy >= view.yMin;
 }
 
-Bounds transformBounds(const Affine& m, const Bounds& b) {
-    Bounds out;
-    if (b.empty()) return out;
-    for (auto [x, y] : {std::pair{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMin, b.yMax}, {b.xMax, b.yMax}}) {
-        const Point p = m.apply(x, y);
-        out.add(p.x, p.y);
-    }
-    return out;
-}
-
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 Color lerp(const Color& a, const Color& b, float t) {
