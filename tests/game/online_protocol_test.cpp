@@ -125,8 +125,9 @@ TEST_F(OnlineTest, EveryRequestButTheTimeCarriesTheCityAndItsDigest) {
         }
         ASSERT_TRUE(r.hasHeader("device")) << r.path;
         EXPECT_EQ(r.header("hash"), engine::crypto::md5Hex(r.header("device"))) << r.path;
-        if (auto it = expected.find(r.path); it != expected.end())
+        if (auto it = expected.find(r.path); it != expected.end()) {
             EXPECT_EQ(r.header("device"), it->second) << r.path;
+        }
     }
     for (const auto& [path, id] : expected) EXPECT_GE(seen[path], 1) << path;
 
@@ -226,7 +227,9 @@ TEST_F(OnlineTest, UploadFieldsComeInOrderWithRecordAndMapOnlyWhenTheCityQualifi
             EXPECT_EQ(engine::json::decode(f.at("data")).value(), json({{"xp", 5}}));
             EXPECT_EQ(engine::json::decode(f.at("map")).value(), grid);
         }
-        if (c.withRanking) EXPECT_EQ(f.at("rank6"), "6");
+        if (c.withRanking) {
+            EXPECT_EQ(f.at("rank6"), "6");
+        }
     }
 }
 

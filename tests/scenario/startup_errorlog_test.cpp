@@ -81,8 +81,9 @@ TEST_F(StartupErrorLog, RepeatsAreSentOnceAlternatingErrorsEachTime) {
     settle();
     EXPECT_EQ(errorLogRequests(), 1u);
     for (const auto& r : server.requests()) {
-        if (r.path == "/gridmere2/php/logerror.php")
+        if (r.path == "/gridmere2/php/logerror.php") {
             EXPECT_NE(r.body.find("attempt+to+compare+nil+with+number%0D%0Alevel%3A42"), std::string::npos) << r.body;
+        }
     }
 
     for (int i = 0; i < 4; ++i) engine::runtime().reportError(i % 2 ? "error A" : "error B");

@@ -37,7 +37,7 @@ TEST(UiScenario, YesNoBoxAnswersAScriptedTapOnYes) {
     engine::App app(options);
 
     std::vector<std::string> answers;
-    double answeredAt = -1, tappedAt = 400;
+    double answeredAt = -1;
     engine::GroupPtr box;
     ASSERT_TRUE(app.init([&](engine::Runtime& rt) {
         initConstants();

@@ -195,8 +195,6 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
     PropertyBag& data() { return data_; }
     const PropertyBag& data() const { return data_; }
-    // Any object of the game's own, kept alive by the display object.
-    std::shared_ptr<void> userObject;
 
     // --- tree
     Group* parent() const { return parent_; }
@@ -252,7 +250,10 @@ protected:
     void transformChanged();  // placement in the parent changed
     void touched() { ++revision_; }
 
+    // The fields every change touches come first, so that a moved object costs few cache lines.
     double width_ = 0, height_ = 0;
+    mutable bool boundsDirty_ = true;
+    mutable Bounds cachedBounds_;
 
 private:
     friend class Group;
@@ -264,10 +265,11 @@ private:
     bool dispatchList(std::vector<std::pair<ListenerId, TouchListener>>& list, TouchEvent& e);
 
     Kind kind_;
-    Group* parent_ = nullptr;
-    double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, anchorX_ = 0.5, anchorY_ = 0.5;
-    double alpha_ = 1;
     bool visible_ = true, hitTestable_ = false, removed_ = false;
+    Group* parent_ = nullptr;
+    std::uint64_t revision_ = 0;
+    double alpha_ = 1;
+    double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, anchorX_ = 0.5, anchorY_ = 0.5;
     Color fill_, stroke_{0, 0, 0, 1};
     double strokeWidth_ = 0;
     std::optional<Gradient> gradient_;
@@ -280,11 +282,10 @@ private:
     PropertyBag data_;
     std::unique_ptr<Listeners> listeners_;
     int subtreeListeners_ = 0;
-    std::uint64_t revision_ = 0;
 
-protected:
-    mutable bool boundsDirty_ = true;
-    mutable Bounds cachedBounds_;
+public:
+    // Any object of the game's own, kept alive by the display object.
+    std::shared_ptr<void> userObject;
 };
 
 class Group : public DisplayObject {
