@@ -80,6 +80,12 @@ static void BM_SlopeSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_SlopeSweep)->Unit(benchmark::kMillisecond);
 
+static void BM_SlopeSweepFromSnapshot(benchmark::State& state) {
+    buildGrid();
+    for (auto _ : state) setAllTileDimensions(200);
+}
+BENCHMARK(BM_SlopeSweepFromSnapshot)->Unit(benchmark::kMillisecond);
+
 static void BM_CollectionSweep(benchmark::State& state) {
     buildGrid();
     gameStats.myMap = true;

@@ -249,6 +249,14 @@ void TileModule::setDrawOrder(engine::DisplayObject& object, double gx, double g
 // ------------------------------------------------------------------ corner heights and slopes
 
 void MapTile::setTileDimensions() {
+    setTileDimensionsWith([](int x, int y) {
+        const MapTile* n = buildings.at(x, y);
+        return n ? n->landHeight : 0;
+    });
+}
+
+template <typename HeightAt>
+void MapTile::setTileDimensionsWith(HeightAt&& heightOf) {
     // The three other tiles sharing each vertex: left, top, right, front.
     static constexpr int share[4][3][2] = {
         {{0, 1}, {-1, 1}, {-1, 0}},
@@ -256,10 +264,7 @@ void MapTile::setTileDimensions() {
         {{0, -1}, {1, -1}, {1, 0}},
         {{1, 0}, {1, 1}, {0, 1}},
     };
-    auto heightAt = [&](int dx, int dy) {
-        const MapTile* n = buildings.at(gridX + dx, gridY + dy);
-        return n ? n->landHeight : 0;
-    };
+    auto heightAt = [&](int dx, int dy) { return heightOf(gridX + dx, gridY + dy); };
     std::array<double, 4> raise{};
     auto derive = [&] {
         int up = 0;
@@ -297,6 +302,23 @@ void MapTile::setTileDimensions() {
         isThreeCornersUp = true;
     }
     corners = raise;
+}
+
+void setAllTileDimensions(int side) {
+    constexpr int n = 202;  // the grid with its border ring
+    std::vector<int> heights(static_cast<std::size_t>(n) * n, 0);
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if (const MapTile* t = buildings.at(x, y)) heights[static_cast<std::size_t>(x) * n + y] = t->landHeight;
+    auto heightOf = [&heights](int x, int y) {
+        return x < 0 || y < 0 || x >= n || y >= n ? 0 : heights[static_cast<std::size_t>(x) * n + y];
+    };
+    for (int x = 1; x <= side; ++x)
+        for (int y = 1; y <= side; ++y) {
+            MapTile& t = buildings[x][y];
+            t.setTileDimensionsWith(heightOf);
+            heights[static_cast<std::size_t>(x) * n + y] = t.landHeight;  // a pit may have risen
+        }
 }
 
 // ------------------------------------------------------------------ drawing and network operations

@@ -171,6 +171,9 @@ struct MapTile : TileFields, TileGraphics {
     void startFire();
     // --- slope
     void setTileDimensions();
+    // The same from a given height look-up (x, y) -> land height; a full-map pass uses a snapshot.
+    template <typename HeightAt>
+    void setTileDimensionsWith(HeightAt&& heightAt);
     void animate(const std::string& kind);
     bool addSubway();
     void drawSubway();
@@ -259,6 +262,11 @@ extern TileModule building;
 
 // The noise value of a new tile: the noise clamped to 0 .. 0.5 and rounded to two decimals.
 double tileNoiseValue(double rawNoise);
+
+// Corner heights and slope classes of every map tile 1..side x 1..side, column by column, the
+// same as calling setTileDimensions on each in that order, but reading the heights from one
+// compact copy of the grid (kept up to date as pits rise) instead of from the tiles themselves.
+void setAllTileDimensions(int side);
 // The zoom of the map group (1 while there is none).
 double mapZoom();
 

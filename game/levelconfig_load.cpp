@@ -418,8 +418,7 @@ bool GameStats::applySavedMap(const json& mapGrid) {
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) initTileFromRecord(x, y, mapGridRecord(mapGrid, x, y));
     }
-    for (int x = 1; x <= 200; ++x)
-        for (int y = 1; y <= 200; ++y) buildings[x][y].setTileDimensions();
+    setAllTileDimensions(200);
     rebuildBuildings();
     rebuildTransportation();
     rebuildWater();

@@ -261,8 +261,7 @@ void generateNewMap(const NewMapOptions& o) {
     // 11. The starter city of the first play.
     if (gameStats.firstLoad == 1) layStarterCity();
     // 12. Corner heights.
-    for (int x = 1; x <= side; ++x)
-        for (int y = 1; y <= side; ++y) buildings[x][y].setTileDimensions();
+    setAllTileDimensions(side);
     // 13. Padlocks.
     gameStats.applyLockedAreas();
     // 14. Start happiness.
