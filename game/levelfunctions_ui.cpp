@@ -403,6 +403,10 @@ engine::GroupPtr rateAppBox() {
     engine::Group* g = b.group.get();
     auto st = std::make_shared<RatingState>();
     st->box = b.group;
+    // The box owns its state; the listeners inside it hold the state weakly, so nothing keeps a
+    // closed box alive in a cycle.
+    b.group->userObject = st;
+    std::weak_ptr<RatingState> ws = st;
     if (isGoogle) leaveBreadcrumb("Rating game");
     st->question = addText(g, 0, -kBoxH / 2 + kTitleH + 25, language.translate("how would you rate the game?"), 18,
                            kPaleYellow, kBoxW - 60);
@@ -425,8 +429,9 @@ engine::GroupPtr rateAppBox() {
         st->grey.push_back(number);
         star->setHitTestable(true);
         std::weak_ptr<engine::Group> weakGold = goldLayer;
-        star->addTouchListener([st, i, weakGold, x](engine::TouchEvent& e) {
-            if (st->feedback) return true;
+        star->addTouchListener([ws, i, weakGold, x](engine::TouchEvent& e) {
+            auto st = ws.lock();
+            if (!st || st->feedback) return true;
             if (e.phase == engine::TouchEvent::Phase::Began) {
                 engine::runtime().input().setFocus(e.target->shared_from_this(), e.id);
                 return true;
@@ -458,15 +463,17 @@ engine::GroupPtr rateAppBox() {
             return true;
         });
     }
-    auto close = [st] {
-        if (st->closed) return;
+    auto close = [ws] {
+        auto st = ws.lock();
+        if (!st || st->closed) return;
         st->closed = true;
         gameStats.appRated = 1;
         gameStats.saveData();
         if (auto box = st->box.lock()) removeAfterFade(box, 150);
     };
-    st->yes = boxButton(g, language.translate("YES"), "YES", kBoxW / 4, kBoxH / 2 - 40, [st, close] {
-        if (st->closed) return;
+    st->yes = boxButton(g, language.translate("YES"), "YES", kBoxW / 4, kBoxH / 2 - 40, [ws, close] {
+        auto st = ws.lock();
+        if (!st || st->closed) return;
         if (st->feedback) {
             writeFeedbackMail();
         } else if (st->rating == 5) {
@@ -477,8 +484,9 @@ engine::GroupPtr rateAppBox() {
     });
     st->yes->setInactive();
     std::weak_ptr<engine::Group> weakBox = b.group;
-    boxButton(g, language.translate("NO"), "NO", -kBoxW / 4, kBoxH / 2 - 40, [st, close, weakBox] {
-        if (st->closed) return;
+    boxButton(g, language.translate("NO"), "NO", -kBoxW / 4, kBoxH / 2 - 40, [ws, close, weakBox] {
+        auto st = ws.lock();
+        if (!st || st->closed) return;
         if (st->feedback) {
             close();
             return;
