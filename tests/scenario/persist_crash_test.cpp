@@ -25,17 +25,14 @@
 #include "seams/mapseams.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
+#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
 TEST(PersistCrash, SaveKilledAtARandomPointLeavesTheOldOrTheNewCity) {
-    const fs::path dir = fs::temp_directory_path() / ("gm2-persist-crash-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
-    engine::files::setDocumentsDirectory(dir);
+    const fs::path dir = testsupport::useFreshDocuments("persist-crash");
     documents::resetForTests();
     engine::runtime().reset();
     maxTilesX = maxTilesY = 200;

@@ -22,6 +22,7 @@
 #include "utils/documentstore.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
+#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -32,11 +33,7 @@ namespace {
 class PersistGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        docs = fs::temp_directory_path() / ("gm2-persist-game-" + std::to_string(::getpid()));
-        fs::remove_all(docs);
-        fs::create_directories(docs);
-        engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
-        engine::files::setDocumentsDirectory(docs);
+        docs = testsupport::useFreshDocuments("persist-game");
         previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
         quit();
     }

@@ -25,6 +25,7 @@
 #include "utils/connection.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
+#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using nlohmann::json;
@@ -45,11 +46,7 @@ protected:
     engine::console::Sink previous;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("gm2-persist-online-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
-        engine::files::setDocumentsDirectory(dir);
+        dir = testsupport::useFreshDocuments("persist-online");
         documents::resetForTests();
         rt.reset();
         maxTilesX = maxTilesY = 200;

@@ -16,6 +16,7 @@
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
+#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 namespace fs = std::filesystem;
@@ -24,11 +25,7 @@ namespace {
 class StartupErrorLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        docs = fs::temp_directory_path() / ("gm2-errorlog-" + std::to_string(::getpid()));
-        fs::remove_all(docs);
-        fs::create_directories(docs);
-        engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
-        engine::files::setDocumentsDirectory(docs);
+        docs = testsupport::useFreshDocuments("errorlog");
         reset();
         onlineSettings.allowPlainHttpOnLoopback = true;
         server.reply("POST", "/gridmere2/php/logerror.php", 200, "ok");

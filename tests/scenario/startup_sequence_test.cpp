@@ -16,6 +16,7 @@
 #include "levelconfig.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
+#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -25,11 +26,7 @@ namespace {
 class StartupSequence : public ::testing::Test {
 protected:
     void SetUp() override {
-        docs = fs::temp_directory_path() / ("gm2-startup-" + std::to_string(::getpid()));
-        fs::remove_all(docs);
-        fs::create_directories(docs);
-        engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
-        engine::files::setDocumentsDirectory(docs);
+        docs = testsupport::useFreshDocuments("startup");
         resetAll();
         previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
         startupHooks.logError = [this](const std::string& text) { errorLog.push_back(text); };
