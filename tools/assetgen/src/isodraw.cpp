@@ -28,40 +28,33 @@ namespace {
 bool windowLit(uint32_t seed, int a, int b, int face) { return hashf(seed, uint32_t(a * 131 + b), uint32_t(face)) < 0.62f; }
 }  // namespace
 
-void IsoPen::windowsRight(float u1, float v0, float v1, float z0, float z1, float floorH, float spacing, float fill) {
-  const float len = (v1 - v0) * 33.5f;  // face width in pixels (30 px per tile, a little more on the slant)
+// Rows of windows across one face: s runs along the face from s0 to s1, `at` places (s, z) on it.
+void IsoPen::windowRows(float s0, float s1, float z0, float z1, float floorH, float spacing, float fill, int face,
+                        float glassShade, Col shine, const std::function<Pt(float s, float z)>& at) {
+  const float len = (s1 - s0) * 33.5f;  // face width in pixels (30 px per tile, a little more on the slant)
   const int cols = std::max(1, int(len / spacing));
   const int rows = std::max(1, int((z1 - z0) / floorH));
-  const float dv = (v1 - v0) / cols;
+  const float ds = (s1 - s0) / cols;
   const float wz = floorH * fill;
   for (int r = 0; r < rows; ++r)
     for (int k = 0; k < cols; ++k) {
-      const float va = v0 + dv * (k + 0.22f), vb = v0 + dv * (k + 0.78f);
+      const float sa = s0 + ds * (k + 0.22f), sb = s0 + ds * (k + 0.78f);
       const float za = z0 + r * floorH + (floorH - wz) * 0.55f, zb = za + wz;
-      const bool litNow = look.night && windowLit(seed, r, k, 1);
-      const Col col = litNow ? look.glow(pal::lit) : look.c(pal::glass, 0.85f);
-      quad(iso.p(u1, va, za), iso.p(u1, vb, za), iso.p(u1, vb, zb), iso.p(u1, va, zb), col);
-      if (!look.night) quad(iso.p(u1, va, zb - 1.2f), iso.p(u1, vb, zb - 1.2f), iso.p(u1, vb, zb), iso.p(u1, va, zb),
-                            withAlpha(rgb(0xcfe3f2), 0.5f));
+      const bool litNow = look.night && windowLit(seed, r, k, face);
+      const Col col = litNow ? look.glow(pal::lit) : look.c(pal::glass, glassShade);
+      quad(at(sa, za), at(sb, za), at(sb, zb), at(sa, zb), col);
+      if (!look.night) quad(at(sa, zb - 1.2f), at(sb, zb - 1.2f), at(sb, zb), at(sa, zb), shine);
     }
 }
 
+void IsoPen::windowsRight(float u1, float v0, float v1, float z0, float z1, float floorH, float spacing, float fill) {
+  windowRows(v0, v1, z0, z1, floorH, spacing, fill, 1, 0.85f, withAlpha(rgb(0xcfe3f2), 0.5f),
+             [&](float v, float z) { return iso.p(u1, v, z); });
+}
+
 void IsoPen::windowsLeft(float v1, float u0, float u1, float z0, float z1, float floorH, float spacing, float fill) {
-  const float len = (u1 - u0) * 33.5f;
-  const int cols = std::max(1, int(len / spacing));
-  const int rows = std::max(1, int((z1 - z0) / floorH));
-  const float du = (u1 - u0) / cols;
-  const float wz = floorH * fill;
-  for (int r = 0; r < rows; ++r)
-    for (int k = 0; k < cols; ++k) {
-      const float ua = u0 + du * (k + 0.22f), ub = u0 + du * (k + 0.78f);
-      const float za = z0 + r * floorH + (floorH - wz) * 0.55f, zb = za + wz;
-      const bool litNow = look.night && windowLit(seed, r, k, 2);
-      const Col col = litNow ? look.glow(pal::lit) : look.c(pal::glass, 1.0f);
-      quad(iso.p(ua, v1, za), iso.p(ub, v1, za), iso.p(ub, v1, zb), iso.p(ua, v1, zb), col);
-      if (!look.night) quad(iso.p(ua, v1, zb - 1.2f), iso.p(ub, v1, zb - 1.2f), iso.p(ub, v1, zb), iso.p(ua, v1, zb),
-                            withAlpha(rgb(0xdceaf5), 0.55f));
-    }
+  windowRows(u0, u1, z0, z1, floorH, spacing, fill, 2, 1.0f, withAlpha(rgb(0xdceaf5), 0.55f),
+             [&](float u, float z) { return iso.p(u, v1, z); });
 }
 
 void IsoPen::door(float u0, float u1, float v1, float z0, float h, Col col) {

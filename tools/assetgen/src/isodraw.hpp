@@ -1,6 +1,7 @@
 // Isometric drawing kit shared by the building, network and vehicle families: lit boxes,
 // roofs, windows, cylinders and trees in one light direction, with a day and a night look.
 #pragma once
+#include <functional>
 
 #include "canvas.hpp"
 #include "families.hpp"
@@ -31,6 +32,8 @@ struct IsoPen {
   // Windows on the +x face (right) and the +y face (left) of a box.
   void windowsRight(float u1, float v0, float v1, float z0, float z1, float floorH, float spacing, float fill = 0.55f);
   void windowsLeft(float v1, float u0, float u1, float z0, float z1, float floorH, float spacing, float fill = 0.55f);
+  void windowRows(float s0, float s1, float z0, float z1, float floorH, float spacing, float fill, int face,
+                  float glassShade, Col shine, const std::function<Pt(float s, float z)>& at);
   void door(float u0, float u1, float v1, float z0, float h, Col col);
   void gableU(float u0, float u1, float v0, float v1, float z, float rise, Col roof);  // ridge along u
   void gableV(float u0, float u1, float v0, float v1, float z, float rise, Col roof);  // ridge along v
