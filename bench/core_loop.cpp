@@ -25,7 +25,8 @@ static void BM_TweensAndTimers300Frames(benchmark::State& state) {
             p.iterations = 0;
             p.easing = easing::inOutQuad;
             rt.transitions().to(r, p);
-            rt.timers().performWithDelay(50 + i % 400, [&fired](const TimerEvent&) { ++fired; }, 0);
+            rt.timers().performWithDelay(
+                50 + i % 400, [&fired](const TimerEvent&) { ++fired; }, 0);
             objs.push_back(r);
         }
         rt.runFrames(1);

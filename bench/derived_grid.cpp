@@ -31,7 +31,8 @@ std::vector<std::string> codesOfSize(int size, bool services) {
     for (const auto& s : building_Specs) {
         if (static_cast<int>(s.width / 60) != size) continue;
         if (services != !s.cityService.empty()) continue;
-        if (!services && s.type != "residential" && s.type != "commercial" && s.type != "industrial") continue;
+        if (!services && s.type != "residential" && s.type != "commercial" && s.type != "industrial")
+            continue;
         codes.push_back(s.name);
     }
     if (codes.empty()) codes.push_back(size == 1 ? "r1" : "c2");

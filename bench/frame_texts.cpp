@@ -13,7 +13,8 @@ static void BM_TranslateGerman(benchmark::State& state) {
     engine::files::setResourceDirectory(GRIDMERE_SOURCE_DIR "/content");
     language.loadTable();
     language.setLanguage("de");
-    for (auto _ : state) benchmark::DoNotOptimize(language.translate("upgrade from level <> to level <>", 12, 13));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(language.translate("upgrade from level <> to level <>", 12, 13));
 }
 BENCHMARK(BM_TranslateGerman);
 

@@ -29,8 +29,8 @@ const std::vector<std::string>& fullMapGrid() {
         engine::console::setEnabled(false);
         std::vector<std::string> codes;
         for (const auto& s : building_Specs)
-            if (s.width == 60 && (s.type == "residential" || s.type == "commercial" || s.type == "industrial" ||
-                                  s.name[0] == 't'))
+            if (s.width == 60 && (s.type == "residential" || s.type == "commercial" ||
+                                  s.type == "industrial" || s.name[0] == 't'))
                 codes.push_back(s.name);
         if (codes.empty()) codes.push_back("");
         std::vector<std::string> g;

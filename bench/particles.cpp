@@ -1,8 +1,9 @@
 // 2,000 live particles across 10 emitters, 300 frames headless: the particle update, the rebuild of
 // each emitter's triangles and the null renderer's walk over them. The target: under 2 ms a frame.
+#include "engine/particles.hpp"
+
 #include <benchmark/benchmark.h>
 
-#include "engine/particles.hpp"
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
 
@@ -50,8 +51,9 @@ void BM_Particles2000(benchmark::State& state) {
     }
     state.counters["live"] = static_cast<double>(live);
     // Shown as the time of one frame.
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 300,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 300,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
     runtime().reset();
 }

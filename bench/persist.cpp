@@ -28,7 +28,8 @@ struct City {
     std::filesystem::path dir;
     nlohmann::json grid;
     City() {
-        dir = std::filesystem::temp_directory_path() / ("gridmere-bench-persist-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("gridmere-bench-persist-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
         engine::files::setDocumentsDirectory(dir);
@@ -51,7 +52,8 @@ struct City {
                 if (x % 4 == 0) {
                     TileModule::initInto(buildings[x][y], x, y, std::optional<std::string_view>("1,,1,,13"));
                 } else if (y % 3 == 0) {
-                    TileModule::initInto(buildings[x][y], x, y, std::optional<std::string_view>("1,c1,,,,,,2,1700000000"));
+                    TileModule::initInto(buildings[x][y], x, y,
+                                         std::optional<std::string_view>("1,c1,,,,,,2,1700000000"));
                 }
             }
         gameStats.firstLoad = 0;
@@ -100,5 +102,3 @@ void BM_SaveMapSnapshot(benchmark::State& state) {
 BENCHMARK(BM_SaveMapSnapshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-

@@ -28,7 +28,8 @@ TexturePtr diamond(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double dx = std::abs(x + 0.5 - w / 2.0) / (w / 2.0), dy = std::abs(y + 0.5 - h / 2.0) / (h / 2.0);
+            const double dx = std::abs(x + 0.5 - w / 2.0) / (w / 2.0),
+                         dy = std::abs(y + 0.5 - h / 2.0) / (h / 2.0);
             if (dx + dy > 1) continue;
             std::uint8_t* p = &px[static_cast<std::size_t>(y * w + x) * 4];
             const double shade = 0.85 + 0.15 * ((x / 6 + y / 3) % 2);
@@ -93,9 +94,11 @@ struct Scene {
         panel->setFillColor(0, 0, 0, 0.6f);
         panel->setStrokeWidth(2);
         panel->setStrokeColor(1, 1, 1, 0.8f);
-        auto title = display::newText(hud.get(), "Gridmere 2", 270, 45, "native.systemFontBold", 30, 0, TextAlign::Center);
+        auto title = display::newText(hud.get(), "Gridmere 2", 270, 45, "native.systemFontBold", 30, 0,
+                                      TextAlign::Center);
         title->setFillColor(1, 0.85f, 0.3f);
-        auto info = display::newText(hud.get(), "population 12,480   money 55,000", 270, 82, "native.systemFont", 16);
+        auto info =
+            display::newText(hud.get(), "population 12,480   money 55,000", 270, 82, "native.systemFont", 16);
         info->setFillColor(0.9f, 0.9f, 1);
         auto glow = display::newCircle(hud.get(), 470, 60, 30);
         glow->setGradient(Gradient{{1, 0.6f, 0.1f, 1}, {0.4f, 0.1f, 0, 1}, Gradient::Direction::Down});
@@ -138,7 +141,8 @@ void report(benchmark::State& state, Scene& s) {
     state.counters["drawCalls"] = static_cast<double>(st.drawCalls);
     state.counters["objects"] = static_cast<double>(st.objects);
     state.counters["culled"] = static_cast<double>(st.culled);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void run(benchmark::State& state, bool batching, bool culling) {
@@ -158,9 +162,15 @@ void run(benchmark::State& state, bool batching, bool culling) {
     s.gl->setCulling(true);
 }
 
-void BM_MapBatched(benchmark::State& state) { run(state, true, true); }
-void BM_MapPerObject(benchmark::State& state) { run(state, false, false); }
-void BM_MapPerObjectCulled(benchmark::State& state) { run(state, false, true); }
+void BM_MapBatched(benchmark::State& state) {
+    run(state, true, true);
+}
+void BM_MapPerObject(benchmark::State& state) {
+    run(state, false, false);
+}
+void BM_MapPerObjectCulled(benchmark::State& state) {
+    run(state, false, true);
+}
 
 void BM_MapRatio(benchmark::State& state) {
     Scene& s = scene();

@@ -44,7 +44,9 @@ void BuildingGrid::clear() {
     empty_ = true;
 }
 
-double mapZoom() { return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0; }
+double mapZoom() {
+    return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
+}
 
 // ------------------------------------------------------------------ construction
 
@@ -70,17 +72,33 @@ bool yieldsFromPlacement(const std::string& type) {
            type == "space" || type == "arcology";
 }
 
-
 void resetTile(MapTile& t) {
     t.fields() = TileFields{};
     TileGraphics& g = t;
-    for (engine::DisplayPtr* p :
-         {&g.landGraphic, &g.landGraphicSide, &g.waterGraphic, &g.waterGraphicSide, &g.pathGraphic, &g.roadGraphic,
-          &g.streetLightGraphic, &g.trackGraphic, &g.bridgeGraphic, &g.tunnelGraphic, &g.overpassGraphic,
-          &g.subwayGraphic, &g.overlayGraphic, &g.buildingAnimation, &g.buildingAnimation2, &g.eyeToolGraphic,
-          &g.eyeToolUpgradeLevelGraphic, &g.graphGraphic, &g.emitterGroup, &g.subwayTouchRect, &g.cloud})
+    for (engine::DisplayPtr* p : {&g.landGraphic,
+                                  &g.landGraphicSide,
+                                  &g.waterGraphic,
+                                  &g.waterGraphicSide,
+                                  &g.pathGraphic,
+                                  &g.roadGraphic,
+                                  &g.streetLightGraphic,
+                                  &g.trackGraphic,
+                                  &g.bridgeGraphic,
+                                  &g.tunnelGraphic,
+                                  &g.overpassGraphic,
+                                  &g.subwayGraphic,
+                                  &g.overlayGraphic,
+                                  &g.buildingAnimation,
+                                  &g.buildingAnimation2,
+                                  &g.eyeToolGraphic,
+                                  &g.eyeToolUpgradeLevelGraphic,
+                                  &g.graphGraphic,
+                                  &g.emitterGroup,
+                                  &g.subwayTouchRect,
+                                  &g.cloud})
         if (*p) p->reset();
-    for (engine::GroupPtr* p : {&g.buildingGraphic, &g.aeroplaneGraphic, &g.balloonGraphic, &g.balloonGraphic2})
+    for (engine::GroupPtr* p :
+         {&g.buildingGraphic, &g.aeroplaneGraphic, &g.balloonGraphic, &g.balloonGraphic2})
         if (*p) p->reset();
     for (EmitterPtr* p : {&g.rocketTrail, &g.emitter, &g.emitter2})
         if (*p) p->reset();
@@ -128,7 +146,8 @@ void TileModule::initInto(MapTile& t, int gx, int gy, std::optional<std::string_
         if (const BuildingSpec* spec = getBuilding(code)) return spec->type;
         return std::nullopt;
     };
-    initInto(t, gx, gy, decodeTileString(record ? *record : std::string_view("1"), typeOf, gameStats.gameTime));
+    initInto(t, gx, gy,
+             decodeTileString(record ? *record : std::string_view("1"), typeOf, gameStats.gameTime));
 }
 
 void TileModule::initInto(MapTile& t, int gx, int gy, const TileRecord& r) {
@@ -309,7 +328,8 @@ void setAllTileDimensions(int side) {
     std::vector<int> heights(static_cast<std::size_t>(n) * n, 0);
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y)
-            if (const MapTile* t = buildings.at(x, y)) heights[static_cast<std::size_t>(x) * n + y] = t->landHeight;
+            if (const MapTile* t = buildings.at(x, y))
+                heights[static_cast<std::size_t>(x) * n + y] = t->landHeight;
     auto heightOf = [&heights](int x, int y) {
         return x < 0 || y < 0 || x >= n || y >= n ? 0 : heights[static_cast<std::size_t>(x) * n + y];
     };
@@ -336,10 +356,11 @@ void dropNow(std::vector<engine::DisplayPtr> objects) {
 }
 
 void defaultRemoveGraphic(MapTile& t, std::optional<double> delayMs) {
-    std::vector<engine::DisplayPtr> objects = {t.buildingGraphic,   t.overlayGraphic,   t.buildingAnimation,
-                                               t.buildingAnimation2, t.aeroplaneGraphic, t.balloonGraphic,
-                                               t.balloonGraphic2,    t.eyeToolGraphic,   t.eyeToolUpgradeLevelGraphic,
-                                               t.emitterGroup};
+    std::vector<engine::DisplayPtr> objects = {
+        t.buildingGraphic,    t.overlayGraphic,   t.buildingAnimation,
+        t.buildingAnimation2, t.aeroplaneGraphic, t.balloonGraphic,
+        t.balloonGraphic2,    t.eyeToolGraphic,   t.eyeToolUpgradeLevelGraphic,
+        t.emitterGroup};
     for (const EmitterPtr* e : {&t.emitter, &t.emitter2, &t.rocketTrail})
         if (*e && (*e)->display) objects.push_back((*e)->display);
     t.buildingGraphic.reset();
@@ -357,8 +378,8 @@ void defaultRemoveGraphic(MapTile& t, std::optional<double> delayMs) {
     t.rocketTrail.reset();
     t.isAnimating = false;
     if (delayMs && *delayMs > 0) {
-        engine::runtime().timers().performWithDelay(*delayMs,
-                                                    [objects](const engine::TimerEvent&) { dropNow(objects); });
+        engine::runtime().timers().performWithDelay(
+            *delayMs, [objects](const engine::TimerEvent&) { dropNow(objects); });
     } else {
         dropNow(std::move(objects));
     }

@@ -35,10 +35,10 @@ struct HeatColour {
 struct TileFields {
     // ------------------------------------------------------------ what the income sweep reads
     // (first, so that a visit of the sweep touches one or two cache lines of the tile)
-    std::string building;  // building code on the anchor tile, "" for none
-    std::string type;      // catalogue type
-    double yield = 0, yieldGold = 0;  // money and gold per period
-    double timeToYield = 0;           // period in seconds; 0 when never set
+    std::string building;                            // building code on the anchor tile, "" for none
+    std::string type;                                // catalogue type
+    double yield = 0, yieldGold = 0;                 // money and gold per period
+    double timeToYield = 0;                          // period in seconds; 0 when never set
     std::int64_t timeLastYield = 0, timeLastXP = 0;  // game seconds, 0 = none
     double xp = 0;
     int upgrade = 0;  // 0 .. 10
@@ -72,7 +72,7 @@ struct TileFields {
 
     // ------------------------------------------------------------ building (on the anchor tile)
     int mirrorBuilding = 0;
-    int size = 1;     // footprint side in tiles
+    int size = 1;  // footprint side in tiles
     std::string displayName;
     double residential = 0, jobs = 0, power = 0, water = 0, food = 0, trash = 0, happiness = 0, pollution = 0;
     double price = 0, gold = 0;
@@ -81,7 +81,7 @@ struct TileFields {
     bool needsRoad = false, nextToWater = false, needsRailway = false, onWater = false, onShore = false,
          onRoad = false, canPlaceOnRoadRail = false, hasSubway = false;
     bool needsWater = false, needsPower = false, needsTrash = false, needsFood = false;
-    double height = 0;      // picture height in map units
+    double height = 0;       // picture height in map units
     std::string useEmitter;  // "" when none
     double emitterX = 0, emitterY = 0;
 
@@ -96,8 +96,8 @@ struct TileFields {
     int mirrorPath = 0;
     int groundType_Cache = 0;
     int tmp_landHeight = 0;
-    bool tmp_isFlat = false, tmp_isOneCornerUp = false, tmp_isTwoCornersUp = false, tmp_isThreeCornersUp = false,
-         tmp_cornersChanged = false;
+    bool tmp_isFlat = false, tmp_isOneCornerUp = false, tmp_isTwoCornersUp = false,
+         tmp_isThreeCornersUp = false, tmp_cornersChanged = false;
     int newlandHeight = 0;
     bool hasChanged = false;
     bool isOnFire = false;
@@ -120,8 +120,8 @@ struct TileGraphics {
     engine::GroupPtr aeroplaneGraphic;  // the rocket group (its emitter: rocketTrail)
     EmitterPtr rocketTrail;
     engine::GroupPtr balloonGraphic, balloonGraphic2;  // the two balloon groups of "c173"
-    engine::DisplayPtr eyeToolGraphic, eyeToolUpgradeLevelGraphic, graphGraphic, emitterGroup, subwayTouchRect,
-        cloud;
+    engine::DisplayPtr eyeToolGraphic, eyeToolUpgradeLevelGraphic, graphGraphic, emitterGroup,
+        subwayTouchRect, cloud;
     EmitterPtr emitter, emitter2;
 };
 
@@ -211,7 +211,7 @@ inline constexpr int gridSize = 202;  // 0 .. 201
 
 // buildings[x][y], x and y 0 .. 201. Out-of-range access is the caller's fault (use at()).
 class BuildingGrid {
-public:
+  public:
     BuildingGrid();
     MapTile* operator[](int x) { return &cells_[static_cast<std::size_t>(x) * gridSize]; }
     const MapTile* operator[](int x) const { return &cells_[static_cast<std::size_t>(x) * gridSize]; }
@@ -225,7 +225,7 @@ public:
     void setBuilt(bool built) { empty_ = !built; }
     void clear();
 
-private:
+  private:
     std::vector<MapTile> cells_;
     bool empty_ = true;
 };

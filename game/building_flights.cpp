@@ -15,7 +15,8 @@ namespace {
 MapTile* tileShowing(int gx, int gy, const engine::DisplayObject* group) {
     MapTile* t = buildings.at(gx, gy);
     if (!t || !group) return nullptr;
-    if (t->aeroplaneGraphic.get() == group || t->balloonGraphic.get() == group || t->balloonGraphic2.get() == group)
+    if (t->aeroplaneGraphic.get() == group || t->balloonGraphic.get() == group ||
+        t->balloonGraphic2.get() == group)
         return t;
     return nullptr;
 }
@@ -27,8 +28,12 @@ double eyeToolVisibility(const std::string& category) {
     return gameStats.buildingsHidden_Show == category ? 1 : 0.4;
 }
 
-engine::TweenManager& tweens() { return engine::runtime().transitions(); }
-engine::TimerManager& timers() { return engine::runtime().timers(); }
+engine::TweenManager& tweens() {
+    return engine::runtime().transitions();
+}
+engine::TimerManager& timers() {
+    return engine::runtime().timers();
+}
 
 void tween(const engine::DisplayPtr& target, std::vector<std::pair<std::string, double>> values, double time,
            double delay, engine::easing::Function easing, bool delta = false,
@@ -66,7 +71,8 @@ void TileModule::scaleEmitterToZoom(ParticleEmitter& e) {
 }
 
 void MapTile::runEmitter() {
-    if (mapZoom() <= 0.5 || gameStats.buildingsHidden || gameStats.gridView.value_or(false) || isAnimating) return;
+    if (mapZoom() <= 0.5 || gameStats.buildingsHidden || gameStats.gridView.value_or(false) || isAnimating)
+        return;
     if (building == "c173") {
         isAnimating = true;
         TileModule::flyBalloons(*this);

@@ -19,7 +19,9 @@ constexpr double defaultPeriod = 3600;
 
 // The period of a tile; a period never set (0) counts as an hour, so that no building can be paid
 // or rewarded on every visit of the sweep.
-double periodOf(const TileFields& t) { return t.timeToYield > 0 ? t.timeToYield : defaultPeriod; }
+double periodOf(const TileFields& t) {
+    return t.timeToYield > 0 ? t.timeToYield : defaultPeriod;
+}
 
 struct CollectionCounters {
     double GameStats::*count;
@@ -39,7 +41,8 @@ const CollectionCounters* countersForType(const std::string& type) {
                                               &GameStats::totalValueCollectFromTransport};
     static const CollectionCounters military{&GameStats::totalCollectFromMilitary,
                                              &GameStats::totalValueCollectFromMilitary};
-    static const CollectionCounters space{&GameStats::totalCollectFromSpace, &GameStats::totalValueCollectFromSpace};
+    static const CollectionCounters space{&GameStats::totalCollectFromSpace,
+                                          &GameStats::totalValueCollectFromSpace};
     if (type == "arcology") return &arcology;
     if (type == "residential") return &residential;
     if (type == "commercial") return &commercial;
@@ -49,7 +52,8 @@ const CollectionCounters* countersForType(const std::string& type) {
     if (type == "space") return &space;
     return nullptr;
 }
-const CollectionCounters specialCounters{&GameStats::totalCollectFromSpecial, &GameStats::totalValueCollectFromSpecial};
+const CollectionCounters specialCounters{&GameStats::totalCollectFromSpecial,
+                                         &GameStats::totalValueCollectFromSpecial};
 
 // (Texts float only over visible tiles, so they are made only for those.)
 
@@ -73,7 +77,9 @@ void floatText(const MapTile& t, const std::string& text) {
     }
 }
 
-std::string wholeNumber(double v) { return std::to_string(static_cast<long long>(std::floor(v))); }
+std::string wholeNumber(double v) {
+    return std::to_string(static_cast<long long>(std::floor(v)));
+}
 
 // --- activation of special buildings
 
@@ -83,7 +89,9 @@ bool isRunwayEnd(const MapTile* t) {
     return c == "m23" || c == "m40" || c == "m66" || c == "m69" || c == "m83";
 }
 
-std::string runwayEntry(int x, int y) { return "|" + std::to_string(x) + "," + std::to_string(y) + "|"; }
+std::string runwayEntry(int x, int y) {
+    return "|" + std::to_string(x) + "," + std::to_string(y) + "|";
+}
 
 // A runway neighbour that holds code c laid the given way and is not yet part of a known runway.
 bool runwayNeighbourCounts(int x, int y, const std::string& code, int mirror) {
@@ -111,7 +119,8 @@ void runwayTest(const MapTile& tile, const std::string& kind) {
         list += alongX ? "|" + std::to_string(x + i) + "," + std::to_string(y)
                        : "|" + std::to_string(x) + "," + std::to_string(y + i);
     list += "|";
-    if (traffic.addAeroplane) traffic.addAeroplane(x, y, alongX ? "x" : "y", 0, kind, std::nullopt, std::nullopt, 3);
+    if (traffic.addAeroplane)
+        traffic.addAeroplane(x, y, alongX ? "x" : "y", 0, kind, std::nullopt, std::nullopt, 3);
 }
 
 void activate(const MapTile& t) {

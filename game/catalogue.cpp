@@ -40,7 +40,9 @@ std::optional<double> number(const Json& o, const char* key) {
     return std::nullopt;
 }
 
-double numberOr(const Json& o, const char* key, double fallback) { return number(o, key).value_or(fallback); }
+double numberOr(const Json& o, const char* key, double fallback) {
+    return number(o, key).value_or(fallback);
+}
 
 std::string text(const Json& o, const char* key) {
     const Json* v = member(o, key);
@@ -180,7 +182,8 @@ CatalogueLoadResult loadBuildingCatalogueText(std::string_view jsonText) {
         building_Specs.push_back(std::move(*spec));
         const BuildingSpec& b = building_Specs.back();
         // A code that occurs twice keeps the entry of its later record.
-        building_Dimensions[b.name] = {b.width, b.height, b.width / tileW, static_cast<int>(building_Specs.size())};
+        building_Dimensions[b.name] = {b.width, b.height, b.width / tileW,
+                                       static_cast<int>(building_Specs.size())};
     }
     result.ok = true;
     return result;

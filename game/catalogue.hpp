@@ -19,10 +19,10 @@ struct BuildingSpec {
     double width = 0;         // picture width in pixels (60 x size in tiles)
     double height = 0;        // picture height in pixels
 
-    double price = 0;  // money price; 0 when the building has a gold price
-    double gold = 0;   // gold price
-    double unlock = 0; // level at which it becomes available
-    double xp = 0;     // experience for placing it
+    double price = 0;   // money price; 0 when the building has a gold price
+    double gold = 0;    // gold price
+    double unlock = 0;  // level at which it becomes available
+    double xp = 0;      // experience for placing it
 
     double residential = 0;
     double jobs = 0;
@@ -31,8 +31,8 @@ struct BuildingSpec {
     double pollution = 0;
     double happiness = 0;
 
-    double yield = 0;      // money per collection
-    double yieldGold = 0;  // gold per collection (a file yield of exactly 1 means one gold)
+    double yield = 0;                   // money per collection
+    double yieldGold = 0;               // gold per collection (a file yield of exactly 1 means one gold)
     std::optional<double> timeToYield;  // seconds between collections; absent when the file has none
                                         // and the building yields no money
 
@@ -56,7 +56,7 @@ struct BuildingSpec {
     std::string search;   // catalogue sub-category, or ""
     std::string emitter;  // particle effect name, or ""
     double emitterX = 0, emitterY = 0;
-    std::string tile;     // ground texture under the picture, or ""
+    std::string tile;              // ground texture under the picture, or ""
     std::optional<int> roadPiece;  // road sheet frame drawn under the picture
     std::string url;
     std::string baseBuilding;  // code whose picture, mask and outline this one uses, or ""

@@ -37,27 +37,28 @@ void hardReset(GameStats& s) {
     s.logEvent("the city was hard rest");
     s.score = 0;
     for (double* total :
-         {&s.totalMoneySpent, &s.totalGoldSpent, &s.totalGoldCollected, &s.totalBuildingsMoved, &s.totalLandDeformed,
-          &s.totalBuildingsUpgraded, &s.totalBuildingSpedUp, &s.totalRoadsPlaced, &s.totalRoadsUpgraded,
-          &s.totalPathsPlaced, &s.totalRailwayPlaced, &s.totalSubwayPlaced, &s.totalBuildingsDestroyed,
-          &s.totalUpgradesToLevelTen, &s.totalTexturesChanged, &s.totalGoldSpentOnUnlocking,
-          &s.totalMoneySpentOnUnlocking,
+         {&s.totalMoneySpent, &s.totalGoldSpent, &s.totalGoldCollected, &s.totalBuildingsMoved,
+          &s.totalLandDeformed, &s.totalBuildingsUpgraded, &s.totalBuildingSpedUp, &s.totalRoadsPlaced,
+          &s.totalRoadsUpgraded, &s.totalPathsPlaced, &s.totalRailwayPlaced, &s.totalSubwayPlaced,
+          &s.totalBuildingsDestroyed, &s.totalUpgradesToLevelTen, &s.totalTexturesChanged,
+          &s.totalGoldSpentOnUnlocking, &s.totalMoneySpentOnUnlocking,
           // spent on and built, by type
-          &s.totalSpentOnResidential, &s.totalSpentOnCommercial, &s.totalSpentOnIndustrial, &s.totalSpentOnCommunity,
-          &s.totalSpentOnUtilities, &s.totalSpentOnDecorations, &s.totalSpentOnFarming, &s.totalSpentOnTransport,
-          &s.totalSpentOnMilitary, &s.totalSpentOnSpace, &s.totalSpentOnSpecial, &s.totalSpentOnArcology,
-          &s.totalBuildingsResidential, &s.totalBuildingsCommercial, &s.totalBuildingsIndustrial,
-          &s.totalBuildingsCommunity, &s.totalBuildingsUtilities, &s.totalBuildingsDecorations,
-          &s.totalBuildingsFarming, &s.totalBuildingsTransport, &s.totalBuildingsMilitary, &s.totalBuildingsSpace,
+          &s.totalSpentOnResidential, &s.totalSpentOnCommercial, &s.totalSpentOnIndustrial,
+          &s.totalSpentOnCommunity, &s.totalSpentOnUtilities, &s.totalSpentOnDecorations,
+          &s.totalSpentOnFarming, &s.totalSpentOnTransport, &s.totalSpentOnMilitary, &s.totalSpentOnSpace,
+          &s.totalSpentOnSpecial, &s.totalSpentOnArcology, &s.totalBuildingsResidential,
+          &s.totalBuildingsCommercial, &s.totalBuildingsIndustrial, &s.totalBuildingsCommunity,
+          &s.totalBuildingsUtilities, &s.totalBuildingsDecorations, &s.totalBuildingsFarming,
+          &s.totalBuildingsTransport, &s.totalBuildingsMilitary, &s.totalBuildingsSpace,
           &s.totalBuildingsSpecial, &s.totalBuildingsArcology,
           // collections
           &s.totalCollectFromCommercial, &s.totalCollectFromIndustrial, &s.totalCollectFromTransport,
           &s.totalCollectFromMilitary, &s.totalCollectFromSpace, &s.totalCollectFromSpecial,
           &s.totalCollectFromResidential, &s.totalCollectFromArcology, &s.totalValueCollectFromIndustrial,
-          &s.totalValueCollectFromCommercial, &s.totalValueCollectFromTransport, &s.totalValueCollectFromFarming,
-          &s.totalValueCollectFromMilitary, &s.totalValueCollectFromSpace, &s.totalValueCollectFromSpecial,
-          &s.totalValueCollectFromUtilities, &s.totalValueCollectFromResidential,
-          &s.totalValueCollectFromArcology,
+          &s.totalValueCollectFromCommercial, &s.totalValueCollectFromTransport,
+          &s.totalValueCollectFromFarming, &s.totalValueCollectFromMilitary, &s.totalValueCollectFromSpace,
+          &s.totalValueCollectFromSpecial, &s.totalValueCollectFromUtilities,
+          &s.totalValueCollectFromResidential, &s.totalValueCollectFromArcology,
           // trade
           &s.totalPowerSold, &s.totalWaterSold, &s.totalFoodSold, &s.totalTrashSold, &s.totalPowerPurchased,
           &s.totalWaterPurchased, &s.totalFoodPurchased, &s.totalTrashPurchased})
@@ -73,7 +74,8 @@ void hardReset(GameStats& s) {
     s.citySize = 0;
     s.timePlayed = 0;
     s.daysPlayed = 0;
-    s.timeLastDailyBonus = static_cast<double>(s.gameTime != 0 ? s.gameTime : (s.deviceClock ? s.deviceClock() : 0));
+    s.timeLastDailyBonus =
+        static_cast<double>(s.gameTime != 0 ? s.gameTime : (s.deviceClock ? s.deviceClock() : 0));
     s.citiesVisited = s.citiesLiked = s.otherCityFires = s.otherCityFires_Today = 0;
     for (auto& [group, progress] : s.achievements) progress.star = 0;
     for (auto& [group, progress] : s.challenges) progress.complete = false;
@@ -127,8 +129,8 @@ void GameStats::resetMyMap(const std::string& mode, std::optional<double> water,
     removeMap();
 
     engine::runtime().timers().performWithDelay(500, [terrain, addRivers](const engine::TimerEvent&) {
-        spawnNewMap([] { ::gridmere::gameStats.beginPlay(false); }, false, terrain.edgeExponent, terrain.treeDensity,
-                    addRivers);
+        spawnNewMap([] { ::gridmere::gameStats.beginPlay(false); }, false, terrain.edgeExponent,
+                    terrain.treeDensity, addRivers);
     });
 }
 

@@ -11,7 +11,9 @@ std::string _buildCode = buildsettings::buildCode;
 bool _debug = false;
 bool _profile = false;
 
-const char* packageIdentifier() { return buildsettings::packageId; }
+const char* packageIdentifier() {
+    return buildsettings::packageId;
+}
 
 namespace {
 std::vector<std::string> parseList(std::string_view s) {
@@ -35,14 +37,18 @@ std::vector<std::string>& deviceList() {
 }
 }  // namespace
 
-const std::vector<std::string>& developerDevices() { return deviceList(); }
+const std::vector<std::string>& developerDevices() {
+    return deviceList();
+}
 
 bool isDeveloperDevice(std::string_view id) {
     const auto& l = deviceList();
     return !id.empty() && std::find(l.begin(), l.end(), id) != l.end();
 }
 
-void setDeveloperDevices(std::vector<std::string> ids) { deviceList() = std::move(ids); }
+void setDeveloperDevices(std::vector<std::string> ids) {
+    deviceList() = std::move(ids);
+}
 
 void resetBuildGlobals() {
     _buildNumber = buildsettings::buildNumber;

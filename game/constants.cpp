@@ -54,17 +54,16 @@ void initConstants() {
 namespace {
 std::vector<double> makeLevels() {
     std::vector<double> v = {
-        0,
-        100, 200, 350, 600, 1100, 1850, 2850, 4100, 5600, 8100,
-        10850, 13850, 17100, 20850, 24850, 29100, 33600, 38600, 43850, 49350,
-        55100, 61100, 67350, 74100, 81600, 89350, 97350, 105600, 114100, 122850,
-        131850, 141100, 150600, 160350, 170600, 181350, 192350, 203850, 215850, 228100,
-        240600, 253350, 266350, 279850, 293600, 307600, 321850, 336600, 351600, 367100,
-        382850, 398850, 415100, 431600, 448350, 465350, 482600, 500350, 518350, 536650,
-        555350, 574350, 593750, 613600, 633850, 654600, 675850, 697650, 719900, 742650,
-        766000, 790000, 814500, 839500, 865100, 891300, 918300, 946050, 974550, 1003550,
-        1033300, 1063800, 1095300, 1128050, 1161800, 1196800, 1233050, 1270550, 1309550, 1350050,
-        1392550, 1436550, 1482050, 1529550, 1579050, 1630550, 1684550, 1741050, 1799550, 2000000,
+        0,       100,     200,     350,     600,     1100,    1850,    2850,    4100,    5600,    8100,
+        10850,   13850,   17100,   20850,   24850,   29100,   33600,   38600,   43850,   49350,   55100,
+        61100,   67350,   74100,   81600,   89350,   97350,   105600,  114100,  122850,  131850,  141100,
+        150600,  160350,  170600,  181350,  192350,  203850,  215850,  228100,  240600,  253350,  266350,
+        279850,  293600,  307600,  321850,  336600,  351600,  367100,  382850,  398850,  415100,  431600,
+        448350,  465350,  482600,  500350,  518350,  536650,  555350,  574350,  593750,  613600,  633850,
+        654600,  675850,  697650,  719900,  742650,  766000,  790000,  814500,  839500,  865100,  891300,
+        918300,  946050,  974550,  1003550, 1033300, 1063800, 1095300, 1128050, 1161800, 1196800, 1233050,
+        1270550, 1309550, 1350050, 1392550, 1436550, 1482050, 1529550, 1579050, 1630550, 1684550, 1741050,
+        1799550, 2000000,
     };
     // From level 101 on each level needs 100,000 XP more than the one before; the table closes
     // with a threshold no XP total reaches, where the level stops rising.
@@ -126,8 +125,14 @@ const AchievementDef achievementDefs[] = {
     {"city investor", "spend $<> on buildings", {100000, 250000, 500000, 1000000, 2500000}, 5000},
     {"city banker", "collect $<> in income", {100000, 250000, 500000, 1000000, 2500000}, 5000},
     {"developer", "reach level <>", {5, 10, 20, 30, 50}, 5000},
-    {"commercial baron", "collect $<> from commercial buildings", {50000, 100000, 250000, 500000, 1000000}, 4000},
-    {"captain of industry", "collect $<> from industrial buildings", {50000, 100000, 250000, 500000, 1000000}, 4000},
+    {"commercial baron",
+     "collect $<> from commercial buildings",
+     {50000, 100000, 250000, 500000, 1000000},
+     4000},
+    {"captain of industry",
+     "collect $<> from industrial buildings",
+     {50000, 100000, 250000, 500000, 1000000},
+     4000},
     {"community focused", "spend $<> on community buildings", {50000, 100000, 250000, 500000, 1000000}, 4000},
     {"ecologist", "build <> decorations", {10, 25, 50, 100, 250}, 1500},
     {"power mad", "produce <> units of power", {100, 250, 500, 1000, 2500}, 3000},
@@ -187,7 +192,8 @@ std::vector<AchievementRow> makeAchievements() {
     std::vector<AchievementRow> rows;
     for (const auto& d : achievementDefs)
         for (int star = 1; star <= 5; ++star)
-            rows.push_back({d.name, star, d.targets[star - 1], d.text, d.money * star, static_cast<double>(star)});
+            rows.push_back(
+                {d.name, star, d.targets[star - 1], d.text, d.money * star, static_cast<double>(star)});
     return rows;
 }
 
@@ -237,7 +243,8 @@ const ChallengeDef challengeDefs[] = {
     {"nightlife", 3, "Build a night club, a bowling alley and a large casino"},
     {"fallen soldier", 1, "Build a war memorial"},
     {"stock trader", 2, "Build a stock exchange and a trade center"},
-    {"environmentalist", 4, "Build a solar array, a solar tower, a geothermal plant and a hydroelectric plant"},
+    {"environmentalist", 4,
+     "Build a solar array, a solar tower, a geothermal plant and a hydroelectric plant"},
     {"sea freight", 2, "Build a cargo pier and a cargo port"},
     {"trend setter", 3, "Build a hair salon, a fashion store and a shoe store"},
     {"congestion manager", 3, "Build a toll booth, a toll plaza and a car park"},
@@ -246,7 +253,8 @@ const ChallengeDef challengeDefs[] = {
     {"astronomer", 2, "Build a planetarium and a radar station"},
     {"art critic", 3, "Build a theatre, a museum and an art gallery"},
     {"fun day out", 3, "Build a carousel, a ferris wheel and an aquarium"},
-    {"air traffic controller", 3, "Build a small control tower, a large control tower and a passenger terminal"},
+    {"air traffic controller", 3,
+     "Build a small control tower, a large control tower and a passenger terminal"},
     {"sea farer", 3, "Build a marina, a yacht club and a boat hire"},
     {"shipping executive", 3, "Build a pier, a port and a ferry port"},
 };
@@ -403,13 +411,20 @@ const Grid radiation6 = makeRadiation(6);
 
 const Grid* radiationFor(int size) {
     switch (size) {
-        case 1: return &radiation1;
-        case 2: return &radiation2;
-        case 3: return &radiation3;
-        case 4: return &radiation4;
-        case 5: return &radiation5;
-        case 6: return &radiation6;
-        default: return nullptr;
+        case 1:
+            return &radiation1;
+        case 2:
+            return &radiation2;
+        case 3:
+            return &radiation3;
+        case 4:
+            return &radiation4;
+        case 5:
+            return &radiation5;
+        case 6:
+            return &radiation6;
+        default:
+            return nullptr;
     }
 }
 
@@ -427,31 +442,44 @@ const Grid landHeight5down = makeDown(5);
 
 const Grid* landHeightUp(int height) {
     switch (height) {
-        case 1: return &landHeight1up;
-        case 2: return &landHeight2up;
-        case 3: return &landHeight3up;
-        case 4: return &landHeight4up;
-        case 5: return &landHeight5up;
-        default: return nullptr;
+        case 1:
+            return &landHeight1up;
+        case 2:
+            return &landHeight2up;
+        case 3:
+            return &landHeight3up;
+        case 4:
+            return &landHeight4up;
+        case 5:
+            return &landHeight5up;
+        default:
+            return nullptr;
     }
 }
 
 const Grid* landHeightDown(int height) {
     switch (height) {
-        case 0: return &landHeight0down;
-        case 1: return &landHeight1down;
-        case 2: return &landHeight2down;
-        case 3: return &landHeight3down;
-        case 4: return &landHeight4down;
-        case 5: return &landHeight5down;
-        default: return nullptr;
+        case 0:
+            return &landHeight0down;
+        case 1:
+            return &landHeight1down;
+        case 2:
+            return &landHeight2down;
+        case 3:
+            return &landHeight3down;
+        case 4:
+            return &landHeight4down;
+        case 5:
+            return &landHeight5down;
+        default:
+            return nullptr;
     }
 }
 
 const std::map<std::string, int> tileHeights = {
-    {"flat", 30},      {"left", 37},      {"top", 37},       {"right", 37},    {"down", 30},
-    {"leftright", 37}, {"topdown", 44},   {"lefttop", 44},   {"topright", 44}, {"rightdown", 37},
-    {"downleft", 37},  {"threeleft", 44}, {"threetop", 44},  {"threeright", 44}, {"threedown", 44},
+    {"flat", 30},      {"left", 37},      {"top", 37},      {"right", 37},      {"down", 30},
+    {"leftright", 37}, {"topdown", 44},   {"lefttop", 44},  {"topright", 44},   {"rightdown", 37},
+    {"downleft", 37},  {"threeleft", 44}, {"threetop", 44}, {"threeright", 44}, {"threedown", 44},
 };
 
 }  // namespace gridmere

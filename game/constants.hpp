@@ -28,9 +28,9 @@ inline constexpr double contentHeight = 540;
 inline constexpr int framesPerSecond = 30;
 
 // --- screen metrics (content units), recomputed by updateScreenMetrics on every resize
-extern double originX, originY;    // where the visible area begins (negative with margins)
-extern double W, H;                // width and height of the visible area
-extern double centreX, centreY;    // W / 2, H / 2 (offsets from the origin)
+extern double originX, originY;  // where the visible area begins (negative with margins)
+extern double W, H;              // width and height of the visible area
+extern double centreX, centreY;  // W / 2, H / 2 (offsets from the origin)
 extern double headingTextX, headingTextY;
 extern double closeButtonX, closeButtonY;
 
@@ -104,11 +104,11 @@ struct ChallengeRow {
     double gold = 0;
 };
 struct TutorialRow {
-    int goal = 0;            // 1, 2, 3 ... without gaps
-    std::string text;        // translation key
+    int goal = 0;      // 1, 2, 3 ... without gaps
+    std::string text;  // translation key
     double target = 0;
-    std::string buildings;   // one code or several separated by ","; the first is pointed to
-    std::string tab;         // catalogue tab to open
+    std::string buildings;  // one code or several separated by ","; the first is pointed to
+    std::string tab;        // catalogue tab to open
 };
 extern const std::vector<AchievementRow> achievements;  // 75 goals x 5 stars
 extern const std::vector<ChallengeRow> challenges;      // 50 goals

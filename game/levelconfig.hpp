@@ -313,9 +313,9 @@ class GameStats {
     void checkForExistingGameFacebook(ExistingCityCallback onRecord);
     void checkForExistingGameGooglePlay(ExistingCityCallback onRecord);
     void checkForExistingGameApple(ExistingCityCallback onRecord);
-    void checkAndLoadASavedCity(const std::string& provider, std::function<void(bool ok)> onConnected = nullptr,
-                                std::function<void(const std::string& provider, const std::string& deviceId)>
-                                    onFound = nullptr);
+    void checkAndLoadASavedCity(
+        const std::string& provider, std::function<void(bool ok)> onConnected = nullptr,
+        std::function<void(const std::string& provider, const std::string& deviceId)> onFound = nullptr);
     void syncToExistingMap(const std::string& deviceId, const std::string& provider);
     bool takeOverRunning() const;
 

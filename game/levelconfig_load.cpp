@@ -32,12 +32,17 @@ using nlohmann::json;
 
 namespace {
 
-void print(const std::string& text) { engine::console::print(text); }
+void print(const std::string& text) {
+    engine::console::print(text);
+}
 
-std::string translated(const std::string& key) { return language.translate(key); }
+std::string translated(const std::string& key) {
+    return language.translate(key);
+}
 
 void after(double ms, std::function<void()> fn) {
-    engine::runtime().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
+    engine::runtime().timers().performWithDelay(ms,
+                                                [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
 // The views-and-likes poll runs once per run.
@@ -75,7 +80,8 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
                                            std::optional<std::uint64_t> handleBefore) {
     auto watch = std::make_shared<RequestWatch>();
     // The request's handle, when sending put a new one in networkID.
-    if (::gridmere::gameStats.networkID && ::gridmere::gameStats.networkID != handleBefore) watch->handle = *::gridmere::gameStats.networkID;
+    if (::gridmere::gameStats.networkID && ::gridmere::gameStats.networkID != handleBefore)
+        watch->handle = *::gridmere::gameStats.networkID;
     const double started = engine::runtime().now();
     // The timer keeps the watch: a cancelled request drops its answer handler and what it held.
     watch->timer = engine::runtime().timers().performWithDelay(
@@ -87,14 +93,16 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
             }
             const bool timedOut = engine::runtime().now() - started >= timeoutMs;
             // Cancelled: the scene dropped the handle and the client no longer has the request.
-            const bool lost = w->handle != 0 && !engine::http::client().isPending(w->handle) &&
-                              !(::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle);
+            const bool lost =
+                w->handle != 0 && !engine::http::client().isPending(w->handle) &&
+                !(::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle);
             if (!timedOut && !lost) return;
             w->settled = true;
             engine::runtime().timers().cancel(e.source);
             if (w->handle) {
                 engine::http::client().cancel(w->handle);
-                if (::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle) ::gridmere::gameStats.networkID.reset();
+                if (::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle)
+                    ::gridmere::gameStats.networkID.reset();
             }
             print(timedOut ? "Network error: no answer in time" : "Network error: request cancelled");
             onLost();
@@ -139,7 +147,9 @@ namespace {
 // The online flows (visits, take-over) build their maps with these loaders.
 void connectOnlineSeams() {
     onlineSeams.applySavedMap = [](const json& grid) { return ::gridmere::gameStats.applySavedMap(grid); };
-    onlineSeams.reCalculateStatsFull = [](std::function<void()> done) { ::gridmere::gameStats.runStatsFull(std::move(done)); };
+    onlineSeams.reCalculateStatsFull = [](std::function<void()> done) {
+        ::gridmere::gameStats.runStatsFull(std::move(done));
+    };
     onlineSeams.saveMap = [] { ::gridmere::gameStats.saveMap(false); };
     onlineSeams.playGameNow = [](bool afterSync) { ::gridmere::gameStats.beginPlay(afterSync); };
 }
@@ -178,7 +188,8 @@ void GameStats::getData() {
     auto finish = [] {
         _deviceID = ::gridmere::gameStats.deviceID;
         ::gridmere::gameStats.gotData = true;
-        if (::gridmere::gameStats.onLanguageRead && !::gridmere::gameStats.language.empty()) ::gridmere::gameStats.onLanguageRead(::gridmere::gameStats.language);
+        if (::gridmere::gameStats.onLanguageRead && !::gridmere::gameStats.language.empty())
+            ::gridmere::gameStats.onLanguageRead(::gridmere::gameStats.language);
         ::gridmere::gameStats.updateDayOrNight();
     };
     if (!_gameOnline) {
@@ -206,15 +217,16 @@ void GameStats::getData() {
                 } else {
                     persistCrumb("Loading my city.  Loading internet save.");
                 }
-                const std::string device =
-                    server.contains("device") && server["device"].is_string() ? server["device"].get<std::string>() : "";
+                const std::string device = server.contains("device") && server["device"].is_string()
+                                               ? server["device"].get<std::string>()
+                                               : "";
                 if (!device.empty() && device != ::gridmere::gameStats.deviceModel)
                     ::gridmere::gameStats.logEvent("last device was '" + device + "'");
                 if (server.contains("currentVersion") && server["currentVersion"].is_number() &&
                     server["currentVersion"].get<double>() != runningBuildNumber())
-                    ::gridmere::gameStats.logEvent("current build is " + engine::json::numberText(runningBuildNumber()) +
-                                       " but data is " +
-                                       engine::json::numberText(server["currentVersion"].get<double>()));
+                    ::gridmere::gameStats.logEvent(
+                        "current build is " + engine::json::numberText(runningBuildNumber()) +
+                        " but data is " + engine::json::numberText(server["currentVersion"].get<double>()));
                 const std::string id = server.contains("deviceID") && server["deviceID"].is_string()
                                            ? server["deviceID"].get<std::string>()
                                            : "";
@@ -341,14 +353,17 @@ void GameStats::getMyStats() {
                 ServerValue v = readServerValue(row, key);
                 return v.number().value_or(old);
             };
-            const double oldViews = ::gridmere::gameStats.myViews.value_or(0), oldLikes = ::gridmere::gameStats.myLikes.value_or(0);
+            const double oldViews = ::gridmere::gameStats.myViews.value_or(0),
+                         oldLikes = ::gridmere::gameStats.myLikes.value_or(0);
             ::gridmere::gameStats.myViews = numberOf("views", oldViews);
             ::gridmere::gameStats.myLikes = numberOf("likes", oldLikes);
-            const double before = oldViews + oldLikes, now = *::gridmere::gameStats.myViews + *::gridmere::gameStats.myLikes;
+            const double before = oldViews + oldLikes,
+                         now = *::gridmere::gameStats.myViews + *::gridmere::gameStats.myLikes;
             if (now > before) {
                 print("visits/likes was " + engine::json::numberText(before) + " now " +
                       engine::json::numberText(now));
-                if (::gridmere::gameStats.show_NewVisits) ::gridmere::gameStats.show_NewVisits(static_cast<int>(now - before));
+                if (::gridmere::gameStats.show_NewVisits)
+                    ::gridmere::gameStats.show_NewVisits(static_cast<int>(now - before));
             }
         }
         after(60000, [] { ::gridmere::gameStats.getMyStats(); });

@@ -15,7 +15,9 @@ namespace gridmere {
 
 namespace {
 
-void print(const std::string& text) { engine::console::print(text); }
+void print(const std::string& text) {
+    engine::console::print(text);
+}
 
 // The status line put up by showLoadingMessage, so that the next message replaces it.
 std::weak_ptr<engine::DisplayObject> gMessageText, gMessageShadow;
@@ -49,7 +51,8 @@ void showResetLoadingScreen() {
         if (!screen || screen->isRemoved()) return;
         if (auto t = text.lock()) screen->remove(t.get());
         if (auto s = shadow.lock()) screen->remove(s.get());
-        ShadowedText next = addText(screen.get(), 0, 0, language.translate("configuring dynamic landscape..."), 18);
+        ShadowedText next =
+            addText(screen.get(), 0, 0, language.translate("configuring dynamic landscape..."), 18);
         for (engine::DisplayPtr o : {engine::DisplayPtr(next.shadow), engine::DisplayPtr(next.text)}) {
             if (!o) continue;
             o->setAlpha(0);
@@ -57,7 +60,6 @@ void showResetLoadingScreen() {
         }
     });
 }
-
 
 // ---------------------------------------------------------------------- showLoadingMessage
 

@@ -60,7 +60,9 @@ std::string tileStringOf(const MapTile& t) {
 
 namespace {
 
-void print(const std::string& text) { engine::console::print(text); }
+void print(const std::string& text) {
+    engine::console::print(text);
+}
 
 void saveIcon(bool on) {
     if (gameStats.show_saveIcon) gameStats.show_saveIcon(on);
@@ -116,7 +118,8 @@ void upload(const std::shared_ptr<MapSave>& save) {
         finished(true);
         return;
     }
-    *watch = watchRequest(gameStats.uploadTimeoutMs, [finished] { finished(true); }, handleBefore);
+    *watch = watchRequest(
+        gameStats.uploadTimeoutMs, [finished] { finished(true); }, handleBefore);
 }
 
 // The last step: the documents, then the upload or its absence.

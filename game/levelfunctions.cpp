@@ -54,7 +54,9 @@ double lockMarkerDepthKey(double gx, double gy) {
     return p.y - 4 * tileH + p.x / (tileW * maxTilesX);
 }
 
-double depthKeyOf(const engine::DisplayObject& object) { return object.data().number("z", 0); }
+double depthKeyOf(const engine::DisplayObject& object) {
+    return object.data().number("z", 0);
+}
 
 namespace {
 // Where objects wait while the visible layer is searched, when the scene has no aircraft layer.
@@ -108,8 +110,8 @@ void insertIntoBuildingsGroup(const engine::DisplayPtr& object, const engine::Di
     G->insert(p - 1, object);
 }
 
-CameraShift centreOnShift(double gx, double gy, double extraShift, bool hasExtra, double mx, double my, double s,
-                          double cx, double cy) {
+CameraShift centreOnShift(double gx, double gy, double extraShift, bool hasExtra, double mx, double my,
+                          double s, double cx, double cy) {
     const GridPos c = screenXYToGrid(cx, cy, mx, my, s);
     const double dx = c.x - gx;
     const double dy = c.y - gy;
@@ -125,8 +127,8 @@ namespace {
 void centreOnImpl(double gx, double gy, double extra, bool hasExtra) {
     if (!masterDisplayGroup) return;
     auto& g = *masterDisplayGroup;
-    const CameraShift sh =
-        centreOnShift(gx, gy, extra, hasExtra, g.x(), g.y(), g.xScale(), originX + centreX, originY + centreY);
+    const CameraShift sh = centreOnShift(gx, gy, extra, hasExtra, g.x(), g.y(), g.xScale(), originX + centreX,
+                                         originY + centreY);
     if (sh.moves) g.setPosition(g.x() + sh.x, g.y() + sh.y);
 }
 
@@ -134,8 +136,12 @@ bool vehiclesLoaded = false;
 bool dayOrNightPolling = false;
 }  // namespace
 
-void centreOn(double gx, double gy) { centreOnImpl(gx, gy, 0, false); }
-void centreOn(double gx, double gy, double extra) { centreOnImpl(gx, gy, extra, true); }
+void centreOn(double gx, double gy) {
+    centreOnImpl(gx, gy, 0, false);
+}
+void centreOn(double gx, double gy, double extra) {
+    centreOnImpl(gx, gy, extra, true);
+}
 
 std::function<bool()> dayOrNightChosen = [] { return !gameStats.dayOrNight.empty(); };
 
@@ -154,7 +160,9 @@ void setDayOrNight() {
     if (traffic.loadVehicleModules) traffic.loadVehicleModules(gameStats.dayOrNight);
 }
 
-bool vehicleModulesLoaded() { return vehiclesLoaded; }
+bool vehicleModulesLoaded() {
+    return vehiclesLoaded;
+}
 
 void resetDayOrNightForTests() {
     vehiclesLoaded = false;
@@ -182,7 +190,7 @@ PngInfo getPngInfo(std::string_view code) {
 
 bool isAnimatedBuildingCode(std::string_view code) {
     static const std::unordered_set<std::string_view> animated = {
-        "u1",  "u4",  "u21", "m5",  "m6",   "m7",   "m8",   "m9",   "m10", "m18", "m35", "m36", "m37", "m38",
+        "u1",  "u4",   "u21",  "m5",   "m6",   "m7",  "m8",  "m9",  "m10", "m18", "m35", "m36", "m37", "m38",
         "c43", "c173", "c221", "c222", "d210", "m96", "m97", "i87", "i88", "b2",  "b3",  "b4",  "b5"};
     return animated.count(code) != 0;
 }
@@ -190,18 +198,23 @@ bool isAnimatedBuildingCode(std::string_view code) {
 std::string getBuildingPNGName(std::string_view code) {
     std::string name(code);
     if (isAnimatedBuildingCode(code)) name += "full";
-    if (const BuildingSpec* spec = getBuilding(name); spec && !spec->baseBuilding.empty()) return spec->baseBuilding;
+    if (const BuildingSpec* spec = getBuilding(name); spec && !spec->baseBuilding.empty())
+        return spec->baseBuilding;
     return name;
 }
 
-bool isBuildingATree(std::string_view code) { return !code.empty() && code.front() == 't'; }
-bool isBuildingALandscape(std::string_view code) { return !code.empty() && code.front() == 'l'; }
+bool isBuildingATree(std::string_view code) {
+    return !code.empty() && code.front() == 't';
+}
+bool isBuildingALandscape(std::string_view code) {
+    return !code.empty() && code.front() == 'l';
+}
 bool isBuildingADecoration(std::string_view code) {
     return !code.empty() && (code.front() == 't' || code.front() == 'd');
 }
 bool isBuildingACarpark(std::string_view code) {
-    return code == "g33" || code == "g34" || code == "g104" || code == "g105" || code == "g106" || code == "g107" ||
-           code == "g108";
+    return code == "g33" || code == "g34" || code == "g104" || code == "g105" || code == "g106" ||
+           code == "g107" || code == "g108";
 }
 bool isBuildingTransportation(std::string_view code) {
     if (code.empty()) return false;

@@ -62,8 +62,8 @@ struct CameraShift {
     double x = 0, y = 0;
     bool moves = false;  // |x| > 60 or |y| > 30
 };
-CameraShift centreOnShift(double gx, double gy, double extraShift, bool hasExtra, double mx, double my, double s,
-                          double cx, double cy);
+CameraShift centreOnShift(double gx, double gy, double extraShift, bool hasExtra, double mx, double my,
+                          double s, double cx, double cy);
 // Moves `masterDisplayGroup` at once so that the tile comes to the middle of the screen; `extra`
 // (screen units, used when above 15 in size) raises large buildings further into view.
 void centreOn(double gx, double gy);

@@ -8,10 +8,14 @@
 namespace gridmere {
 
 namespace {
-bool onMap(int x, int y) { return x >= 1 && y >= 1 && x <= maxTilesX && y <= maxTilesY; }
+bool onMap(int x, int y) {
+    return x >= 1 && y >= 1 && x <= maxTilesX && y <= maxTilesY;
+}
 }  // namespace
 
-TileStatsCell* getTileStats(int x, int y) { return onMap(x, y) ? &tileStats[x][y] : nullptr; }
+TileStatsCell* getTileStats(int x, int y) {
+    return onMap(x, y) ? &tileStats[x][y] : nullptr;
+}
 
 bool isTileABuilding(int x, int y, bool excludeTrees) {
     if (!onMap(x, y)) return false;
@@ -19,7 +23,9 @@ bool isTileABuilding(int x, int y, bool excludeTrees) {
     return excludeTrees ? c.isBuilding && !c.isTree : c.isBuilding || c.isTree;
 }
 
-bool tileLockedInGrid(int x, int y) { return !onMap(x, y) || tileStats[x][y].isLocked; }
+bool tileLockedInGrid(int x, int y) {
+    return !onMap(x, y) || tileStats[x][y].isLocked;
+}
 
 std::optional<int> getWaterIndex(int x, int y) {
     if (!onMap(x, y)) return std::nullopt;

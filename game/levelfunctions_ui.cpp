@@ -8,10 +8,10 @@
 #include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/easing.hpp"
-#include "engine/reviewprompt.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
 #include "engine/random.hpp"
+#include "engine/reviewprompt.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
@@ -43,8 +43,8 @@ struct UiDefaults {
 } gUiDefaults;
 
 engine::Color textColourC() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g), static_cast<float>(textColour.b),
-            static_cast<float>(textColour.a)};
+    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+            static_cast<float>(textColour.b), static_cast<float>(textColour.a)};
 }
 const engine::Color kPaleYellow{1, 1, 0.75f, 1};
 
@@ -55,8 +55,9 @@ std::string shortNumber(double v) {
     return os.str();
 }
 
-engine::TweenId fadeTo(const engine::DisplayPtr& obj, double alpha, double time, engine::easing::Function ease,
-                       std::function<void()> done = nullptr, double delay = 0) {
+engine::TweenId fadeTo(const engine::DisplayPtr& obj, double alpha, double time,
+                       engine::easing::Function ease, std::function<void()> done = nullptr,
+                       double delay = 0) {
     engine::TweenParams p;
     p.values = {{"alpha", alpha}};
     p.time = time;
@@ -66,15 +67,19 @@ engine::TweenId fadeTo(const engine::DisplayPtr& obj, double alpha, double time,
     return engine::runtime().transitions().to(obj, std::move(p));
 }
 
-double screenCentreX() { return originX + centreX; }
-double screenCentreY() { return originY + centreY; }
+double screenCentreX() {
+    return originX + centreX;
+}
+double screenCentreY() {
+    return originY + centreY;
+}
 }  // namespace
 
 // ------------------------------------------------------------------ texts
 
-ShadowedText addText(engine::Group* parent, double x, double y, const std::optional<std::string>& text, double size,
-                     engine::Color colour, double width, const std::string& align, const std::string& anchor,
-                     std::optional<double>, const std::string& font) {
+ShadowedText addText(engine::Group* parent, double x, double y, const std::optional<std::string>& text,
+                     double size, engine::Color colour, double width, const std::string& align,
+                     const std::string& anchor, std::optional<double>, const std::string& font) {
     if (!parent || !text) return {};
     engine::TextAlign a = engine::TextAlign::Center;
     double cx = x;
@@ -90,8 +95,10 @@ ShadowedText addText(engine::Group* parent, double x, double y, const std::optio
     ShadowedText out;
     out.shadow = engine::display::newText(parent, *text, cx, y, f, size, width, a);
     const bool black = colour.r == 0 && colour.g == 0 && colour.b == 0;
-    if (black) out.shadow->setFillColor(0.8f, 0.8f, 0.8f, colour.a);
-    else out.shadow->setFillColor(0, 0, 0, colour.a);
+    if (black)
+        out.shadow->setFillColor(0.8f, 0.8f, 0.8f, colour.a);
+    else
+        out.shadow->setFillColor(0, 0, 0, colour.a);
     out.text = engine::display::newText(parent, *text, cx - 1, y - 1, f, size, width, a);
     out.text->setFillColor(colour);
     out.shadow->setAnchorY(anchorY);
@@ -99,11 +106,11 @@ ShadowedText addText(engine::Group* parent, double x, double y, const std::optio
     return out;
 }
 
-ShadowedText addText(engine::Group* parent, double x, double y, double number, double size, engine::Color colour,
-                     double width, const std::string& align, const std::string& anchor, std::optional<double> height,
-                     const std::string& font) {
-    return addText(parent, x, y, std::optional<std::string>(shortNumber(number)), size, colour, width, align, anchor,
-                   height, font);
+ShadowedText addText(engine::Group* parent, double x, double y, double number, double size,
+                     engine::Color colour, double width, const std::string& align, const std::string& anchor,
+                     std::optional<double> height, const std::string& font) {
+    return addText(parent, x, y, std::optional<std::string>(shortNumber(number)), size, colour, width, align,
+                   anchor, height, font);
 }
 
 double floatingTextSize(double zoom) {
@@ -116,9 +123,8 @@ void animateText(std::optional<double> tileX, std::optional<double> tileY, const
     if (delay) {
         if (!tileX || !tileY) return;
         const double tx = *tileX, ty = *tileY;
-        engine::runtime().timers().performWithDelay(*delay, [tx, ty, text](const engine::TimerEvent&) {
-            animateText(tx, ty, text);
-        });
+        engine::runtime().timers().performWithDelay(
+            *delay, [tx, ty, text](const engine::TimerEvent&) { animateText(tx, ty, text); });
         return;
     }
     try {
@@ -147,7 +153,9 @@ void animateText(std::optional<double> tileX, std::optional<double> tileY, const
 }
 
 namespace uiwiring {
-void floatText(const std::string& text, double gx, double gy) { animateText(gx, gy, text); }
+void floatText(const std::string& text, double gx, double gy) {
+    animateText(gx, gy, text);
+}
 }  // namespace uiwiring
 
 // ------------------------------------------------------------------ fireworks
@@ -183,12 +191,16 @@ void addFireworks(int count) {
             }
             if (i % 2 == 0) sfx.play(sfx.firework);
         };
-        if (i == 1) burst({});
-        else engine::runtime().timers().performWithDelay((i - 1) * 300.0, burst);
+        if (i == 1)
+            burst({});
+        else
+            engine::runtime().timers().performWithDelay((i - 1) * 300.0, burst);
     }
 }
 
-void centrePopup(engine::Group& group) { group.setPosition(originX + (W - 960) / 2, originY); }
+void centrePopup(engine::Group& group) {
+    group.setPosition(originX + (W - 960) / 2, originY);
+}
 
 // ------------------------------------------------------------------ the boxes
 
@@ -259,8 +271,8 @@ void removeAfterFade(const engine::GroupPtr& g, double time, std::function<void(
 }
 }  // namespace
 
-engine::GroupPtr msgbox(const std::string& titleKey, const std::string& textKey, std::function<void()> onClose,
-                        std::optional<engine::Color> titleColour) {
+engine::GroupPtr msgbox(const std::string& titleKey, const std::string& textKey,
+                        std::function<void()> onClose, std::optional<engine::Color> titleColour) {
     Box b = makeBox(language.translate(titleKey), titleColour.value_or(textColourC()));
     addText(b.group.get(), 0, 0, language.translate(textKey), 18, {1, 1, 1, 1}, kBoxW - 60);
     auto closed = std::make_shared<bool>(false);
@@ -287,8 +299,9 @@ engine::GroupPtr yesNoBox(const std::string& titleKey, const std::string& textKe
         g->insert(toggle);
         toggle->setPosition(-kBoxW / 2 + 50, 45);
         auto image = std::make_shared<engine::DisplayPtr>(uiImage(toggle.get(), "off", 40, 40));
-        auto label = addText(g, -kBoxW / 2 + 80, 45, language.translate("remember my choice and don't show this again"),
-                             14, {1, 1, 1, 1}, kBoxW - 120, "left");
+        auto label = addText(g, -kBoxW / 2 + 80, 45,
+                             language.translate("remember my choice and don't show this again"), 14,
+                             {1, 1, 1, 1}, kBoxW - 120, "left");
         std::weak_ptr<engine::Group> weakToggle = toggle;
         auto flip = [remember, image, weakToggle] {
             *remember = !*remember;
@@ -342,7 +355,8 @@ namespace {
 void writeFeedbackMail() {
     const std::string body = getDebugInfo() + "\n\nYour suggestions...\n";
     if (engine::device::platformName() == "win32" || engine::device::platformName() == "windows") {
-        engine::device::openUrl(engine::device::mailtoUrl(buildsettings::supportMail, "my suggestions", body));
+        engine::device::openUrl(
+            engine::device::mailtoUrl(buildsettings::supportMail, "my suggestions", body));
     } else {
         engine::device::composeMail(buildsettings::supportMail, "my suggestions", body);
         if (isGoogle) leaveBreadcrumb("Left feedback");
@@ -358,9 +372,10 @@ engine::GroupPtr contactSupport(std::optional<bool> ask) {
     Box b = makeBox(language.translate("need help?"), textColourC());
     engine::Group* g = b.group.get();
     addText(g, -30, 0,
-            language.translate("have you read the player guide? the guide will most likely answer any questions you "
-                               "may have.\n\n\nif you feel you need technical support would you like to email our "
-                               "support team?"),
+            language.translate(
+                "have you read the player guide? the guide will most likely answer any questions you "
+                "may have.\n\n\nif you feel you need technical support would you like to email our "
+                "support team?"),
             16, kPaleYellow, kBoxW - 140);
     auto faq = uiImage(g, "buttonviewquestion", 50, 50);
     if (faq) faq->setPosition(kBoxW / 2 - 40, -40);
@@ -408,8 +423,8 @@ engine::GroupPtr rateAppBox() {
     b.group->userObject = st;
     std::weak_ptr<RatingState> ws = st;
     if (isGoogle) leaveBreadcrumb("Rating game");
-    st->question = addText(g, 0, -kBoxH / 2 + kTitleH + 25, language.translate("how would you rate the game?"), 18,
-                           kPaleYellow, kBoxW - 60);
+    st->question = addText(g, 0, -kBoxH / 2 + kTitleH + 25,
+                           language.translate("how would you rate the game?"), 18, kPaleYellow, kBoxW - 60);
     auto stars = std::make_shared<engine::Group>();
     g->insert(stars);
     auto goldLayer = std::make_shared<engine::Group>();
@@ -506,10 +521,11 @@ engine::GroupPtr rateAppBox() {
         st->grey.clear();
         st->gold.clear();
         if (auto box = weakBox.lock()) {
-            auto t = addText(box.get(), 0, 0,
-                             language.translate("your opinion is important to us.\n\nwould you like to tell us what "
-                                                "could be improved?"),
-                             18, kPaleYellow, kBoxW - 60);
+            auto t = addText(
+                box.get(), 0, 0,
+                language.translate("your opinion is important to us.\n\nwould you like to tell us what "
+                                   "could be improved?"),
+                18, kPaleYellow, kBoxW - 60);
             t.text->setAlpha(0);
             t.shadow->setAlpha(0);
             fadeTo(t.text, 1, 200, engine::easing::linear);

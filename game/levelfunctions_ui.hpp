@@ -26,9 +26,9 @@ ShadowedText addText(engine::Group* parent, double x, double y, const std::optio
                      const std::string& align = "center", const std::string& anchor = "",
                      std::optional<double> height = std::nullopt, const std::string& font = "");
 ShadowedText addText(engine::Group* parent, double x, double y, double number, double size,
-                     engine::Color colour = {1, 1, 1, 1}, double width = 500, const std::string& align = "center",
-                     const std::string& anchor = "", std::optional<double> height = std::nullopt,
-                     const std::string& font = "");
+                     engine::Color colour = {1, 1, 1, 1}, double width = 500,
+                     const std::string& align = "center", const std::string& anchor = "",
+                     std::optional<double> height = std::nullopt, const std::string& font = "");
 
 // Floats `text` up from tile (tileX, tileY) over 2000 ms in the message layer; with a delay the text
 // is floated that many ms later (when both coordinates are given). A tile (0, 0) floats from the
@@ -52,8 +52,9 @@ engine::GroupPtr msgbox(const std::string& titleKey, const std::string& textKey,
                         std::optional<engine::Color> titleColour = std::nullopt);
 // A YES / NO box; callback(answer, remember) comes once, 250 ms after the press that closed it.
 using YesNoCallback = std::function<void(const std::string& answer, bool remember)>;
-engine::GroupPtr yesNoBox(const std::string& titleKey, const std::string& textKey, YesNoCallback callback = nullptr,
-                          bool showRemember = false, bool showWarning = false);
+engine::GroupPtr yesNoBox(const std::string& titleKey, const std::string& textKey,
+                          YesNoCallback callback = nullptr, bool showRemember = false,
+                          bool showWarning = false);
 
 // The help dialog (ask true or absent) or, with ask exactly false, the support mail at once.
 engine::GroupPtr contactSupport(std::optional<bool> ask = std::nullopt);

@@ -8,9 +8,9 @@
 #include "constants.hpp"
 #include "engine/app.hpp"
 #include "engine/audio.hpp"
-#include "engine/fonts.hpp"
 #include "engine/cmdline.hpp"
 #include "engine/device.hpp"
+#include "engine/fonts.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "utils/connection.hpp"
@@ -49,7 +49,8 @@ void followViewport() {
 
 int main(int argc, char** argv) {
     engine::CommandLine cl;
-    cl.addOption("server", "URL", "the data server's base address (also GRIDMERE_SERVER); none: play offline");
+    cl.addOption("server", "URL",
+                 "the data server's base address (also GRIDMERE_SERVER); none: play offline");
     cl.addOption("website", "URL", "the web site's base address (also GRIDMERE_WEBSITE)");
     cl.addFlag("offline", "play offline whatever the server setting");
     cl.addFlag("debug", "debug-build behaviour: errors not swallowed, console on, short start-up waits");

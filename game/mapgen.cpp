@@ -40,11 +40,16 @@ int raisedCorners(int x, int y) {
 
 const char* shorePieceFor(int mask) {
     switch (mask & 15) {
-        case 15 & ~8: return "t119";  // the front corner is the low one
-        case 15 & ~4: return "t122";
-        case 15 & ~2: return "t121";
-        case 15 & ~1: return "t120";
-        default: return "";
+        case 15 & ~8:
+            return "t119";  // the front corner is the low one
+        case 15 & ~4:
+            return "t122";
+        case 15 & ~2:
+            return "t121";
+        case 15 & ~1:
+            return "t120";
+        default:
+            return "";
     }
 }
 
@@ -52,8 +57,12 @@ namespace {
 
 constexpr int side = 200;
 
-double clampd(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
-double round2(double v) { return std::round(v * 100) / 100; }
+double clampd(double v, double lo, double hi) {
+    return std::min(std::max(v, lo), hi);
+}
+double round2(double v) {
+    return std::round(v * 100) / 100;
+}
 
 // The smoothed noise around a tile: the mean of the 3 x 3 tiles' current noise (the border ring
 // counts with its own noise, 0).

@@ -17,8 +17,10 @@ struct NewMapOptions {
 // Sets `loaded` false at once, makes the map 1000 ms later, runs the full statistics and then sets
 // `myMap` and `loaded` and calls onReady. `fromLoader` (true from the loader, false from the
 // reset) does not change the map.
-void spawnNewMap(std::function<void()> onReady, bool fromLoader, std::optional<double> edgeExponent = std::nullopt,
-                 std::optional<double> treeDensity = std::nullopt, std::optional<bool> addRivers = std::nullopt);
+void spawnNewMap(std::function<void()> onReady, bool fromLoader,
+                 std::optional<double> edgeExponent = std::nullopt,
+                 std::optional<double> treeDensity = std::nullopt,
+                 std::optional<bool> addRivers = std::nullopt);
 
 // The landscape itself, in one call, into `buildings` (without the statistics run). Deterministic
 // for the engine's random seed.

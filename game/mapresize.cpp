@@ -22,7 +22,9 @@ namespace {
 
 constexpr int side = 200;
 
-void print(const std::string& text) { engine::console::print(text); }
+void print(const std::string& text) {
+    engine::console::print(text);
+}
 
 void decorate(MapTile& t, const char* code) {
     t.building = code;
@@ -59,7 +61,8 @@ void grow(const json& grid, int n, int d) {
     auto inBand = [lo, hi](int x, int y) { return x <= lo || x > hi || y <= lo || y > hi; };
 
     // 1. The open land moves with the map.
-    if (gameStats.myMap && !gameStats.unlockedAreas.empty() && areaGridRows() < static_cast<std::size_t>(areaBlocks)) {
+    if (gameStats.myMap && !gameStats.unlockedAreas.empty() &&
+        areaGridRows() < static_cast<std::size_t>(areaBlocks)) {
         print("expandUnlockedAreas");
         moveUnlockedAreas(d / 5);
     }
@@ -153,13 +156,15 @@ void grow(const json& grid, int n, int d) {
             if (!inBand(x, y)) continue;
             MapTile& t = buildings[x][y];
             if (t.isWater || !t.building.empty()) continue;
-            if (engine::randomInt(1, 6) == 1) decorate(t, treeCodes[static_cast<std::size_t>(engine::randomInt(0, 13))]);
+            if (engine::randomInt(1, 6) == 1)
+                decorate(t, treeCodes[static_cast<std::size_t>(engine::randomInt(0, 13))]);
         }
     print("expansion complete");
 }
 
 void cut(const json& grid, int c) {
-    if (gameStats.myMap && !gameStats.unlockedAreas.empty() && areaGridRows() > static_cast<std::size_t>(areaBlocks)) {
+    if (gameStats.myMap && !gameStats.unlockedAreas.empty() &&
+        areaGridRows() > static_cast<std::size_t>(areaBlocks)) {
         print("contractUnlockedAreas");
         moveUnlockedAreas(-(c / 5));
     }
@@ -179,7 +184,8 @@ int mapResizeOffset(int n) {
 bool resizeLoadedMap(const json& mapGrid) {
     const int n = mapGridSide(mapGrid);
     if (n <= 0) return false;
-    if ((side - n) % 10 != 0) print("map side " + std::to_string(n) + ": placed at the nearest block boundary");
+    if ((side - n) % 10 != 0)
+        print("map side " + std::to_string(n) + ": placed at the nearest block boundary");
     const int d = mapResizeOffset(n);
     if (n == side) {
         for (int x = 1; x <= side; ++x)

@@ -26,12 +26,18 @@ std::function<void()> updateBoats = [] {};
 
 TileStatsGrid::TileStatsGrid() : cells_(static_cast<std::size_t>(side) * side) {}
 
-void TileStatsGrid::reset() { std::fill(cells_.begin(), cells_.end(), TileStatsCell{}); }
+void TileStatsGrid::reset() {
+    std::fill(cells_.begin(), cells_.end(), TileStatsCell{});
+}
 
 namespace {
 
-int lastX() { return std::min(maxTilesX, TileStatsGrid::side - 2); }
-int lastY() { return std::min(maxTilesY, TileStatsGrid::side - 2); }
+int lastX() {
+    return std::min(maxTilesX, TileStatsGrid::side - 2);
+}
+int lastY() {
+    return std::min(maxTilesY, TileStatsGrid::side - 2);
+}
 
 // Release builds carry on after a failing pass (the cells written so far keep their values);
 // debug builds let the failure surface.
@@ -59,7 +65,7 @@ bool isOneOf(std::string_view code, std::initializer_list<std::string_view> code
 // code's first eight characters (the catalogue's codes are shorter), so that the sweep does not
 // hash a string for every anchor. Longer codes go to the catalogue each time.
 class SpecLookup {
-public:
+  public:
     const BuildingSpec* get(const std::string& code) {
         if (code.empty() || code.size() > sizeof(std::uint64_t)) return getBuilding(code);
         std::uint64_t key = 0;
@@ -72,7 +78,7 @@ public:
         return specs_[slot];
     }
 
-private:
+  private:
     static constexpr int bits = 10;
     std::array<std::uint64_t, 1u << bits> keys_{};  // 0: empty (no code is "")
     std::array<const BuildingSpec*, 1u << bits> specs_{};
@@ -137,9 +143,11 @@ void transportPass() {
             if (t.isRailway) {
                 c.railwayTile = t.indexBridge > 0 ? t.indexBridge : t.indexRailway;
                 if (t.indexRailway == 13)
-                    c.isStation = buildings[x - 1][y].building == "m2" || buildings[x + 1][y].building == "m2";
+                    c.isStation =
+                        buildings[x - 1][y].building == "m2" || buildings[x + 1][y].building == "m2";
                 else if (t.indexRailway == 14)
-                    c.isStation = buildings[x][y - 1].building == "m2" || buildings[x][y + 1].building == "m2";
+                    c.isStation =
+                        buildings[x][y - 1].building == "m2" || buildings[x][y + 1].building == "m2";
             }
             c.height = std::clamp(t.landHeight, 1, maxLandHeight) * tileZ;
         }
@@ -184,7 +192,7 @@ Role runwayRole(Family family, bool alongX, bool towardsLow, const std::string& 
 }
 
 class RunwayDetector {
-public:
+  public:
     RunwayDetector() : onX_(cellCount(), false), onY_(cellCount(), false) {}
 
     void run() {
@@ -236,8 +244,10 @@ public:
         gameStats.runwayTiles = std::move(text);
     }
 
-private:
-    static std::size_t cellCount() { return static_cast<std::size_t>(TileStatsGrid::side) * TileStatsGrid::side; }
+  private:
+    static std::size_t cellCount() {
+        return static_cast<std::size_t>(TileStatsGrid::side) * TileStatsGrid::side;
+    }
     static std::size_t index(int x, int y) { return static_cast<std::size_t>(x) * TileStatsGrid::side + y; }
     bool freeOn(bool alongX, int x, int y) const { return !(alongX ? onX_ : onY_)[index(x, y)]; }
     bool free(int x, int y) const { return freeOn(true, x, y) && freeOn(false, x, y); }
@@ -335,9 +345,9 @@ bool isBerth(int x, int y) {
     const auto ports = {std::string_view("m7"), std::string_view("m168"), std::string_view("m89"),
                         std::string_view("m166")};
     const auto docks = {std::string_view("m86"), std::string_view("m163")};
-    return holds(right, piers, 0) || holds(front, piers, 1) || holds(front, ports, 0) || holds(right, ports, 1) ||
-           holds(right, docks, 0) || holds(front, docks, 1) || holds(buildings[x][y], {"m87", "m164"}, -1) ||
-           holds(buildings[x + 1][y + 1], {"m88", "m165"}, -1);
+    return holds(right, piers, 0) || holds(front, piers, 1) || holds(front, ports, 0) ||
+           holds(right, ports, 1) || holds(right, docks, 0) || holds(front, docks, 1) ||
+           holds(buildings[x][y], {"m87", "m164"}, -1) || holds(buildings[x + 1][y + 1], {"m88", "m165"}, -1);
 }
 
 void waterPass() {
@@ -439,11 +449,13 @@ void coverageSources(std::vector<LargeFootprint>& large) {
             if (t.cityService.empty()) continue;
             if (t.needsRoad && !isNextToTransport(x, y, t.size)) continue;
             const double r = t.radius + std::floor(t.upgrade / 2.0);
-            auto kernel = std::find_if(kernels.begin(), kernels.end(), [r](const CoverageKernel& k) { return k.r == r; });
+            auto kernel = std::find_if(kernels.begin(), kernels.end(),
+                                       [r](const CoverageKernel& k) { return k.r == r; });
             if (kernel == kernels.end()) kernel = kernels.insert(kernels.end(), makeKernel(r));
             const std::string& kind = t.cityService;
             if (kind == "emergency")
-                spreadSource(x, y, *kernel, {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health});
+                spreadSource(x, y, *kernel,
+                             {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health});
             else if (kind == "police")
                 spreadSource(x, y, *kernel, {&TileStatsCell::police});
             else if (kind == "fire")
@@ -469,8 +481,8 @@ void coverageFootprints(const std::vector<LargeFootprint>& large) {
         }
     for (const LargeFootprint& f : large) {
         const int i0 = std::max(1, f.x - (f.size - 1)), j0 = std::max(1, f.y - (f.size - 1));
-        for (CoverageField k :
-             {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health, &TileStatsCell::education}) {
+        for (CoverageField k : {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health,
+                                &TileStatsCell::education}) {
             double best = 0;
             for (int i = i0; i <= f.x; ++i)
                 for (int j = j0; j <= f.y; ++j) best = std::max(best, tileStats[i][j].*k);
@@ -483,9 +495,13 @@ void coverageFootprints(const std::vector<LargeFootprint>& large) {
 }  // namespace
 
 // ================================================================== the passes
-void resetTileStats() { tileStats.reset(); }
+void resetTileStats() {
+    tileStats.reset();
+}
 
-void rebuildBuildings() { runProtected("rebuildBuildings", footprintPass); }
+void rebuildBuildings() {
+    runProtected("rebuildBuildings", footprintPass);
+}
 
 void rebuildTransportation() {
     runProtected("rebuildTransportation", transportPass);
@@ -519,9 +535,11 @@ void rebuildIsTileLocked() {
         const auto& row = areas[static_cast<std::size_t>(i - 1)];
         for (int j = 1; j <= rows; ++j) {
             // A missing entry opens its block.
-            const bool locked = j <= static_cast<int>(row.size()) && row[static_cast<std::size_t>(j - 1)] == 0;
+            const bool locked =
+                j <= static_cast<int>(row.size()) && row[static_cast<std::size_t>(j - 1)] == 0;
             for (int x = 5 * (i - 1) + 1; x <= std::min(5 * i, mx); ++x)
-                for (int y = 5 * (j - 1) + 1; y <= std::min(5 * j, my); ++y) tileStats[x][y].isLocked = locked;
+                for (int y = 5 * (j - 1) + 1; y <= std::min(5 * j, my); ++y)
+                    tileStats[x][y].isLocked = locked;
         }
     }
 }
@@ -540,21 +558,30 @@ bool avenueRoadFromPieces(int x, int y) {
         const MapTile* t = buildings.at(i, j);
         return t ? t->indexRoad : 0;
     };
-    auto in = [](int p, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), p) != set.end(); };
+    auto in = [](int p, std::initializer_list<int> set) {
+        return std::find(set.begin(), set.end(), p) != set.end();
+    };
     const int p = piece(x, y);
     const int w = piece(x - 1, y), e = piece(x + 1, y), n = piece(x, y - 1), s = piece(x, y + 1);
     if (in(p, {13, 11, 9})) return in(w, {5, 8, 13, 11}) || in(e, {6, 7, 13, 9});
     if (in(p, {14, 12, 10})) return in(n, {5, 6, 14, 12}) || in(s, {7, 8, 14, 10});
     switch (p) {
-        case 5: return e == 13 && s == 14;
-        case 6: return w == 13 && s == 14;
-        case 7: return w == 13 && n == 14;
-        case 8: return e == 13 && n == 14;
+        case 5:
+            return e == 13 && s == 14;
+        case 6:
+            return w == 13 && s == 14;
+        case 7:
+            return w == 13 && n == 14;
+        case 8:
+            return e == 13 && n == 14;
         case 17:
-        case 19: return w == p || e == p;
+        case 19:
+            return w == p || e == p;
         case 18:
-        case 20: return n == p || s == p;
-        default: return false;
+        case 20:
+            return n == p || s == p;
+        default:
+            return false;
     }
 }
 

@@ -65,7 +65,7 @@ struct alignas(64) TileStatsCell {
 // The grid object lives for the whole run; a reset replaces its cells, never the grid itself, so a
 // reader holding a reference to it (the traffic engines) keeps a valid map.
 class TileStatsGrid {
-public:
+  public:
     static constexpr int side = 202;  // 0 .. 201
     TileStatsGrid();
     TileStatsCell* operator[](int x) { return &cells_[static_cast<std::size_t>(x) * side]; }
@@ -73,7 +73,7 @@ public:
     // Every cell replaced by a fresh one that holds only isLocked true.
     void reset();
 
-private:
+  private:
     std::vector<TileStatsCell> cells_;
 };
 extern TileStatsGrid tileStats;
@@ -82,12 +82,12 @@ extern TileStatsGrid tileStats;
 // One usable landing place: a civil or military strip, an aircraft-carrier deck or a stand for
 // small aircraft. `inUse` belongs to the aeroplanes; the detection never sets it.
 struct RunwayEntry {
-    int x = 0, y = 0;          // landing tile of a strip; anchor of a deck or stand
-    std::string orientation;   // "x", "y", "+x", "-x", "+y", "-y"; "" (absent) for stands
-    std::string whichOne;      // "civil", "military", "aircraftCarrier" or "aircraft"
-    std::optional<int> length;  // strips: floor(span / 2) + 1; decks: 2; absent for stands
-    std::optional<int> sX, eX;  // strips along x: the low and high end
-    std::optional<int> sY, eY;  // strips along y: the low and high end
+    int x = 0, y = 0;                     // landing tile of a strip; anchor of a deck or stand
+    std::string orientation;              // "x", "y", "+x", "-x", "+y", "-y"; "" (absent) for stands
+    std::string whichOne;                 // "civil", "military", "aircraftCarrier" or "aircraft"
+    std::optional<int> length;            // strips: floor(span / 2) + 1; decks: 2; absent for stands
+    std::optional<int> sX, eX;            // strips along x: the low and high end
+    std::optional<int> sY, eY;            // strips along y: the low and high end
     std::optional<int> offsetX, offsetY;  // decks: from the anchor to the landing point
     std::string building;                 // stands: "m81" or "m82"
     bool inUse = false;

@@ -10,7 +10,7 @@
 namespace gridmere {
 
 class LevelStandIn : public Scene {
-public:
+  public:
     void createScene(const SceneEvent& e) override;
     void enterScene(const SceneEvent& e) override;
     void destroyScene(const SceneEvent& e) override;
@@ -22,7 +22,7 @@ public:
     std::shared_ptr<FpsMeter> fpsMeter;
     std::shared_ptr<Profiler> profiler;
 
-private:
+  private:
     void waitForData();
     std::uint64_t pollTimer_ = 0;
     bool playing_ = false;

@@ -8,8 +8,8 @@
 #include "engine/crashreporter.hpp"
 #include "engine/device.hpp"
 #include "engine/json.hpp"
-#include "engine/platform.hpp"
 #include "engine/log.hpp"
+#include "engine/platform.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_ui.hpp"
@@ -58,7 +58,9 @@ StartupHooks standInHooks() {
     return h;
 }
 
-engine::Runtime& rt() { return engine::runtime(); }
+engine::Runtime& rt() {
+    return engine::runtime();
+}
 
 void fail(const std::string& why) {
     gStage = StartupStage::Failed;
@@ -127,7 +129,8 @@ engine::GroupPtr buildLoadingScreen() {
     const std::string version =
         "v" + _buildNumber + "   -   " + language.translate("version") + " " + _buildCode;
     ShadowedText versionLine = addText(g.get(), 0, bottom - 30, version, 18, {1, 1, 1, 1}, 800);
-    addText(g.get(), 0, bottom - 100, language.translate("downloading data, please wait..."), 18, {1, 1, 1, 1}, 800);
+    addText(g.get(), 0, bottom - 100, language.translate("downloading data, please wait..."), 18,
+            {1, 1, 1, 1}, 800);
 
     // 8 and 9: the two title lines, sliding in from the sides.
     auto title1 = engine::display::newText(g.get(), "GRIDMERE", -1000, -60, monserratLight, 80, 800,
@@ -173,8 +176,8 @@ void step3() {
     if (gStage == StartupStage::Failed) return;
     startupHooks.initTextureCaches();
     engine::console::print("deviceID = " + _deviceID);
-    engine::console::print(std::string(_debug ? "debug build = " : "production build = ") + _buildNumber + "  " +
-                           _buildCode + " running on " + engine::device::platformName());
+    engine::console::print(std::string(_debug ? "debug build = " : "production build = ") + _buildNumber +
+                           "  " + _buildCode + " running on " + engine::device::platformName());
     if (!_debug && !isDeveloperDevice(_deviceID)) engine::console::setEnabled(false);
 
     loadingImage = buildLoadingScreen();
@@ -230,8 +233,12 @@ void step2() {
 }
 }  // namespace
 
-StartupStage startupStage() { return gStage; }
-const std::string& startupFailure() { return gFailure; }
+StartupStage startupStage() {
+    return gStage;
+}
+const std::string& startupFailure() {
+    return gFailure;
+}
 
 bool unhandledErrorListener(const engine::ErrorEvent& event) {
     const std::string text = event.message + "\n" + event.stackTrace;
@@ -293,7 +300,8 @@ void launchGame(const StartupSettings& s) {
     sceneManager.listenForMemoryWarnings();
     if (!gListening) {
         gListening = true;
-        gErrorListener = rt().unhandledError.add([](const engine::ErrorEvent& e) { return unhandledErrorListener(e); });
+        gErrorListener =
+            rt().unhandledError.add([](const engine::ErrorEvent& e) { return unhandledErrorListener(e); });
         gMemoryListener = rt().memoryWarning.add([] { return lowMemoryListener(); });
     }
     gStage = StartupStage::Launched;

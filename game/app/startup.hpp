@@ -16,9 +16,9 @@ namespace gridmere {
 struct StartupSettings {
     bool debug = false;
     bool offline = false;
-    bool profile = false;  // the profiler panel instead of the frame-rate meter (debug builds)
-    std::string server;   // the data server's base address ("" plays offline)
-    std::string website;  // the web site's base address
+    bool profile = false;                 // the profiler panel instead of the frame-rate meter (debug builds)
+    std::string server;                   // the data server's base address ("" plays offline)
+    std::string website;                  // the web site's base address
     std::optional<std::string> deviceId;  // replaces the platform's identifier (tests)
 };
 

@@ -12,7 +12,8 @@ std::shared_ptr<engine::RoundedRect> addPanel(engine::Group* group, double width
         own = std::make_shared<engine::Group>();
         group = own.get();
     }
-    auto panel = engine::display::newRoundedRect(group, x.value_or(0), y.value_or(0), width, height, radius.value_or(5));
+    auto panel = engine::display::newRoundedRect(group, x.value_or(0), y.value_or(0), width, height,
+                                                 radius.value_or(5));
     panel->setFillColor(0.1f, 0.1f, 0.1f, 1);
     const double sw = stroke.value_or(1);
     if (sw > 0) {

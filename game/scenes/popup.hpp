@@ -23,7 +23,8 @@ std::shared_ptr<engine::RoundedRect> addPanel(engine::Group* group, double width
 // absent) and hit-testable even when transparent. With onTouch every touch on it goes to onTouch,
 // whose answer decides whether the touch goes further; without it every touch is taken. Taps on it
 // are always taken.
-std::shared_ptr<engine::RectShape> createScreenLock(engine::Group* group, std::optional<double> alpha = std::nullopt,
+std::shared_ptr<engine::RectShape> createScreenLock(engine::Group* group,
+                                                    std::optional<double> alpha = std::nullopt,
                                                     engine::TouchListener onTouch = nullptr);
 
 }  // namespace gridmere

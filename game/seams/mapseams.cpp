@@ -40,7 +40,9 @@ int placedCount(const std::string& code) {
 }
 
 namespace {
-bool onMap(int x, int y) { return x >= 1 && y >= 1 && x <= maxTilesX && y <= maxTilesY; }
+bool onMap(int x, int y) {
+    return x >= 1 && y >= 1 && x <= maxTilesX && y <= maxTilesY;
+}
 
 // Footprint x - size + 1 .. x by y - size + 1 .. y inside the map.
 template <typename Fn>
@@ -85,7 +87,9 @@ int joiningTiles(int x, int y, const std::string& kind) {
 
 }  // namespace
 
-void reseedTerrainNoise(std::uint64_t seed) { engine::noise::reseed(static_cast<std::uint32_t>(seed)); }
+void reseedTerrainNoise(std::uint64_t seed) {
+    engine::noise::reseed(static_cast<std::uint32_t>(seed));
+}
 
 void resetMapSeams() {
     masterDisplayGroup.reset();
@@ -146,8 +150,9 @@ void resetMapSeams() {
     traffic.enableBoats = [say](std::optional<int>, std::optional<int>, bool) { say("enableBoats"); };
     traffic.addHelicopter = [say](int, int, int, const std::string&, int) { say("addHelicopter"); };
     traffic.addDrone = [say](int, int) { say("addDrone"); };
-    traffic.addAeroplane = [say](int, int, const std::string&, double, const std::string&, std::optional<double>,
-                                 std::optional<double>, std::optional<double>) { say("addAeroplane"); };
+    traffic.addAeroplane = [say](int, int, const std::string&, double, const std::string&,
+                                 std::optional<double>, std::optional<double>,
+                                 std::optional<double>) { say("addAeroplane"); };
     traffic.addAircraft = [say](int, int, double, const std::string&) { say("addAircraft"); };
     traffic.disableTrains = [say] { say("disableTrains"); };
     traffic.enableTrains = [say] { say("enableTrains"); };
@@ -169,7 +174,8 @@ void resetMapSeams() {
             if (keep->display) keep->display->removeSelf();
         };
         if (delayMs > 0)
-            engine::runtime().timers().performWithDelay(delayMs, [drop](const engine::TimerEvent&) { drop(); });
+            engine::runtime().timers().performWithDelay(delayMs,
+                                                        [drop](const engine::TimerEvent&) { drop(); });
         else
             drop();
     };

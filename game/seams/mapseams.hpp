@@ -51,7 +51,7 @@ extern std::function<void(int x, int y)> redrawSubway;
 // The tile operations of the networks (road, path, railway, tunnel, overpass tools). Default: the
 // tile is left as it is and the answer is whether it carries that network.
 struct NetworkOperations {
-    std::function<bool(MapTile&, bool fromLine, const std::string& axis)> addRoad, addPath, addRailway;
+    std::function<bool(MapTile&, bool fromLine, const std::string&axis)> addRoad, addPath, addRailway;
     std::function<void(MapTile&, int style)> upgradeRoad, upgradePath;
     std::function<void(MapTile&)> addTunnel, addOverpass;
 };
@@ -75,7 +75,8 @@ struct TrafficServices {
     std::function<void(int x, int y, int pad, const std::string& kind, int mirror)> addHelicopter;
     std::function<void(int x, int y)> addDrone;
     std::function<void(int x, int y, const std::string& orientation, double delay, const std::string& kind,
-                       std::optional<double> offsetX, std::optional<double> offsetY, std::optional<double> length)>
+                       std::optional<double> offsetX, std::optional<double> offsetY,
+                       std::optional<double> length)>
         addAeroplane;
     std::function<void(int x, int y, double delay, const std::string& code)> addAircraft;
     std::function<void()> disableTrains, enableTrains;

@@ -16,7 +16,9 @@ namespace gridmere {
 
 std::function<std::optional<MapLayerCounts>()> mapLayerCounts;
 
-std::size_t textureMemoryBytes() { return engine::textures().memoryInUse(); }
+std::size_t textureMemoryBytes() {
+    return engine::textures().memoryInUse();
+}
 
 std::size_t heapMemoryBytes() {
     std::ifstream f("/proc/self/statm");
@@ -53,20 +55,22 @@ void FpsMeter::onFrame(double now) {
     previous_ = now;
     samples_.push_back(dt > 0 ? std::floor(1000 / dt) : 0);
     if (samples_.size() <= 30) return;
-    const double mean = std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size());
+    const double mean =
+        std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size());
     lastAverage_ = static_cast<int>(std::floor(mean));
     samples_.clear();
     gameStats.avgFPS = lastAverage_;
     const double mb = 1048576;
     if (fpsText) fpsText->setText("FPS: " + std::to_string(lastAverage_));
-    std::string info = "tex: " + std::to_string(static_cast<long long>(std::floor(textureMemoryBytes() / mb))) +
-                       "mb   heap: " + std::to_string(static_cast<long long>(std::floor(heapMemoryBytes() / mb))) +
-                       "mb";
+    std::string info =
+        "tex: " + std::to_string(static_cast<long long>(std::floor(textureMemoryBytes() / mb))) +
+        "mb   heap: " + std::to_string(static_cast<long long>(std::floor(heapMemoryBytes() / mb))) + "mb";
     if (mapLayerCounts)
         if (auto c = mapLayerCounts()) {
             char zoom[32];
             std::snprintf(zoom, sizeof zoom, "%g", std::floor(c->zoom * 100) / 100);
-            info += std::string("    zoom: x") + zoom + "\nwater: " + comma_value(static_cast<double>(c->water)) +
+            info += std::string("    zoom: x") + zoom +
+                    "\nwater: " + comma_value(static_cast<double>(c->water)) +
                     "   land: " + comma_value(static_cast<double>(c->land)) +
                     "\nbuildings: " + comma_value(static_cast<double>(c->buildings)) +
                     "   anim: " + comma_value(static_cast<double>(c->anim));

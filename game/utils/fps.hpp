@@ -23,7 +23,7 @@ std::size_t textureMemoryBytes();
 std::size_t heapMemoryBytes();
 
 class FpsMeter {
-public:
+  public:
     // Creates the meter at (x, y) in parent (the stage when nullptr) and measures every frame.
     static std::shared_ptr<FpsMeter> create(double x, double y, engine::Group* parent = nullptr);
     ~FpsMeter();
@@ -35,7 +35,7 @@ public:
     std::shared_ptr<engine::Text> fpsText, infoText;
     int lastAverage() const { return lastAverage_; }
 
-private:
+  private:
     double previous_ = 0;
     std::vector<double> samples_;
     int lastAverage_ = 0;

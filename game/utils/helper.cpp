@@ -1,13 +1,13 @@
 #include "utils/helper.hpp"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "buildsettings.hpp"
 #include "constants.hpp"
@@ -92,10 +92,14 @@ std::string rank_value(long long n) {
     if (n >= 4 && n <= 20) return num + "th";
     if (n >= 100) return num;
     switch (std::llabs(n) % 10) {
-        case 1: return num + "st";
-        case 2: return num + "nd";
-        case 3: return num + "rd";
-        default: return num + "th";
+        case 1:
+            return num + "st";
+        case 2:
+            return num + "nd";
+        case 3:
+            return num + "rd";
+        default:
+            return num + "th";
     }
 }
 
@@ -129,13 +133,15 @@ std::string getTimePlayed(double seconds) {
     if (h >= 24) {
         d = std::floor(h / 24);
         h -= 24 * d;
-        dayPart = (d == 1 ? language.translate("1 day") : language.translate("<> days", comma_value(d))) + ",  ";
+        dayPart =
+            (d == 1 ? language.translate("1 day") : language.translate("<> days", comma_value(d))) + ",  ";
     }
     if (h >= 2)
         hourPart = language.translate("<> hrs", h) + ",  ";
     else if (h == 1)
         hourPart = language.translate("1 hr") + ",  ";
-    minutePart = std::floor(m) == 1 ? language.translate("1 min") : language.translate("<> mins", std::floor(m));
+    minutePart =
+        std::floor(m) == 1 ? language.translate("1 min") : language.translate("<> mins", std::floor(m));
     std::string out;
     if (d > 0) out += dayPart;
     if (h > 0 || d > 0) out += hourPart;
@@ -149,7 +155,9 @@ double mclamp(double v, std::optional<double> lo, std::optional<double> hi) {
     return v;
 }
 
-bool starts(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 std::vector<std::string> split(std::string_view s, char sep) {
     std::vector<std::string> out;
@@ -165,7 +173,9 @@ std::vector<std::string> split(std::string_view s, char sep) {
     }
 }
 
-std::string left(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
+std::string left(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, n));
+}
 
 std::string trim(std::string_view s) {
     constexpr std::string_view ws = " \t\n\r\v\f";
@@ -247,8 +257,8 @@ std::string getDebugInfo() {
     s += ", city = " + g.cityName;
     s += ", build = " + std::string(buildsettings::buildNumber) + " (" + buildsettings::buildCode + ")";
     s += ", model = " + getDeviceModel();
-    s += ", mem = " + std::to_string(residentBytes() / mb) + "MB GPU= " +
-         std::to_string(static_cast<long long>(engine::textures().memoryInUse()) / mb) + "MB";
+    s += ", mem = " + std::to_string(residentBytes() / mb) +
+         "MB GPU= " + std::to_string(static_cast<long long>(engine::textures().memoryInUse()) / mb) + "MB";
     s += ", level = " + numberText(g.level);
     s += ", days = " + numberText(g.daysPlayed);
     s += ", gpId = " + g.gpId;
@@ -278,13 +288,20 @@ engine::Gradient getGradientFill(const engine::Color& c, std::string_view direct
     g.from = {ch(c.r - 0.3), ch(c.g - 0.3), ch(c.b - 0.3), 1};
     g.to = {ch(c.r + 0.3), ch(c.g + 0.3), ch(c.b + 0.3), 1};
     using D = engine::Gradient::Direction;
-    g.direction = direction == "left" ? D::Left : direction == "up" ? D::Up : direction == "down" ? D::Down : D::Right;
+    g.direction = direction == "left"   ? D::Left
+                  : direction == "up"   ? D::Up
+                  : direction == "down" ? D::Down
+                                        : D::Right;
     return g;
 }
 
-bool isDisplayObject(const engine::DisplayObject* x) { return x != nullptr && !x->isRemoved(); }
+bool isDisplayObject(const engine::DisplayObject* x) {
+    return x != nullptr && !x->isRemoved();
+}
 
-bool canSetFillColour(const engine::DisplayObject* x) { return isDisplayObject(x) && !x->isGroup(); }
+bool canSetFillColour(const engine::DisplayObject* x) {
+    return isDisplayObject(x) && !x->isGroup();
+}
 
 namespace {
 void dump(const nlohmann::json& v, const std::string& indent) {
@@ -297,7 +314,8 @@ void dump(const nlohmann::json& v, const std::string& indent) {
             dump(e, indent + "    ");
             engine::console::print(indent + "}");
         } else {
-            engine::console::print(indent + key + " => " + (e.is_string() ? "\"" + e.get<std::string>() + "\"" : e.dump()));
+            engine::console::print(indent + key + " => " +
+                                   (e.is_string() ? "\"" + e.get<std::string>() + "\"" : e.dump()));
         }
     }
 }

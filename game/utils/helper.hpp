@@ -43,17 +43,23 @@ std::string trim(std::string_view s);
 // Form-encoding of a data-server request value: newlines become CR LF, every byte but ASCII
 // letters, digits and blanks becomes %XX, then blanks become "+". Absent stays absent.
 std::optional<std::string> urlEncode(const std::optional<std::string>& s);
-inline std::string urlEncode(const std::string& s) { return *urlEncode(std::optional<std::string>(s)); }
-inline std::string urlEncode(std::string_view s) { return urlEncode(std::string(s)); }
-inline std::string urlEncode(const char* s) { return urlEncode(std::string(s ? s : "")); }
+inline std::string urlEncode(const std::string& s) {
+    return *urlEncode(std::optional<std::string>(s));
+}
+inline std::string urlEncode(std::string_view s) {
+    return urlEncode(std::string(s));
+}
+inline std::string urlEncode(const char* s) {
+    return urlEncode(std::string(s ? s : ""));
+}
 
 // The device as the platform describes it (the device services fill it in; tests replace it).
 struct DeviceDescription {
-    std::string platformName;     // "Linux", "Android", "iPhone OS" ...
+    std::string platformName;  // "Linux", "Android", "iPhone OS" ...
     std::string platformVersion;
-    std::string architecture;     // "x86_64", or on iOS the hardware string ("iPad7,5")
+    std::string architecture;  // "x86_64", or on iOS the hardware string ("iPad7,5")
     std::string model;
-    std::string deviceId;         // the device's own identifier
+    std::string deviceId;  // the device's own identifier
 };
 extern std::function<DeviceDescription()> deviceDescription;
 
@@ -67,10 +73,14 @@ engine::Gradient getGradientFill(const engine::Color& colour, std::string_view d
 
 // True for a display object that has not been removed.
 bool isDisplayObject(const engine::DisplayObject* x);
-inline bool isDisplayObject(const engine::DisplayPtr& x) { return isDisplayObject(x.get()); }
+inline bool isDisplayObject(const engine::DisplayPtr& x) {
+    return isDisplayObject(x.get());
+}
 // True for a live shape, image or text (objects that take a fill colour; not groups).
 bool canSetFillColour(const engine::DisplayObject* x);
-inline bool canSetFillColour(const engine::DisplayPtr& x) { return canSetFillColour(x.get()); }
+inline bool canSetFillColour(const engine::DisplayPtr& x) {
+    return canSetFillColour(x.get());
+}
 
 // A readable dump of a value on the console (debugging only).
 void print_r(const nlohmann::json& value);

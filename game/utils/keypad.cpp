@@ -114,7 +114,8 @@ KeypadPtr create(double max, const std::string& prefix, std::function<void(doubl
 
     auto screen = addPanel(pad.get(), 220, 60, 0, -170, 1, 5);
     screen->setFillColor(0.15f, 0.15f, 0.15f, 1);
-    pad->display = engine::display::newText(pad.get(), "", 0, -170, textFont, 32, 200, engine::TextAlign::Center);
+    pad->display =
+        engine::display::newText(pad.get(), "", 0, -170, textFont, 32, 200, engine::TextAlign::Center);
     pad->display->setFillColor(0.7f, 0.5f, 0, 1);
     pad->refresh();
 
@@ -135,8 +136,8 @@ KeypadPtr create(double max, const std::string& prefix, std::function<void(doubl
         const int col = d == 0 ? 0 : (d - 1) % 3, row = d == 0 ? 3 : (d - 1) / 3;
         auto key = keyAt(col, row);
         key->setName("key" + std::to_string(d));
-        auto label = engine::display::newText(pad.get(), std::to_string(d), key->x(), key->y(), textFont, 24, 40,
-                                              engine::TextAlign::Center);
+        auto label = engine::display::newText(pad.get(), std::to_string(d), key->x(), key->y(), textFont, 24,
+                                              40, engine::TextAlign::Center);
         label->setFillColor(1, 1, 1, 1);
         std::weak_ptr<engine::RoundedRect> weakKey = key;
         endedDo(key, [raw, d, weakKey] {

@@ -20,7 +20,7 @@ int digitOfKeyCode(int code);
 int nativeKeyCode(const std::string& keyName);
 
 class Keypad : public engine::Group {
-public:
+  public:
     double value() const { return value_; }
     bool isOpen() const { return open_; }
     std::shared_ptr<engine::Text> display;
@@ -32,7 +32,7 @@ public:
     void done();
     void dismiss();
 
-private:
+  private:
     friend std::shared_ptr<Keypad> create(double, const std::string&, std::function<void(double)>);
     void refresh();
     void stopListening();

@@ -60,7 +60,9 @@ void MultiPackManager::reset() {
     names_.clear();
 }
 
-int MultiPackManager::init() { return init(defaultSheets()); }
+int MultiPackManager::init() {
+    return init(defaultSheets());
+}
 
 int MultiPackManager::init(const std::vector<SheetFiles>& files) {
     reset();
@@ -115,7 +117,8 @@ MultiPackManager::Result MultiPackManager::lookUp(engine::Group* parent, std::st
 }
 
 MultiPackManager::Result MultiPackManager::getImage(engine::Group* parent, std::string_view name,
-                                                    std::optional<double> width, std::optional<double> height) {
+                                                    std::optional<double> width,
+                                                    std::optional<double> height) {
     auto attempt = [&]() -> Result {
         Result r = lookUp(parent, name, width, height, true);
         if (r.image) return r;

@@ -14,7 +14,7 @@
 namespace gridmere {
 
 class MultiPackManager {
-public:
+  public:
     struct SheetFiles {
         std::string picture;     // "images/ui.png"
         std::string descriptor;  // "images/ui" (read from "images/ui.json")
@@ -40,11 +40,13 @@ public:
 
     // Which sheet holds a frame (-1 for none), and the loaded sheets.
     int sheetOf(std::string_view name) const;
-    const engine::ImageSheetPtr& sheet(int number) const { return sheets_.at(static_cast<std::size_t>(number)); }
+    const engine::ImageSheetPtr& sheet(int number) const {
+        return sheets_.at(static_cast<std::size_t>(number));
+    }
     std::size_t sheetCount() const { return sheets_.size(); }
     void reset();
 
-private:
+  private:
     Result lookUp(engine::Group* parent, std::string_view name, std::optional<double> width,
                   std::optional<double> height, bool scaled);
     std::vector<engine::ImageSheetPtr> sheets_;

@@ -21,8 +21,8 @@ std::string format(const char* fmt, double v) {
     return buf;
 }
 
-constexpr const char* labels[8] = {"Tex mem", "Heap", "Frame", "Render", "Display", "Triangles", "Textures",
-                                   "Draw calls"};
+constexpr const char* labels[8] = {"Tex mem", "Heap",      "Frame",    "Render",
+                                   "Display", "Triangles", "Textures", "Draw calls"};
 constexpr const char* initial[8] = {"0 mb", "0 mb", "0 ms", "0 ms", "0 ms", "0", "0", "0"};
 }  // namespace
 
@@ -129,7 +129,8 @@ void Profiler::addSample(const ProfilerSample& s) {
     if (history_.size() >= 60) history_.pop_front();
     history_.push_back(a);
     double largest = 0;
-    for (const auto& h : history_) largest = std::max(largest, std::floor(h.frameMs + h.renderMs + h.displayMs));
+    for (const auto& h : history_)
+        largest = std::max(largest, std::floor(h.frameMs + h.renderMs + h.displayMs));
     scale_ = profilerScale(largest);
     if (scaleLabel) scaleLabel->setText(format("%g", scale_) + " ms");
     const int parts = redrawGraph();
@@ -163,7 +164,8 @@ int Profiler::redrawGraph() {
         ++i;
         const double x = -120 + 4 * i;
         double base = 80;
-        const std::pair<double, engine::Color> stack[3] = {{h.frameMs, c2_}, {h.renderMs, c1_}, {h.displayMs, c3_}};
+        const std::pair<double, engine::Color> stack[3] = {
+            {h.frameMs, c2_}, {h.renderMs, c1_}, {h.displayMs, c3_}};
         for (const auto& [ms, colour] : stack) {
             const double height = 162 * ms / scale_;
             if (height > 1) {

@@ -33,7 +33,7 @@ double profilerScale(double largestTotalMs);
 long long profilerCount(double average, double own);
 
 class Profiler : public std::enable_shared_from_this<Profiler> {
-public:
+  public:
     // Turns the drawing statistics on, makes the panel at (x, y) and measures from the next frame.
     static std::shared_ptr<Profiler> create(const ProfilerOptions& options, double x, double y,
                                             engine::Group* parent = nullptr);
@@ -59,10 +59,11 @@ public:
     engine::GroupPtr group;
     std::shared_ptr<engine::RoundedRect> panel;
     std::shared_ptr<engine::Text> fpsFigure, scaleLabel;
-    std::array<std::shared_ptr<engine::Text>, 8> figures;  // Tex mem, heap, Frame, Render, Display, Triangles, Textures, Draw calls
+    std::array<std::shared_ptr<engine::Text>, 8>
+        figures;  // Tex mem, heap, Frame, Render, Display, Triangles, Textures, Draw calls
     std::shared_ptr<engine::Image> graph;
 
-private:
+  private:
     int redrawGraph();  // returns the number of bar parts drawn
     ProfilerOptions options_;
     engine::Color c1_, c2_, c3_;

@@ -17,14 +17,22 @@ void breadcrumb(const std::string& text) {
 
 void Scene::dispatchEvent(const SceneEvent& e) {
     const std::string& n = e.name;
-    if (n == "createScene") createScene(e);
-    else if (n == "willEnterScene") willEnterScene(e);
-    else if (n == "enterScene") enterScene(e);
-    else if (n == "exitScene") exitScene(e);
-    else if (n == "didExitScene") didExitScene(e);
-    else if (n == "destroyScene") destroyScene(e);
-    else if (n == "overlayBegan") overlayBegan(e);
-    else if (n == "overlayEnded") overlayEnded(e);
+    if (n == "createScene")
+        createScene(e);
+    else if (n == "willEnterScene")
+        willEnterScene(e);
+    else if (n == "enterScene")
+        enterScene(e);
+    else if (n == "exitScene")
+        exitScene(e);
+    else if (n == "didExitScene")
+        didExitScene(e);
+    else if (n == "destroyScene")
+        destroyScene(e);
+    else if (n == "overlayBegan")
+        overlayBegan(e);
+    else if (n == "overlayEnded")
+        overlayEnded(e);
     auto it = listeners_.find(n);
     if (it == listeners_.end()) return;
     auto copy = it->second;  // a listener may add listeners
@@ -64,7 +72,9 @@ engine::Group& SceneManager::stage() {
     return *stage_;
 }
 
-void SceneManager::registerModule(const std::string& name, Module make) { modules_[name] = std::move(make); }
+void SceneManager::registerModule(const std::string& name, Module make) {
+    modules_[name] = std::move(make);
+}
 
 ScenePtr SceneManager::newScene(const std::string& name) {
     auto s = std::make_shared<Scene>();

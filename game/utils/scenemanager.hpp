@@ -17,15 +17,15 @@
 namespace gridmere {
 
 struct SceneEvent {
-    std::string name;        // "createScene", "willEnterScene", "enterScene", "exitScene", ...
-    std::string sceneName;   // overlayBegan / overlayEnded: the overlay's name
+    std::string name;       // "createScene", "willEnterScene", "enterScene", "exitScene", ...
+    std::string sceneName;  // overlayBegan / overlayEnded: the overlay's name
     engine::PropertyBag params;
 };
 
 // A scene: an event dispatcher whose own handlers are the virtual functions below. Listeners added
 // by name are called too (after the scene's own handler).
 class Scene : public std::enable_shared_from_this<Scene> {
-public:
+  public:
     virtual ~Scene() = default;
 
     engine::GroupPtr view;  // made by the manager before createScene
@@ -41,24 +41,26 @@ public:
     virtual void overlayEnded(const SceneEvent&) {}
 
     using Listener = std::function<void(const SceneEvent&)>;
-    void addEventListener(const std::string& event, Listener fn) { listeners_[event].push_back(std::move(fn)); }
+    void addEventListener(const std::string& event, Listener fn) {
+        listeners_[event].push_back(std::move(fn));
+    }
     void dispatchEvent(const SceneEvent& e);
 
-private:
+  private:
     std::map<std::string, std::vector<Listener>> listeners_;
 };
 using ScenePtr = std::shared_ptr<Scene>;
 
 // Options of gotoScene and showOverlay. showOverlay reads only params.
 struct SceneOptions {
-    std::string effect;          // gotoScene: "fade", "crossFade", "slideLeft", "slideRight", "slideUp", "slideDown"
+    std::string effect;  // gotoScene: "fade", "crossFade", "slideLeft", "slideRight", "slideUp", "slideDown"
     std::optional<double> time;  // ms
     engine::PropertyBag params;
-    bool isModal = false;        // ignored: an overlay always blocks the scene under it
+    bool isModal = false;  // ignored: an overlay always blocks the scene under it
 };
 
 class SceneManager {
-public:
+  public:
     // A scene module: makes a fresh scene each time it is loaded.
     using Module = std::function<ScenePtr()>;
     void registerModule(const std::string& name, Module make);
@@ -107,7 +109,7 @@ public:
     // Back to the launch state: no scenes, no modules kept, no blockers (tests).
     void reset(bool keepModules = false);
 
-private:
+  private:
     ScenePtr load(const std::string& name, const engine::PropertyBag& params);
     void removeScene(const ScenePtr& scene);
     void send(const ScenePtr& scene, const char* event, const engine::PropertyBag* params = nullptr,

@@ -11,9 +11,13 @@ namespace gridmere {
 
 namespace {
 class EngineAudio final : public SfxAudio {
-public:
-    Handle loadSound(const std::string& path) override { return keep(engine::audio().loadSound(existing(path))); }
-    Handle loadStream(const std::string& path) override { return keep(engine::audio().loadStream(existing(path))); }
+  public:
+    Handle loadSound(const std::string& path) override {
+        return keep(engine::audio().loadSound(existing(path)));
+    }
+    Handle loadStream(const std::string& path) override {
+        return keep(engine::audio().loadStream(existing(path)));
+    }
     void dispose(Handle h) override {
         auto it = sounds_.find(h);
         if (it == sounds_.end()) return;
@@ -39,7 +43,7 @@ public:
     void stop(int ch) override { engine::audio().stop(ch); }
     void rewind(int ch) override { engine::audio().rewind(ch); }
 
-private:
+  private:
     // The file the game names, or the same stem in another format the content ships (".wav", ".ogg").
     static std::string existing(const std::string& path) {
         using engine::files::Directory;
@@ -60,7 +64,9 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<SfxAudio> makeEngineAudio() { return std::make_unique<EngineAudio>(); }
+std::unique_ptr<SfxAudio> makeEngineAudio() {
+    return std::make_unique<EngineAudio>();
+}
 
 Sfx sfx;
 
@@ -82,7 +88,9 @@ void Sfx::reset() {
     firework = collect = place = build = remove = extinguish = warning = thunder = thunder2 = 0;
 }
 
-bool Sfx::nextTrackPending() const { return nextTrackTimer_ && engine::runtime().timers().exists(nextTrackTimer_); }
+bool Sfx::nextTrackPending() const {
+    return nextTrackTimer_ && engine::runtime().timers().exists(nextTrackTimer_);
+}
 
 void Sfx::setVolumes() {
     audio_->setVolume(musicChannelA, 0.3);
@@ -136,9 +144,9 @@ bool Sfx::play(SfxAudio::Handle handle, std::optional<double> delay) {
 
 bool Sfx::playNamed(const std::string& name, std::optional<double> delay) {
     const std::map<std::string, SfxAudio::Handle> byName = {
-        {"firework", firework}, {"collect", collect},       {"place", place},     {"build", build},
-        {"remove", remove},     {"extinguish", extinguish}, {"warning", warning}, {"thunder", thunder},
-        {"thunder2", thunder2}};
+        {"firework", firework}, {"collect", collect}, {"place", place},
+        {"build", build},       {"remove", remove},   {"extinguish", extinguish},
+        {"warning", warning},   {"thunder", thunder}, {"thunder2", thunder2}};
     auto it = byName.find(name);
     if (it == byName.end()) return false;
     return play(it->second, delay);
@@ -165,14 +173,15 @@ void Sfx::playTrack(std::optional<int> number) {
         });
     }
     if (nextTrackTimer_) engine::runtime().timers().cancel(nextTrackTimer_);
-    nextTrackTimer_ = engine::runtime().timers().performWithDelay(trackLengths[n - 1], [this](const engine::TimerEvent&) {
-        nextTrackTimer_ = 0;
-        try {
-            playTrack();
-        } catch (const std::exception& e) {
-            engine::console::print(std::string("sfx: next track: ") + e.what());
-        }
-    });
+    nextTrackTimer_ =
+        engine::runtime().timers().performWithDelay(trackLengths[n - 1], [this](const engine::TimerEvent&) {
+            nextTrackTimer_ = 0;
+            try {
+                playTrack();
+            } catch (const std::exception& e) {
+                engine::console::print(std::string("sfx: next track: ") + e.what());
+            }
+        });
 }
 
 void Sfx::startMusic() {
@@ -232,8 +241,10 @@ void Sfx::stopSounds() {
 void Sfx::release(SfxAudio::Handle& h) {
     if (!h) return;
     for (auto it = streamOnChannel_.begin(); it != streamOnChannel_.end();) {
-        if (it->second == h) it = streamOnChannel_.erase(it);
-        else ++it;
+        if (it->second == h)
+            it = streamOnChannel_.erase(it);
+        else
+            ++it;
     }
     audio_->dispose(h);
     h = 0;

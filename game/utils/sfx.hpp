@@ -17,7 +17,7 @@ namespace gridmere {
 
 // What the sound module needs of the mixer. Handles are positive; 0 is "no sound".
 class SfxAudio {
-public:
+  public:
     using Handle = int;
     virtual ~SfxAudio() = default;
     // A whole sound / a streamed one; 0 (with one console line) when the file cannot be read.
@@ -29,7 +29,8 @@ public:
     virtual bool isChannelActive(int channel) const = 0;
     // loops: 0 once, n further plays, -1 without end. onComplete runs when the play ends by itself
     // or is stopped.
-    virtual bool play(Handle h, int channel, int loops, double fadeInMs, std::function<void()> onComplete) = 0;
+    virtual bool play(Handle h, int channel, int loops, double fadeInMs,
+                      std::function<void()> onComplete) = 0;
     virtual void setVolume(int channel, double volume) = 0;
     virtual double volume(int channel) const = 0;
     virtual void fadeOut(int channel, double ms) = 0;
@@ -39,7 +40,7 @@ public:
 
 // A mixer that plays nothing: every channel is always free (no audio device, headless runs).
 class SilentAudio : public SfxAudio {
-public:
+  public:
     Handle loadSound(const std::string&) override { return ++next_; }
     Handle loadStream(const std::string&) override { return ++next_; }
     void dispose(Handle) override {}
@@ -55,7 +56,7 @@ public:
     void stop(int) override {}
     void rewind(int) override {}
 
-private:
+  private:
     Handle next_ = 0;
     std::map<int, double> volumes_;
 };
@@ -64,7 +65,7 @@ private:
 std::unique_ptr<SfxAudio> makeEngineAudio();
 
 class Sfx {
-public:
+  public:
     static constexpr int musicChannelA = 2, musicChannelB = 3, miniGameChannel = 4, rainChannel = 5,
                          firstEffectChannel = 6;
     static constexpr double trackLengths[5] = {142000, 150000, 156000, 150000, 154000};
@@ -103,7 +104,7 @@ public:
 
     Sfx();
 
-private:
+  private:
     void playTrack(std::optional<int> number = std::nullopt);
     void release(SfxAudio::Handle& h);
     std::unique_ptr<SfxAudio> audio_;

@@ -55,6 +55,8 @@ bool load() {
     return ok;
 }
 
-bool loaded() { return gLoaded; }
+bool loaded() {
+    return gLoaded;
+}
 
 }  // namespace gridmere::shaders

@@ -1,7 +1,7 @@
 #pragma once
 // The game's four custom fill filters, registered with the renderer under their full names:
-//   "filter.custom.colourise"     params r, g, b: L = 0.15 R + 0.25 G + 0.05 B, out (L + rA, L + gA, L + bA, A)
-//   "filter.custom.colouriseflat" params r, g, b: the same with the weights 0.1, 0.1, 0.1
+//   "filter.custom.colourise"     params r, g, b: L = 0.15 R + 0.25 G + 0.05 B, out (L + rA, L + gA, L + bA,
+//   A) "filter.custom.colouriseflat" params r, g, b: the same with the weights 0.1, 0.1, 0.1
 //   "filter.custom.grayscale"     no params: L = (0.3 R + 0.6 G + 0.2 B) * 0.85, out (L, L, L, A)
 //   "filter.custom.water"         param r, timed: a sideways ripple of the texture coordinates
 // An object takes a filter with setFillEffect(full name) and loses it with setFillEffect("").

@@ -13,7 +13,7 @@ namespace gridmere {
 namespace {
 // A drawn stand-in for the native field: a light box with the text in it.
 class DrawnTextField final : public NativeTextField {
-public:
+  public:
     DrawnTextField(engine::Group* parent, double x, double y, double w, double h) {
         box_ = engine::display::newRect(parent, x, y, w, h);
         box_->setFillColor(1, 1, 1, 1);
@@ -41,7 +41,7 @@ public:
         focused_ = false;
     }
 
-private:
+  private:
     void refresh() {
         label_->setText(text_.empty() ? placeholder_ : text_);
         label_->setAlpha(text_.empty() ? 0.5 : 1);
@@ -58,7 +58,9 @@ std::shared_ptr<NativeTextField> drawnField(engine::Group* parent, double x, dou
 }  // namespace
 
 TextFieldFactory newNativeTextField = drawnField;
-void resetNativeTextField() { newNativeTextField = drawnField; }
+void resetNativeTextField() {
+    newNativeTextField = drawnField;
+}
 
 namespace textentry {
 
@@ -95,7 +97,8 @@ Dialog create(const std::string& titleKey, const std::string& buttonKey, const s
         // Let go of the dialog on the next frame: this may run inside the field's own submit handler.
         auto keep = std::make_shared<Dialog>(*state);
         *state = Dialog{};
-        engine::runtime().timers().performWithDelay(0, [keep](const engine::TimerEvent&) { keep->field.reset(); });
+        engine::runtime().timers().performWithDelay(
+            0, [keep](const engine::TimerEvent&) { keep->field.reset(); });
         if (onDone) onDone(result);
     };
 

@@ -12,7 +12,7 @@ namespace gridmere {
 
 // The platform's native single-line text field, as the dialog uses it.
 class NativeTextField {
-public:
+  public:
     virtual ~NativeTextField() = default;
     virtual std::string text() const = 0;
     virtual void setText(const std::string& text) = 0;
@@ -28,8 +28,8 @@ public:
 // Makes a field width x height centred on (x, y) of `parent`, text colour 0.4 grey, left-aligned,
 // the default keyboard. Until the engine's native field lands a drawn stand-in is used: a box
 // holding its text, whose text tests and scripts set directly.
-using TextFieldFactory =
-    std::function<std::shared_ptr<NativeTextField>(engine::Group* parent, double x, double y, double w, double h)>;
+using TextFieldFactory = std::function<std::shared_ptr<NativeTextField>(engine::Group* parent, double x,
+                                                                        double y, double w, double h)>;
 extern TextFieldFactory newNativeTextField;
 void resetNativeTextField();
 // Makes the dialog use the engine's keyboard-driven text field (the running game does this).

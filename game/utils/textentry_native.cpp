@@ -7,7 +7,7 @@ namespace gridmere {
 
 namespace {
 class EngineTextField final : public NativeTextField {
-public:
+  public:
     EngineTextField(engine::Group* parent, double x, double y, double w, double h)
         : field_(engine::TextField::create(parent, x, y, w, h)) {
         field_->setTextColor(0.4f, 0.4f, 0.4f, 1);
@@ -44,7 +44,7 @@ public:
         field_.reset();
     }
 
-private:
+  private:
     std::shared_ptr<engine::TextField> field_;
     std::string placeholder_;
 };

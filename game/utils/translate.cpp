@@ -31,9 +31,13 @@ std::string lowerAscii(std::string_view s) {
 
 namespace {
 // The device's preferred language and locale ("de_AT"); the same for both groups on a desktop.
-std::string localePreference(std::string_view) { return engine::device::preferredLocale().identifier; }
+std::string localePreference(std::string_view) {
+    return engine::device::preferredLocale().identifier;
+}
 
-bool usesSystemFont(std::string_view code) { return code == "ru" || code == "ja" || code == "ko"; }
+bool usesSystemFont(std::string_view code) {
+    return code == "ru" || code == "ja" || code == "ko";
+}
 }  // namespace
 
 void Language::reset() {
@@ -64,7 +68,8 @@ bool Language::loadTable(std::string_view resourceName) {
         return false;
     }
     if (!loadTableText(*text)) {
-        engine::console::print("translation table \"" + std::string(resourceName) + "\" is not a JSON object");
+        engine::console::print("translation table \"" + std::string(resourceName) +
+                               "\" is not a JSON object");
         return false;
     }
     return true;

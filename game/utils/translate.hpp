@@ -14,7 +14,7 @@ namespace gridmere {
 // One argument of translate: a text or a number (written in its plain decimal form). Absent,
 // nullptr and false count as no argument.
 class TrArg {
-public:
+  public:
     TrArg() = default;
     TrArg(std::nullopt_t) {}
     TrArg(std::nullptr_t) {}
@@ -40,14 +40,15 @@ public:
     bool given() const { return text_.has_value(); }
     const std::string& text() const { return *text_; }
 
-private:
+  private:
     std::optional<std::string> text_;
 };
 
 class Language {
-public:
+  public:
     // Supported languages in the order the settings screen offers them.
-    static constexpr const char* supported[] = {"en", "de", "es", "fr", "it", "id", "ja", "ko", "nl", "pt", "ru"};
+    static constexpr const char* supported[] = {"en", "de", "es", "fr", "it", "id",
+                                                "ja", "ko", "nl", "pt", "ru"};
 
     // Loads the translation table (a JSON object: English key -> {code -> text}) from a file of the
     // resource directory. False (and an empty table) when it cannot be read.
@@ -72,7 +73,7 @@ public:
     // Back to the state before the first setLanguage, with an empty table (tests).
     void reset();
 
-private:
+  private:
     std::string current_;
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> table_;
 };

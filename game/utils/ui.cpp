@@ -35,10 +35,12 @@ engine::DisplayPtr placeholderImage(engine::Group* parent, const std::string& na
 }
 
 engine::Color colourOf(const Colour& c) {
-    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
+    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+            static_cast<float>(c.a)};
 }
 
-void scaleTo(const std::shared_ptr<engine::DisplayObject>& obj, double s, std::function<void()> done = nullptr) {
+void scaleTo(const std::shared_ptr<engine::DisplayObject>& obj, double s,
+             std::function<void()> done = nullptr) {
     engine::TweenParams p;
     p.values = {{"xScale", s}, {"yScale", s}};
     p.time = 150;
@@ -66,7 +68,9 @@ void drawLabel(engine::Group& g, std::shared_ptr<engine::Text>& text, std::share
 }  // namespace
 
 UiImageFactory uiImage = placeholderImage;
-void resetUiImage() { uiImage = placeholderImage; }
+void resetUiImage() {
+    uiImage = placeholderImage;
+}
 
 // ------------------------------------------------------------------ shared touch handler
 
@@ -87,8 +91,10 @@ bool UiPressable::onTouch(engine::TouchEvent& e) {
     if (e.phase == Phase::Began) {
         toFront();
         scaleTo(self, 1.02);
-        if (onEvent) event("press");
-        else if (onPress) onPress(e);
+        if (onEvent)
+            event("press");
+        else if (onPress)
+            onPress(e);
         input.setFocus(self, e.id);
         isFocus = true;
         return true;
@@ -103,8 +109,10 @@ bool UiPressable::onTouch(engine::TouchEvent& e) {
             if (auto s = weak.lock()) s->cantPress = false;
         });
         if (b.contains(e.x, e.y)) {
-            if (onEvent) event("release");
-            else if (onRelease) onRelease(e);
+            if (onEvent)
+                event("release");
+            else if (onRelease)
+                onRelease(e);
         } else if (onEvent) {
             event("cancelled");
         }
@@ -128,7 +136,8 @@ UiButton::UiButton(const ButtonOptions& o) {
     onPress = o.onPress;
     onRelease = o.onRelease;
     backgroundGroup_ = engine::display::newGroup(this);
-    backgroundImage_ = uiImage(backgroundGroup_.get(), o.width <= 180 ? "buttonsmall" : "button", o.width, o.height);
+    backgroundImage_ =
+        uiImage(backgroundGroup_.get(), o.width <= 180 ? "buttonsmall" : "button", o.width, o.height);
     if (o.text) setText(*o.text);
     if (!o.icon.empty()) {
         icon_ = uiImage(this, o.icon, 36, 36);
@@ -144,7 +153,9 @@ UiButton::UiButton(const ButtonOptions& o) {
     installTouch();
 }
 
-void UiButton::redraw() { drawLabel(*this, text, shadow, label_, font_, size_, offsetY_, colour_, 1); }
+void UiButton::redraw() {
+    drawLabel(*this, text, shadow, label_, font_, size_, offsetY_, colour_, 1);
+}
 
 void UiButton::setText(const std::string& label) {
     label_ = label;
@@ -218,7 +229,9 @@ UiTabButton::UiTabButton(const TabButtonOptions& o) {
     installTouch();
 }
 
-void UiTabButton::redraw() { drawLabel(*this, text, shadow, label_, font_, size_, 0, colour_, 2); }
+void UiTabButton::redraw() {
+    drawLabel(*this, text, shadow, label_, font_, size_, 0, colour_, 2);
+}
 
 void UiTabButton::setText(const std::string& label) {
     label_ = label;
@@ -284,8 +297,10 @@ std::optional<double> numberOf(const LabelValue& v) {
 UiNumberLabel::UiNumberLabel(const NumberLabelOptions& o) : commaValue_(o.commaValue), suffix_(o.suffix) {
     setPosition(o.x, o.y);
     double dx = 0;
-    if (o.align == "left") dx = 0.45 * o.width;
-    else if (o.align == "right") dx = -0.45 * o.width;
+    if (o.align == "left")
+        dx = 0.45 * o.width;
+    else if (o.align == "right")
+        dx = -0.45 * o.width;
     if (o.shadow) {
         shadow = std::make_shared<engine::Text>("", o.font, o.fontSize, o.width, alignOf(o.align));
         shadow->setFillColor(0, 0, 0, 1);
@@ -315,7 +330,9 @@ void UiNumberLabel::setText(const LabelValue& value) {
     last_ = value;
 }
 
-double UiNumberLabel::getNumber() const { return numberOf(last_).value_or(0); }
+double UiNumberLabel::getNumber() const {
+    return numberOf(last_).value_or(0);
+}
 
 UiNumberLabelPtr newText(const NumberLabelOptions& options) {
     auto l = std::make_shared<UiNumberLabel>(options);
@@ -371,8 +388,8 @@ engine::Gradient twoColourGradient(const engine::Color& a, const engine::Color& 
 
 // Frame, bar group, bar and caption common to the three kinds. `barOriginX`: the bar's left end in
 // the group; `captionX`: the caption's centre in the group.
-UiBarPtr buildBar(const BarOptions& o, double strokeDefault, double groupX, double barOriginX, double barLength,
-                  double captionX, const engine::Color& captionColour, bool stats) {
+UiBarPtr buildBar(const BarOptions& o, double strokeDefault, double groupX, double barOriginX,
+                  double barLength, double captionX, const engine::Color& captionColour, bool stats) {
     auto bar = std::make_shared<UiBar>();
     engine::Group* parent = o.group;
     auto frame = std::make_shared<engine::RectShape>(o.width + 2, o.height + 2);
@@ -440,10 +457,14 @@ BarOptions withZeroCaption(BarOptions o) {
 UiBarPtr newHappinessBar(const BarOptions& options) {
     const double scale = std::clamp(options.scale, 0.1, 1.5);
     engine::Color c;
-    if (scale >= 1) c = {0, 0.4f, 0, 1};
-    else if (scale >= 0.9) c = {0.9f, 0.9f, 0, 1};
-    else if (scale >= 0.8) c = {0.8f, 0.4f, 0, 1};
-    else c = {0.8f, 0, 0, 1};
+    if (scale >= 1)
+        c = {0, 0.4f, 0, 1};
+    else if (scale >= 0.9)
+        c = {0.9f, 0.9f, 0, 1};
+    else if (scale >= 0.8)
+        c = {0.8f, 0.4f, 0, 1};
+    else
+        c = {0.8f, 0, 0, 1};
     const double w = options.width;
     auto bar = buildBar(options, 2, options.x + w / 2, -w / 2, w * 2 / 3, 0, {1, 1, 1, 1}, false);
     bar->bar->setGradient(getGradientFill(c));

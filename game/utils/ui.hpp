@@ -20,8 +20,9 @@ namespace gridmere {
 // when absent), inserted into `parent` when given. Default: the image-sheet manager once its sheets
 // are loaded, else a plain grey rectangle of the size (40 x 40 when absent). Either is named after
 // the frame.
-using UiImageFactory = std::function<engine::DisplayPtr(engine::Group* parent, const std::string& name,
-                                                       std::optional<double> width, std::optional<double> height)>;
+using UiImageFactory =
+    std::function<engine::DisplayPtr(engine::Group* parent, const std::string& name,
+                                     std::optional<double> width, std::optional<double> height)>;
 extern UiImageFactory uiImage;
 void resetUiImage();
 
@@ -40,7 +41,7 @@ using RawTouchFn = std::function<void(const engine::TouchEvent&)>;
 
 // The part shared by buttons and tab buttons: state flags, callbacks and the touch handler.
 class UiPressable : public engine::Group {
-public:
+  public:
     bool isActive = true;
     bool isFocus = false;
     bool cantPress = false;
@@ -52,7 +53,7 @@ public:
 
     virtual void setText(const std::string& label) = 0;
 
-protected:
+  protected:
     void installTouch();
     bool onTouch(engine::TouchEvent& e);
 };
@@ -63,18 +64,18 @@ struct ButtonOptions {
     double x = 0, y = 0;
     double width = 0, height = 0;
     std::optional<std::string> text;
-    std::string font;                // "" : the system's bold font
-    std::optional<double> size;      // the label is drawn one point larger; 20 when absent
+    std::string font;            // "" : the system's bold font
+    std::optional<double> size;  // the label is drawn one point larger; 20 when absent
     std::optional<engine::Color> textColor;
     double textOffsetY = 0;
-    std::string icon;                // a sheet frame drawn 36 x 36 at the centre
+    std::string icon;  // a sheet frame drawn 36 x 36 at the centre
     bool disabled = false;
     ButtonEventFn onEvent;
     RawTouchFn onPress, onRelease;
 };
 
 class UiButton final : public UiPressable {
-public:
+  public:
     explicit UiButton(const ButtonOptions& o);
     void setText(const std::string& label) override;
     void setColor(const engine::Color& colour);
@@ -87,7 +88,7 @@ public:
     double fontSize() const { return size_; }
     const std::string& label() const { return label_; }
 
-private:
+  private:
     void redraw();
     std::shared_ptr<engine::Group> backgroundGroup_;
     engine::DisplayPtr backgroundImage_, icon_;
@@ -114,7 +115,7 @@ struct TabButtonOptions {
 };
 
 class UiTabButton final : public UiPressable {
-public:
+  public:
     explicit UiTabButton(const TabButtonOptions& o);
     void setText(const std::string& label) override;
     void setActive();
@@ -124,7 +125,7 @@ public:
     const std::shared_ptr<engine::RectShape>& highlight() const { return highlight_; }
     double fontSize() const { return size_; }
 
-private:
+  private:
     void redraw();
     std::shared_ptr<engine::RectShape> background_, highlight_;
     engine::DisplayPtr icon_;
@@ -152,14 +153,14 @@ struct NumberLabelOptions {
 };
 
 class UiNumberLabel final : public engine::Group {
-public:
+  public:
     explicit UiNumberLabel(const NumberLabelOptions& o);
     // Shows a number (a number or a numeric text); "" and the value shown last are ignored.
     void setText(const LabelValue& value);
     double getNumber() const;
     std::shared_ptr<engine::Text> label, shadow;
 
-private:
+  private:
     LabelValue last_ = 0.0;
     bool commaValue_;
     std::string suffix_;
@@ -172,13 +173,13 @@ std::string groupedWholeNumber(double value);
 
 // ------------------------------------------------------------------ loading bar
 class UiLoadingBar final : public engine::Group {
-public:
+  public:
     UiLoadingBar(const engine::Color& backColour, const engine::Color& barColour, double width, double height,
                  double value, double max);
     void setValue(double value);
     std::shared_ptr<engine::RectShape> background, bar;
 
-private:
+  private:
     double max_;
 };
 using UiLoadingBarPtr = std::shared_ptr<UiLoadingBar>;
@@ -205,7 +206,7 @@ struct BarOptions {
 };
 
 class UiBar final : public engine::Group {
-public:
+  public:
     UiBar() = default;
     std::shared_ptr<engine::RectShape> frame, background, bar;
     std::shared_ptr<engine::Text> caption, captionShadow;

@@ -20,7 +20,8 @@ engine::ImageSheetPtr sliderSheet() {
     if (!tex) return nullptr;
     sheet = std::make_shared<engine::ImageSheet>();
     sheet->texture = tex;
-    const int rects[5][4] = {{0, 0, 64, 128}, {80, 0, 64, 128}, {160, 0, 64, 128}, {248, 0, 64, 128}, {336, 0, 128, 128}};
+    const int rects[5][4] = {
+        {0, 0, 64, 128}, {80, 0, 64, 128}, {160, 0, 64, 128}, {248, 0, 64, 128}, {336, 0, 128, 128}};
     for (const auto& r : rects) {
         engine::SheetFrame f;
         f.x = r[0], f.y = r[1], f.width = r[2], f.height = r[3];
@@ -50,8 +51,10 @@ engine::DisplayPtr piece(engine::Group* g, int frame, double x, double w, double
 
 Slider::Slider(const SliderOptions& o) : width_(o.width), enabled_(o.enabled), listener_(o.listener) {
     // The slider's own space: the track's outer left edge at x 0, its centre line at y 0.
-    if (o.x && o.y) setPosition(*o.x - width_ / 2, *o.y);
-    else setPosition(o.left, o.top + 16);
+    if (o.x && o.y)
+        setPosition(*o.x - width_ / 2, *o.y);
+    else
+        setPosition(o.left, o.top + 16);
     auto hit = engine::display::newRect(this, width_ / 2, 0, width_ + 60, 40);
     hit->setAlpha(0);
     hit->setHitTestable(true);
@@ -65,8 +68,10 @@ Slider::Slider(const SliderOptions& o) : width_(o.width), enabled_(o.enabled), l
     handle_ = piece(this, 4, E, 64, 64, 0.5);
     value = o.value;
     const double span = width_ - 2 * E;
-    if (o.value < 1) place(E, 1);
-    else place(E + span * o.value / 100, span * o.value / 100);
+    if (o.value < 1)
+        place(E, 1);
+    else
+        place(E + span * o.value / 100, span * o.value / 100);
     if (!enabled_) {
         auto veil = engine::display::newRect(this, width_ / 2, 0, width_ + 10, 40);
         veil->setFillColor(0.1f, 0.1f, 0.1f, 0.85f);
@@ -82,17 +87,25 @@ void Slider::place(double handleCentre, double length) {
     fill_->setVisible(length > 0);
 }
 
-double Slider::handleX() const { return handle_->x(); }
-double Slider::fillLength() const { return fill_->isVisible() ? fill_->width() : 0; }
+double Slider::handleX() const {
+    return handle_->x();
+}
+double Slider::fillLength() const {
+    return fill_->isVisible() ? fill_->width() : 0;
+}
 
 void Slider::setValue(double v) {
     value = std::clamp(v, 0.0, 100.0);
     const double span = width_ - 2 * E;
-    if (value < 1) place(E, 1);
-    else place(E + span * value / 100, span * value / 100);
+    if (value < 1)
+        place(E, 1);
+    else
+        place(E + span * value / 100, span * value / 100);
 }
 
-double Slider::getValue() const { return std::floor(value + 0.5); }
+double Slider::getValue() const {
+    return std::floor(value + 0.5);
+}
 
 void Slider::applyTouch(const engine::TouchEvent& e) {
     const engine::Point local = contentToLocal(e.x, e.y);

@@ -29,7 +29,7 @@ struct SliderOptions {
 };
 
 class Slider final : public engine::Group {
-public:
+  public:
     static constexpr double E = 16;  // drawn width of each end
 
     explicit Slider(const SliderOptions& options);
@@ -45,7 +45,7 @@ public:
     bool enabled() const { return enabled_; }
     const engine::DisplayPtr& veil() const { return veil_; }
 
-private:
+  private:
     bool onTouch(engine::TouchEvent& e);
     void applyTouch(const engine::TouchEvent& e);
     void place(double handleCentre, double fillLength);

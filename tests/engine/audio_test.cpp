@@ -1,5 +1,7 @@
 // Audio channels: silent play-out on the engine clock, the dummy device, and the disk driver's
 // written samples for the channel volume and a fade.
+#include "engine/audio.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio.hpp"
 #include "engine/runtime.hpp"
 #include "services_tempdir.hpp"
 

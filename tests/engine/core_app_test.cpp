@@ -39,8 +39,9 @@ TEST(CommandLine, EngineFlagsValuesAndErrors) {
 TEST(Script, ParsesStepsAndNamesTheBadLine) {
     std::vector<ScriptStep> steps;
     std::string err;
-    ASSERT_TRUE(parseScript("# a comment\n100 tap 10 20\n\n250 drag 0 0 50 50 200  # trailing\n300 key escape\n400 quit\n",
-                            steps, err));
+    ASSERT_TRUE(parseScript(
+        "# a comment\n100 tap 10 20\n\n250 drag 0 0 50 50 200  # trailing\n300 key escape\n400 quit\n", steps,
+        err));
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[0].at, 100);
     EXPECT_EQ(steps[1].action, "drag");

@@ -33,7 +33,10 @@ TEST_F(InputTest, TopmostFirstThenBelowUntilOneStops) {
     top->addTouchListener(logger("top", false));
     group->addTouchListener(logger("group", true));
     beside->addTouchListener(logger("beside", true));
-    rt.touch().add([this](TouchEvent&) { log.push_back("runtime"); return true; });
+    rt.touch().add([this](TouchEvent&) {
+        log.push_back("runtime");
+        return true;
+    });
 
     rt.input().touch(Phase::Began, 50, 50);
     EXPECT_EQ(log, (std::vector<std::string>{"top:began", "bottom:began", "group:began"}));
@@ -55,8 +58,10 @@ TEST_F(InputTest, VisibilityAlphaHitTestableAndClipping) {
         bool hit;
     };
     const Case cases[] = {
-        {"shown", true, 1, false, true},         {"hidden", false, 1, false, false},
-        {"transparent", true, 0, false, false},  {"hidden but hit-testable", false, 1, true, true},
+        {"shown", true, 1, false, true},
+        {"hidden", false, 1, false, false},
+        {"transparent", true, 0, false, false},
+        {"hidden but hit-testable", false, 1, true, true},
         {"transparent and hit-testable", true, 0, true, true},
     };
     for (const auto& c : cases) {
@@ -82,11 +87,16 @@ TEST_F(InputTest, FocusSendsTheRestOfATouchToOneObject) {
     auto button = display::newRect(&rt.stage(), 50, 50, 20, 20);
     DisplayPtr self = button;
     button->addTouchListener([&](TouchEvent& e) {
-        log.push_back(std::string("button:") + (e.phase == Phase::Began ? "began" : e.phase == Phase::Moved ? "moved" : "ended"));
+        log.push_back(std::string("button:") + (e.phase == Phase::Began   ? "began"
+                                                : e.phase == Phase::Moved ? "moved"
+                                                                          : "ended"));
         if (e.phase == Phase::Began) rt.input().setFocus(self, e.id);
         return true;
     });
-    rt.touch().add([this](TouchEvent&) { log.push_back("runtime"); return true; });
+    rt.touch().add([this](TouchEvent&) {
+        log.push_back("runtime");
+        return true;
+    });
     rt.input().touch(Phase::Began, 50, 50, 3);
     rt.input().touch(Phase::Moved, 400, 400, 3);  // far outside, still the button's
     rt.input().touch(Phase::Ended, 400, 400, 3);

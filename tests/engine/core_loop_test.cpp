@@ -23,8 +23,8 @@ TEST_F(LoopTest, FramesFallOnMultiplesOfTheIntervalAndRunInPhaseOrder) {
     rt.advance(100);  // frames at 0, 33.3, 66.7, 100
     EXPECT_EQ(rt.frameCount(), 4u);
     EXPECT_DOUBLE_EQ(rt.lastFrameTime(), 100.0);
-    const std::vector<std::string> want = {"frame 1", "late", "frame 2", "late", "timer", "frame 3",
-                                           "late",    "frame 4", "late"};
+    const std::vector<std::string> want = {"frame 1", "late", "frame 2", "late", "timer",
+                                           "frame 3", "late", "frame 4", "late"};
     EXPECT_EQ(log, want);
     rt.advance(1000);
     EXPECT_EQ(rt.frameCount(), 34u);  // no drift over many frames
@@ -33,8 +33,10 @@ TEST_F(LoopTest, FramesFallOnMultiplesOfTheIntervalAndRunInPhaseOrder) {
 TEST_F(LoopTest, TimersFireInDueOrderWithTheirOwnCadence) {
     std::vector<std::string> log;
     auto& t = rt.timers();
-    t.performWithDelay(50, [&](const TimerEvent& e) { log.push_back("b" + std::to_string(e.count)); }, 3);
-    t.performWithDelay(10, [&](const TimerEvent& e) { log.push_back("a" + std::to_string(e.count)); }, 0);
+    t.performWithDelay(
+        50, [&](const TimerEvent& e) { log.push_back("b" + std::to_string(e.count)); }, 3);
+    t.performWithDelay(
+        10, [&](const TimerEvent& e) { log.push_back("a" + std::to_string(e.count)); }, 0);
     rt.advance(34);  // frames 0 and 33.3: a is due at 10, 20, 30
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a3"}));
     log.clear();
@@ -46,10 +48,13 @@ TEST_F(LoopTest, TimersFireInDueOrderWithTheirOwnCadence) {
 TEST_F(LoopTest, TimerHandleCancelPauseAndResume) {
     auto& t = rt.timers();
     int fired = 0;
-    TimerId self = t.performWithDelay(10, [&](const TimerEvent& e) {
-        ++fired;
-        if (e.count == 2) rt.timers().cancel(e.source);  // the handle passed to the callback
-    }, 0);
+    TimerId self = t.performWithDelay(
+        10,
+        [&](const TimerEvent& e) {
+            ++fired;
+            if (e.count == 2) rt.timers().cancel(e.source);  // the handle passed to the callback
+        },
+        0);
     rt.advance(100);
     EXPECT_EQ(fired, 2);
     EXPECT_FALSE(t.exists(self));
@@ -70,9 +75,8 @@ TEST_F(LoopTest, TimerHandleCancelPauseAndResume) {
 
 TEST_F(LoopTest, TimerAddedInsideACallbackWaitsForTheNextFrame) {
     int inner = 0;
-    rt.timers().performWithDelay(0, [&](const TimerEvent&) {
-        rt.timers().performWithDelay(0, [&](const TimerEvent&) { ++inner; });
-    });
+    rt.timers().performWithDelay(
+        0, [&](const TimerEvent&) { rt.timers().performWithDelay(0, [&](const TimerEvent&) { ++inner; }); });
     rt.runFrames(1);
     EXPECT_EQ(inner, 0);
     rt.runFrames(1);
@@ -85,8 +89,8 @@ TEST(Signal, RemovalDuringDispatchIsImmediateAdditionWaitsForTheNextDispatch) {
     ListenerId second = 0;
     s.add([&](int) {
         log.push_back("first");
-        s.remove(second);                                   // not called in this dispatch
-        s.add([&](int) { log.push_back("added"); });        // only from the next one
+        s.remove(second);                             // not called in this dispatch
+        s.add([&](int) { log.push_back("added"); });  // only from the next one
     });
     second = s.add([&](int) { log.push_back("second"); });
     s.emit(1);

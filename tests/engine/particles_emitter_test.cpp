@@ -43,7 +43,7 @@ TEST_F(ParticlesTest, EffectFileFieldsAndDefaults) {
     EXPECT_EQ(e->finishColour, (Color{0, 0, 1, 0.5f}));
     EXPECT_EQ(e->blendMode, BlendMode::Screen);
     EXPECT_DOUBLE_EQ(e->gravityY, -40);
-    EXPECT_DOUBLE_EQ(e->speed, 100);  // default
+    EXPECT_DOUBLE_EQ(e->speed, 100);            // default
     EXPECT_DOUBLE_EQ(e->effectiveRate(), 7.0);  // no rate: maxParticles / lifespan
 
     for (const char* bad : {"[1,2]", "not json", R"({"emitterType":"spiral"})", R"({"speed":"fast"})",

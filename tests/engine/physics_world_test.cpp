@@ -108,9 +108,9 @@ TEST_F(PhysicsTest, RemovingABodyInsideItsCollisionIsSafe) {
     sensor->collision.add([&](CollisionEvent& e) {
         if (e.phase != CollisionEvent::Phase::Began) return;
         ++hits;
-        e.self->remove();              // during the delivery of the event
+        e.self->remove();  // during the delivery of the event
         sensorObj->removeSelf();
-        d.world.setGravity(0, 12);     // and changing the world is allowed too
+        d.world.setGravity(0, 12);  // and changing the world is allowed too
     });
     d.world.start();
     runtime().advance(3000);

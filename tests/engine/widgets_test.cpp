@@ -1,11 +1,12 @@
 // Scroll view, table view and slider driven by injected touches under the virtual clock.
+#include "engine/widgets.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/runtime.hpp"
-#include "engine/widgets.hpp"
 
 using namespace engine;
 using namespace engine::widgets;

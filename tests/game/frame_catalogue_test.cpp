@@ -14,7 +14,7 @@ const BuildingSpec& spec(const std::string& code) {
 }
 
 class FrameCatalogue : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::files::setResourceDirectory(GRIDMERE_SOURCE_DIR "/tests/game/fixtures");
         previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });

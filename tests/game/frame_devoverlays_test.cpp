@@ -10,7 +10,7 @@ using engine::runtime;
 
 namespace {
 class FrameDevOverlays : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { runtime().reset(); }
     void TearDown() override {
         mapLayerCounts = nullptr;
@@ -49,7 +49,8 @@ TEST_F(FrameDevOverlays, MeterAveragesEvery31Frames) {
     for (int i = 1; i <= 31; ++i) meter->onFrame(620 + 25.0 * i);
     EXPECT_EQ(gameStats.avgFPS, 40);
     const std::string info = meter->infoText->text();
-    EXPECT_NE(info.find("    zoom: x1.25\nwater: 12   land: 1,500\nbuildings: 340   anim: 7"), std::string::npos)
+    EXPECT_NE(info.find("    zoom: x1.25\nwater: 12   land: 1,500\nbuildings: 340   anim: 7"),
+              std::string::npos)
         << info;
 }
 

@@ -11,7 +11,7 @@ using namespace gridmere;
 
 namespace {
 class FrameHelper : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         language.reset();
         language.setLanguage("en");
@@ -61,24 +61,41 @@ TEST_F(FrameHelper, CommaValue) {
 
 TEST_F(FrameHelper, RankValue) {
     const std::pair<long long, const char*> cases[] = {
-        {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {13, "13th"},
-        {20, "20th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {24, "24th"}, {99, "99th"},
-        {100, "100"}, {101, "101"}, {1001, "1,001"}, {1250, "1,250"},
+        {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},      {11, "11th"},    {12, "12th"},
+        {13, "13th"}, {20, "20th"}, {21, "21st"}, {22, "22nd"},    {23, "23rd"},    {24, "24th"},
+        {99, "99th"}, {100, "100"}, {101, "101"}, {1001, "1,001"}, {1250, "1,250"},
     };
     for (const auto& [n, want] : cases) EXPECT_EQ(rank_value(n), want) << n;
 }
 
 TEST_F(FrameHelper, DurationTexts) {
     const std::pair<std::optional<double>, const char*> minutes[] = {
-        {std::nullopt, "immediate"}, {0, "immediate"}, {-5, "immediate"}, {59, "under 1 min"},
-        {60, "1 min"}, {120, "2 mins"}, {3600, "1 hr "}, {5400, "1 hr 30 mins"}, {7260, "2 hrs 1 min"},
-        {86400, "1 day "}, {90000, "1 day "}, {172800, "2 days "}, {200000, "2 days "},
+        {std::nullopt, "immediate"},
+        {0, "immediate"},
+        {-5, "immediate"},
+        {59, "under 1 min"},
+        {60, "1 min"},
+        {120, "2 mins"},
+        {3600, "1 hr "},
+        {5400, "1 hr 30 mins"},
+        {7260, "2 hrs 1 min"},
+        {86400, "1 day "},
+        {90000, "1 day "},
+        {172800, "2 days "},
+        {200000, "2 days "},
     };
     for (const auto& [s, want] : minutes) EXPECT_EQ(convert_minutes(s), want) << (s ? *s : -1);
 
     const std::pair<double, const char*> played[] = {
-        {0, ""}, {59, "0 mins"}, {60, "1 min"}, {90, "1 min"}, {119, "1 min"}, {3630, "1 hr,  0 mins"},
-        {7200, "2 hrs,  "}, {86400, "1 day,  "}, {200000, "2 days,  7 hrs,  33 mins"},
+        {0, ""},
+        {59, "0 mins"},
+        {60, "1 min"},
+        {90, "1 min"},
+        {119, "1 min"},
+        {3630, "1 hr,  0 mins"},
+        {7200, "2 hrs,  "},
+        {86400, "1 day,  "},
+        {200000, "2 days,  7 hrs,  33 mins"},
     };
     for (const auto& [s, want] : played) EXPECT_EQ(getTimePlayed(s), want) << s;
 }
@@ -150,7 +167,8 @@ TEST(FrameHelperPlain, DeviceModelAndDebugInfo) {
     gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
     const std::string info = getDebugInfo();
     EXPECT_EQ(info.rfind("game id =", 0), 0u);
-    EXPECT_NE(info.find(", device id = abc123, game = Gridmere 2, city = Springfield, build = "), std::string::npos);
+    EXPECT_NE(info.find(", device id = abc123, game = Gridmere 2, city = Springfield, build = "),
+              std::string::npos);
     EXPECT_NE(info.find(", model = Linux 6.1  ThinkPad, mem = "), std::string::npos);
     EXPECT_NE(info.find("MB GPU= "), std::string::npos);
     EXPECT_NE(info.find(", dD = 2023-11-14T22:13:20Z"), std::string::npos);

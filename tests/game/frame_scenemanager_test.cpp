@@ -12,7 +12,7 @@ std::vector<std::string> journal;
 
 // A scene that writes every event it gets into the journal, prefixed with its label.
 class Recorder : public Scene {
-public:
+  public:
     explicit Recorder(std::string label) : label_(std::move(label)) {}
     void createScene(const SceneEvent& e) override {
         log(e);
@@ -27,7 +27,7 @@ public:
     void overlayEnded(const SceneEvent& e) override { log(e); }
     int setUps = 0;
 
-private:
+  private:
     void log(const SceneEvent& e) {
         journal.push_back(label_ + ":" + e.name + (e.sceneName.empty() ? "" : "(" + e.sceneName + ")"));
     }
@@ -35,7 +35,7 @@ private:
 };
 
 class FrameSceneManager : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         runtime().reset();
         sceneManager.reset();

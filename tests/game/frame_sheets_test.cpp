@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 // Two tiny sheets written as real files: a picture and its descriptor each.
 class FrameSheets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("gm2-sheets-" + std::to_string(::getpid()));
         fs::remove_all(root);
@@ -35,7 +35,9 @@ protected:
         engine::files::setResourceDirectory(root);
         engine::textures().setResolver([this](const std::string& p) { return (root / p).string(); });
         previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
-        sheets = {{"images/a.png", "images/a"}, {"images/missing.png", "images/missing"}, {"images/b.png", "images/b"}};
+        sheets = {{"images/a.png", "images/a"},
+                  {"images/missing.png", "images/missing"},
+                  {"images/b.png", "images/b"}};
     }
     void TearDown() override {
         engine::console::setSink(previous);
@@ -124,7 +126,8 @@ TEST(FrameSheetDescriptor, RejectsWhatIsNotADescriptor) {
     EXPECT_FALSE(readSheetDescriptor("", s));
     EXPECT_FALSE(readSheetDescriptor("[]", s));
     EXPECT_FALSE(readSheetDescriptor(R"({"frames": 3})", s));
-    EXPECT_TRUE(readSheetDescriptor(R"({"frames": [{"x":1,"y":2,"width":3,"height":4}], "frameIndex": {"a": 1, "b": 9}})", s));
+    EXPECT_TRUE(readSheetDescriptor(
+        R"({"frames": [{"x":1,"y":2,"width":3,"height":4}], "frameIndex": {"a": 1, "b": 9}})", s));
     EXPECT_EQ(s.frameIndex("a"), 0);
     EXPECT_EQ(s.frameIndex("b"), -1);
 }

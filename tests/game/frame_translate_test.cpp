@@ -10,7 +10,7 @@ using namespace gridmere;
 
 namespace {
 class FrameTranslate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         language.reset();
         previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
@@ -41,13 +41,15 @@ TEST_F(FrameTranslate, PlaceholdersAndCase) {
     lines.clear();
     EXPECT_EQ(language.translate("build <> residential buildings", 20), "build 20 residential buildings");
     EXPECT_TRUE(lines.empty());  // English is never looked up
-    EXPECT_EQ(language.translate("upgrade from level <> to level <>", 12, 13), "upgrade from level 12 to level 13");
-    EXPECT_EQ(language.translate("upgrade from level <> to level <>", 12, ""), "upgrade from level 12 to level ");
+    EXPECT_EQ(language.translate("upgrade from level <> to level <>", 12, 13),
+              "upgrade from level 12 to level 13");
+    EXPECT_EQ(language.translate("upgrade from level <> to level <>", 12, ""),
+              "upgrade from level 12 to level ");
     EXPECT_EQ(language.translate("ready in <>", "Two HOURS"), "ready in two hours");
     EXPECT_EQ(language.translate("ratio <>", 0.5), "ratio 0.5");
     EXPECT_EQ(language.translate("<> and <>", "a"), "a and <>");
     EXPECT_EQ(language.translate("no slot", "a", "b"), "no slot");
-    EXPECT_EQ(language.translate("<>", false), "<>");  // false counts as no argument
+    EXPECT_EQ(language.translate("<>", false), "<>");     // false counts as no argument
     EXPECT_EQ(language.translate("<>%1", "%0"), "%0%1");  // replacement is literal
     EXPECT_EQ(language.translate("RENAME"), "RENAME");
     EXPECT_EQ(language.translate("LEVEL <>", "up"), "LEVEL UP");
@@ -58,7 +60,8 @@ TEST_F(FrameTranslate, PlaceholdersAndCase) {
 
 TEST_F(FrameTranslate, LooksUpOtherLanguages) {
     language.setLanguage("de");
-    EXPECT_EQ(language.translate("upgrade from level <> to level <>", 12, 13), "ausbau von stufe 12 auf stufe 13");
+    EXPECT_EQ(language.translate("upgrade from level <> to level <>", 12, 13),
+              "ausbau von stufe 12 auf stufe 13");
     EXPECT_EQ(language.translate("RENAME"), "UMBENENNEN");
     lines.clear();
     // A language entry the key lacks: the English key, no console line.

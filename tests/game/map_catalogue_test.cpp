@@ -31,11 +31,11 @@ TEST_F(MapTest, CodePredicates) {
         const char* code;
         bool tree, landscape, decoration, carpark, transport, service;
     } cases[] = {
-        {"t1", true, false, true, false, false, false},   {"l3", false, true, false, false, false, false},
-        {"d7", false, false, true, false, false, false},  {"g104", false, false, false, true, true, false},
-        {"p3", false, false, false, false, true, false},  {"m94", false, false, false, false, true, false},
+        {"t1", true, false, true, false, false, false},    {"l3", false, true, false, false, false, false},
+        {"d7", false, false, true, false, false, false},   {"g104", false, false, false, true, true, false},
+        {"p3", false, false, false, false, true, false},   {"m94", false, false, false, false, true, false},
         {"c254", false, false, false, false, true, false}, {"s1", false, false, false, false, false, true},
-        {"s2", false, false, false, false, false, false}, {"", false, false, false, false, false, false},
+        {"s2", false, false, false, false, false, false},  {"", false, false, false, false, false, false},
         {"zz9", false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
@@ -55,10 +55,10 @@ TEST_F(MapTest, BuildPriceRisesWithCopiesPlacedAndStored) {
         std::int64_t price;
         bool gold;
     } cases[] = {
-        {"r1", 0, 0, 1000, false}, {"r1", 2, 1, 2500, false}, {"r1", 1, 0, 1500, false},
-        {"t1", 7, 2, 50, false},   // trees never rise
-        {"i48", 1, 0, 12, true},   // one of the five gold buildings that rise
-        {"i48", 3, 1, 20, true},  {"i49", 5, 3, 8, true},  // other gold buildings do not
+        {"r1", 0, 0, 1000, false}, {"r1", 2, 1, 2500, false},
+        {"r1", 1, 0, 1500, false}, {"t1", 7, 2, 50, false},  // trees never rise
+        {"i48", 1, 0, 12, true},                             // one of the five gold buildings that rise
+        {"i48", 3, 1, 20, true},   {"i49", 5, 3, 8, true},   // other gold buildings do not
         {"m96", 2, 0, 30, true},
     };
     for (const auto& c : cases) {
@@ -74,6 +74,7 @@ TEST_F(MapTest, BuildPriceRisesWithCopiesPlacedAndStored) {
 }
 
 TEST(MapCatalogue, AreaOfEffectAndRadius) {
-    for (auto [r, area] : {std::pair{0, 3}, {1, 12}, {2, 28}, {5, 113}}) EXPECT_EQ(getAreaOfEffectByRadius(r), area);
+    for (auto [r, area] : {std::pair{0, 3}, {1, 12}, {2, 28}, {5, 113}})
+        EXPECT_EQ(getAreaOfEffectByRadius(r), area);
     EXPECT_DOUBLE_EQ(getRadius(1, 1, 4, 5), 5);
 }

@@ -55,7 +55,8 @@ struct MapTest : ::testing::Test {
         for (int x = 0; x < gridSize; ++x)
             for (int y = 0; y < gridSize; ++y) {
                 const bool ring = x == 0 || y == 0 || x == gridSize - 1 || y == gridSize - 1;
-                buildings[x][y] = ring ? TileModule::newTile(x, y, "") : TileModule::init(x, y, std::to_string(height));
+                buildings[x][y] =
+                    ring ? TileModule::newTile(x, y, "") : TileModule::init(x, y, std::to_string(height));
                 if (!ring) buildings[x][y].isFlat = true;
             }
     }

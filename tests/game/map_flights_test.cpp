@@ -52,7 +52,10 @@ TEST_F(Flights, NothingStartsWhenZoomedOutOrWithTheEyeToolOrHeatMap) {
     struct Case {
         double zoom;
         bool hidden, heatMap, animating;
-    } cases[] = {{0.5, false, false, false}, {1, true, false, false}, {1, false, true, false}, {1, false, false, true}};
+    } cases[] = {{0.5, false, false, false},
+                 {1, true, false, false},
+                 {1, false, true, false},
+                 {1, false, false, true}};
     for (const auto& c : cases) {
         masterDisplayGroup->setScale(c.zoom, c.zoom * 0.9);
         gameStats.buildingsHidden = c.hidden;
@@ -75,7 +78,8 @@ TEST_F(Flights, RocketClimbsFadesAndComesBackToThePad) {
         int enhanced;
         const char* shown;
         double alpha;
-    } cases[] = {{false, 1, "", 1}, {true, 1, "transport", 1}, {true, 1, "commercial", 0.4}, {true, 0, "", 0}};
+    } cases[] = {
+        {false, 1, "", 1}, {true, 1, "transport", 1}, {true, 1, "commercial", 0.4}, {true, 0, "", 0}};
     for (const auto& c : cases) {
         gameStats.buildingsHidden = false;
         engine::seedRandom(7);
@@ -128,7 +132,7 @@ TEST_F(Flights, BalloonsDriftAndLandBackOnTheField) {
     EXPECT_GT(field.balloonGraphic2->x(), -31.5);
     EXPECT_LT(field.balloonGraphic->children()[1]->y(), 0);  // the balloon has lifted off
     EXPECT_EQ(field.balloonGraphic->children()[0]->y(), 0);  // its shadow stays
-    advance(66000);  // past the latest d + t (5 s + 90 s)
+    advance(66000);                                          // past the latest d + t (5 s + 90 s)
     EXPECT_FALSE(field.isAnimating);
     for (const auto& g : {field.balloonGraphic, field.balloonGraphic2}) {
         EXPECT_EQ(g->x(), g->data().number("startX"));

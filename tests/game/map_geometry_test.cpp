@@ -10,7 +10,7 @@ using maptest::MapTest;
 TEST(MapProjection, KnownTilesAndRoundTripOverMapAndBorder) {
     struct Case {
         double gx, gy, wx, wy;
-    } cases[] = {{1, 1, 0, -2970}, {100, 100, 0, 0},     {200, 200, 0, 3000},
+    } cases[] = {{1, 1, 0, -2970},   {100, 100, 0, 0},    {200, 200, 0, 3000},
                  {200, 1, 5970, 15}, {1, 200, -5970, 15}, {0, 0, 0, -3000}};
     for (const auto& c : cases) {
         const MapPoint p = gridToScreenXY(c.gx, c.gy);
@@ -101,7 +101,8 @@ TEST_F(MapTest, InsertionByDepthKeepsTheLayerOrdered) {
     insertIntoBuildingsGroup(object);
     EXPECT_EQ(object->parent(), nullptr);
 
-    for (double z : {0.0, 10.0, 20.0, 30.0, 40.0}) display_buildingDisplayGroup->insert(keyed(z, std::to_string(int(z))));
+    for (double z : {0.0, 10.0, 20.0, 30.0, 40.0})
+        display_buildingDisplayGroup->insert(keyed(z, std::to_string(int(z))));
     struct Case {
         double z;
         const char* expected;

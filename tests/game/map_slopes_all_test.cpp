@@ -11,14 +11,16 @@ TEST_F(MapTest, FullMapSlopePassMatchesTheTileByTilePass) {
     std::mt19937 rng(7);
     std::vector<int> heights(static_cast<std::size_t>(gridSize) * gridSize);
     for (int x = 1; x <= 200; ++x)
-        for (int y = 1; y <= 200; ++y) heights[static_cast<std::size_t>(x) * gridSize + y] = static_cast<int>(rng() % 4);
+        for (int y = 1; y <= 200; ++y)
+            heights[static_cast<std::size_t>(x) * gridSize + y] = static_cast<int>(rng() % 4);
     heights[static_cast<std::size_t>(100) * gridSize + 100] = 0;  // a pit among raised land
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             if (dx || dy) heights[static_cast<std::size_t>(100 + dx) * gridSize + 100 + dy] = 2;
     auto lay = [&] {
         for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y) buildings[x][y].landHeight = heights[static_cast<std::size_t>(x) * gridSize + y];
+            for (int y = 1; y <= 200; ++y)
+                buildings[x][y].landHeight = heights[static_cast<std::size_t>(x) * gridSize + y];
     };
 
     lay();

@@ -89,7 +89,8 @@ TEST_F(MapTest, NewTilesTakeTheirLandFromNoise) {
     struct Case {
         double raw, noise;
         int height;
-    } cases[] = {{0.37, 0.37, 3}, {0.09, 0.09, 0}, {0.5, 0.5, 5}, {0.9, 0.5, 5}, {-0.3, 0, 0}, {0.456, 0.46, 4}};
+    } cases[] = {{0.37, 0.37, 3}, {0.09, 0.09, 0}, {0.5, 0.5, 5},
+                 {0.9, 0.5, 5},   {-0.3, 0, 0},    {0.456, 0.46, 4}};
     for (const auto& c : cases) {
         terrainNoise = [&](double, double) { return c.raw; };
         MapTile t = TileModule::newTile(10, 20, "");
@@ -105,7 +106,8 @@ TEST_F(MapTest, TheBorderRingIsWaterAroundTheMap) {
     terrainNoise = [](double, double) { return 0.3; };  // would be land on the map
     buildings.makeBorderRing();
     for (int i = 0; i < gridSize; ++i)
-        for (const MapTile* t : {&buildings[i][0], &buildings[i][201], &buildings[0][i], &buildings[201][i]}) {
+        for (const MapTile* t :
+             {&buildings[i][0], &buildings[i][201], &buildings[0][i], &buildings[201][i]}) {
             ASSERT_TRUE(t->isWater);
             ASSERT_EQ(t->landHeight, 0);
             ASSERT_EQ(t->pollution, -20);
@@ -145,7 +147,7 @@ TEST_F(MapTest, SlopeClassesFromCornerHeights) {
         std::vector<Around> around;
         int height;  // after the call
         std::array<double, 4> corners;
-        char cls;       // f, 1, 2, 3
+        char cls;          // f, 1, 2, 3
         const char* side;  // which side / diagonal flag, "" none
     } cases[] = {
         {"flat", 1, {}, 1, {0, 0, 0, 0}, 'f', ""},
@@ -158,12 +160,20 @@ TEST_F(MapTest, SlopeClassesFromCornerHeights) {
         {"saddle top-front", 1, {{-1, -1, 2}, {1, 1, 2}}, 1, {0, z, 0, z}, '2', "topDown"},
         {"saddle left-right", 1, {{-1, 1, 2}, {1, -1, 2}}, 1, {z, 0, z, 0}, '2', "leftRight"},
         {"x+1 two up, y+1 one up", 1, {{1, 0, 3}, {0, 1, 2}}, 1, {z, 0, 2 * z, 2 * z}, '3', ""},
-        {"pit one deep", 2,
+        {"pit one deep",
+         2,
          {{-1, -1, 3}, {0, -1, 3}, {1, -1, 3}, {-1, 0, 3}, {1, 0, 3}, {-1, 1, 3}, {0, 1, 3}, {1, 1, 3}},
-         3, {0, 0, 0, 0}, 'f', ""},
-        {"pit two deep", 1,
+         3,
+         {0, 0, 0, 0},
+         'f',
+         ""},
+        {"pit two deep",
+         1,
          {{-1, -1, 3}, {0, -1, 3}, {1, -1, 3}, {-1, 0, 3}, {1, 0, 3}, {-1, 1, 3}, {0, 1, 3}, {1, 1, 3}},
-         2, {z, z, z, z}, '3', ""},
+         2,
+         {z, z, z, z},
+         '3',
+         ""},
     };
     for (const auto& c : cases) {
         flatGrid(c.base);
@@ -171,7 +181,8 @@ TEST_F(MapTest, SlopeClassesFromCornerHeights) {
         MapTile& t = buildings[50][50];
         t.setTileDimensions();
         EXPECT_EQ(t.landHeight, c.height) << c.name;
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.corners[i], c.corners[i], 1e-12) << c.name << " corner " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(t.corners[i], c.corners[i], 1e-12) << c.name << " corner " << i;
         EXPECT_EQ(t.isFlat, c.cls == 'f') << c.name;
         EXPECT_EQ(t.isOneCornerUp, c.cls == '1') << c.name;
         EXPECT_EQ(t.isTwoCornersUp, c.cls == '2') << c.name;

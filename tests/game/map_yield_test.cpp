@@ -2,9 +2,8 @@
 // starts on placement, and the upgrade prices.
 #include <nlohmann/json.hpp>
 
-#include "utils/translate.hpp"
-
 #include "map_fixture.hpp"
+#include "utils/translate.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;
@@ -201,8 +200,9 @@ TEST_F(MapTest, PlacingSpecialBuildingsStartsTheirVehicles) {
         t.building = code;
         t.onFrame(true);
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"heli 1 civil", "heli 2 civil", "heli 3 civil", "heli 1 military",
-                                               "boats map only", "boats tile", "trains off", "trains on"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"heli 1 civil", "heli 2 civil", "heli 3 civil", "heli 1 military",
+                                        "boats map only", "boats tile", "trains off", "trains on"}));
 }
 
 TEST_F(MapTest, ErrorsInACollectionEndOnlyThatCall) {

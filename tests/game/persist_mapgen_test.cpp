@@ -100,7 +100,9 @@ TEST_F(MapGen, PitRisesAndThreeRaisedCornersGiveAShorePiece) {
             const bool ring = x == 0 || y == 0 || x == 201 || y == 201;
             TileModule::initInto(buildings[x][y], x, y, std::optional<std::string_view>(ring ? "0" : "1"));
         }
-    auto water = [](int x, int y) { TileModule::initInto(buildings[x][y], x, y, std::optional<std::string_view>("0")); };
+    auto water = [](int x, int y) {
+        TileModule::initInto(buildings[x][y], x, y, std::optional<std::string_view>("0"));
+    };
     water(100, 100);  // a pit
     // A 2 x 2 pond: its low-x, low-y tile keeps only its front corner low.
     for (auto [x, y] : {std::pair{50, 50}, {51, 50}, {50, 51}, {51, 51}}) water(x, y);
@@ -122,7 +124,8 @@ TEST_F(MapGen, StarterCityOnlyOnTheFirstPlayWithItsDryRing) {
     for (int i = 1; i <= 20; ++i)
         for (int j = 1; j <= 20; ++j) {
             const std::string record = (*block)[i - 1][j - 1].get<std::string>();
-            EXPECT_EQ(tileStringOf(buildings[90 + i][90 + j]), tileStringOf(TileModule::init(90 + i, 90 + j, record)))
+            EXPECT_EQ(tileStringOf(buildings[90 + i][90 + j]),
+                      tileStringOf(TileModule::init(90 + i, 90 + j, record)))
                 << i << "," << j;
         }
     for (int x = 86; x <= 115; ++x)

@@ -11,7 +11,8 @@ namespace {
 struct MapResize : PersistTest {
     // An open-land grid of side n with only block (1, 1) open.
     static std::vector<std::vector<int>> cornerOpen(int n) {
-        std::vector<std::vector<int>> g(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(n), 0));
+        std::vector<std::vector<int>> g(static_cast<std::size_t>(n),
+                                        std::vector<int>(static_cast<std::size_t>(n), 0));
         g[0][0] = 1;
         return g;
     }
@@ -41,7 +42,8 @@ TEST_F(MapResize, SmallerMapIsCentredInABandAndItsOpenLandMovesWithIt) {
             if (x > 20 && x <= 180 && y > 20 && y <= 180) continue;
             const MapTile& t = buildings[x][y];
             EXPECT_EQ(t.isWater, t.landHeight == 0) << x << "," << y;
-            if (t.building == "t119" || t.building == "t120" || t.building == "t121" || t.building == "t122") {
+            if (t.building == "t119" || t.building == "t120" || t.building == "t121" ||
+                t.building == "t122") {
                 EXPECT_TRUE(t.isWater) << x << "," << y;
             }
             (t.isWater ? water : land) += 1;
@@ -51,9 +53,9 @@ TEST_F(MapResize, SmallerMapIsCentredInABandAndItsOpenLandMovesWithIt) {
 
 TEST_F(MapResize, LargerMapKeepsItsCentre) {
     json grid = uniformGrid(240, "1");
-    grid[20][20] = "1,r1";   // old tile (21, 21): the new (1, 1)
-    grid[219][219] = "0";    // old tile (220, 220): the new (200, 200)
-    grid[0][0] = "1,c1";     // cut away
+    grid[20][20] = "1,r1";  // old tile (21, 21): the new (1, 1)
+    grid[219][219] = "0";   // old tile (220, 220): the new (200, 200)
+    grid[0][0] = "1,c1";    // cut away
     auto areas = cornerOpen(48);
     areas[4][4] = 1;  // old block (5, 5): the new (1, 1)
     gameStats.unlockedAreas = areas;
@@ -72,8 +74,8 @@ TEST_F(MapResize, SidesThatGiveAFractionalBandArePlacedOnABlockBoundary) {
         int n;
         int offset;
     };
-    for (const Case c : {Case{160, 20}, Case{190, 5}, Case{163, 15}, Case{199, 0}, Case{201, 0}, Case{245, -20},
-                         Case{1, 95}}) {
+    for (const Case c : {Case{160, 20}, Case{190, 5}, Case{163, 15}, Case{199, 0}, Case{201, 0},
+                         Case{245, -20}, Case{1, 95}}) {
         EXPECT_EQ(mapResizeOffset(c.n), c.offset) << c.n;
         json grid = uniformGrid(c.n, "2");
         grid[0][0] = "2,r1";
@@ -83,7 +85,8 @@ TEST_F(MapResize, SidesThatGiveAFractionalBandArePlacedOnABlockBoundary) {
         }
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y)
-                ASSERT_EQ(buildings[x][y].isWater, buildings[x][y].landHeight == 0) << c.n << ": " << x << "," << y;
+                ASSERT_EQ(buildings[x][y].isWater, buildings[x][y].landHeight == 0)
+                    << c.n << ": " << x << "," << y;
     }
 }
 

@@ -17,10 +17,18 @@ TEST(MoneyDigits, RandomChangesAgreeWithA64BitModel) {
         const int kind = static_cast<int>(rng() % 4);
         std::int64_t change = 0;
         switch (kind) {
-            case 0: change = static_cast<std::int64_t>(rng() % 1000); break;                 // income
-            case 1: change = -static_cast<std::int64_t>(rng() % 1500); break;                // prices
-            case 2: change = static_cast<std::int64_t>(rng() % 1000000000000LL); break;      // big sums
-            default: change = -static_cast<std::int64_t>(rng() % 2000000000000LL); break;
+            case 0:
+                change = static_cast<std::int64_t>(rng() % 1000);
+                break;  // income
+            case 1:
+                change = -static_cast<std::int64_t>(rng() % 1500);
+                break;  // prices
+            case 2:
+                change = static_cast<std::int64_t>(rng() % 1000000000000LL);
+                break;  // big sums
+            default:
+                change = -static_cast<std::int64_t>(rng() % 2000000000000LL);
+                break;
         }
         if (i % 2) {
             stats.addMoney(change);

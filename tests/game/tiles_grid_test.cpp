@@ -112,32 +112,37 @@ TEST_F(TilesTest, TransportCodesByTile) {
         bool isToll;
     };
     const std::vector<Case> cases = {
-        {"plain road", [](MapTile& t) { t.isRoad = true, t.indexRoad = 14; }, true, true, 14, 0, 14, 0, false},
-        {"road bridge", [](MapTile& t) { t.isRoad = true, t.indexRoad = 25, t.indexBridge = 2; }, true, false, 25, 0,
-         25, 0, false},
-        {"road on a plain span", [](MapTile& t) { t.isRoad = true, t.indexRoad = 22, t.indexBridge = -1; }, true,
-         false, 22, 0, 22, 0, false},
-        {"path bridge", [](MapTile& t) { t.isPath = true, t.indexPath = 25, t.indexBridge = 1; }, true, true, 0, 0, 45,
-         0, false},
+        {"plain road", [](MapTile& t) { t.isRoad = true, t.indexRoad = 14; }, true, true, 14, 0, 14, 0,
+         false},
+        {"road bridge", [](MapTile& t) { t.isRoad = true, t.indexRoad = 25, t.indexBridge = 2; }, true, false,
+         25, 0, 25, 0, false},
+        {"road on a plain span", [](MapTile& t) { t.isRoad = true, t.indexRoad = 22, t.indexBridge = -1; },
+         true, false, 22, 0, 22, 0, false},
+        {"path bridge", [](MapTile& t) { t.isPath = true, t.indexPath = 25, t.indexBridge = 1; }, true, true,
+         0, 0, 45, 0, false},
         {"tunnel", [](MapTile& t) { t.isTunnel = true, t.indexTunnel = 2; }, true, false, 0, 0, 0, 0, false},
-        {"tunnel mouth road", [](MapTile& t) { t.isRoad = true, t.isTunnel = true, t.indexRoad = 14; }, true, false,
-         14, 0, 14, 0, false},
+        {"tunnel mouth road", [](MapTile& t) { t.isRoad = true, t.isTunnel = true, t.indexRoad = 14; }, true,
+         false, 14, 0, 14, 0, false},
         {"path on an overpass",
-         [](MapTile& t) { t.isOverpass = true, t.indexOverpass = 2, t.isPath = true, t.indexPath = 14; }, true, true,
-         0, 32, 34, 0, false},
+         [](MapTile& t) { t.isOverpass = true, t.indexOverpass = 2, t.isPath = true, t.indexPath = 14; },
+         true, true, 0, 32, 34, 0, false},
         {"overpass over a road",
-         [](MapTile& t) { t.isOverpass = true, t.indexOverpass = 5, t.isRoad = true, t.indexRoad = 13; }, true, true,
-         13, 35, 13, 0, false},
-        {"toll on a road", [](MapTile& t) { t.isRoad = true, t.indexRoad = 14, t.building = "p3"; }, true, true, 14, 0,
-         14, 0, true},
-        {"toll on an overpass", [](MapTile& t) { t.isOverpass = true, t.indexOverpass = 2, t.building = "p4"; }, true,
-         false, 0, 32, 0, 0, true},
+         [](MapTile& t) { t.isOverpass = true, t.indexOverpass = 5, t.isRoad = true, t.indexRoad = 13; },
+         true, true, 13, 35, 13, 0, false},
+        {"toll on a road", [](MapTile& t) { t.isRoad = true, t.indexRoad = 14, t.building = "p3"; }, true,
+         true, 14, 0, 14, 0, true},
+        {"toll on an overpass",
+         [](MapTile& t) { t.isOverpass = true, t.indexOverpass = 2, t.building = "p4"; }, true, false, 0, 32,
+         0, 0, true},
         {"toll code without a road", [](MapTile& t) { t.building = "p3"; }, false, false, 0, 0, 0, 0, false},
-        {"railway", [](MapTile& t) { t.isRailway = true, t.indexRailway = 14; }, false, false, 0, 0, 0, 14, false},
-        {"rail bridge (plain span)", [](MapTile& t) { t.isRailway = true, t.indexRailway = 25, t.indexBridge = -1; },
-         false, false, 0, 0, 0, 25, false},
-        {"rail on a bridge piece", [](MapTile& t) { t.isRailway = true, t.indexRailway = 25, t.indexBridge = 7; },
-         false, false, 0, 0, 0, 7, false},
+        {"railway", [](MapTile& t) { t.isRailway = true, t.indexRailway = 14; }, false, false, 0, 0, 0, 14,
+         false},
+        {"rail bridge (plain span)",
+         [](MapTile& t) { t.isRailway = true, t.indexRailway = 25, t.indexBridge = -1; }, false, false, 0, 0,
+         0, 25, false},
+        {"rail on a bridge piece",
+         [](MapTile& t) { t.isRailway = true, t.indexRailway = 25, t.indexBridge = 7; }, false, false, 0, 0,
+         0, 7, false},
     };
     int x = 10;
     for (const Case& c : cases) {
@@ -256,15 +261,23 @@ TEST_F(TilesTest, LocksComeFromTheOpenBlocks) {
         int x, y;
         bool locked;
     };
-    for (const Case& c : {Case{1, 1, false}, {5, 5, false}, {6, 1, true}, {1, 6, true}, {196, 196, false},
-                          {200, 200, false}, {195, 200, true}, {11, 26, false}, {15, 30, false}, {16, 30, true}})
+    for (const Case& c : {Case{1, 1, false},
+                          {5, 5, false},
+                          {6, 1, true},
+                          {1, 6, true},
+                          {196, 196, false},
+                          {200, 200, false},
+                          {195, 200, true},
+                          {11, 26, false},
+                          {15, 30, false},
+                          {16, 30, true}})
         EXPECT_EQ(isTileLocked(c.x, c.y), c.locked) << c.x << "," << c.y;
 
     // A short row leaves its missing entries open; blocks past the rows keep their flags.
     areas.assign(2, std::vector<int>{0});
     rebuildIsTileLocked();
-    EXPECT_TRUE(isTileLocked(1, 1));     // block (1, 1): 0
-    EXPECT_FALSE(isTileLocked(1, 6));    // block (1, 2): missing
+    EXPECT_TRUE(isTileLocked(1, 1));       // block (1, 1): 0
+    EXPECT_FALSE(isTileLocked(1, 6));      // block (1, 2): missing
     EXPECT_FALSE(isTileLocked(200, 200));  // block (40, 40): not in the list, as before
 }
 

@@ -69,19 +69,20 @@ TEST_F(RunwaysTest, StripsAlongX) {
         {"four pieces are too short", "aaac", "", "|"},
         {"caps at both ends", "Kaaac", "civil 12,5 -x L3 x10-14;", "|10,5|11,5|12,5|13,5|14,5|"},
         {"cap at the low end", "Kaaaa", "civil 12,5 +x L3 x10-14;", "|10,5|11,5|12,5|13,5|14,5|"},
-        {"no caps, longer", "aaaaaaa", "civil 13,5 x L4 x10-16;",
-         "|10,5|11,5|12,5|13,5|14,5|15,5|16,5|"},
+        {"no caps, longer", "aaaaaaa", "civil 13,5 x L4 x10-16;", "|10,5|11,5|12,5|13,5|14,5|15,5|16,5|"},
         {"end piece towards low x belongs", "eaaaa", "civil 12,5 x L3 x10-14;", "|10,5|11,5|12,5|13,5|14,5|"},
         {"end piece of the other mirror stops", "Eaaaa", "", "|"},
         {"m95 stops a civil strip", "aaaaanaa", "civil 12,5 x L3 x10-14;", "|10,5|11,5|12,5|13,5|14,5|"},
         {"a military piece stops a civil strip", "aaaaavvvv", "civil 12,5 x L3 x10-14;",
          "|10,5|11,5|12,5|13,5|14,5|"},
-        {"a start of the other mirror stops", "aaaaaAaa", "civil 12,5 x L3 x10-14;", "|10,5|11,5|12,5|13,5|14,5|"},
+        {"a start of the other mirror stops", "aaaaaAaa", "civil 12,5 x L3 x10-14;",
+         "|10,5|11,5|12,5|13,5|14,5|"},
         {"military strip with caps", "Lvvvh", "military 12,5 -x L3 x10-14;", "|10,5|11,5|12,5|13,5|14,5|"},
         {"a civil piece stops a military strip", "vvvvvaaaa", "military 12,5 x L3 x10-14;",
          "|10,5|11,5|12,5|13,5|14,5|"},
-        {"decks and stands", "d D 1 2", "aircraftCarrier 10,5 +x L2 off-2,-1;aircraftCarrier 12,5 +y L2 off-1,-2;"
-                                        "aircraft 14,5 m81;aircraft 16,5 m82;",
+        {"decks and stands", "d D 1 2",
+         "aircraftCarrier 10,5 +x L2 off-2,-1;aircraftCarrier 12,5 +y L2 off-1,-2;"
+         "aircraft 14,5 m81;aircraft 16,5 m82;",
          "|"},
     };
     for (const Case& c : cases) {
@@ -141,8 +142,8 @@ TEST_F(RunwaysTest, CivilLandingTileAvoidsStripsAcrossIt) {
 }
 
 TEST_F(RunwaysTest, AStripRunningToTheMapEdgeEndsAtTheEdgeTile) {
-    drawRunways(1, 5, {"aaaaaa"});     // x 1 .. 6, continuing on the edge tile
-    drawRunways(195, 8, {"aaaaaa"});   // x 195 .. 200
+    drawRunways(1, 5, {"aaaaaa"});                         // x 1 .. 6, continuing on the edge tile
+    drawRunways(195, 8, {"aaaaaa"});                       // x 195 .. 200
     drawRunways(40, 195, {"A", "A", "A", "A", "A", "A"});  // y 195 .. 200
     rebuildRunways();
     EXPECT_EQ(describe(validRunways),

@@ -75,18 +75,21 @@ TEST_F(TilesTest, WaterPassHandsTheGridToTheBoatsEvenWhenTheyFail) {
     EXPECT_NO_THROW(rebuildWater());
 }
 
-double coverageAt(int x, int y) { return tileStats[x][y].police; }
+double coverageAt(int x, int y) {
+    return tileStats[x][y].police;
+}
 
 TEST_F(TilesTest, CoverageByDistanceFromOneSource) {
     // Reach 3, values by distance along x and y from the anchor, in all four directions.
     place(100, 100, "s1");
     rebuildAll();
-    const double table[4][4] = {{1, 1, 0.833, 0.667}, {1, 1, 0.833, 0.613}, {0.833, 0.833, 0.833, 0.465},
-                                {0.667, 0.613, 0.465, 0}};
+    const double table[4][4] = {
+        {1, 1, 0.833, 0.667}, {1, 1, 0.833, 0.613}, {0.833, 0.833, 0.833, 0.465}, {0.667, 0.613, 0.465, 0}};
     for (int dy = 0; dy <= 3; ++dy)
         for (int dx = 0; dx <= 3; ++dx)
             for (auto [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
-                EXPECT_NEAR(coverageAt(100 + sx * dx, 100 + sy * dy), table[dy][dx], 0.0005) << dx << "," << dy;
+                EXPECT_NEAR(coverageAt(100 + sx * dx, 100 + sy * dy), table[dy][dx], 0.0005)
+                    << dx << "," << dy;
     EXPECT_EQ(coverageAt(104, 100), 0);
     EXPECT_EQ(cell(101, 100).fire, 0);
 }
@@ -98,8 +101,14 @@ TEST_F(TilesTest, CoverageReachGrowsWithUpgrades) {
         double expected;
     };
     // Reach = radius + floor(upgrade / 2).
-    for (const Case& c : {Case{"s4", 0, 5, 0, 0.4}, {"s4", 1, 5, 0, 0.4}, {"s4", 0, 5, 4, 0}, {"s4", 0, 5, 5, 0},
-                          {"s1", 4, 5, 0, 0.4}, {"s1", 4, 4, 0, 0.6}, {"s1", 3, 4, 0, 0.5}, {"s1", 1, 4, 0, 0}}) {
+    for (const Case& c : {Case{"s4", 0, 5, 0, 0.4},
+                          {"s4", 1, 5, 0, 0.4},
+                          {"s4", 0, 5, 4, 0},
+                          {"s4", 0, 5, 5, 0},
+                          {"s1", 4, 5, 0, 0.4},
+                          {"s1", 4, 4, 0, 0.6},
+                          {"s1", 3, 4, 0, 0.5},
+                          {"s1", 1, 4, 0, 0}}) {
         for (int x = 90; x <= 110; ++x)
             for (int y = 90; y <= 110; ++y) buildings[x][y] = landTile(x, y);
         place(100, 100, c.code).upgrade = c.upgrade;
@@ -114,7 +123,7 @@ TEST_F(TilesTest, CoverageSumsAreClampedAndKindsKeptApart) {
     place(104, 100, "s1");
     place(100, 104, "s2");
     rebuildAll();
-    EXPECT_EQ(coverageAt(102, 100), 1);  // 0.833 + 0.833
+    EXPECT_EQ(coverageAt(102, 100), 1);                // 0.833 + 0.833
     EXPECT_NEAR(coverageAt(100, 102), 0.833, 0.0005);  // out of the second station's reach
     EXPECT_NEAR(cell(100, 102).fire, 0.833, 0.0005);
     EXPECT_EQ(cell(102, 100).fire, 0);

@@ -107,7 +107,9 @@ TEST_F(BoxTest, BoxesTakeEveryTouchBelowThem) {
 
 TEST_F(BoxTest, YesNoAnswersOnce250msAfterThePress) {
     std::vector<std::pair<std::string, double>> answers;
-    auto box = yesNoBox("delete?", "really delete", [&](const std::string& a, bool) { answers.push_back({a, rt.now()}); });
+    auto box = yesNoBox("delete?", "really delete", [&](const std::string& a, bool) {
+        answers.push_back({a, rt.now()});
+    });
     advance(300);
     auto yes = findButton(box, "YES");
     ASSERT_TRUE(yes);
@@ -205,7 +207,8 @@ TEST_F(BoxTest, RatingCloseIconKeepsTheValueAndFeedbackMail) {
     advance(300);
     tapOn(*findButton(fb, "NO"));
     advance(300);
-    EXPECT_TRUE(findText(fb, "your opinion is important to us.\n\nwould you like to tell us what could be improved?"));
+    EXPECT_TRUE(findText(
+        fb, "your opinion is important to us.\n\nwould you like to tell us what could be improved?"));
     tapOn(*findButton(fb, "YES"));
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_NE(urls[0].find("my%20suggestions"), std::string::npos);

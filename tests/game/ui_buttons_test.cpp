@@ -96,7 +96,8 @@ TEST_F(ButtonTest, StateChangesResetTheLabelToWhite) {
 
 TEST_F(ButtonTest, BackgroundPictureAndLabelSize) {
     std::vector<std::string> asked;
-    uiImage = [&](engine::Group* parent, const std::string& name, std::optional<double> w, std::optional<double> h) {
+    uiImage = [&](engine::Group* parent, const std::string& name, std::optional<double> w,
+                  std::optional<double> h) {
         asked.push_back(name);
         auto r = std::make_shared<engine::RectShape>(w.value_or(1), h.value_or(1));
         if (parent) parent->insert(r);

@@ -16,16 +16,18 @@ TEST_F(EntryTest, CleaningRules) {
         std::string in, out;
     };
     const std::string forty = "abcdefghij&bcdefghijabcdefghijABCDEFGHIJ";
-    for (const Case& c : {Case{"Big & Bold", "big  bold"}, Case{forty, "abcdefghijbcdefghijabcdefghij"},
-                          Case{"Town\xF0\x9F\x98\x80 One", "town one"}, Case{"two\nlines", "twolines"},
-                          Case{"\xC3\x84pfel " + std::string(30, 'x'), "\xC3\xA4pfel " + std::string(24, 'x')}}) {
+    for (const Case& c :
+         {Case{"Big & Bold", "big  bold"}, Case{forty, "abcdefghijbcdefghijabcdefghij"},
+          Case{"Town\xF0\x9F\x98\x80 One", "town one"}, Case{"two\nlines", "twolines"},
+          Case{"\xC3\x84pfel " + std::string(30, 'x'), "\xC3\xA4pfel " + std::string(24, 'x')}}) {
         EXPECT_EQ(textentry::clean(c.in), c.out) << c.in;
     }
 }
 
 TEST_F(EntryTest, ConfirmCancelAndPlaceholder) {
     std::vector<std::string> results;
-    auto d = textentry::create("city name", "RENAME", "Old Town", [&](const std::string& t) { results.push_back(t); });
+    auto d = textentry::create("city name", "RENAME", "Old Town",
+                               [&](const std::string& t) { results.push_back(t); });
     EXPECT_EQ(d.field->text(), "Old Town");
     EXPECT_EQ(d.field->placeholder(), "enter the city name");
     d.field->setText("New & Shiny");
@@ -35,14 +37,16 @@ TEST_F(EntryTest, ConfirmCancelAndPlaceholder) {
     EXPECT_EQ(results, (std::vector<std::string>{"new  shiny"}));
     EXPECT_TRUE(d.group->isRemoved());
 
-    auto s = textentry::create("search", "SEARCH", "", [&](const std::string& t) { results.push_back("[" + t + "]"); });
+    auto s = textentry::create("search", "SEARCH", "",
+                               [&](const std::string& t) { results.push_back("[" + t + "]"); });
     EXPECT_EQ(s.field->placeholder(), "");
     auto title = findText(s.group, "search");
     ASSERT_TRUE(title);
     s.field->setText("abc");
     tapOn(*title);  // the title takes no touch: the lock under it cancels
     EXPECT_EQ(results.back(), "[]");
-    auto k = textentry::create("city name", "RENAME", "x", [&](const std::string& t) { results.push_back(t); });
+    auto k =
+        textentry::create("city name", "RENAME", "x", [&](const std::string& t) { results.push_back(t); });
     k.field->setText("Via Keyboard");
     k.field->onSubmit();
     EXPECT_EQ(results.back(), "via keyboard");
@@ -58,7 +62,10 @@ TEST_F(EntryTest, KeypadTypingAndDisplay) {
     };
     for (const Case& c : {Case{500, "$", {7, 2, 9}, {"$0", "$7m", "$72m", "$500m"}},
                           Case{500, "", {0, 7, 2, 9}, {"0", "0", "7", "72", "500"}},
-                          Case{150000, "$", {1, 5, 0, 0, 0, 0}, {"$0", "$1m", "$15m", "$150m", "$1,500m", "$15,000m", "$150km"}}}) {
+                          Case{150000,
+                               "$",
+                               {1, 5, 0, 0, 0, 0},
+                               {"$0", "$1m", "$15m", "$150m", "$1,500m", "$15,000m", "$150km"}}}) {
         rt.reset();
         auto pad = calculator::create(c.max, c.prefix, nullptr);
         std::vector<std::string> shown{pad->display->text()};
@@ -112,7 +119,7 @@ TEST_F(EntryTest, SliderValuesAndEnds) {
     touch(Phase::Began, left + 99, 200);
     EXPECT_DOUBLE_EQ(s->getValue(), 50);  // 49.5 rounds up
     touch(Phase::Moved, left + 98.8, 200);
-    EXPECT_DOUBLE_EQ(s->getValue(), 49);  // 49.4
+    EXPECT_DOUBLE_EQ(s->getValue(), 49);   // 49.4
     touch(Phase::Moved, left + 500, 260);  // past the right end, off the slider
     EXPECT_DOUBLE_EQ(s->value, 100);
     touch(Phase::Ended, left - 300, 200);

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,8 @@ struct UiTest : ::testing::Test {
 
     void SetUp() override {
         static std::atomic<int> n{0};
-        dir = std::filesystem::temp_directory_path() / ("gm2-ui-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        dir = std::filesystem::temp_directory_path() /
+              ("gm2-ui-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         std::filesystem::create_directories(dir);
         engine::files::setDocumentsDirectory(dir);
         rt.reset();
@@ -65,13 +66,13 @@ struct RecordingAudio : gridmere::SfxAudio {
         int channel, loops;
         double fadeIn;
     };
-    std::vector<std::string> loaded;      // paths, in load order (index + 1 is the handle)
+    std::vector<std::string> loaded;  // paths, in load order (index + 1 is the handle)
     std::vector<Play> plays;
-    std::vector<std::string> calls;       // "fade 2 1000", "stop 5", "dispose 3" ...
+    std::vector<std::string> calls;  // "fade 2 1000", "stop 5", "dispose 3" ...
     std::map<int, bool> busy;
     std::map<int, double> volumes;
     std::map<int, std::function<void()>> done;
-    std::vector<std::string> missing;     // paths that cannot be read
+    std::vector<std::string> missing;  // paths that cannot be read
     int lastChannel = 16;
 
     Handle load(const std::string& p) {
@@ -100,7 +101,9 @@ struct RecordingAudio : gridmere::SfxAudio {
     }
     void setVolume(int ch, double v) override { volumes[ch] = v; }
     double volume(int ch) const override { return volumes.count(ch) ? volumes.at(ch) : 1; }
-    void fadeOut(int ch, double ms) override { calls.push_back("fade " + std::to_string(ch) + " " + std::to_string(int(ms))); }
+    void fadeOut(int ch, double ms) override {
+        calls.push_back("fade " + std::to_string(ch) + " " + std::to_string(int(ms)));
+    }
     void stop(int ch) override {
         calls.push_back("stop " + std::to_string(ch));
         busy[ch] = false;
@@ -119,7 +122,8 @@ std::shared_ptr<T> find(const engine::DisplayPtr& root, Pred pred) {
             if (auto r = find<T>(c, pred)) return r;
     return nullptr;
 }
-inline std::shared_ptr<gridmere::UiPressable> findButton(const engine::DisplayPtr& root, const std::string& id) {
+inline std::shared_ptr<gridmere::UiPressable> findButton(const engine::DisplayPtr& root,
+                                                         const std::string& id) {
     return find<gridmere::UiPressable>(root, [&](const gridmere::UiPressable& b) { return b.id == id; });
 }
 inline engine::DisplayPtr findNamed(const engine::DisplayPtr& root, const std::string& name) {

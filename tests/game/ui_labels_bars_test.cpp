@@ -8,7 +8,9 @@ namespace {
 struct LabelTest : UiTest {};
 
 // The bar's drawn length in units, after its growth.
-double barLength(const UiBar& b) { return b.bar->width() * b.bar->xScale(); }
+double barLength(const UiBar& b) {
+    return b.bar->width() * b.bar->xScale();
+}
 }  // namespace
 
 TEST_F(LabelTest, NumberLabelTexts) {
@@ -129,7 +131,8 @@ TEST_F(LabelTest, GrowthTimes) {
 TEST_F(LabelTest, DisabledCoverageIsGreyWithADimCaption) {
     BarOptions o;
     o.group = &rt.stage();
-    o.scale = 0.7, o.time = 0, o.color = engine::Color{1, 0, 0, 1}, o.disabled = true, o.text = "n/a", o.size = 12;
+    o.scale = 0.7, o.time = 0, o.color = engine::Color{1, 0, 0, 1}, o.disabled = true, o.text = "n/a",
+    o.size = 12;
     auto b = newCoverageBar(o);
     EXPECT_FLOAT_EQ(b->bar->gradient()->from.r, 0.2f);
     EXPECT_FLOAT_EQ(b->bar->gradient()->to.g, 0.4f);

@@ -58,8 +58,8 @@ engine::TexturePtr solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::ui
 ::testing::AssertionResult near(std::array<int, 4> got, std::array<int, 4> want) {
     for (int i = 0; i < 4; ++i)
         if (std::abs(got[i] - want[i]) > 1)
-            return ::testing::AssertionFailure() << "got (" << got[0] << "," << got[1] << "," << got[2] << ","
-                                                 << got[3] << ")";
+            return ::testing::AssertionFailure()
+                   << "got (" << got[0] << "," << got[1] << "," << got[2] << "," << got[3] << ")";
     return ::testing::AssertionSuccess();
 }
 }  // namespace
@@ -78,7 +78,10 @@ TEST_F(RenderUi, CustomFiltersGiveTheirExactColours) {
         {shaders::colouriseflat, solid(255, 255, 255, 255), {{"g", 0.8}}, {77, 255, 77, 255}},
         {shaders::grayscale, solid(0, 255, 0, 255), {}, {130, 130, 130, 255}},
         {shaders::grayscale, solid(255, 255, 255, 255), {}, {238, 238, 238, 255}},
-        {shaders::colourise, solid(255, 255, 255, 0), {{"r", 1}}, {0, 0, 0, 255}},  // stays transparent on black
+        {shaders::colourise,
+         solid(255, 255, 255, 0),
+         {{"r", 1}},
+         {0, 0, 0, 255}},  // stays transparent on black
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         auto img = engine::display::newImage(root.get(), cases[i].texture, 20 + 30.0 * i, 20);
@@ -88,7 +91,8 @@ TEST_F(RenderUi, CustomFiltersGiveTheirExactColours) {
     renderer->render(*root);
     ASSERT_TRUE(gl->readPixels(frame));
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_TRUE(near(px(static_cast<int>(20 + 30 * i), 20), cases[i].want)) << cases[i].effect << " case " << i;
+        EXPECT_TRUE(near(px(static_cast<int>(20 + 30 * i), 20), cases[i].want))
+            << cases[i].effect << " case " << i;
 
     // setting the effect to "" removes it
     auto plain = engine::display::newImage(root.get(), solid(255, 255, 255, 255), 300, 20);
@@ -110,7 +114,8 @@ TEST_F(RenderUi, ScreenshotOfTheKit) {
         TabButtonOptions t;
         t.group = &stage;
         t.x = 120 + i * 150.0, t.y = 30, t.width = 140, t.height = 44, t.size = 18;
-        t.text = std::vector<std::string>{"homes", "shops", "industry", "services"}[static_cast<std::size_t>(i)];
+        t.text =
+            std::vector<std::string>{"homes", "shops", "industry", "services"}[static_cast<std::size_t>(i)];
         tabs.push_back(newTabButton(t));
     }
     for (std::size_t i = 0; i < tabs.size(); ++i) i == 1 ? tabs[i]->setActive() : tabs[i]->setInactive();

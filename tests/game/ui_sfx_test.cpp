@@ -20,7 +20,8 @@ struct SfxTest : UiTest {
     std::vector<std::string> musicPlays() const {
         std::vector<std::string> out;
         for (const auto& p : audio->plays)
-            if (p.channel == 2 || p.channel == 3) out.push_back(audio->pathOf(p.handle) + "@" + std::to_string(p.channel));
+            if (p.channel == 2 || p.channel == 3)
+                out.push_back(audio->pathOf(p.handle) + "@" + std::to_string(p.channel));
         return out;
     }
     bool called(const std::string& c) const {

@@ -1,13 +1,14 @@
 // Pixels drawn by the GL renderer on Mesa's software rasteriser, compared with a tolerance of 1.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 #include <filesystem>
 
 #include "engine/effects.hpp"
 #include "engine/fonts.hpp"
-#include "engine/sheet.hpp"
 #include "engine/runtime.hpp"
+#include "engine/sheet.hpp"
 #include "render/render_fixture.hpp"
 
 using namespace engine;
@@ -64,8 +65,10 @@ TEST_F(RenderTest, ContainerClipsItsChildren) {
     auto r = display::newRect(box.get(), 0, 0, 60, 60);
     r->setFillColor(1, 0, 0);
     draw();
-    for (auto [x, y] : {std::pair{45, 45}, {40, 40}, {59, 59}}) EXPECT_TRUE(near(px(x, y), {255, 0, 0, 255})) << x << "," << y;
-    for (auto [x, y] : {std::pair{39, 50}, {60, 50}, {50, 60}, {50, 39}}) EXPECT_TRUE(near(px(x, y), kBlack)) << x << "," << y;
+    for (auto [x, y] : {std::pair{45, 45}, {40, 40}, {59, 59}})
+        EXPECT_TRUE(near(px(x, y), {255, 0, 0, 255})) << x << "," << y;
+    for (auto [x, y] : {std::pair{39, 50}, {60, 50}, {50, 60}, {50, 39}})
+        EXPECT_TRUE(near(px(x, y), kBlack)) << x << "," << y;
 }
 
 TEST_F(RenderTest, MaskShowsWhiteHidesBlackAndOutside) {
@@ -117,18 +120,21 @@ TEST_F(RenderTest, BlendModes) {
     }
     draw();
     i = 0;
-    for (const Case& c : cases) EXPECT_TRUE(near(px(12 + 25 * i++, 50), c.want)) << "mode " << static_cast<int>(c.mode);
+    for (const Case& c : cases)
+        EXPECT_TRUE(near(px(12 + 25 * i++, 50), c.want)) << "mode " << static_cast<int>(c.mode);
 }
 
 TEST_F(RenderTest, RegisteredFillEffectWithParametersAndTime) {
-    ASSERT_TRUE(registerFillEffect({"test.colourise",
-                                    {"r", "g", "b"},
-                                    "vec4 effect(vec4 c, vec2 uv) {\n"
-                                    "  float L = 0.15 * c.r + 0.25 * c.g + 0.05 * c.b;\n"
-                                    "  return vec4(L + param_r * c.a, L + param_g * c.a, L + param_b * c.a, c.a);\n"
-                                    "}\n",
-                                    false}));
-    ASSERT_TRUE(registerFillEffect({"test.clock", {}, "vec4 effect(vec4 c, vec2 uv) { return vec4(u_time, 0.0, 0.0, 1.0); }", true}));
+    ASSERT_TRUE(
+        registerFillEffect({"test.colourise",
+                            {"r", "g", "b"},
+                            "vec4 effect(vec4 c, vec2 uv) {\n"
+                            "  float L = 0.15 * c.r + 0.25 * c.g + 0.05 * c.b;\n"
+                            "  return vec4(L + param_r * c.a, L + param_g * c.a, L + param_b * c.a, c.a);\n"
+                            "}\n",
+                            false}));
+    ASSERT_TRUE(registerFillEffect(
+        {"test.clock", {}, "vec4 effect(vec4 c, vec2 uv) { return vec4(u_time, 0.0, 0.0, 1.0); }", true}));
     auto white = solid(4, 4, {255, 255, 255, 255});
     auto red = image(*root, white, 15, 50, 20, 20);
     red->setFillEffect("test.colourise");
@@ -161,7 +167,8 @@ TEST_F(RenderTest, TextHasItsMeasuredSizeAndColour) {
     EXPECT_GE(t->height(), 20);
     EXPECT_LE(t->height(), 26);
     const double oneLine = t->height();
-    auto wrapped = display::newText(root.get(), "Hello world", 50, 75, "", 20, t->width() + 4, TextAlign::Center);
+    auto wrapped =
+        display::newText(root.get(), "Hello world", 50, 75, "", 20, t->width() + 4, TextAlign::Center);
     EXPECT_DOUBLE_EQ(wrapped->width(), std::ceil(t->width() + 4));
     EXPECT_DOUBLE_EQ(wrapped->height(), 2 * oneLine);
     draw();
@@ -172,7 +179,8 @@ TEST_F(RenderTest, TextHasItsMeasuredSizeAndColour) {
             const Rgba c = px(x, y);
             if (c.r > 128) {
                 EXPECT_LT(c.g, 2);
-                xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+                xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y),
+                yMax = std::max(yMax, y);
             }
         }
     const Bounds box = t->contentBounds();
@@ -201,7 +209,9 @@ TEST_F(RenderTest, BatchingAndCullingStatistics) {
         bool batching;
         std::uint64_t drawCalls;
     };
-    const Case cases[] = {{"one texture", false, true, 1}, {"two textures in turn", true, true, 20}, {"one per object", false, false, 20}};
+    const Case cases[] = {{"one texture", false, true, 1},
+                          {"two textures in turn", true, true, 20},
+                          {"one per object", false, false, 20}};
     for (const Case& c : cases) {
         root = std::make_shared<Group>();
         for (int i = 0; i < 20; ++i) image(*root, c.alternate && i % 2 ? b : a, 5 + 4 * i, 50, 4, 4);
@@ -251,7 +261,8 @@ TEST_F(RenderTest, CaptureOfScreenAndOfOneGroup) {
     r->setFillColor(0, 0, 1);
     r->setAlpha(0.5);
     draw();
-    const auto dir = std::filesystem::temp_directory_path() / ("gridmere-capture-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gridmere-capture-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(renderer->capture((dir / "screen.png").string()));
     ASSERT_TRUE(renderer->capture((dir / "group.png").string(), g.get()));
@@ -267,7 +278,8 @@ TEST_F(RenderTest, CaptureOfScreenAndOfOneGroup) {
     // The group alone, cropped to its bounds, on transparency: straight blue at half opacity.
     EXPECT_EQ(group->width, 10);
     EXPECT_EQ(group->height, 6);
-    EXPECT_TRUE(near({group->pixels[0], group->pixels[1], group->pixels[2], group->pixels[3]}, {0, 0, 255, 128}));
+    EXPECT_TRUE(
+        near({group->pixels[0], group->pixels[1], group->pixels[2], group->pixels[3]}, {0, 0, 255, 128}));
 }
 
 TEST_F(RenderTest, ReleasedAndDroppedTexturesLeaveTheGpu) {
@@ -287,7 +299,7 @@ TEST_F(RenderTest, ReleasedAndDroppedTexturesLeaveTheGpu) {
     other.reset();
     draw();
     EXPECT_EQ(gl->gpuBytes(), before);
-    EXPECT_TRUE(near(px(50, 50), kBlack));  // a released texture draws nothing
+    EXPECT_TRUE(near(px(50, 50), kBlack));                      // a released texture draws nothing
     EXPECT_EQ(textureMemoryInUse(), textures().memoryInUse());  // the runtime has no GL renderer here
 }
 
@@ -314,14 +326,22 @@ TEST_F(RenderTest, ShapesGradientsAndImageFills) {
         const char* what;
     };
     const Probe probes[] = {
-        {20, 20, red, "circle centre"},        {26, 20, red, "inside the circle"},
-        {20, 8, kBlack, "above the circle"},   {27, 12, kBlack, "outside the circle's curve"},
-        {60, 20, green, "rounded centre"},     {60, 11, green, "rounded top edge"},
-        {46, 11, kBlack, "rounded corner"},    {13, 53, blue, "image-filled triangle"},
-        {27, 67, kBlack, "beyond the hypotenuse"}, {54, 65, yellow, "L, lower arm"},
-        {65, 54, yellow, "L, upper arm"},      {65, 65, kBlack, "L, the notch"},
-        {85, 41, {245, 0, 10, 255}, "gradient top"}, {85, 60, {124, 0, 131, 255}, "gradient middle"},
-        {50, 89, white, "line"},               {50, 90, white, "line"},
+        {20, 20, red, "circle centre"},
+        {26, 20, red, "inside the circle"},
+        {20, 8, kBlack, "above the circle"},
+        {27, 12, kBlack, "outside the circle's curve"},
+        {60, 20, green, "rounded centre"},
+        {60, 11, green, "rounded top edge"},
+        {46, 11, kBlack, "rounded corner"},
+        {13, 53, blue, "image-filled triangle"},
+        {27, 67, kBlack, "beyond the hypotenuse"},
+        {54, 65, yellow, "L, lower arm"},
+        {65, 54, yellow, "L, upper arm"},
+        {65, 65, kBlack, "L, the notch"},
+        {85, 41, {245, 0, 10, 255}, "gradient top"},
+        {85, 60, {124, 0, 131, 255}, "gradient middle"},
+        {50, 89, white, "line"},
+        {50, 90, white, "line"},
         {50, 92, kBlack, "below the line"},
     };
     for (const Probe& p : probes) EXPECT_TRUE(near(px(p.x, p.y), p.want, 2)) << p.what;
@@ -365,7 +385,9 @@ TEST_F(RenderTest, FrameOfAGeneratedSheetDrawsItsOwnPixels) {
         const int lx = static_cast<int>(f.width * fx), ly = static_cast<int>(f.height * fy);
         const int sx = 50 - f.width / 2 + lx, sy = 50 - f.height / 2 + ly;
         if (sx < 0 || sy < 0 || sx >= kSize || sy >= kSize) continue;
-        const std::uint8_t* p = &sheet->texture->pixels[(static_cast<std::size_t>(f.y + ly) * sheet->texture->width + f.x + lx) * 4];
+        const std::uint8_t* p =
+            &sheet->texture
+                 ->pixels[(static_cast<std::size_t>(f.y + ly) * sheet->texture->width + f.x + lx) * 4];
         const Rgba want{p[0] * p[3] / 255, p[1] * p[3] / 255, p[2] * p[3] / 255, 255};
         EXPECT_TRUE(near(px(sx, sy), want, 2)) << fx << "," << fy;
     }

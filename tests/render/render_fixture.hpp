@@ -35,7 +35,7 @@ inline engine::TexturePtr solid(int w, int h, Rgba c) {
 }
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kSize = 100;
 
     void SetUp() override {
@@ -71,8 +71,8 @@ protected:
     }
 
     static ::testing::AssertionResult near(const Rgba& got, const Rgba& want, int tol = 1) {
-        if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol &&
-            std::abs(got.a - want.a) <= tol)
+        if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+            std::abs(got.b - want.b) <= tol && std::abs(got.a - want.a) <= tol)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "got " << got << ", want " << want;
     }

@@ -27,7 +27,8 @@ TEST(SheetDescriptor, ReadsFramesNamesAndOneBasedIndex) {
 }
 
 TEST(SheetDescriptor, RefusesMalformedDescriptors) {
-    const char* bad[] = {"not json", "[]", R"({"frameIndex": {}})", R"({"frames": [{"x": 1, "y": 2, "width": 3}]})"};
+    const char* bad[] = {"not json", "[]", R"({"frameIndex": {}})",
+                         R"({"frames": [{"x": 1, "y": 2, "width": 3}]})"};
     for (const char* j : bad) {
         ImageSheet s;
         std::string err;
@@ -37,7 +38,8 @@ TEST(SheetDescriptor, RefusesMalformedDescriptors) {
     // An index pointing past the list is ignored, not trusted.
     ImageSheet s;
     std::string err;
-    ASSERT_TRUE(parseSheetDescriptor(R"({"frames": [{"x":0,"y":0,"width":1,"height":1}], "frameIndex": {"a": 5, "b": 0}})", s, err));
+    ASSERT_TRUE(parseSheetDescriptor(
+        R"({"frames": [{"x":0,"y":0,"width":1,"height":1}], "frameIndex": {"a": 5, "b": 0}})", s, err));
     EXPECT_EQ(s.frameIndex("a"), -1);
     EXPECT_EQ(s.frameIndex("b"), -1);
 }
@@ -125,7 +127,9 @@ TEST(DesktopInput, ModifierDragAndWheelAreTwoFingerPinches) {
     r.touches.clear();
     d.pointer({P::Wheel, 270, 300, 1, false, 1}, r.input);
     ASSERT_EQ(r.touches.size(), 6u);
-    auto dist = [&](std::size_t a, std::size_t b) { return std::get<2>(r.touches[b]) - std::get<2>(r.touches[a]); };
+    auto dist = [&](std::size_t a, std::size_t b) {
+        return std::get<2>(r.touches[b]) - std::get<2>(r.touches[a]);
+    };
     EXPECT_NEAR(dist(0, 1), 300, 1e-9);
     EXPECT_NEAR(dist(2, 3), 330, 1e-9);
     EXPECT_NEAR((std::get<2>(r.touches[2]) + std::get<2>(r.touches[3])) / 2, 270, 1e-9);
@@ -146,7 +150,9 @@ TEST(DesktopInput, DoubleClickIsASecondTapAndAKey) {
 
 TEST(DesktopInput, KeyNames) {
     // SDL key codes: printable keys are their characters; Escape is 27.
-    const std::pair<int, bool> codes[] = {{'7', false}, {'a', false}, {27, false}, {'-', false}, {'=', true}, {'=', false}};
+    const std::pair<int, bool> codes[] = {{'7', false}, {'a', false}, {27, false},
+                                          {'-', false}, {'=', true},  {'=', false}};
     const char* want[] = {"7", "a", "escape", "-", "+", "="};
-    for (std::size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(desktopKeyName(codes[i].first, codes[i].second), want[i]);
+    for (std::size_t i = 0; i < std::size(codes); ++i)
+        EXPECT_EQ(desktopKeyName(codes[i].first, codes[i].second), want[i]);
 }

@@ -12,7 +12,8 @@ using namespace engine;
 
 TEST(Screenshot, AppCapturesTheLetterboxedFrameAfterTheDelay) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const auto path = std::filesystem::temp_directory_path() / ("gridmere-shot-" + std::to_string(getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("gridmere-shot-" + std::to_string(getpid()) + ".png");
     AppOptions o;
     o.virtualClock = true;
     o.screenshot = path.string();

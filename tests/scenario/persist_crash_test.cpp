@@ -23,9 +23,9 @@
 #include "levelconfig_persist.hpp"
 #include "mapgen.hpp"
 #include "seams/mapseams.hpp"
+#include "support/gamedirs.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
-#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using nlohmann::json;
@@ -51,7 +51,8 @@ TEST(PersistCrash, SaveKilledAtARandomPointLeavesTheOldOrTheNewCity) {
     // The cities the child writes differ in tile (150, 150) and in the record's XP, both set to
     // the save's number.
     auto city = [](int n) {
-        TileModule::initInto(buildings[150][150], 150, 150, std::optional<std::string_view>(std::to_string(n % 3 + 1)));
+        TileModule::initInto(buildings[150][150], 150, 150,
+                             std::optional<std::string_view>(std::to_string(n % 3 + 1)));
         gameStats.xp = n;
     };
     city(0);

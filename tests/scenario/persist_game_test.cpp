@@ -18,11 +18,11 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
+#include "support/gamedirs.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
-#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PersistGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         docs = testsupport::useFreshDocuments("persist-game");
         previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });

@@ -20,12 +20,12 @@
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
 #include "seams/onlineseams.hpp"
+#include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
 #include "tilestats.hpp"
 #include "utils/connection.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
-#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using nlohmann::json;
@@ -38,7 +38,7 @@ json grid(const std::string& fill) {
 }
 
 class PersistOnline : public ::testing::Test {
-protected:
+  protected:
     engine::Runtime& rt = engine::runtime();
     testsupport::HttpFixture server;
     fs::path dir;
@@ -92,7 +92,8 @@ protected:
         ASSERT_TRUE(documents::save("config", record));
         ASSERT_TRUE(documents::save("data", grid(tile)));
     }
-    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    bool pumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < end) {
             rt.advance(33);
@@ -125,7 +126,8 @@ protected:
 }  // namespace
 
 TEST_F(PersistOnline, LocalCityFurtherOnThanTheServerCopyStays) {
-    server.reply("GET", "/gridmere2/php/get.php.*", 200, R"({"xp": 800, "deviceID": "city-1", "cityName": "Server"})");
+    server.reply("GET", "/gridmere2/php/get.php.*", 200,
+                 R"({"xp": 800, "deviceID": "city-1", "cityName": "Server"})");
     server.reply("GET", "/gridmere2/php/getmap.php.*", 200, grid("1,r1").dump());
     startServer();
     localCity(900, 50, "2,t110");
@@ -152,7 +154,8 @@ TEST_F(PersistOnline, ServerCopyFurtherOnIsAdoptedAndItsMapFetched) {
 }
 
 TEST_F(PersistOnline, AdoptedRecordWithAFailedMapFetchPlaysTheLocalMap) {
-    server.reply("GET", "/gridmere2/php/get.php.*", 200, R"({"xp": 900, "deviceID": "city-1", "firstLoad": 0})");
+    server.reply("GET", "/gridmere2/php/get.php.*", 200,
+                 R"({"xp": 900, "deviceID": "city-1", "firstLoad": 0})");
     server.reply("GET", "/gridmere2/php/getmap.php.*", 500, "oops");
     startServer();
     localCity(800, 50, "2,t110");

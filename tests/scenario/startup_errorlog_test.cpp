@@ -12,18 +12,18 @@
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
-#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 namespace fs = std::filesystem;
 
 namespace {
 class StartupErrorLog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         docs = testsupport::useFreshDocuments("errorlog");
         reset();
@@ -74,12 +74,14 @@ TEST_F(StartupErrorLog, RepeatsAreSentOnceAlternatingErrorsEachTime) {
     engine::runtime().runFrames(1);
     launchGame(s);
     engine::runtime().advance(600);
-    for (int i = 0; i < 10; ++i) engine::runtime().reportError("attempt to compare nil with number", "level:42");
+    for (int i = 0; i < 10; ++i)
+        engine::runtime().reportError("attempt to compare nil with number", "level:42");
     settle();
     EXPECT_EQ(errorLogRequests(), 1u);
     for (const auto& r : server.requests()) {
         if (r.path == "/gridmere2/php/logerror.php") {
-            EXPECT_NE(r.body.find("attempt+to+compare+nil+with+number%0D%0Alevel%3A42"), std::string::npos) << r.body;
+            EXPECT_NE(r.body.find("attempt+to+compare+nil+with+number%0D%0Alevel%3A42"), std::string::npos)
+                << r.body;
         }
     }
 

@@ -54,7 +54,8 @@ TEST(StartupProgram, ReleaseRunSilencesTheConsoleAfterTheBuildLine) {
 
 TEST(StartupProgram, DebugRunDrawsTheFrameRateMeterWithGL) {
     const fs::path shot = fs::temp_directory_path() / ("gm2-meter-" + std::to_string(::getpid()) + ".png");
-    const GameRun r = runGame("--debug --offline --window 960x540 --screenshot '" + shot.string() + "' --after 4000");
+    const GameRun r =
+        runGame("--debug --offline --window 960x540 --screenshot '" + shot.string() + "' --after 4000");
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);

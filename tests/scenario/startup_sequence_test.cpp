@@ -14,9 +14,9 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "support/gamedirs.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
-#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 class StartupSequence : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         docs = testsupport::useFreshDocuments("startup");
         resetAll();
@@ -115,7 +115,9 @@ TEST_F(StartupSequence, LoadingScreenMembersInOrderAndSwallowingTouches) {
     at(4500);
     ASSERT_NE(loadingImage, nullptr);
     ASSERT_EQ(loadingImage->numChildren(), 9u);
-    auto text = [&](std::size_t i) { return std::dynamic_pointer_cast<engine::Text>(loadingImage->child(i)); };
+    auto text = [&](std::size_t i) {
+        return std::dynamic_pointer_cast<engine::Text>(loadingImage->child(i));
+    };
     EXPECT_EQ(loadingImage->child(0)->kind(), engine::DisplayObject::Kind::Image);
     EXPECT_TRUE(loadingImage->child(0)->hasTouchListeners());
     EXPECT_TRUE(loadingImage->child(0)->hasTapListeners());
@@ -160,11 +162,13 @@ TEST_F(StartupSequence, ConsoleStaysOnOnlyForDebugBuildsAndDeveloperDevices) {
         bool listed;
         bool consoleOn;
     };
-    for (const Case c : {Case{false, "abcdef0123456789", false, false}, Case{false, "abcdef0123456789", true, true},
-                         Case{true, "abcdef0123456789", false, true}}) {
+    for (const Case c :
+         {Case{false, "abcdef0123456789", false, false}, Case{false, "abcdef0123456789", true, true},
+          Case{true, "abcdef0123456789", false, true}}) {
         resetAll();
         startupHooks.logError = [](const std::string&) {};
-        setDeveloperDevices(c.listed ? std::vector<std::string>{"0000", c.device} : std::vector<std::string>{});
+        setDeveloperDevices(c.listed ? std::vector<std::string>{"0000", c.device}
+                                     : std::vector<std::string>{});
         launch(c.debug, c.device);
         at(4600);
         EXPECT_EQ(engine::console::enabled(), c.consoleOn) << c.debug << c.listed;
@@ -180,7 +184,8 @@ TEST_F(StartupSequence, SameErrorIsLoggedOnceUntilAnotherComesBetween) {
     runtime().reportError("early", "trace0");
     EXPECT_TRUE(errorLog.empty());
 
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(runtime().reportError("attempt to index nil", "at level.cpp:12"));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(runtime().reportError("attempt to index nil", "at level.cpp:12"));
     ASSERT_EQ(errorLog.size(), 1u);
     EXPECT_EQ(errorLog[0], "attempt to index nil\nat level.cpp:12");
     for (int i = 0; i < 6; ++i) runtime().reportError(i % 2 ? "error A" : "error B");

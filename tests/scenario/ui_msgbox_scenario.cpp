@@ -26,7 +26,8 @@ std::shared_ptr<UiPressable> findButton(const engine::DisplayPtr& root, const st
 }  // namespace
 
 TEST(UiScenario, YesNoBoxAnswersAScriptedTapOnYes) {
-    const auto docs = std::filesystem::temp_directory_path() / ("gm2-ui-scenario-" + std::to_string(::getpid()));
+    const auto docs =
+        std::filesystem::temp_directory_path() / ("gm2-ui-scenario-" + std::to_string(::getpid()));
     engine::files::setDocumentsDirectory(docs);
     engine::runtime().reset();
 
@@ -50,11 +51,12 @@ TEST(UiScenario, YesNoBoxAnswersAScriptedTapOnYes) {
         auto yes = findButton(box, "YES");
         ASSERT_TRUE(yes);
         const auto b = yes->contentBounds();
-        const std::string x = std::to_string((b.xMin + b.xMax) / 2), y = std::to_string((b.yMin + b.yMax) / 2);
+        const std::string x = std::to_string((b.xMin + b.xMax) / 2),
+                          y = std::to_string((b.yMin + b.yMax) / 2);
         std::vector<engine::ScriptStep> steps;
         std::string error;
-        ASSERT_TRUE(engine::parseScript("400 touch began " + x + " " + y + "\n" + "450 touch ended " + x + " " + y +
-                                            "\n" + "500 tap " + x + " " + y + "\n",
+        ASSERT_TRUE(engine::parseScript("400 touch began " + x + " " + y + "\n" + "450 touch ended " + x +
+                                            " " + y + "\n" + "500 tap " + x + " " + y + "\n",
                                         steps, error))
             << error;
         engine::scheduleScript(rt, steps);

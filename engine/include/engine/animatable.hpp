@@ -7,7 +7,7 @@
 namespace engine {
 
 class Animatable {
-public:
+  public:
     virtual ~Animatable() = default;
     // Resolves a property name to a key once, so that per-frame access is cheap; -1 when unknown.
     virtual int propertyKey(std::string_view name) const = 0;
@@ -19,7 +19,7 @@ public:
 
 // A plain object with named numbers: the simplest tween target of the game's own values.
 class NumberObject : public Animatable {
-public:
+  public:
     double get(const std::string& name) const {
         auto it = values_.find(name);
         return it == values_.end() ? 0.0 : it->second;
@@ -30,7 +30,7 @@ public:
     double getProperty(int key) const override;
     void setProperty(int key, double value) override;
 
-private:
+  private:
     mutable std::map<std::string, double, std::less<>> values_;
     mutable std::map<int, std::string> keys_;
 };

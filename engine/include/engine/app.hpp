@@ -42,7 +42,7 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
 void scheduleScript(Runtime& rt, const std::vector<ScriptStep>& steps);
 
 class App {
-public:
+  public:
     explicit App(AppOptions options);
     ~App();
     // Sets the platform and renderer up and calls `start` once; false when no window could be made.
@@ -52,7 +52,7 @@ public:
     Platform* platform() { return platform_.get(); }
     const AppOptions& options() const { return options_; }
 
-private:
+  private:
     AppOptions options_;
     std::unique_ptr<Platform> platform_;
 };

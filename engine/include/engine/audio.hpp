@@ -19,7 +19,7 @@
 namespace engine {
 
 class Sound {
-public:
+  public:
     ~Sound();
     const std::string& path() const { return path_; }
     bool isStream() const { return stream_; }
@@ -28,7 +28,7 @@ public:
     // False while a stream is still being decoded in the background.
     bool isReady() const { return !loading_; }
 
-private:
+  private:
     friend class AudioSystem;
     struct Loading;
     Sound();
@@ -47,14 +47,14 @@ struct AudioCompletion {
 };
 
 struct PlayOptions {
-    int channel = 0;       // 0: the first free channel
-    int loops = 0;         // repeats after the first play; -1 without end
-    double fadeInMs = 0;   // from silence up to the channel's volume
+    int channel = 0;      // 0: the first free channel
+    int loops = 0;        // repeats after the first play; -1 without end
+    double fadeInMs = 0;  // from silence up to the channel's volume
     std::function<void(const AudioCompletion&)> onComplete;
 };
 
 class AudioSystem {
-public:
+  public:
     enum class Mode { Closed, Device, Silent };
 
     AudioSystem();
@@ -111,7 +111,7 @@ public:
     void setTimeSource(std::function<double()> now) { now_ = std::move(now); }
     double now() const;
 
-private:
+  private:
     struct Channel {
         SoundPtr sound;
         bool active = false, paused = false;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since the clock started.
     virtual double nowMs() const = 0;
@@ -14,19 +14,19 @@ public:
 };
 
 class WallClock final : public Clock {
-public:
+  public:
     WallClock() : start_(std::chrono::steady_clock::now()) {}
     double nowMs() const override {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
     }
     bool isVirtual() const override { return false; }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
 };
 
 class VirtualClock final : public Clock {
-public:
+  public:
     double nowMs() const override { return now_; }
     bool isVirtual() const override { return true; }
     // Time never runs backwards: a smaller value is ignored.
@@ -34,7 +34,7 @@ public:
         if (ms > now_) now_ = ms;
     }
 
-private:
+  private:
     double now_ = 0.0;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class CommandLine {
-public:
+  public:
     CommandLine();  // registers the engine's own flags
 
     // A switch without a value (--headless).
@@ -27,7 +27,7 @@ public:
     std::string help(const std::string& program) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
-private:
+  private:
     struct Spec {
         bool takesValue;
         std::string valueName, help;

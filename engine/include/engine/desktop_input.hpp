@@ -22,14 +22,14 @@ namespace engine {
 struct PointerEvent {
     enum class Type { Down, Move, Up, Wheel };
     Type type = Type::Move;
-    double x = 0, y = 0;      // window points
-    int clicks = 1;           // Down: 2 for the second press of a double click
-    bool twoFinger = false;   // Down: Ctrl or Alt held
-    double wheel = 0;         // Wheel: notches, positive away from the user (zoom in)
+    double x = 0, y = 0;     // window points
+    int clicks = 1;          // Down: 2 for the second press of a double click
+    bool twoFinger = false;  // Down: Ctrl or Alt held
+    double wheel = 0;        // Wheel: notches, positive away from the user (zoom in)
 };
 
 class DesktopInput {
-public:
+  public:
     // How window points become content coordinates (points to drawable pixels, then the viewport).
     void setMapping(double pixelsPerPoint, const Viewport& viewport) {
         pixelsPerPoint_ = pixelsPerPoint;
@@ -44,7 +44,7 @@ public:
     double pinchRadius = 150;
     double wheelFactor = 1.1;
 
-private:
+  private:
     Point mirror(const Point& p) const;
     double pixelsPerPoint_ = 1;
     Viewport viewport_;

@@ -73,7 +73,7 @@ struct Mask {
 
 // The game's own fields on a display object (numbers, texts and flags by name).
 class PropertyBag {
-public:
+  public:
     using Value = std::variant<double, std::string, bool>;
     void set(const std::string& name, double v) { values_[name] = v; }
     void set(const std::string& name, int v) { values_[name] = static_cast<double>(v); }
@@ -87,7 +87,7 @@ public:
     bool flag(std::string_view name, bool fallback = false) const;
     bool empty() const { return values_.empty(); }
 
-private:
+  private:
     std::map<std::string, Value, std::less<>> values_;
 };
 
@@ -99,18 +99,18 @@ using GroupPtr = std::shared_ptr<Group>;
 struct TouchEvent {
     enum class Phase { Began, Moved, Ended, Cancelled };
     Phase phase = Phase::Began;
-    double x = 0, y = 0;            // content coordinates
-    double xStart = 0, yStart = 0;  // where the touch began
-    int id = 0;                     // stays the same for all phases of one finger
-    double time = 0;                // ms of engine time
-    int numTaps = 0;                // for taps: 1 single, 2 double ...
+    double x = 0, y = 0;              // content coordinates
+    double xStart = 0, yStart = 0;    // where the touch began
+    int id = 0;                       // stays the same for all phases of one finger
+    double time = 0;                  // ms of engine time
+    int numTaps = 0;                  // for taps: 1 single, 2 double ...
     DisplayObject* target = nullptr;  // the object whose listener is called
 };
 
 using TouchListener = std::function<bool(TouchEvent&)>;
 
 class DisplayObject : public Animatable, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     enum class Kind { Group, Container, Image, Sprite, Text, Rect, RoundedRect, Circle, Line, Polygon, Mesh };
 
     explicit DisplayObject(Kind kind) : kind_(kind) {}
@@ -245,7 +245,7 @@ public:
     // change of geometry, placement, visibility or children also bumps every group above.
     std::uint64_t revision() const { return revision_; }
 
-protected:
+  protected:
     void geometryChanged();   // own geometry changed: own and ancestors' bounds are stale
     void transformChanged();  // placement in the parent changed
     void touched() { ++revision_; }
@@ -255,7 +255,7 @@ protected:
     mutable bool boundsDirty_ = true;
     mutable Bounds cachedBounds_;
 
-private:
+  private:
     friend class Group;
     struct Listeners {
         std::vector<std::pair<ListenerId, TouchListener>> touch, tap;
@@ -283,13 +283,13 @@ private:
     std::unique_ptr<Listeners> listeners_;
     int subtreeListeners_ = 0;
 
-public:
+  public:
     // Any object of the game's own, kept alive by the display object.
     std::shared_ptr<void> userObject;
 };
 
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(Kind::Group) {}
     ~Group() override;
 
@@ -316,18 +316,18 @@ public:
     // A container clips its children to its own rectangle (width x height around its anchor).
     bool clips() const { return clips_; }
 
-protected:
+  protected:
     explicit Group(Kind k) : DisplayObject(k) {}
     bool clips_ = false;
 
-private:
+  private:
     friend class DisplayObject;
     void detach(DisplayObject* child);
     std::vector<DisplayPtr> children_;
 };
 
 class Container : public Group {
-public:
+  public:
     Container(double w, double h);
     double width() const override { return width_; }
     double height() const override { return height_; }
@@ -340,7 +340,7 @@ public:
 
 // An image: a whole texture or one frame of an image sheet, drawn at width x height.
 class Image : public DisplayObject {
-public:
+  public:
     explicit Image(TexturePtr tex);
     Image(ImageSheetPtr sheet, int frame);
     const TexturePtr& texture() const { return texture_; }
@@ -352,7 +352,7 @@ public:
     Bounds ownBounds() const override;
     bool hitsOwnGeometry(double lx, double ly) const override;
 
-protected:
+  protected:
     Image(Kind k, ImageSheetPtr sheet, int frame);
     void setSheetFrame(int frame);
     TexturePtr texture_;
@@ -370,7 +370,7 @@ struct SpriteSequence {
 
 // An animated image: plays named sequences of sheet frames.
 class Sprite : public Image {
-public:
+  public:
     Sprite(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences);
     void setSequence(const std::string& name);
     const std::string& sequence() const;
@@ -385,7 +385,7 @@ public:
     // "began", "next", "loop", "bounce", "ended"
     std::function<void(Sprite&, std::string_view phase)> onSpriteEvent;
 
-private:
+  private:
     std::vector<SpriteSequence> sequences_;
     int seq_ = 0;
     int pos_ = 0;
@@ -409,8 +409,9 @@ TextLayout measureText(const std::string& text, const std::string& font, double 
                        TextAlign align);
 
 class Text : public DisplayObject {
-public:
-    Text(std::string text, std::string font, double size, double wrapWidth = 0, TextAlign align = TextAlign::Left);
+  public:
+    Text(std::string text, std::string font, double size, double wrapWidth = 0,
+         TextAlign align = TextAlign::Left);
     const std::string& text() const { return text_; }
     void setText(std::string t);
     const std::string& font() const { return font_; }
@@ -427,7 +428,7 @@ public:
     std::string cacheKey;
     std::array<float, 4> cacheUV{0, 0, 1, 1};  // where the rasterised text sits in `cache` (u0, v0, u1, v1)
 
-private:
+  private:
     void relayout();
     std::string text_, font_;
     double size_, wrap_;
@@ -435,62 +436,64 @@ private:
 };
 
 class Shape : public DisplayObject {
-public:
+  public:
     using DisplayObject::DisplayObject;
     // Optional image fill (polygons and rectangles): the texture is stretched over the bounds.
     TexturePtr fillTexture;
 };
 
 class RectShape : public Shape {
-public:
+  public:
     RectShape(double w, double h) : Shape(Kind::Rect) { width_ = w, height_ = h; }
     Bounds ownBounds() const override;
 };
 
 class RoundedRect : public Shape {
-public:
-    RoundedRect(double w, double h, double radius) : Shape(Kind::RoundedRect), radius_(radius) { width_ = w, height_ = h; }
+  public:
+    RoundedRect(double w, double h, double radius) : Shape(Kind::RoundedRect), radius_(radius) {
+        width_ = w, height_ = h;
+    }
     double radius() const { return radius_; }
     Bounds ownBounds() const override;
 
-private:
+  private:
     double radius_;
 };
 
 class Circle : public Shape {
-public:
+  public:
     explicit Circle(double r) : Shape(Kind::Circle), radius_(r) { width_ = height_ = 2 * r; }
     double radius() const { return radius_; }
     void setRadius(double r);
     Bounds ownBounds() const override;
     bool hitsOwnGeometry(double lx, double ly) const override;
 
-private:
+  private:
     double radius_;
 };
 
 // A polyline; points are in the line's own space (the first point at its origin).
 class Line : public Shape {
-public:
+  public:
     explicit Line(std::vector<Point> pts) : Shape(Kind::Line), points_(std::move(pts)) { setStrokeWidth(1); }
     const std::vector<Point>& points() const { return points_; }
     void append(double x, double y);
     Bounds ownBounds() const override;
     bool hitsOwnGeometry(double, double) const override { return false; }
 
-private:
+  private:
     std::vector<Point> points_;
 };
 
 // A closed polygon, centred on the centre of its vertices' bounds as a mature engine does.
 class Polygon : public Shape {
-public:
+  public:
     explicit Polygon(std::vector<Point> vertices);
     const std::vector<Point>& vertices() const { return vertices_; }  // already centred
     Bounds ownBounds() const override;
     bool hitsOwnGeometry(double lx, double ly) const override;
 
-private:
+  private:
     std::vector<Point> vertices_;
 };
 
@@ -500,7 +503,7 @@ struct MeshVertex {
     Color color;
 };
 class Mesh : public DisplayObject {
-public:
+  public:
     Mesh() : DisplayObject(Kind::Mesh) {}
     TexturePtr texture;
     std::vector<MeshVertex> vertices;
@@ -512,7 +515,7 @@ public:
 
 // A texture rendered from a group of display objects, again whenever it is invalidated.
 class CanvasTexture {
-public:
+  public:
     CanvasTexture(int width, int height);
     // The recorded drawing, in the canvas's own space (0,0 at its centre, as an image would be).
     const GroupPtr& canvas() const { return group_; }
@@ -526,7 +529,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     int width_, height_;
     GroupPtr group_;
     TexturePtr texture_;
@@ -549,10 +552,11 @@ std::shared_ptr<Image> newImage(Group* parent, TexturePtr tex, double x = 0, dou
 // Loads a file through the texture store; returns nullptr when it cannot be read.
 std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double x = 0, double y = 0);
 std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h);
-std::shared_ptr<Image> newSheetImage(Group* parent, ImageSheetPtr sheet, int frame, double x = 0, double y = 0);
+std::shared_ptr<Image> newSheetImage(Group* parent, ImageSheetPtr sheet, int frame, double x = 0,
+                                     double y = 0);
 std::shared_ptr<Sprite> newSprite(Group* parent, ImageSheetPtr sheet, std::vector<SpriteSequence> sequences);
-std::shared_ptr<Text> newText(Group* parent, std::string text, double x, double y, std::string font, double size,
-                              double wrapWidth = 0, TextAlign align = TextAlign::Left);
+std::shared_ptr<Text> newText(Group* parent, std::string text, double x, double y, std::string font,
+                              double size, double wrapWidth = 0, TextAlign align = TextAlign::Left);
 std::shared_ptr<RectShape> newRect(Group* parent, double x, double y, double w, double h);
 std::shared_ptr<RoundedRect> newRoundedRect(Group* parent, double x, double y, double w, double h, double r);
 std::shared_ptr<Circle> newCircle(Group* parent, double x, double y, double r);

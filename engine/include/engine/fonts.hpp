@@ -27,7 +27,8 @@ struct RasterText {
 
 // Lays out like `measureText`: lines break at "\n" and, with a wrap width, between words (a word wider
 // than the line is broken between characters); each line is aligned within the text's width.
-TextLayout measure(const std::string& text, const std::string& font, double size, double wrapWidth, TextAlign align);
+TextLayout measure(const std::string& text, const std::string& font, double size, double wrapWidth,
+                   TextAlign align);
 // `pixelScale` > 1 rasterises for a window that shows content enlarged: the lines break exactly as
 // `measure` says (at scale 1), but the glyphs are drawn at size x pixelScale, so the picture is about
 // pixelScale times the measured size.

@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "engine/capture.hpp"
-#include "engine/renderer.hpp"
 #include "engine/platform.hpp"
+#include "engine/renderer.hpp"
 
 namespace engine {
 
 class GLRenderer final : public Renderer {
-public:
+  public:
     // Needs a current GL context. `contextAlive` turns false when the context is destroyed.
     GLRenderer(std::shared_ptr<bool> contextAlive, bool gles);
     ~GLRenderer() override;
@@ -49,7 +49,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

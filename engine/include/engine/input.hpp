@@ -24,7 +24,7 @@ struct KeyEvent {
 };
 
 class Input {
-public:
+  public:
     Input();
 
     void setRoot(Group* root) { root_ = root; }
@@ -61,15 +61,15 @@ public:
     double tapMaxMs = 500;
     double doubleTapMs = 350;
 
-private:
+  private:
     struct Active {
         double xStart, yStart, startTime;
         std::weak_ptr<DisplayObject> focus;
         std::vector<std::weak_ptr<DisplayObject>> beganOn;  // listeners that saw "began"
         bool moved = false;
     };
-    bool collect(DisplayObject* obj, double cx, double cy, const Affine& parentToContent, bool taps, bool needHit,
-                 std::vector<DisplayObject*>& out) const;
+    bool collect(DisplayObject* obj, double cx, double cy, const Affine& parentToContent, bool taps,
+                 bool needHit, std::vector<DisplayObject*>& out) const;
     bool deliver(TouchEvent& e, int id);
     void recogniseTap(const TouchEvent& e, const Active& a);
 

@@ -57,7 +57,7 @@ std::optional<EmitterParams> loadEffect(const std::string& path, std::string* er
 }  // namespace particles
 
 class Emitter : public Mesh {
-public:
+  public:
     enum class State { Playing, Stopped, Paused };
 
     explicit Emitter(EmitterParams params);
@@ -92,9 +92,9 @@ public:
     void update(double dt);
 
     struct Particle {
-        double x, y;            // position in the particle space
-        double vx, vy;          // gravity mode: velocity
-        double sx, sy;          // where it was born (the source, for radial and tangential acceleration)
+        double x, y;    // position in the particle space
+        double vx, vy;  // gravity mode: velocity
+        double sx, sy;  // where it was born (the source, for radial and tangential acceleration)
         double radialAccel, tangentialAccel;
         double angle, degreesPerSecond, radius, deltaRadius;  // radial mode (angle in radians)
         double size, deltaSize;
@@ -104,7 +104,7 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-private:
+  private:
     void emitOne(const Affine& toSpace);
     void rebuildMesh();
     double var(double v, double range);

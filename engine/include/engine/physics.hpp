@@ -79,14 +79,14 @@ using BodyPtr = std::shared_ptr<Body>;
 struct CollisionEvent {
     enum class Phase { Began, Ended, PreSolve };
     Phase phase = Phase::Began;
-    Body* self = nullptr;   // the body whose listener is called (body A for the world's listener)
+    Body* self = nullptr;  // the body whose listener is called (body A for the world's listener)
     Body* other = nullptr;
     int selfElement = 0, otherElement = 0;  // index of the shape in each body's definition
     double x = 0, y = 0;                    // a contact point in units (0, 0 when Box2D gives none)
 };
 
 class Body : public std::enable_shared_from_this<Body> {
-public:
+  public:
     ~Body();
     DisplayObject* object() const { return object_.lock().get(); }
     BodyType type() const { return type_; }
@@ -125,13 +125,13 @@ public:
     // Pre-collision events (contact about to be solved), only reported while this has listeners.
     Signal<CollisionEvent&> preCollision;
 
-private:
+  private:
     friend class World;
     struct Impl;
     Body() = default;
     std::weak_ptr<DisplayObject> object_;
     BodyType type_ = BodyType::Dynamic;
-    void* body_ = nullptr;     // b2Body*
+    void* body_ = nullptr;  // b2Body*
     World* world_ = nullptr;
     double scale_ = 30;
     double lastX_ = 0, lastY_ = 0, lastRot_ = 0;  // what the world last wrote into the object
@@ -139,7 +139,7 @@ private:
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -177,7 +177,7 @@ public:
     // Every collision event, once per contact (self = body A).
     Signal<CollisionEvent&> collision;
 
-private:
+  private:
     friend class Body;
     struct Impl;
     void syncIn();

@@ -10,11 +10,11 @@ class Renderer;
 
 struct WindowSettings {
     std::string title = "Gridmere 2";
-    int contentWidth = 540;   // the fixed content area the game lays out in
+    int contentWidth = 540;  // the fixed content area the game lays out in
     int contentHeight = 960;
-    int windowWidth = 0;      // 0: chosen from the display
+    int windowWidth = 0;  // 0: chosen from the display
     int windowHeight = 0;
-    bool offscreen = false;   // draw without showing a window (screenshots in CI)
+    bool offscreen = false;  // draw without showing a window (screenshots in CI)
 };
 
 // The content area inside the window: scaled to fit, centred, with letterbox margins.
@@ -27,7 +27,7 @@ struct Viewport {
 Viewport fitContent(int contentW, int contentH, int windowW, int windowH);
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     // Reads pending window events into the runtime (touches, keys, resize, quit); false on quit.
     virtual bool pumpEvents(Runtime& rt) = 0;

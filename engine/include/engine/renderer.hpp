@@ -28,7 +28,7 @@ struct FrameTimings {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws the tree under `root` for one frame. The view is the content rectangle in content space.
     virtual void render(Group& root) = 0;
@@ -40,7 +40,8 @@ public:
     virtual const char* name() const = 0;
     // Frees the backend's copy of a texture.
     virtual void releaseTexture(Texture&) {}
-    // Registers a per-pixel fill effect (a fragment shader body) under a name; false when it does not compile.
+    // Registers a per-pixel fill effect (a fragment shader body) under a name; false when it does not
+    // compile.
     virtual bool registerEffect(const std::string& name, const std::string& fragmentSource) {
         (void)name, (void)fragmentSource;
         return true;
@@ -53,7 +54,7 @@ public:
     int contentWidth() const { return contentWidth_; }
     int contentHeight() const { return contentHeight_; }
 
-protected:
+  protected:
     int contentWidth_ = 540, contentHeight_ = 960;
 };
 
@@ -62,14 +63,14 @@ protected:
 // container or a masked group starts a new one. Culls nothing. Triangles are counted as the GL
 // backend builds them (shapes with outlines included).
 class NullRenderer final : public Renderer {
-public:
+  public:
     void render(Group& root) override;
     const DrawStats& stats() const override { return stats_; }
     bool capture(const std::string&, const DisplayObject*) override { return false; }
     bool hasPixels() const override { return false; }
     const char* name() const override { return "null"; }
 
-private:
+  private:
     struct State {
         std::uint64_t texture = ~0ull;
         const std::string* effect = nullptr;
@@ -79,8 +80,8 @@ private:
         std::uint64_t groupMask = 0;  // mask texture of the innermost masked group being walked
     };
     void walk(const DisplayObject& o, State& s);
-    void emit(State& s, std::uint64_t texture, const std::string& effect, BlendMode blend, std::uint64_t triangles,
-              std::uint64_t mask = 0, bool countObject = true);
+    void emit(State& s, std::uint64_t texture, const std::string& effect, BlendMode blend,
+              std::uint64_t triangles, std::uint64_t mask = 0, bool countObject = true);
     DrawStats stats_;
 };
 

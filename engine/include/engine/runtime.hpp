@@ -21,8 +21,8 @@
 namespace engine {
 
 struct FrameEvent {
-    double time = 0;      // ms of engine time
-    double delta = 0;     // ms since the previous frame
+    double time = 0;   // ms of engine time
+    double delta = 0;  // ms since the previous frame
     std::uint64_t frame = 0;
 };
 
@@ -41,7 +41,7 @@ struct ErrorEvent {
 };
 
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -112,7 +112,7 @@ public:
     // Back to a fresh state (tests): empty stage, no timers, tweens or listeners, time kept.
     void reset();
 
-private:
+  private:
     std::unique_ptr<Clock> clock_;
     GroupPtr stage_;
     TimerManager timers_;

@@ -17,7 +17,7 @@ using ListenerId = std::uint64_t;
 
 template <typename... Args>
 class Signal {
-public:
+  public:
     using Handler = std::function<bool(Args...)>;
 
     template <typename F>
@@ -63,7 +63,7 @@ public:
     // Calls listeners in order until one reports the event handled.
     bool emitUntilHandled(Args... args) { return dispatch(true, args...); }
 
-private:
+  private:
     struct Slot {
         ListenerId id;
         Handler fn;

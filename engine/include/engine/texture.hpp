@@ -18,10 +18,12 @@ struct Texture {
     int height = 0;
     std::vector<std::uint8_t> pixels;  // may be emptied once the backend holds the texture
     std::uintptr_t backendHandle = 0;
-    bool dirty = true;       // pixels changed since the backend last uploaded them
+    bool dirty = true;  // pixels changed since the backend last uploaded them
     bool released = false;
     bool linearFilter = true;
-    std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+    std::size_t bytes() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    }
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
@@ -51,7 +53,7 @@ using ImageSheetPtr = std::shared_ptr<ImageSheet>;
 // The texture store: files are loaded once and shared; memory in use is accounted; release frees a
 // texture at once (objects still showing it draw nothing).
 class TextureStore {
-public:
+  public:
     // Loads a PNG or JPG; a relative path is resolved against the resource directory. nullptr on failure
     // (with one console line).
     TexturePtr load(const std::string& path);
@@ -71,7 +73,7 @@ public:
     void setReleaseHook(std::function<void(Texture&)> h) { releaseHook_ = std::move(h); }
     std::string resolve(const std::string& path) const { return resolver_ ? resolver_(path) : path; }
 
-private:
+  private:
     std::map<std::string, TexturePtr> textures_;
     std::function<std::string(const std::string&)> resolver_;
     std::function<void(Texture&)> releaseHook_;

@@ -21,7 +21,7 @@ struct TimerEvent {
 };
 
 class TimerManager {
-public:
+  public:
     using Callback = std::function<void(const TimerEvent&)>;
     static constexpr int forever = 0;
 
@@ -47,11 +47,11 @@ public:
     void setNow(double nowMs) { now_ = nowMs; }
     void setTimeSource(std::function<double()> source) { source_ = std::move(source); }
 
-private:
+  private:
     struct Timer {
         double delay = 0;
         double due = 0;
-        double remaining = 0;  // while paused
+        double remaining = 0;   // while paused
         std::uint64_t seq = 0;  // creation order: breaks ties between timers due at once
         int iterations = 1;
         int count = 0;

@@ -22,7 +22,8 @@ namespace engine {
 using TweenId = std::uint64_t;
 
 struct TweenParams {
-    std::vector<std::pair<std::string, double>> values;  // property name and its end (to) or start (from) value
+    std::vector<std::pair<std::string, double>>
+        values;  // property name and its end (to) or start (from) value
     double time = 500;
     double delay = 0;
     easing::Function easing = easing::linear;
@@ -38,7 +39,7 @@ struct TweenParams {
 };
 
 class TweenManager {
-public:
+  public:
     TweenId to(const std::shared_ptr<Animatable>& target, TweenParams params);
     TweenId from(const std::shared_ptr<Animatable>& target, TweenParams params);
 
@@ -65,7 +66,7 @@ public:
     double now() const { return source_ ? source_() : now_; }
     void setTimeSource(std::function<double()> source) { source_ = std::move(source); }
 
-private:
+  private:
     struct Prop {
         int key;
         double start = 0, end = 0;  // resolved when the tween starts

@@ -37,14 +37,14 @@ struct ScrollViewOptions {
     bool hideBackground = false;
     Color backgroundColor{1, 1, 1, 1};
     bool hideScrollBar = false;
-    bool momentum = true;      // a flick goes on scrolling and slows down
-    double friction = 0.972;   // speed kept per 1/60 s of momentum
-    double threshold = 10;     // units a child's touch may move before the view takes it over
+    bool momentum = true;     // a flick goes on scrolling and slows down
+    double friction = 0.972;  // speed kept per 1/60 s of momentum
+    double threshold = 10;    // units a child's touch may move before the view takes it over
     std::function<void(ScrollEvent&)> listener;
 };
 
 class ScrollView : public Container {
-public:
+  public:
     explicit ScrollView(const ScrollViewOptions& options);
     ~ScrollView() override;
     void init();  // called by the factory once the object is owned by a shared pointer
@@ -87,11 +87,11 @@ public:
     // Called after every change of the offset (table views build rows here).
     std::function<void()> onOffsetChanged;
 
-protected:
+  protected:
     void applyOffset(double x, double y, bool report, const std::string& direction = {});
     void notify(ScrollEvent::Phase phase, const std::string& direction = {});
 
-private:
+  private:
     bool onTouch(TouchEvent& e);
     void preview(TouchEvent& e);
     void frame(double now);
@@ -107,7 +107,7 @@ private:
     std::shared_ptr<RectShape> background_, bar_;
     TweenId tween_ = 0;
     ListenerId previewId_ = 0, frameId_ = 0;
-    int touchId_ = -1;             // the touch being followed
+    int touchId_ = -1;  // the touch being followed
     bool dragging_ = false, moving_ = false;
     double startX_ = 0, startY_ = 0, touchX0_ = 0, touchY0_ = 0;
     double vx_ = 0, vy_ = 0, lastMoveTime_ = 0, lastMoveX_ = 0, lastMoveY_ = 0, lastFrame_ = -1;
@@ -128,7 +128,7 @@ ScrollViewPtr newScrollView(Group* parent, const ScrollViewOptions& options);
 struct TableRow {
     int index = 0;  // 1-based
     double height = 40;
-    double y = 0;   // top of the row in the content
+    double y = 0;  // top of the row in the content
     Color rowColor{1, 1, 1, 1};
     bool isCategory = false;
     PropertyBag params;
@@ -151,7 +151,7 @@ struct TableViewOptions : ScrollViewOptions {
 };
 
 class TableView : public ScrollView {
-public:
+  public:
     explicit TableView(const TableViewOptions& options);
     struct RowOptions {
         double rowHeight = 40;
@@ -170,7 +170,7 @@ public:
     TableRow* row(int index);
     int renderedRows() const;
 
-private:
+  private:
     void layout();
     void refresh();
     void render(TableRow& r);
@@ -200,7 +200,7 @@ struct SliderOptions {
 
 // A horizontal slider: a track, a fill up to the value and a round handle; 0 at the left end.
 class Slider : public Group {
-public:
+  public:
     explicit Slider(const SliderOptions& options);
     void init();
     double value() const { return value_; }
@@ -209,7 +209,7 @@ public:
     const std::shared_ptr<RectShape>& fill() const { return fill_; }
     const std::shared_ptr<Circle>& handle() const { return handle_; }
 
-private:
+  private:
     bool onTouch(TouchEvent& e);
     void redraw();
     SliderOptions options_;

@@ -36,7 +36,8 @@ Sound::Sound() = default;
 Sound::~Sound() {
     if (loading_) {
         // Wait for the worker and free what it made.
-        if (Mix_Chunk* c = loading_->chunk.get(); c && Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(c);
+        if (Mix_Chunk* c = loading_->chunk.get(); c && Mix_QuerySpec(nullptr, nullptr, nullptr))
+            Mix_FreeChunk(c);
     }
     if (chunk_ && Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
@@ -59,9 +60,13 @@ void AudioSystem::onChannelFinished(int sdlChannel) {
 
 AudioSystem::AudioSystem() : channels_(kChannels) {}
 
-AudioSystem::~AudioSystem() { close(); }
+AudioSystem::~AudioSystem() {
+    close();
+}
 
-double AudioSystem::now() const { return now_ ? now_() : runtime().now(); }
+double AudioSystem::now() const {
+    return now_ ? now_() : runtime().now();
+}
 
 AudioSystem::Mode AudioSystem::init(bool silent) {
     close();
@@ -92,7 +97,8 @@ AudioSystem::Mode AudioSystem::init(bool silent) {
         Mix_MasterVolume(MIX_MAX_VOLUME);
         if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
     } else {
-        console::print(std::string("Audio: cannot open even the dummy driver (") + SDL_GetError() + "); running silent");
+        console::print(std::string("Audio: cannot open even the dummy driver (") + SDL_GetError() +
+                       "); running silent");
     }
     mode_ = silent || !ok ? Mode::Silent : Mode::Device;
     if (mode_ == Mode::Silent) driver_.clear();
@@ -154,7 +160,8 @@ SoundPtr AudioSystem::load(const std::string& path, bool stream) {
     if (sdlOpen_) {
         if (stream && mode_ == Mode::Device) {
             s->loading_ = std::make_unique<Sound::Loading>();
-            s->loading_->chunk = std::async(std::launch::async, [file = real->string()] { return Mix_LoadWAV(file.c_str()); });
+            s->loading_->chunk =
+                std::async(std::launch::async, [file = real->string()] { return Mix_LoadWAV(file.c_str()); });
             loading_.push_back(s);
             return s;
         }
@@ -166,8 +173,12 @@ SoundPtr AudioSystem::load(const std::string& path, bool stream) {
     return s;
 }
 
-SoundPtr AudioSystem::loadSound(const std::string& path) { return load(path, false); }
-SoundPtr AudioSystem::loadStream(const std::string& path) { return load(path, true); }
+SoundPtr AudioSystem::loadSound(const std::string& path) {
+    return load(path, false);
+}
+SoundPtr AudioSystem::loadStream(const std::string& path) {
+    return load(path, true);
+}
 
 void AudioSystem::dispose(const SoundPtr& sound) {
     if (!sound) return;
@@ -277,7 +288,8 @@ bool AudioSystem::rewind(int channel) {
         // an end of the sound.
         c.serial = ++nextSerial_;
         gSerials[channel - 1].store(c.serial);
-        Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(c.sound->chunk_), c.loopsLeft < 0 ? -1 : c.loopsLeft);
+        Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(c.sound->chunk_),
+                        c.loopsLeft < 0 ? -1 : c.loopsLeft);
         if (c.paused) Mix_Pause(channel - 1);
     }
     return true;
@@ -326,7 +338,8 @@ void AudioSystem::setVolume(double v, int channel) {
     v = std::clamp(v, 0.0, 1.0);
     if (channel == 0) {
         master_ = v;
-        if (sdlOpen_ && mode_ == Mode::Device) Mix_MasterVolume(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+        if (sdlOpen_ && mode_ == Mode::Device)
+            Mix_MasterVolume(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
         return;
     }
     if (!valid(channel)) return;
@@ -351,10 +364,18 @@ int AudioSystem::findFreeChannel(int start) const {
     return 0;
 }
 
-bool AudioSystem::isChannelActive(int ch) const { return valid(ch) && channels_[ch - 1].active; }
-bool AudioSystem::isChannelPlaying(int ch) const { return isChannelActive(ch) && !channels_[ch - 1].paused; }
-bool AudioSystem::isChannelPaused(int ch) const { return isChannelActive(ch) && channels_[ch - 1].paused; }
-SoundPtr AudioSystem::soundOn(int ch) const { return valid(ch) ? channels_[ch - 1].sound : nullptr; }
+bool AudioSystem::isChannelActive(int ch) const {
+    return valid(ch) && channels_[ch - 1].active;
+}
+bool AudioSystem::isChannelPlaying(int ch) const {
+    return isChannelActive(ch) && !channels_[ch - 1].paused;
+}
+bool AudioSystem::isChannelPaused(int ch) const {
+    return isChannelActive(ch) && channels_[ch - 1].paused;
+}
+SoundPtr AudioSystem::soundOn(int ch) const {
+    return valid(ch) ? channels_[ch - 1].sound : nullptr;
+}
 
 void AudioSystem::update() {
     if (mode_ == Mode::Closed) return;
@@ -441,7 +462,8 @@ void AudioSystem::startWaiting(const SoundPtr& sound) {
         if (c.fading) c.fadeStart = now();  // a fade-in starts with the sound
         gSerials[ch - 1].store(c.serial);
         applyVolume(ch);
-        if (Mix_PlayChannel(ch - 1, static_cast<Mix_Chunk*>(sound->chunk_), c.loopsLeft < 0 ? -1 : c.loopsLeft) < 0) {
+        if (Mix_PlayChannel(ch - 1, static_cast<Mix_Chunk*>(sound->chunk_),
+                            c.loopsLeft < 0 ? -1 : c.loopsLeft) < 0) {
             finish(ch, false);
             continue;
         }

@@ -6,8 +6,8 @@
 
 #include "engine/files.hpp"
 #include "engine/log.hpp"
-#include "engine/texture.hpp"
 #include "engine/random.hpp"
+#include "engine/texture.hpp"
 
 namespace engine {
 
@@ -56,12 +56,18 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
         for (std::string a; ls >> a;) s.args.push_back(a);
         const std::size_t n = s.args.size();
         bool ok = true;
-        if (s.action == "tap") ok = n == 2;
-        else if (s.action == "drag") ok = n == 4 || n == 5;
-        else if (s.action == "key") ok = n == 1;
-        else if (s.action == "touch") ok = n == 3 || n == 4;
-        else if (s.action == "screenshot") ok = n == 1;
-        else if (s.action == "quit") ok = n == 0;
+        if (s.action == "tap")
+            ok = n == 2;
+        else if (s.action == "drag")
+            ok = n == 4 || n == 5;
+        else if (s.action == "key")
+            ok = n == 1;
+        else if (s.action == "touch")
+            ok = n == 3 || n == 4;
+        else if (s.action == "screenshot")
+            ok = n == 1;
+        else if (s.action == "quit")
+            ok = n == 0;
         else {
             error = "script line " + std::to_string(lineNo) + ": unknown action \"" + s.action + "\"";
             return false;
@@ -95,7 +101,10 @@ void scheduleScript(Runtime& rt, const std::vector<ScriptStep>& steps) {
             } else if (s.action == "touch") {
                 using P = TouchEvent::Phase;
                 const std::string& ph = s.args[0];
-                const P phase = ph == "began" ? P::Began : ph == "moved" ? P::Moved : ph == "ended" ? P::Ended : P::Cancelled;
+                const P phase = ph == "began"   ? P::Began
+                                : ph == "moved" ? P::Moved
+                                : ph == "ended" ? P::Ended
+                                                : P::Cancelled;
                 in.touch(phase, num(1), num(2), s.args.size() > 3 ? static_cast<int>(num(3)) : 0);
             } else if (s.action == "drag") {
                 // A drag moves once a frame over its duration (default 300 ms).
@@ -135,16 +144,20 @@ bool App::init(const std::function<void(Runtime&)>& start) {
     });
     if (options_.virtualClock || options_.headless) {
         // Headless runs are repeatable: virtual time unless the wall clock is asked for by pacing.
-        if (options_.virtualClock) rt.setClock(std::make_unique<VirtualClock>());
-        else rt.setClock(std::make_unique<WallClock>());
+        if (options_.virtualClock)
+            rt.setClock(std::make_unique<VirtualClock>());
+        else
+            rt.setClock(std::make_unique<WallClock>());
     } else {
         rt.setClock(std::make_unique<WallClock>());
     }
     rt.setFrameRate(options_.fps);
-    platform_ = options_.headless ? createHeadlessPlatform(options_.window) : createWindowPlatform(options_.window);
+    platform_ =
+        options_.headless ? createHeadlessPlatform(options_.window) : createWindowPlatform(options_.window);
     if (!platform_) return false;
     rt.setRenderer(platform_->createRenderer());
-    if (rt.renderer()) rt.renderer()->setContentSize(options_.window.contentWidth, options_.window.contentHeight);
+    if (rt.renderer())
+        rt.renderer()->setContentSize(options_.window.contentWidth, options_.window.contentHeight);
     if (options_.script) {
         std::ifstream f(*options_.script);
         if (!f) {
@@ -176,8 +189,10 @@ int App::run() {
         std::chrono::duration<double, std::milli>(rt.frameInterval()));
     while (!rt.quitRequested()) {
         if (!platform_->pumpEvents(rt)) break;
-        if (virtualTime) rt.runFrames(1);
-        else rt.step();
+        if (virtualTime)
+            rt.runFrames(1);
+        else
+            rt.step();
         platform_->present();
         ++frames;
         const double elapsed = rt.now() - t0;
@@ -185,7 +200,8 @@ int App::run() {
             shotTaken = true;
             const bool ok = rt.renderer() && rt.renderer()->capture(*options_.screenshot);
             console::print(ok ? "Screenshot written to " + *options_.screenshot
-                              : "Screenshot failed: the " + std::string(rt.renderer() ? rt.renderer()->name() : "missing") +
+                              : "Screenshot failed: the " +
+                                    std::string(rt.renderer() ? rt.renderer()->name() : "missing") +
                                     " renderer has no pixels to capture");
             return ok ? 0 : 1;
         }
@@ -194,8 +210,10 @@ int App::run() {
         if (!virtualTime) {
             next += interval;
             const auto now = std::chrono::steady_clock::now();
-            if (next > now) std::this_thread::sleep_until(next);
-            else next = now;  // late: do not try to catch up with a burst
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else
+                next = now;  // late: do not try to catch up with a burst
         }
     }
     return rt.exitCode();

@@ -12,7 +12,8 @@ CommandLine::CommandLine() {
     addOption("frames", "N", "stop after N frames");
     addOption("seconds", "S", "stop after S seconds of (virtual or real) time");
     addOption("seed", "N", "seed of every random source, for repeatable runs");
-    addOption("script", "FILE", "timed input: '<ms> tap X Y', '<ms> drag X1 Y1 X2 Y2 [MS]', '<ms> key NAME' ...");
+    addOption("script", "FILE",
+              "timed input: '<ms> tap X Y', '<ms> drag X1 Y1 X2 Y2 [MS]', '<ms> key NAME' ...");
     addOption("documents", "DIR", "the documents directory (default under the XDG data directory)");
     addOption("screenshot", "FILE", "capture the screen to a PNG file (after --after MS) and exit");
     addOption("after", "MS", "when to take the --screenshot, in ms from the start (default 0)");
@@ -80,7 +81,9 @@ bool CommandLine::parse(const std::vector<std::string>& args) {
     return true;
 }
 
-bool CommandLine::has(const std::string& name) const { return values_.count(name) != 0; }
+bool CommandLine::has(const std::string& name) const {
+    return values_.count(name) != 0;
+}
 
 std::optional<std::string> CommandLine::value(const std::string& name) const {
     auto it = values_.find(name);
@@ -103,8 +106,10 @@ std::string CommandLine::help(const std::string& program) const {
     for (const auto& name : order_) {
         const Spec& s = specs_.at(name);
         std::string left = "  --" + name + (s.takesValue ? " " + s.valueName : "");
-        if (left.size() < 26) left.resize(26, ' ');
-        else left += "  ";
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        else
+            left += "  ";
         os << left << s.help << "\n";
     }
     return os.str();

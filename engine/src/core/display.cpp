@@ -27,8 +27,8 @@ void Bounds::add(const Bounds& b) {
 }
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::inverse() const {
@@ -84,7 +84,8 @@ DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::geometryChanged() {
     touched();
-    for (DisplayObject* n = parent_; n; n = n->parent_) n->touched();  // the groups above draw differently too
+    for (DisplayObject* n = parent_; n; n = n->parent_)
+        n->touched();  // the groups above draw differently too
     for (const DisplayObject* n = this; n && !n->boundsDirty_; n = n->parent_) n->boundsDirty_ = true;
 }
 
@@ -234,10 +235,16 @@ Affine DisplayObject::contentTransform() const {
     return m;
 }
 
-Point DisplayObject::localToContent(double x, double y) const { return contentTransform().apply(x, y); }
-Point DisplayObject::contentToLocal(double x, double y) const { return contentTransform().inverse().apply(x, y); }
+Point DisplayObject::localToContent(double x, double y) const {
+    return contentTransform().apply(x, y);
+}
+Point DisplayObject::contentToLocal(double x, double y) const {
+    return contentTransform().inverse().apply(x, y);
+}
 
-Bounds DisplayObject::contentBounds() const { return transformBounds(contentTransform(), subtreeBounds()); }
+Bounds DisplayObject::contentBounds() const {
+    return transformBounds(contentTransform(), subtreeBounds());
+}
 
 Bounds DisplayObject::ownBounds() const {
     Bounds b = anchoredRect(width_, height_, anchorX_, anchorY_);
@@ -254,7 +261,8 @@ Bounds DisplayObject::ownBounds() const {
         // Hits and drawing stop at the mask's rectangle.
         const double mw = mask_->texture->width * mask_->xScale, mh = mask_->texture->height * mask_->yScale;
         Bounds m{mask_->x - mw / 2, mask_->y - mh / 2, mask_->x + mw / 2, mask_->y + mh / 2};
-        b = {std::max(b.xMin, m.xMin), std::max(b.yMin, m.yMin), std::min(b.xMax, m.xMax), std::min(b.yMax, m.yMax)};
+        b = {std::max(b.xMin, m.xMin), std::max(b.yMin, m.yMin), std::min(b.xMax, m.xMax),
+             std::min(b.yMax, m.yMax)};
     }
     return b;
 }
@@ -267,7 +275,9 @@ Bounds DisplayObject::subtreeBounds() const {
     return cachedBounds_;
 }
 
-bool DisplayObject::hitsOwnGeometry(double lx, double ly) const { return ownBounds().contains(lx, ly); }
+bool DisplayObject::hitsOwnGeometry(double lx, double ly) const {
+    return ownBounds().contains(lx, ly);
+}
 
 ListenerId DisplayObject::addTouchListener(TouchListener fn) {
     if (!listeners_) listeners_ = std::make_unique<Listeners>();
@@ -319,24 +329,57 @@ bool DisplayObject::dispatchList(std::vector<std::pair<ListenerId, TouchListener
     return false;
 }
 
-bool DisplayObject::dispatchTouch(TouchEvent& e) { return listeners_ && dispatchList(listeners_->touch, e); }
-bool DisplayObject::dispatchTap(TouchEvent& e) { return listeners_ && dispatchList(listeners_->tap, e); }
+bool DisplayObject::dispatchTouch(TouchEvent& e) {
+    return listeners_ && dispatchList(listeners_->touch, e);
+}
+bool DisplayObject::dispatchTap(TouchEvent& e) {
+    return listeners_ && dispatchList(listeners_->tap, e);
+}
 
 namespace {
 enum PropKey {
-    PX, PY, PRot, PXS, PYS, PAlpha, PW, PH, PAX, PAY, PFR, PFG, PFB, PFA,
-    PCorner0 = 20,          // .. 27
-    PEffect0 = 100          // effect parameters by position
+    PX,
+    PY,
+    PRot,
+    PXS,
+    PYS,
+    PAlpha,
+    PW,
+    PH,
+    PAX,
+    PAY,
+    PFR,
+    PFG,
+    PFB,
+    PFA,
+    PCorner0 = 20,  // .. 27
+    PEffect0 = 100  // effect parameters by position
 };
 }
 
 int DisplayObject::propertyKey(std::string_view n) const {
-    static const std::pair<std::string_view, int> table[] = {
-        {"x", PX}, {"y", PY}, {"rotation", PRot}, {"xScale", PXS}, {"yScale", PYS}, {"alpha", PAlpha},
-        {"width", PW}, {"height", PH}, {"anchorX", PAX}, {"anchorY", PAY}, {"fill.r", PFR}, {"fill.g", PFG},
-        {"fill.b", PFB}, {"fill.a", PFA}, {"path.x1", PCorner0}, {"path.y1", PCorner0 + 1},
-        {"path.x2", PCorner0 + 2}, {"path.y2", PCorner0 + 3}, {"path.x3", PCorner0 + 4},
-        {"path.y3", PCorner0 + 5}, {"path.x4", PCorner0 + 6}, {"path.y4", PCorner0 + 7}};
+    static const std::pair<std::string_view, int> table[] = {{"x", PX},
+                                                             {"y", PY},
+                                                             {"rotation", PRot},
+                                                             {"xScale", PXS},
+                                                             {"yScale", PYS},
+                                                             {"alpha", PAlpha},
+                                                             {"width", PW},
+                                                             {"height", PH},
+                                                             {"anchorX", PAX},
+                                                             {"anchorY", PAY},
+                                                             {"fill.r", PFR},
+                                                             {"fill.g", PFG},
+                                                             {"fill.b", PFB},
+                                                             {"fill.a", PFA},
+                                                             {"path.x1", PCorner0},
+                                                             {"path.y1", PCorner0 + 1},
+                                                             {"path.x2", PCorner0 + 2},
+                                                             {"path.y2", PCorner0 + 3},
+                                                             {"path.x3", PCorner0 + 4},
+                                                             {"path.y3", PCorner0 + 5},
+                                                             {"path.x4", PCorner0 + 6},
+                                                             {"path.y4", PCorner0 + 7}};
     for (auto [name, key] : table)
         if (name == n) return key;
     if (n.starts_with("effect.")) {
@@ -351,21 +394,36 @@ int DisplayObject::propertyKey(std::string_view n) const {
 
 double DisplayObject::getProperty(int key) const {
     switch (key) {
-        case PX: return x_;
-        case PY: return y_;
-        case PRot: return rotation_;
-        case PXS: return xScale_;
-        case PYS: return yScale_;
-        case PAlpha: return alpha_;
-        case PW: return width();
-        case PH: return height();
-        case PAX: return anchorX_;
-        case PAY: return anchorY_;
-        case PFR: return fill_.r;
-        case PFG: return fill_.g;
-        case PFB: return fill_.b;
-        case PFA: return fill_.a;
-        default: break;
+        case PX:
+            return x_;
+        case PY:
+            return y_;
+        case PRot:
+            return rotation_;
+        case PXS:
+            return xScale_;
+        case PYS:
+            return yScale_;
+        case PAlpha:
+            return alpha_;
+        case PW:
+            return width();
+        case PH:
+            return height();
+        case PAX:
+            return anchorX_;
+        case PAY:
+            return anchorY_;
+        case PFR:
+            return fill_.r;
+        case PFG:
+            return fill_.g;
+        case PFB:
+            return fill_.b;
+        case PFA:
+            return fill_.a;
+        default:
+            break;
     }
     if (key >= PCorner0 && key < PCorner0 + 8) return corners_[static_cast<std::size_t>(key - PCorner0)];
     if (key >= PEffect0 && key < PEffect0 + static_cast<int>(effectParams_.size()))
@@ -375,21 +433,50 @@ double DisplayObject::getProperty(int key) const {
 
 void DisplayObject::setProperty(int key, double v) {
     switch (key) {
-        case PX: setX(v); return;
-        case PY: setY(v); return;
-        case PRot: setRotation(v); return;
-        case PXS: setScale(v, yScale_); return;
-        case PYS: setScale(xScale_, v); return;
-        case PAlpha: setAlpha(v); return;
-        case PW: setWidth(v); return;
-        case PH: setHeight(v); return;
-        case PAX: setAnchor(v, anchorY_); return;
-        case PAY: setAnchor(anchorX_, v); return;
-        case PFR: setFillColor(static_cast<float>(v), fill_.g, fill_.b, fill_.a); return;
-        case PFG: setFillColor(fill_.r, static_cast<float>(v), fill_.b, fill_.a); return;
-        case PFB: setFillColor(fill_.r, fill_.g, static_cast<float>(v), fill_.a); return;
-        case PFA: setFillColor(fill_.r, fill_.g, fill_.b, static_cast<float>(v)); return;
-        default: break;
+        case PX:
+            setX(v);
+            return;
+        case PY:
+            setY(v);
+            return;
+        case PRot:
+            setRotation(v);
+            return;
+        case PXS:
+            setScale(v, yScale_);
+            return;
+        case PYS:
+            setScale(xScale_, v);
+            return;
+        case PAlpha:
+            setAlpha(v);
+            return;
+        case PW:
+            setWidth(v);
+            return;
+        case PH:
+            setHeight(v);
+            return;
+        case PAX:
+            setAnchor(v, anchorY_);
+            return;
+        case PAY:
+            setAnchor(anchorX_, v);
+            return;
+        case PFR:
+            setFillColor(static_cast<float>(v), fill_.g, fill_.b, fill_.a);
+            return;
+        case PFG:
+            setFillColor(fill_.r, static_cast<float>(v), fill_.b, fill_.a);
+            return;
+        case PFB:
+            setFillColor(fill_.r, fill_.g, static_cast<float>(v), fill_.a);
+            return;
+        case PFA:
+            setFillColor(fill_.r, fill_.g, fill_.b, static_cast<float>(v));
+            return;
+        default:
+            break;
     }
     if (key >= PCorner0 && key < PCorner0 + 8) {
         setCornerOffset(key - PCorner0, v);
@@ -405,7 +492,9 @@ Group::~Group() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Group::insert(const DisplayPtr& child) { insert(children_.size(), child); }
+void Group::insert(const DisplayPtr& child) {
+    insert(children_.size(), child);
+}
 
 void Group::insert(std::size_t index, const DisplayPtr& child) {
     if (!child || child.get() == this) return;
@@ -423,7 +512,8 @@ void Group::insert(std::size_t index, const DisplayPtr& child) {
 }
 
 void Group::detach(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [child](const DisplayPtr& p) { return p.get() == child; });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const DisplayPtr& p) { return p.get() == child; });
     if (it == children_.end()) return;
     DisplayPtr keep = *it;  // alive until the bookkeeping is done
     children_.erase(it);
@@ -473,9 +563,15 @@ Container::Container(double w, double h) : Group(Kind::Container) {
     width_ = w;
     height_ = h;
 }
-void Container::setWidth(double w) { DisplayObject::setWidth(w); }
-void Container::setHeight(double h) { DisplayObject::setHeight(h); }
-Bounds Container::clipBounds() const { return anchoredRect(width_, height_, anchorX(), anchorY()); }
+void Container::setWidth(double w) {
+    DisplayObject::setWidth(w);
+}
+void Container::setHeight(double h) {
+    DisplayObject::setHeight(h);
+}
+Bounds Container::clipBounds() const {
+    return anchoredRect(width_, height_, anchorX(), anchorY());
+}
 Bounds Container::subtreeBounds() const {
     Bounds inner = Group::subtreeBounds();
     const Bounds c = clipBounds();
@@ -528,9 +624,13 @@ std::array<float, 4> Image::uv() const {
     return {0, 0, 1, 1};
 }
 
-Bounds Image::ownBounds() const { return DisplayObject::ownBounds(); }
+Bounds Image::ownBounds() const {
+    return DisplayObject::ownBounds();
+}
 
-bool Image::hitsOwnGeometry(double lx, double ly) const { return ownBounds().contains(lx, ly); }
+bool Image::hitsOwnGeometry(double lx, double ly) const {
+    return ownBounds().contains(lx, ly);
+}
 
 std::vector<std::weak_ptr<Sprite>>& playingSprites() {
     static std::vector<std::weak_ptr<Sprite>> list;
@@ -581,7 +681,9 @@ void Sprite::play() {
     if (onSpriteEvent) onSpriteEvent(*this, "began");
 }
 
-void Sprite::pause() { playing_ = false; }
+void Sprite::pause() {
+    playing_ = false;
+}
 
 void Sprite::update(double nowMs) {
     if (!playing_ || sequences_.empty()) return;
@@ -626,7 +728,9 @@ TextMeasurer& measurer() {
 }
 }  // namespace
 
-void setTextMeasurer(TextMeasurer m) { measurer() = std::move(m); }
+void setTextMeasurer(TextMeasurer m) {
+    measurer() = std::move(m);
+}
 
 TextLayout measureText(const std::string& text, const std::string& font, double size, double wrapWidth,
                        TextAlign align) {
@@ -655,7 +759,11 @@ TextLayout measureText(const std::string& text, const std::string& font, double 
 }
 
 Text::Text(std::string text, std::string font, double size, double wrapWidth, TextAlign align)
-    : DisplayObject(Kind::Text), text_(std::move(text)), font_(std::move(font)), size_(size), wrap_(wrapWidth),
+    : DisplayObject(Kind::Text),
+      text_(std::move(text)),
+      font_(std::move(font)),
+      size_(size),
+      wrap_(wrapWidth),
       align_(align) {
     relayout();
 }
@@ -680,19 +788,27 @@ void Text::setFontSize(double s) {
     size_ = s;
     relayout();
 }
-Bounds Text::ownBounds() const { return DisplayObject::ownBounds(); }
+Bounds Text::ownBounds() const {
+    return DisplayObject::ownBounds();
+}
 
 // ---------------------------------------------------------------- shapes
 
-Bounds RectShape::ownBounds() const { return DisplayObject::ownBounds(); }
-Bounds RoundedRect::ownBounds() const { return DisplayObject::ownBounds(); }
+Bounds RectShape::ownBounds() const {
+    return DisplayObject::ownBounds();
+}
+Bounds RoundedRect::ownBounds() const {
+    return DisplayObject::ownBounds();
+}
 
 void Circle::setRadius(double r) {
     radius_ = r;
     width_ = height_ = 2 * r;
     geometryChanged();
 }
-Bounds Circle::ownBounds() const { return anchoredRect(2 * radius_, 2 * radius_, anchorX(), anchorY()); }
+Bounds Circle::ownBounds() const {
+    return anchoredRect(2 * radius_, 2 * radius_, anchorX(), anchorY());
+}
 bool Circle::hitsOwnGeometry(double lx, double ly) const {
     const Bounds b = ownBounds();
     const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
@@ -741,7 +857,9 @@ bool Polygon::hitsOwnGeometry(double lx, double ly) const {
     return inside;
 }
 
-void Mesh::changed() { geometryChanged(); }
+void Mesh::changed() {
+    geometryChanged();
+}
 Bounds Mesh::ownBounds() const {
     Bounds b;
     for (const auto& v : vertices) b.add(v.x, v.y);
@@ -751,7 +869,10 @@ Bounds Mesh::ownBounds() const {
 // ---------------------------------------------------------------- canvas textures
 
 CanvasTexture::CanvasTexture(int width, int height)
-    : width_(width), height_(height), group_(std::make_shared<Group>()), texture_(makeTexture(width, height)) {
+    : width_(width),
+      height_(height),
+      group_(std::make_shared<Group>()),
+      texture_(makeTexture(width, height)) {
     texture_->key = "canvas";
 }
 
@@ -787,10 +908,16 @@ std::shared_ptr<T> place(Group* parent, std::shared_ptr<T> obj, double x, double
 }
 }  // namespace
 
-void setDefaultParent(Group* stage) { gDefaultParent = stage; }
-Group* defaultParent() { return gDefaultParent; }
+void setDefaultParent(Group* stage) {
+    gDefaultParent = stage;
+}
+Group* defaultParent() {
+    return gDefaultParent;
+}
 
-GroupPtr newGroup(Group* parent) { return place(parent, std::make_shared<Group>(), 0, 0); }
+GroupPtr newGroup(Group* parent) {
+    return place(parent, std::make_shared<Group>(), 0, 0);
+}
 std::shared_ptr<Container> newContainer(Group* parent, double w, double h) {
     return place(parent, std::make_shared<Container>(w, h), 0, 0);
 }
@@ -813,9 +940,10 @@ std::shared_ptr<Image> newSheetImage(Group* parent, ImageSheetPtr sheet, int fra
 std::shared_ptr<Sprite> newSprite(Group* parent, ImageSheetPtr sheet, std::vector<SpriteSequence> sequences) {
     return place(parent, std::make_shared<Sprite>(std::move(sheet), std::move(sequences)), 0, 0);
 }
-std::shared_ptr<Text> newText(Group* parent, std::string text, double x, double y, std::string font, double size,
-                              double wrapWidth, TextAlign align) {
-    return place(parent, std::make_shared<Text>(std::move(text), std::move(font), size, wrapWidth, align), x, y);
+std::shared_ptr<Text> newText(Group* parent, std::string text, double x, double y, std::string font,
+                              double size, double wrapWidth, TextAlign align) {
+    return place(parent, std::make_shared<Text>(std::move(text), std::move(font), size, wrapWidth, align), x,
+                 y);
 }
 std::shared_ptr<RectShape> newRect(Group* parent, double x, double y, double w, double h) {
     return place(parent, std::make_shared<RectShape>(w, h), x, y);
@@ -834,7 +962,9 @@ std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points) {
 std::shared_ptr<Polygon> newPolygon(Group* parent, double x, double y, std::vector<Point> vertices) {
     return place(parent, std::make_shared<Polygon>(std::move(vertices)), x, y);
 }
-std::shared_ptr<Mesh> newMesh(Group* parent) { return place(parent, std::make_shared<Mesh>(), 0, 0); }
+std::shared_ptr<Mesh> newMesh(Group* parent) {
+    return place(parent, std::make_shared<Mesh>(), 0, 0);
+}
 }  // namespace display
 
 }  // namespace engine

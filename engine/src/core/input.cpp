@@ -118,7 +118,8 @@ void Input::touch(TouchEvent::Phase phase, double x, double y, int id) {
 }
 
 void Input::recogniseTap(const TouchEvent& e, const Active& a) {
-    if (a.moved || std::hypot(e.x - a.xStart, e.y - a.yStart) > tapSlop || e.time - a.startTime > tapMaxMs) return;
+    if (a.moved || std::hypot(e.x - a.xStart, e.y - a.yStart) > tapSlop || e.time - a.startTime > tapMaxMs)
+        return;
     if (e.time - lastTapTime_ <= doubleTapMs && std::hypot(e.x - lastTapX_, e.y - lastTapY_) <= tapSlop * 3) {
         ++tapCount_;
     } else {

@@ -17,9 +17,15 @@ void print(std::string_view line) {
     std::fflush(stdout);
 }
 
-void setEnabled(bool on) { gEnabled = on; }
-bool enabled() { return gEnabled; }
+void setEnabled(bool on) {
+    gEnabled = on;
+}
+bool enabled() {
+    return gEnabled;
+}
 
-Sink setSink(Sink sink) { return std::exchange(gSink, std::move(sink)); }
+Sink setSink(Sink sink) {
+    return std::exchange(gSink, std::move(sink));
+}
 
 }  // namespace engine::console

@@ -8,11 +8,14 @@ namespace {
 std::uint64_t trianglesOf(const DisplayObject& o) {
     using K = DisplayObject::Kind;
     switch (o.kind()) {
-        case K::Text: return static_cast<const Text&>(o).text().empty() ? 0 : 2;
+        case K::Text:
+            return static_cast<const Text&>(o).text().empty() ? 0 : 2;
         case K::Image:
         case K::Sprite:
-        case K::Rect: return 2;
-        case K::RoundedRect: return 4 * 9;  // a fan over the four corner arcs
+        case K::Rect:
+            return 2;
+        case K::RoundedRect:
+            return 4 * 9;  // a fan over the four corner arcs
         case K::Circle: {
             const auto& c = static_cast<const Circle&>(o);
             return static_cast<std::uint64_t>(std::clamp(c.radius() / 2, 12.0, 64.0));
@@ -25,8 +28,10 @@ std::uint64_t trianglesOf(const DisplayObject& o) {
             const auto& p = static_cast<const Polygon&>(o);
             return p.vertices().size() > 2 ? p.vertices().size() - 2 : 0;
         }
-        case K::Mesh: return static_cast<const Mesh&>(o).indices.size() / 3;
-        default: return 0;
+        case K::Mesh:
+            return static_cast<const Mesh&>(o).indices.size() / 3;
+        default:
+            return 0;
     }
 }
 
@@ -35,14 +40,19 @@ std::uint64_t outlineTrianglesOf(const DisplayObject& o) {
     using K = DisplayObject::Kind;
     if (o.strokeWidth() <= 0 || o.strokeColor().a <= 0) return 0;
     switch (o.kind()) {
-        case K::Rect: return 2 * 4;
-        case K::RoundedRect: return 2 * 4 * 9;
-        case K::Circle: return 2 * static_cast<std::uint64_t>(std::clamp(static_cast<const Circle&>(o).radius() / 2, 12.0, 64.0));
+        case K::Rect:
+            return 2 * 4;
+        case K::RoundedRect:
+            return 2 * 4 * 9;
+        case K::Circle:
+            return 2 * static_cast<std::uint64_t>(
+                           std::clamp(static_cast<const Circle&>(o).radius() / 2, 12.0, 64.0));
         case K::Polygon: {
             const auto n = static_cast<const Polygon&>(o).vertices().size();
             return n > 2 ? 2 * n : 0;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -54,7 +64,8 @@ std::uint64_t textureOf(const DisplayObject& o) {
             const auto& t = static_cast<const Image&>(o).texture();
             return t ? t->id : 0;
         }
-        case K::Text: return 1ull << 62;  // texts share the glyph atlas
+        case K::Text:
+            return 1ull << 62;  // texts share the glyph atlas
         case K::Mesh: {
             const auto& t = static_cast<const Mesh&>(o).texture;
             return t ? t->id : 0;
@@ -70,8 +81,8 @@ std::uint64_t textureOf(const DisplayObject& o) {
 void NullRenderer::emit(State& s, std::uint64_t texture, const std::string& effect, BlendMode blend,
                         std::uint64_t triangles, std::uint64_t mask, bool countObject) {
     if (triangles == 0) return;
-    const bool same =
-        s.open && s.texture == texture && s.blend == blend && s.mask == mask && s.effect && *s.effect == effect;
+    const bool same = s.open && s.texture == texture && s.blend == blend && s.mask == mask && s.effect &&
+                      *s.effect == effect;
     if (!same) {
         ++stats_.drawCalls;
         if (s.texture != texture) ++stats_.textureBinds;  // a break alone binds nothing new

@@ -27,10 +27,11 @@ namespace {
 Viewport gViewport;
 
 class HeadlessPlatform final : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(const WindowSettings& s) {
-        viewport_ = fitContent(s.contentWidth, s.contentHeight, s.windowWidth > 0 ? s.windowWidth : s.contentWidth,
-                               s.windowHeight > 0 ? s.windowHeight : s.contentHeight);
+        viewport_ =
+            fitContent(s.contentWidth, s.contentHeight, s.windowWidth > 0 ? s.windowWidth : s.contentWidth,
+                       s.windowHeight > 0 ? s.windowHeight : s.contentHeight);
         setCurrentViewport(viewport_);
     }
     bool pumpEvents(Runtime&) override { return true; }
@@ -38,7 +39,7 @@ public:
     const Viewport& viewport() const override { return viewport_; }
     std::unique_ptr<Renderer> createRenderer() override { return std::make_unique<NullRenderer>(); }
 
-private:
+  private:
     Viewport viewport_;
 };
 }  // namespace
@@ -47,7 +48,11 @@ std::unique_ptr<Platform> createHeadlessPlatform(const WindowSettings& settings)
     return std::make_unique<HeadlessPlatform>(settings);
 }
 
-const Viewport& currentViewport() { return gViewport; }
-void setCurrentViewport(const Viewport& v) { gViewport = v; }
+const Viewport& currentViewport() {
+    return gViewport;
+}
+void setCurrentViewport(const Viewport& v) {
+    gViewport = v;
+}
 
 }  // namespace engine

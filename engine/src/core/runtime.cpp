@@ -31,9 +31,13 @@ void Runtime::setClock(std::unique_ptr<Clock> clock) {
     if (clock) clock_ = std::move(clock);
 }
 
-void Runtime::setFrameRate(int fps) { fps_ = fps > 0 ? fps : 30; }
+void Runtime::setFrameRate(int fps) {
+    fps_ = fps > 0 ? fps : 30;
+}
 
-void Runtime::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+void Runtime::setRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = std::move(r);
+}
 
 bool Runtime::reportError(const std::string& message, const std::string& trace) {
     ErrorEvent e{message, trace};
@@ -109,7 +113,8 @@ void Runtime::advance(double ms) {
     const double target = vc->nowMs() + ms;
     const double interval = frameInterval();
     // Frames fall on whole multiples of the frame interval (computed from the count: no drift).
-    std::uint64_t k = firstFrame_ ? 0 : static_cast<std::uint64_t>(std::llround(lastFrameTime_ / interval)) + 1;
+    std::uint64_t k =
+        firstFrame_ ? 0 : static_cast<std::uint64_t>(std::llround(lastFrameTime_ / interval)) + 1;
     while (static_cast<double>(k) * interval <= target + 1e-9) {
         vc->set(static_cast<double>(k) * interval);
         step();

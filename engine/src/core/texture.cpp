@@ -34,7 +34,8 @@ std::optional<Texture> decodeImageFile(const std::string& path) {
     t.pixels.resize(static_cast<std::size_t>(t.width) * t.height * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < t.height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
         std::copy(row, row + t.width * 4, t.pixels.begin() + static_cast<std::ptrdiff_t>(y) * t.width * 4);
     }
     SDL_UnlockSurface(rgba);

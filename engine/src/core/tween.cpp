@@ -111,30 +111,42 @@ void TweenManager::compact() {
     });
 }
 
-bool TweenManager::cancel(TweenId id) { return forEach([id](const Tween& t) { return t.id == id; }, Cancel) > 0; }
+bool TweenManager::cancel(TweenId id) {
+    return forEach([id](const Tween& t) { return t.id == id; }, Cancel) > 0;
+}
 int TweenManager::cancelTag(const std::string& tag) {
     return forEach([&](const Tween& t) { return t.p.tag == tag; }, Cancel);
 }
 int TweenManager::cancelTarget(const Animatable* target) {
     return forEach([&](const Tween& t) { return t.raw == target; }, Cancel);
 }
-int TweenManager::cancelAll() { return forEach([](const Tween&) { return true; }, Cancel); }
-bool TweenManager::pause(TweenId id) { return forEach([id](const Tween& t) { return t.id == id; }, Pause) > 0; }
+int TweenManager::cancelAll() {
+    return forEach([](const Tween&) { return true; }, Cancel);
+}
+bool TweenManager::pause(TweenId id) {
+    return forEach([id](const Tween& t) { return t.id == id; }, Pause) > 0;
+}
 int TweenManager::pauseTag(const std::string& tag) {
     return forEach([&](const Tween& t) { return t.p.tag == tag; }, Pause);
 }
 int TweenManager::pauseTarget(const Animatable* target) {
     return forEach([&](const Tween& t) { return t.raw == target; }, Pause);
 }
-int TweenManager::pauseAll() { return forEach([](const Tween&) { return true; }, Pause); }
-bool TweenManager::resume(TweenId id) { return forEach([id](const Tween& t) { return t.id == id; }, Resume) > 0; }
+int TweenManager::pauseAll() {
+    return forEach([](const Tween&) { return true; }, Pause);
+}
+bool TweenManager::resume(TweenId id) {
+    return forEach([id](const Tween& t) { return t.id == id; }, Resume) > 0;
+}
 int TweenManager::resumeTag(const std::string& tag) {
     return forEach([&](const Tween& t) { return t.p.tag == tag; }, Resume);
 }
 int TweenManager::resumeTarget(const Animatable* target) {
     return forEach([&](const Tween& t) { return t.raw == target; }, Resume);
 }
-int TweenManager::resumeAll() { return forEach([](const Tween&) { return true; }, Resume); }
+int TweenManager::resumeAll() {
+    return forEach([](const Tween&) { return true; }, Resume);
+}
 
 bool TweenManager::exists(TweenId id) const {
     auto it = byId_.find(id);
@@ -142,7 +154,8 @@ bool TweenManager::exists(TweenId id) const {
 }
 
 std::size_t TweenManager::size() const {
-    return static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Hot& h) { return !h.done; }));
+    return static_cast<std::size_t>(
+        std::count_if(hot_.begin(), hot_.end(), [](const Hot& h) { return !h.done; }));
 }
 
 void TweenManager::update(double nowMs) {
@@ -188,7 +201,8 @@ void TweenManager::update(double nowMs) {
             target->setProperty(p.key, p.start + (p.end - p.start) * e);
         }
         if (h.moreProps)
-            for (const auto& p : h.cold->moreProps) target->setProperty(p.key, p.start + (p.end - p.start) * e);
+            for (const auto& p : h.cold->moreProps)
+                target->setProperty(p.key, p.start + (p.end - p.start) * e);
         if (frac < 1.0) continue;
         ++h.iteration;
         Tween& cold = *h.cold;

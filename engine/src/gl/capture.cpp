@@ -9,9 +9,11 @@
 namespace engine {
 
 bool writePng(const std::string& path, const Pixmap& image) {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return false;
-    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
+    const int ok =
+        stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
     if (!ok) console::print("Cannot write the picture \"" + path + "\"");
     return ok != 0;
 }

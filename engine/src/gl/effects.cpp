@@ -24,8 +24,10 @@ bool registerFillEffect(FillEffectSpec spec) {
     auto& list = registry();
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.name == spec.name; });
     const std::string name = spec.name, source = spec.source;
-    if (it != list.end()) *it = std::move(spec);
-    else list.push_back(std::move(spec));
+    if (it != list.end())
+        *it = std::move(spec);
+    else
+        list.push_back(std::move(spec));
     ++gGeneration;
     if (Renderer* r = runtime().renderer()) return r->registerEffect(name, source);
     return true;
@@ -37,7 +39,11 @@ const FillEffectSpec* findFillEffect(const std::string& name) {
     return nullptr;
 }
 
-const std::vector<FillEffectSpec>& fillEffects() { return registry(); }
-unsigned fillEffectsGeneration() { return gGeneration; }
+const std::vector<FillEffectSpec>& fillEffects() {
+    return registry();
+}
+unsigned fillEffectsGeneration() {
+    return gGeneration;
+}
 
 }  // namespace engine

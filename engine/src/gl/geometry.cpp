@@ -24,12 +24,14 @@ void addQuad(Geometry& g, const Point c[4], const float uv[4], const Color color
             // Equal lengths along a diagonal (a parallelogram) keep q = 1; otherwise weight the ends.
             const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
             const double dist[4] = {d[0] * la, d[1] * lb, d[2] * la, d[3] * lb};
-            for (int i = 0; i < 4; ++i) q[i] = static_cast<float>((dist[i] + dist[(i + 2) % 4]) / dist[(i + 2) % 4]);
+            for (int i = 0; i < 4; ++i)
+                q[i] = static_cast<float>((dist[i] + dist[(i + 2) % 4]) / dist[(i + 2) % 4]);
         }
     }
     const std::uint32_t base = g.next();
     for (int i = 0; i < 4; ++i)
-        g.add(static_cast<float>(c[i].x), static_cast<float>(c[i].y), us[i] * q[i], vs[i] * q[i], colors[i], q[i]);
+        g.add(static_cast<float>(c[i].x), static_cast<float>(c[i].y), us[i] * q[i], vs[i] * q[i], colors[i],
+              q[i]);
     for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) g.indices.push_back(base + k);
 }
 
@@ -47,11 +49,13 @@ void addFan(Geometry& g, const std::vector<Point>& outline, Point centre) {
 }
 
 namespace {
-double cross(const Point& o, const Point& a, const Point& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(const Point& o, const Point& a, const Point& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c) {
     const double d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 }  // namespace
@@ -70,7 +74,8 @@ void addPolygon(Geometry& g, const std::vector<Point>& pts) {
     while (idx.size() > 3 && guard++ < n * n) {
         bool clipped = false;
         for (std::size_t i = 0; i < idx.size(); ++i) {
-            const std::uint32_t a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i], c = idx[(i + 1) % idx.size()];
+            const std::uint32_t a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i],
+                                c = idx[(i + 1) % idx.size()];
             if (cross(pts[a], pts[b], pts[c]) * sign <= 0) continue;  // reflex corner
             bool empty = true;
             for (std::uint32_t k : idx)
@@ -86,7 +91,8 @@ void addPolygon(Geometry& g, const std::vector<Point>& pts) {
         }
         if (!clipped) break;  // degenerate: fan the rest
     }
-    for (std::size_t i = 1; i + 1 < idx.size(); ++i) g.indices.insert(g.indices.end(), {base + idx[0], base + idx[i], base + idx[i + 1]});
+    for (std::size_t i = 1; i + 1 < idx.size(); ++i)
+        g.indices.insert(g.indices.end(), {base + idx[0], base + idx[i], base + idx[i + 1]});
 }
 
 void addPolyline(Geometry& g, const std::vector<Point>& pts, double width, bool closed, const Color& c) {

@@ -140,8 +140,8 @@ Affine localOf(const DisplayObject& o) {
 }
 
 inline Affine mul(const Affine& p, const Affine& o) {
-    return {p.a * o.a + p.c * o.b, p.b * o.a + p.d * o.b, p.a * o.c + p.c * o.d, p.b * o.c + p.d * o.d,
-            p.a * o.tx + p.c * o.ty + p.tx, p.b * o.tx + p.d * o.ty + p.ty};
+    return {p.a * o.a + p.c * o.b, p.b * o.a + p.d * o.b,          p.a * o.c + p.c * o.d,
+            p.b * o.c + p.d * o.d, p.a * o.tx + p.c * o.ty + p.tx, p.b * o.tx + p.d * o.ty + p.ty};
 }
 
 // Does the rectangle (own space) under `m` touch the view? Exact for unrotated transforms,
@@ -154,8 +154,10 @@ inline bool rectVisible(const Affine& m, double x0, double y0, double x1, double
         if (lx > hx) std::swap(lx, hx);
         if (ly > hy) std::swap(ly, hy);
     } else {
-        const double xs[4] = {m.a * x0 + m.c * y0, m.a * x1 + m.c * y0, m.a * x0 + m.c * y1, m.a * x1 + m.c * y1};
-        const double ys[4] = {m.b * x0 + m.d * y0, m.b * x1 + m.d * y0, m.b * x0 + m.d * y1, m.b * x1 + m.d * y1};
+        const double xs[4] = {m.a * x0 + m.c * y0, m.a * x1 + m.c * y0, m.a * x0 + m.c * y1,
+                              m.a * x1 + m.c * y1};
+        const double ys[4] = {m.b * x0 + m.d * y0, m.b * x1 + m.d * y0, m.b * x0 + m.d * y1,
+                              m.b * x1 + m.d * y1};
         lx = hx = xs[0], ly = hy = ys[0];
         for (int i = 1; i < 4; ++i) {
             lx = std::min(lx, xs[i]), hx = std::max(hx, xs[i]);
@@ -166,7 +168,9 @@ inline bool rectVisible(const Affine& m, double x0, double y0, double x1, double
     return lx <= view.xMax && hx >= view.xMin && ly <= view.yMax && hy >= view.yMin;
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 Color lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -197,8 +201,8 @@ struct GLRenderer::Impl {
     GLuint screenTex = 0;
     GLuint scratchFbo = 0;
 
-    std::vector<Program> programs;                 // 0: no effect
-    std::map<std::string, int> programByEffect;    // effect name -> program (-1: failed)
+    std::vector<Program> programs;               // 0: no effect
+    std::map<std::string, int> programByEffect;  // effect name -> program (-1: failed)
     unsigned effectsGeneration = ~0u;
 
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -267,7 +271,9 @@ struct GLRenderer::Impl {
         return s;
     }
 
-    std::string version() const { return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n"; }
+    std::string version() const {
+        return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    }
 
     // Builds a program for an effect source; -1 with `log` set when it does not compile.
     // Builds a program; an empty effect source gives the plain one (no effect).
@@ -279,8 +285,10 @@ struct GLRenderer::Impl {
             defines += "#define param_" + params[i] + " params." + comps[i] + "\n";
         GLuint vs = compile(GL_VERTEX_SHADER, version() + kVertexBody, log);
         if (!vs) return -1;
-        const std::string body = effectSource.empty() && !masked ? std::string(kPlainMain)
-                                 : (effectSource.empty() ? std::string(kPlainEffect) : effectSource) + "\n" + fragmentMain(masked);
+        const std::string body = effectSource.empty() && !masked
+                                     ? std::string(kPlainMain)
+                                     : (effectSource.empty() ? std::string(kPlainEffect) : effectSource) +
+                                           "\n" + fragmentMain(masked);
         GLuint fs = compile(GL_FRAGMENT_SHADER, version() + kFragmentHead + defines + body, log);
         if (!fs) {
             glDeleteShader(vs);
@@ -375,7 +383,8 @@ struct GLRenderer::Impl {
         if (!have) {
             // Start transparent rather than undefined.
             std::vector<std::uint8_t> zero(t->bytes(), 0);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            zero.data());
         }
         t->backendHandle = id;
         t->dirty = false;
@@ -399,7 +408,8 @@ struct GLRenderer::Impl {
             if (t->pixels.size() >= t->bytes()) {
                 const auto px = premultiplied(*t);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                px.data());
             }
             t->dirty = false;
         }
@@ -461,13 +471,14 @@ struct GLRenderer::Impl {
         const double shown = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
         const double scale = std::clamp(std::ceil(shown * 4 - 0.01) / 4, 1.0, 4.0);
         char num[80];
-        std::snprintf(num, sizeof num, "|%g|%g|%d|%g|%u", t.fontSize(), t.wrapWidth(), static_cast<int>(t.align()), scale,
-                      atlasGeneration);
+        std::snprintf(num, sizeof num, "|%g|%g|%d|%g|%u", t.fontSize(), t.wrapWidth(),
+                      static_cast<int>(t.align()), scale, atlasGeneration);
         std::string key = t.text() + '\x1f' + t.font() + num;
         auto& mt = const_cast<Text&>(t);
         if (mt.cache && !mt.cache->released && mt.cacheKey == key) return;
         mt.cacheKey = key;
-        fonts::RasterText r = fonts::rasterise(t.text(), t.font(), t.fontSize(), t.wrapWidth(), t.align(), scale);
+        fonts::RasterText r =
+            fonts::rasterise(t.text(), t.font(), t.fontSize(), t.wrapWidth(), t.align(), scale);
         if (r.width <= 0 || r.height <= 0) {
             mt.cache.reset();
             return;
@@ -489,7 +500,8 @@ struct GLRenderer::Impl {
         }
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(page->tex->backendHandle));
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, r.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        r.pixels.data());
         mt.cache = page->tex;
         const float s = static_cast<float>(kAtlasSize);
         mt.cacheUV = {x / s, y / s, (x + r.width) / s, (y + r.height) / s};
@@ -549,10 +561,11 @@ struct GLRenderer::Impl {
         glViewport(0, 0, target.w, target.h);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
                      GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                     idx.data(), GL_STREAM_DRAW);
         glEnable(GL_BLEND);
         const float time = static_cast<float>(runtime().now() / 1000.0);
         int curProgram = -1, scissor = -2;
@@ -581,10 +594,19 @@ struct GLRenderer::Impl {
             if (!curBlend || *curBlend != c.key.blend) {
                 curBlend = c.key.blend;
                 switch (c.key.blend) {
-                    case BlendMode::Normal: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-                    case BlendMode::Add: glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-                    case BlendMode::Screen: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-                    case BlendMode::Multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+                    case BlendMode::Normal:
+                        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                        break;
+                    case BlendMode::Add:
+                        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                        break;
+                    case BlendMode::Screen:
+                        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                        break;
+                    case BlendMode::Multiply:
+                        glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                            GL_ONE_MINUS_SRC_ALPHA);
+                        break;
                 }
             }
             if (c.scissor != scissor) {
@@ -597,8 +619,9 @@ struct GLRenderer::Impl {
                     glScissor(r.x, r.y, r.w, r.h);
                 }
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.first) * sizeof(std::uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.first) * sizeof(std::uint32_t)));
             ++stats.drawCalls;
             stats.triangles += c.count / 3;
         }
@@ -634,7 +657,8 @@ struct GLRenderer::Impl {
             e.tallest = std::max(e.tallest, e.yMax[i] - e.yMin[i]);
             e.byTop.push_back(static_cast<std::uint32_t>(i));
         }
-        std::sort(e.byTop.begin(), e.byTop.end(), [&](std::uint32_t a, std::uint32_t b) { return e.yMin[a] < e.yMin[b]; });
+        std::sort(e.byTop.begin(), e.byTop.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return e.yMin[a] < e.yMin[b]; });
         e.tops.resize(e.byTop.size());
         for (std::size_t k = 0; k < e.byTop.size(); ++k) e.tops[k] = e.yMin[e.byTop[k]];
         e.built = true;
@@ -644,7 +668,8 @@ struct GLRenderer::Impl {
     // group has no usable index this frame (it changed since the last one, or is small).
     const std::vector<std::uint32_t>* visibleChildren(const Group& g, const Affine& m) {
         if (g.numChildren() < kIndexMin) return nullptr;
-        if (indexes.size() > 256) std::erase_if(indexes, [](const auto& kv) { return kv.second.group.expired(); });
+        if (indexes.size() > 256)
+            std::erase_if(indexes, [](const auto& kv) { return kv.second.group.expired(); });
         ChildIndex& e = indexes[&g];
         if (e.group.lock().get() != &g || e.revision != g.revision()) {
             // New, or changed since last frame: scan it this time, index it once it holds still.
@@ -662,7 +687,8 @@ struct GLRenderer::Impl {
         visibleScratch.clear();
         for (auto it = from; it < to; ++it) {
             const std::uint32_t i = e.byTop[static_cast<std::size_t>(it - e.tops.begin())];
-            if (e.yMax[i] >= qy0 - 1 && e.xMin[i] <= qx1 + 1 && e.xMax[i] >= qx0 - 1) visibleScratch.push_back(i);
+            if (e.yMax[i] >= qy0 - 1 && e.xMin[i] <= qx1 + 1 && e.xMax[i] >= qx0 - 1)
+                visibleScratch.push_back(i);
         }
         std::sort(visibleScratch.begin(), visibleScratch.end());
         return &visibleScratch;
@@ -684,8 +710,10 @@ struct GLRenderer::Impl {
             const int saved = curScissor;
             if (g.clips()) {
                 const Bounds cb = transformBounds(m, static_cast<const Container&>(g).clipBounds());
-                int x0 = static_cast<int>(std::floor(cb.xMin + 0.5)), y0 = static_cast<int>(std::floor(cb.yMin + 0.5));
-                int x1 = static_cast<int>(std::floor(cb.xMax + 0.5)), y1 = static_cast<int>(std::floor(cb.yMax + 0.5));
+                int x0 = static_cast<int>(std::floor(cb.xMin + 0.5)),
+                    y0 = static_cast<int>(std::floor(cb.yMin + 0.5));
+                int x1 = static_cast<int>(std::floor(cb.xMax + 0.5)),
+                    y1 = static_cast<int>(std::floor(cb.yMax + 0.5));
                 if (curScissor >= 0) {
                     const IRect& p = scissors[static_cast<std::size_t>(curScissor)];
                     x0 = std::max(x0, p.x), y0 = std::max(y0, p.y);
@@ -733,10 +761,18 @@ struct GLRenderer::Impl {
             float t = 0;
             using D = Gradient::Direction;
             switch (grad->direction) {
-                case D::Down: t = h > 0 ? static_cast<float>((v.y - y0) / h) : 0; break;
-                case D::Up: t = h > 0 ? static_cast<float>(1 - (v.y - y0) / h) : 0; break;
-                case D::Right: t = w > 0 ? static_cast<float>((v.x - x0) / w) : 0; break;
-                case D::Left: t = w > 0 ? static_cast<float>(1 - (v.x - x0) / w) : 0; break;
+                case D::Down:
+                    t = h > 0 ? static_cast<float>((v.y - y0) / h) : 0;
+                    break;
+                case D::Up:
+                    t = h > 0 ? static_cast<float>(1 - (v.y - y0) / h) : 0;
+                    break;
+                case D::Right:
+                    t = w > 0 ? static_cast<float>((v.x - x0) / w) : 0;
+                    break;
+                case D::Left:
+                    t = w > 0 ? static_cast<float>(1 - (v.x - x0) / w) : 0;
+                    break;
             }
             Color c = lerp(grad->from, grad->to, std::clamp(t, 0.0f, 1.0f));
             c.a *= fill.a;
@@ -767,7 +803,8 @@ struct GLRenderer::Impl {
         geo.clear();
         const double w = o.width(), h = o.height();
         const double x0 = -o.anchorX() * w, y0 = -o.anchorY() * h, x1 = x0 + w, y1 = y0 + h;
-        if (culling && (o.kind() == K::Image || o.kind() == K::Sprite || o.kind() == K::Rect || o.kind() == K::Text)) {
+        if (culling &&
+            (o.kind() == K::Image || o.kind() == K::Sprite || o.kind() == K::Rect || o.kind() == K::Text)) {
             // Most of a map is off screen: reject before building anything.
             const bool bent = o.hasCornerOffsets();
             const Bounds local = bent ? o.ownBounds() : Bounds{x0, y0, x1, y1};
@@ -781,7 +818,8 @@ struct GLRenderer::Impl {
         if (o.mask() && makeMask(*o.mask(), m, own)) mask = &own;
         TexturePtr tex;
         const auto& off = o.cornerOffsets();
-        auto quad = [&](double qx0, double qy0, double qx1, double qy1, const std::array<float, 4>& uv, bool bend) {
+        auto quad = [&](double qx0, double qy0, double qx1, double qy1, const std::array<float, 4>& uv,
+                        bool bend) {
             Point c[4] = {{qx0, qy0}, {qx0, qy1}, {qx1, qy1}, {qx1, qy0}};
             if (bend)
                 for (int i = 0; i < 4; ++i) c[i] = {c[i].x + off[2 * i], c[i].y + off[2 * i + 1]};
@@ -830,7 +868,8 @@ struct GLRenderer::Impl {
             case K::RoundedRect: {
                 const auto& rr = static_cast<const RoundedRect&>(o);
                 tex = rr.fillTexture;
-                gl::addFan(geo, gl::roundedRectOutline(x0, y0, x1, y1, rr.radius()), {(x0 + x1) / 2, (y0 + y1) / 2});
+                gl::addFan(geo, gl::roundedRectOutline(x0, y0, x1, y1, rr.radius()),
+                           {(x0 + x1) / 2, (y0 + y1) / 2});
                 fillColours(geo, o, x0, y0, x1, y1);
                 textureUVs(geo, x0, y0, x1, y1);
                 break;
@@ -877,13 +916,15 @@ struct GLRenderer::Impl {
                 geo.indices.resize(geo.indices.size() / 3 * 3);
                 break;
             }
-            default: return;
+            default:
+                return;
         }
         // Outlines of shapes.
         if (o.strokeWidth() > 0 && o.strokeColor().a > 0 && o.kind() != K::Line && o.kind() != K::Mesh &&
             o.kind() != K::Image && o.kind() != K::Sprite && o.kind() != K::Text) {
             std::vector<Point> outline;
-            if (o.kind() == K::Rect) outline = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            if (o.kind() == K::Rect)
+                outline = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
             else if (o.kind() == K::RoundedRect)
                 outline = gl::roundedRectOutline(x0, y0, x1, y1, static_cast<const RoundedRect&>(o).radius());
             else if (o.kind() == K::Circle) {
@@ -891,7 +932,8 @@ struct GLRenderer::Impl {
                 const Bounds b = c.ownBounds();
                 outline = gl::circleOutline((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, c.radius(),
                                             static_cast<int>(std::clamp(c.radius() / 2, 12.0, 64.0)));
-            } else if (o.kind() == K::Polygon) outline = scratchPts;
+            } else if (o.kind() == K::Polygon)
+                outline = scratchPts;
             submit(o, geo, tex, m, alpha, mask);
             geo.clear();
             gl::addPolyline(geo, outline, o.strokeWidth(), true, o.strokeColor());
@@ -902,8 +944,8 @@ struct GLRenderer::Impl {
         submit(o, geo, tex, m, alpha, mask);
     }
 
-    void submit(const DisplayObject& o, const gl::Geometry& g, const TexturePtr& tex, const Affine& m, float alpha,
-                const MaskRef* mask, bool countObject = true) {
+    void submit(const DisplayObject& o, const gl::Geometry& g, const TexturePtr& tex, const Affine& m,
+                float alpha, const MaskRef* mask, bool countObject = true) {
         if (g.indices.empty()) return;
         if (culling && !onScreen(g, m)) {
             ++stats.culled;
@@ -945,8 +987,10 @@ struct GLRenderer::Impl {
         glViewport(0, 0, t.w, t.h);
         glDisable(GL_SCISSOR_TEST);
         const float a = clear.a;
-        if (premultiply) glClearColor(clear.r * a, clear.g * a, clear.b * a, a);
-        else glClearColor(clear.r, clear.g, clear.b, clear.a);
+        if (premultiply)
+            glClearColor(clear.r * a, clear.g * a, clear.b * a, a);
+        else
+            glClearColor(clear.r, clear.g, clear.b, clear.a);
         glClear(GL_COLOR_BUFFER_BIT);
         targetW = t.w;
         targetH = t.h;
@@ -955,7 +999,8 @@ struct GLRenderer::Impl {
     }
 
     // Draws `root` (with `toTarget` applied above it) into a texture of its own; returns the FBO target.
-    void renderToTexture(const TexturePtr& tex, const DisplayObject& root, const Affine& toTarget, const Color& bg) {
+    void renderToTexture(const TexturePtr& tex, const DisplayObject& root, const Affine& toTarget,
+                         const Color& bg) {
         GLuint id = textureId(tex);
         if (!id) return;
         if (!scratchFbo) glGenFramebuffers(1, &scratchFbo);
@@ -979,7 +1024,8 @@ struct GLRenderer::Impl {
             if (!c || !c->needsRender() || c->texture()->released) continue;
             const auto& tex = c->texture();
             if (tex->backendHandle == 0 || !tracked.count(tex->id)) allocate(tex, false);
-            renderToTexture(tex, *c->canvas(), Affine{1, 0, 0, 1, c->width() / 2.0, c->height() / 2.0}, c->background);
+            renderToTexture(tex, *c->canvas(), Affine{1, 0, 0, 1, c->width() / 2.0, c->height() / 2.0},
+                            c->background);
             c->markRendered();
         }
         std::erase_if(pending, [](const auto& w) { return w.expired(); });
@@ -1001,7 +1047,8 @@ struct GLRenderer::Impl {
             if (opaque) {
                 p[3] = 255;
             } else if (p[3] > 0 && p[3] < 255) {
-                for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255, (p[k] * 255 + p[3] / 2) / p[3]));
+                for (int k = 0; k < 3; ++k)
+                    p[k] = static_cast<std::uint8_t>(std::min(255, (p[k] * 255 + p[3] / 2) / p[3]));
             }
         }
         return glGetError() == GL_NO_ERROR;
@@ -1027,7 +1074,8 @@ GLRenderer::GLRenderer(std::shared_ptr<bool> contextAlive, bool gles) : impl_(st
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mu)));
     glEnableVertexAttribArray(4);
@@ -1076,7 +1124,9 @@ void GLRenderer::render(Group& root) {
     d.flush(d.screen);
 }
 
-const DrawStats& GLRenderer::stats() const { return impl_->stats; }
+const DrawStats& GLRenderer::stats() const {
+    return impl_->stats;
+}
 
 bool GLRenderer::readPixels(Pixmap& out, const DisplayObject* subtree) {
     Impl& d = *impl_;
@@ -1091,8 +1141,9 @@ bool GLRenderer::readPixels(Pixmap& out, const DisplayObject* subtree) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (w > maxSize || h > maxSize) {
-        console::print("Capture: " + std::to_string(w) + " x " + std::to_string(h) + " is larger than this GL can draw (" +
-                       std::to_string(maxSize) + "); scale the object down first");
+        console::print("Capture: " + std::to_string(w) + " x " + std::to_string(h) +
+                       " is larger than this GL can draw (" + std::to_string(maxSize) +
+                       "); scale the object down first");
         return false;
     }
     auto tex = makeTexture(w, h, {}, "capture");
@@ -1106,7 +1157,8 @@ bool GLRenderer::readPixels(Pixmap& out, const DisplayObject* subtree) {
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(tex->backendHandle), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           static_cast<GLuint>(tex->backendHandle), 0);
     const bool ok = d.read({fbo, w, h}, out, false);
     glDeleteFramebuffers(1, &fbo);
     d.forget(tex->id);
@@ -1130,7 +1182,8 @@ bool GLRenderer::registerEffect(const std::string& name, const std::string& frag
     Impl& d = *impl_;
     const FillEffectSpec* spec = findFillEffect(name);
     std::string log;
-    const int id = d.buildProgram(fragmentSource, spec ? spec->params : std::vector<std::string>{}, false, log);
+    const int id =
+        d.buildProgram(fragmentSource, spec ? spec->params : std::vector<std::string>{}, false, log);
     if (id < 0) {
         console::print("Fill effect \"" + name + "\" does not compile: " + log);
         return false;
@@ -1153,20 +1206,29 @@ void GLRenderer::blitToWindow(int drawableW, int drawableH) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     // Our rows are stored top first; the window's are bottom first.
-    glBlitFramebuffer(0, 0, d.screen.w, d.screen.h, 0, drawableH, drawableW, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, d.screen.w, d.screen.h, 0, drawableH, drawableW, 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLRenderer::finish() { glFinish(); }
+void GLRenderer::finish() {
+    glFinish();
+}
 
-void GLRenderer::setBatching(bool on) { impl_->batching = on; }
-void GLRenderer::setCulling(bool on) { impl_->culling = on; }
+void GLRenderer::setBatching(bool on) {
+    impl_->batching = on;
+}
+void GLRenderer::setCulling(bool on) {
+    impl_->culling = on;
+}
 
 std::size_t GLRenderer::gpuBytes() const {
     return impl_->textureBytes + static_cast<std::size_t>(impl_->screen.w) * impl_->screen.h * 4;
 }
 
-GLRenderer* asGL(Renderer* r) { return dynamic_cast<GLRenderer*>(r); }
+GLRenderer* asGL(Renderer* r) {
+    return dynamic_cast<GLRenderer*>(r);
+}
 
 bool isLive(const GLRenderer* r) {
     const auto& l = liveRenderers();

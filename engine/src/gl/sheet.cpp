@@ -18,7 +18,8 @@ int intField(const nlohmann::json& j, const char* key, int fallback = 0) {
 }  // namespace
 
 namespace {
-bool parseDescriptor(const std::string& jsonText, ImageSheet& out, int& contentW, int& contentH, std::string& error) {
+bool parseDescriptor(const std::string& jsonText, ImageSheet& out, int& contentW, int& contentH,
+                     std::string& error) {
     const nlohmann::json d = nlohmann::json::parse(jsonText, nullptr, false);
     if (d.is_discarded() || !d.is_object()) {
         error = "the descriptor is not a JSON object";
@@ -32,7 +33,8 @@ bool parseDescriptor(const std::string& jsonText, ImageSheet& out, int& contentW
     out.frames.clear();
     out.byName.clear();
     for (const auto& f : *frames) {
-        if (!f.is_object() || !f.contains("x") || !f.contains("y") || !f.contains("width") || !f.contains("height")) {
+        if (!f.is_object() || !f.contains("x") || !f.contains("y") || !f.contains("width") ||
+            !f.contains("height")) {
             error = "frame " + std::to_string(out.frames.size() + 1) + " lacks x, y, width or height";
             return false;
         }
@@ -55,7 +57,8 @@ bool parseDescriptor(const std::string& jsonText, ImageSheet& out, int& contentW
             const int i = static_cast<int>(pos.get<double>()) - 1;
             if (i < 0 || i >= static_cast<int>(out.frames.size())) continue;
             out.byName[name] = i;
-            if (out.frames[static_cast<std::size_t>(i)].name.empty()) out.frames[static_cast<std::size_t>(i)].name = name;
+            if (out.frames[static_cast<std::size_t>(i)].name.empty())
+                out.frames[static_cast<std::size_t>(i)].name = name;
         }
     }
     // The size the rectangles were measured against, to rescale them to the real picture.
@@ -97,13 +100,15 @@ ImageSheetPtr loadImageSheet(const std::string& picturePath, const std::string& 
     sheet->texture = textures().load(picturePath);
     if (!sheet->texture) return nullptr;
     if (cw > 0 && ch > 0 && (sheet->texture->width != cw || sheet->texture->height != ch))
-        console::print("Image sheet \"" + descriptorPath + "\": the picture is not the size its descriptor gives");
+        console::print("Image sheet \"" + descriptorPath +
+                       "\": the picture is not the size its descriptor gives");
     return sheet;
 }
 
 ImageSheetPtr loadImageSheet(const std::string& picturePath) {
     std::string desc = picturePath;
-    if (auto dot = desc.find_last_of('.'); dot != std::string::npos && desc.find('/', dot) == std::string::npos)
+    if (auto dot = desc.find_last_of('.');
+        dot != std::string::npos && desc.find('/', dot) == std::string::npos)
         desc.resize(dot);
     return loadImageSheet(picturePath, desc + ".json");
 }
@@ -128,7 +133,8 @@ ImageSheetPtr makeGridSheet(TexturePtr texture, int frameWidth, int frameHeight,
 
 TexturePtr frameTexture(const ImageSheet& sheet, int frame) {
     const TexturePtr& t = sheet.texture;
-    if (!t || frame < 0 || frame >= static_cast<int>(sheet.frames.size()) || t->pixels.size() < t->bytes()) return nullptr;
+    if (!t || frame < 0 || frame >= static_cast<int>(sheet.frames.size()) || t->pixels.size() < t->bytes())
+        return nullptr;
     const SheetFrame& f = sheet.frames[static_cast<std::size_t>(frame)];
     const int x0 = std::clamp(f.x, 0, t->width), y0 = std::clamp(f.y, 0, t->height);
     const int w = std::min(f.width, t->width - x0), h = std::min(f.height, t->height - y0);
@@ -136,7 +142,8 @@ TexturePtr frameTexture(const ImageSheet& sheet, int frame) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         const auto* src = t->pixels.data() + (static_cast<std::size_t>(y0 + y) * t->width + x0) * 4;
-        std::copy(src, src + static_cast<std::size_t>(w) * 4, px.data() + static_cast<std::size_t>(y) * w * 4);
+        std::copy(src, src + static_cast<std::size_t>(w) * 4,
+                  px.data() + static_cast<std::size_t>(y) * w * 4);
     }
     auto out = makeTexture(w, h, std::move(px), t->key + "#" + std::to_string(frame + 1));
     out->linearFilter = t->linearFilter;

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/json.hpp"
 #include "engine/files.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
 #include "engine/random.hpp"
@@ -40,7 +40,9 @@ void ensureFrameTask() {
     });
 }
 
-float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
+float clamp01(double v) {
+    return static_cast<float>(std::clamp(v, 0.0, 1.0));
+}
 }  // namespace
 
 double EmitterParams::effectiveRate() const {
@@ -75,7 +77,9 @@ void Emitter::stop() {
     state_ = State::Stopped;
 }
 
-void Emitter::pause() { state_ = State::Paused; }
+void Emitter::pause() {
+    state_ = State::Paused;
+}
 
 void Emitter::setEmitInto(Group* group) {
     // A group that no shared pointer owns cannot be watched: the particles then stay in the emitter's space.
@@ -156,15 +160,16 @@ void Emitter::emitOne(const Affine& toSpace) {
     const double s1 = e.finishSize < 0 ? s0 : std::max(0.0, var(e.finishSize, e.finishSizeVariance));
     p.size = s0;
     p.deltaSize = (s1 - s0) / p.timeToLive;
-    const double r0 = var(e.rotationStart, e.rotationStartVariance), r1 = var(e.rotationEnd, e.rotationEndVariance);
+    const double r0 = var(e.rotationStart, e.rotationStartVariance),
+                 r1 = var(e.rotationEnd, e.rotationEndVariance);
     p.rotation = r0;
     p.deltaRotation = (r1 - r0) / p.timeToLive;
-    const double c0[4] = {var(e.startColour.r, e.startColourVariance.r), var(e.startColour.g, e.startColourVariance.g),
-                          var(e.startColour.b, e.startColourVariance.b), var(e.startColour.a, e.startColourVariance.a)};
-    const double c1[4] = {var(e.finishColour.r, e.finishColourVariance.r),
-                          var(e.finishColour.g, e.finishColourVariance.g),
-                          var(e.finishColour.b, e.finishColourVariance.b),
-                          var(e.finishColour.a, e.finishColourVariance.a)};
+    const double c0[4] = {
+        var(e.startColour.r, e.startColourVariance.r), var(e.startColour.g, e.startColourVariance.g),
+        var(e.startColour.b, e.startColourVariance.b), var(e.startColour.a, e.startColourVariance.a)};
+    const double c1[4] = {
+        var(e.finishColour.r, e.finishColourVariance.r), var(e.finishColour.g, e.finishColourVariance.g),
+        var(e.finishColour.b, e.finishColourVariance.b), var(e.finishColour.a, e.finishColourVariance.a)};
     p.r = clamp01(c0[0]), p.g = clamp01(c0[1]), p.b = clamp01(c0[2]), p.a = clamp01(c0[3]);
     p.dr = static_cast<float>((clamp01(c1[0]) - p.r) / p.timeToLive);
     p.dg = static_cast<float>((clamp01(c1[1]) - p.g) / p.timeToLive);
@@ -193,8 +198,10 @@ void Emitter::update(double dt) {
         if (e.type == EmitterParams::Type::Gravity) {
             double rx = p.x - p.sx, ry = p.y - p.sy;
             const double len = std::hypot(rx, ry);
-            if (len > 0) rx /= len, ry /= len;
-            else rx = ry = 0;
+            if (len > 0)
+                rx /= len, ry /= len;
+            else
+                rx = ry = 0;
             // Tangential: anticlockwise on screen (y down) is (ry, -rx).
             const double ax = gx + rx * p.radialAccel + ry * p.tangentialAccel;
             const double ay = gy + ry * p.radialAccel - rx * p.tangentialAccel;
@@ -258,10 +265,14 @@ void Emitter::rebuildMesh() {
             const auto base = static_cast<std::uint32_t>(vertices.size());
             // Corners (-h,-h) (h,-h) (h,h) (-h,h) turned clockwise on screen by `rotation`.
             const double cx = c.x, cy = c.y;
-            vertices.push_back({static_cast<float>(cx - cs + sn), static_cast<float>(cy - sn - cs), 0, 0, col});
-            vertices.push_back({static_cast<float>(cx + cs + sn), static_cast<float>(cy + sn - cs), 1, 0, col});
-            vertices.push_back({static_cast<float>(cx + cs - sn), static_cast<float>(cy + sn + cs), 1, 1, col});
-            vertices.push_back({static_cast<float>(cx - cs - sn), static_cast<float>(cy - sn + cs), 0, 1, col});
+            vertices.push_back(
+                {static_cast<float>(cx - cs + sn), static_cast<float>(cy - sn - cs), 0, 0, col});
+            vertices.push_back(
+                {static_cast<float>(cx + cs + sn), static_cast<float>(cy + sn - cs), 1, 0, col});
+            vertices.push_back(
+                {static_cast<float>(cx + cs - sn), static_cast<float>(cy + sn + cs), 1, 1, col});
+            vertices.push_back(
+                {static_cast<float>(cx - cs - sn), static_cast<float>(cy - sn + cs), 0, 1, col});
             indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
@@ -308,8 +319,10 @@ std::optional<EmitterParams> parseEffect(std::string_view text, std::string* err
     EmitterParams e;
     if (const auto* t = json::find(o, "emitterType"); t && !t->is_null()) {
         const std::string s = t->is_string() ? t->get<std::string>() : "";
-        if (s == "gravity") e.type = EmitterParams::Type::Gravity;
-        else if (s == "radial") e.type = EmitterParams::Type::Radial;
+        if (s == "gravity")
+            e.type = EmitterParams::Type::Gravity;
+        else if (s == "radial")
+            e.type = EmitterParams::Type::Radial;
         else {
             if (error) *error = "\"emitterType\" must be \"gravity\" or \"radial\"";
             return std::nullopt;
@@ -359,10 +372,14 @@ std::optional<EmitterParams> parseEffect(std::string_view text, std::string* err
     if (!ok) return std::nullopt;
     if (const auto* b = json::find(o, "blendMode"); b && !b->is_null()) {
         const std::string s = b->is_string() ? b->get<std::string>() : "";
-        if (s == "normal") e.blendMode = BlendMode::Normal;
-        else if (s == "add") e.blendMode = BlendMode::Add;
-        else if (s == "screen") e.blendMode = BlendMode::Screen;
-        else if (s == "multiply") e.blendMode = BlendMode::Multiply;
+        if (s == "normal")
+            e.blendMode = BlendMode::Normal;
+        else if (s == "add")
+            e.blendMode = BlendMode::Add;
+        else if (s == "screen")
+            e.blendMode = BlendMode::Screen;
+        else if (s == "multiply")
+            e.blendMode = BlendMode::Multiply;
         else {
             if (error) *error = "\"blendMode\" must be normal, add, screen or multiply";
             return std::nullopt;

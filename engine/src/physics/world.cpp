@@ -13,7 +13,9 @@ namespace engine::physics {
 namespace {
 constexpr double kDeg = 180.0 / std::numbers::pi;
 
-b2Body* raw(void* p) { return static_cast<b2Body*>(p); }
+b2Body* raw(void* p) {
+    return static_cast<b2Body*>(p);
+}
 
 struct QueuedEvent {
     CollisionEvent::Phase phase;
@@ -40,7 +42,8 @@ struct World::Impl : b2ContactListener {
         Body* a = bodyOf(c->GetFixtureA());
         Body* b = bodyOf(c->GetFixtureB());
         if (!a || !b) return;
-        if (phase == CollisionEvent::Phase::PreSolve && a->preCollision.empty() && b->preCollision.empty()) return;
+        if (phase == CollisionEvent::Phase::PreSolve && a->preCollision.empty() && b->preCollision.empty())
+            return;
         QueuedEvent e{phase, a->shared_from_this(), b->shared_from_this(), indexOf(c->GetFixtureA()),
                       indexOf(c->GetFixtureB())};
         b2WorldManifold m;
@@ -60,9 +63,15 @@ struct World::Impl : b2ContactListener {
 
 Body::~Body() = default;
 
-double Body::x() const { return body_ ? raw(body_)->GetPosition().x * scale_ : lastX_; }
-double Body::y() const { return body_ ? raw(body_)->GetPosition().y * scale_ : lastY_; }
-double Body::rotation() const { return body_ ? raw(body_)->GetAngle() * kDeg : lastRot_; }
+double Body::x() const {
+    return body_ ? raw(body_)->GetPosition().x * scale_ : lastX_;
+}
+double Body::y() const {
+    return body_ ? raw(body_)->GetPosition().y * scale_ : lastY_;
+}
+double Body::rotation() const {
+    return body_ ? raw(body_)->GetAngle() * kDeg : lastRot_;
+}
 
 void Body::setPosition(double x, double y) {
     if (!body_) return;
@@ -81,7 +90,9 @@ void Body::setRotation(double degrees) {
 }
 
 void Body::setLinearVelocity(double vx, double vy) {
-    if (body_) raw(body_)->SetLinearVelocity(b2Vec2(static_cast<float>(vx / scale_), static_cast<float>(vy / scale_)));
+    if (body_)
+        raw(body_)->SetLinearVelocity(
+            b2Vec2(static_cast<float>(vx / scale_), static_cast<float>(vy / scale_)));
 }
 Point Body::linearVelocity() const {
     if (!body_) return {};
@@ -91,19 +102,28 @@ Point Body::linearVelocity() const {
 void Body::setAngularVelocity(double dps) {
     if (body_) raw(body_)->SetAngularVelocity(static_cast<float>(dps / kDeg));
 }
-double Body::angularVelocity() const { return body_ ? raw(body_)->GetAngularVelocity() * kDeg : 0; }
+double Body::angularVelocity() const {
+    return body_ ? raw(body_)->GetAngularVelocity() * kDeg : 0;
+}
 void Body::applyLinearImpulse(double ix, double iy) {
-    if (body_) raw(body_)->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(ix / scale_), static_cast<float>(iy / scale_)), true);
+    if (body_)
+        raw(body_)->ApplyLinearImpulseToCenter(
+            b2Vec2(static_cast<float>(ix / scale_), static_cast<float>(iy / scale_)), true);
 }
 void Body::applyLinearImpulse(double ix, double iy, double px, double py) {
     if (body_)
-        raw(body_)->ApplyLinearImpulse(b2Vec2(static_cast<float>(ix / scale_), static_cast<float>(iy / scale_)),
-                                       b2Vec2(static_cast<float>(px / scale_), static_cast<float>(py / scale_)), true);
+        raw(body_)->ApplyLinearImpulse(
+            b2Vec2(static_cast<float>(ix / scale_), static_cast<float>(iy / scale_)),
+            b2Vec2(static_cast<float>(px / scale_), static_cast<float>(py / scale_)), true);
 }
 void Body::applyForce(double fx, double fy) {
-    if (body_) raw(body_)->ApplyForceToCenter(b2Vec2(static_cast<float>(fx / scale_), static_cast<float>(fy / scale_)), true);
+    if (body_)
+        raw(body_)->ApplyForceToCenter(
+            b2Vec2(static_cast<float>(fx / scale_), static_cast<float>(fy / scale_)), true);
 }
-double Body::mass() const { return body_ ? raw(body_)->GetMass() : 0; }
+double Body::mass() const {
+    return body_ ? raw(body_)->GetMass() : 0;
+}
 
 void Body::setSensor(bool sensor) {
     if (!body_) return;
@@ -122,7 +142,9 @@ void Body::setGravityScale(double s) {
 void Body::setAwake(bool awake) {
     if (body_) raw(body_)->SetAwake(awake);
 }
-bool Body::isAwake() const { return body_ && raw(body_)->IsAwake(); }
+bool Body::isAwake() const {
+    return body_ && raw(body_)->IsAwake();
+}
 void Body::setFixedRotation(bool v) {
     if (body_) raw(body_)->SetFixedRotation(v);
 }
@@ -160,7 +182,9 @@ Point World::gravity() const {
     return {g.x, g.y};
 }
 
-void World::setStepRate(int s) { stepRate_ = s > 0 ? s : 60; }
+void World::setStepRate(int s) {
+    stepRate_ = s > 0 ? s : 60;
+}
 
 void World::setIterations(int velocity, int position) {
     impl_->velocityIterations = std::max(1, velocity);
@@ -191,7 +215,9 @@ void World::start() {
     });
 }
 
-void World::pause() { running_ = false; }
+void World::pause() {
+    running_ = false;
+}
 
 BodyPtr World::addBody(const DisplayPtr& object, const BodyDef& def) {
     if (!object) return nullptr;
@@ -203,7 +229,9 @@ BodyPtr World::addBody(const DisplayPtr& object, const BodyDef& def) {
     body->scale_ = scale_;
 
     b2BodyDef bd;
-    bd.type = def.type == BodyType::Static ? b2_staticBody : def.type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+    bd.type = def.type == BodyType::Static      ? b2_staticBody
+              : def.type == BodyType::Kinematic ? b2_kinematicBody
+                                                : b2_dynamicBody;
     bd.position.Set(static_cast<float>(object->x() / scale_), static_cast<float>(object->y() / scale_));
     bd.angle = static_cast<float>(object->rotation() / kDeg);
     bd.fixedRotation = def.fixedRotation;
@@ -236,7 +264,8 @@ BodyPtr World::addBody(const DisplayPtr& object, const BodyDef& def) {
             std::vector<b2Vec2> pts;
             for (const auto& p : s.vertices) pts.emplace_back(m(p.x), m(p.y));
             if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices) {
-                console::print("Physics: a polygon needs 3 to 8 vertices of a convex outline; the shape is skipped");
+                console::print(
+                    "Physics: a polygon needs 3 to 8 vertices of a convex outline; the shape is skipped");
                 continue;
             }
             poly.Set(pts.data(), static_cast<int>(pts.size()));
@@ -285,8 +314,9 @@ void World::syncIn() {
         }
         // The game moved the object by hand: the body follows.
         if (o->x() != b->lastX_ || o->y() != b->lastY_ || o->rotation() != b->lastRot_) {
-            raw(b->body_)->SetTransform(b2Vec2(static_cast<float>(o->x() / scale_), static_cast<float>(o->y() / scale_)),
-                                        static_cast<float>(o->rotation() / kDeg));
+            raw(b->body_)->SetTransform(
+                b2Vec2(static_cast<float>(o->x() / scale_), static_cast<float>(o->y() / scale_)),
+                static_cast<float>(o->rotation() / kDeg));
             raw(b->body_)->SetAwake(true);
             b->lastX_ = o->x(), b->lastY_ = o->y(), b->lastRot_ = o->rotation();
         }
@@ -330,7 +360,8 @@ void World::deliver() {
 
 void World::step() {
     syncIn();
-    impl_->world.Step(1.0f / static_cast<float>(stepRate_), impl_->velocityIterations, impl_->positionIterations);
+    impl_->world.Step(1.0f / static_cast<float>(stepRate_), impl_->velocityIterations,
+                      impl_->positionIterations);
     ++steps_;
     syncOut();
     deliver();

@@ -21,7 +21,7 @@ std::map<std::string, std::string> gAliases = {
     {"native.systemFont", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"native.systemFontBold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
 };
-std::map<std::string, std::string> gResolved;            // name -> file ("" when not found)
+std::map<std::string, std::string> gResolved;             // name -> file ("" when not found)
 std::map<std::pair<std::string, int>, TTF_Font*> gFonts;  // (file, size) -> open font
 
 bool exists(const std::string& p) {
@@ -137,7 +137,9 @@ bool install() {
     return true;
 }
 
-bool installed() { return gInstalled; }
+bool installed() {
+    return gInstalled;
+}
 
 void setAlias(const std::string& name, const std::string& file) {
     gAliases[name] = file;
@@ -167,7 +169,8 @@ std::string resolve(const std::string& name) {
     return found;
 }
 
-TextLayout measure(const std::string& text, const std::string& font, double size, double wrapWidth, TextAlign) {
+TextLayout measure(const std::string& text, const std::string& font, double size, double wrapWidth,
+                   TextAlign) {
     TTF_Font* f = gInstalled ? open(font, size) : nullptr;
     if (!f) {
         // No font: the same estimate the engine uses without a measurer.
@@ -212,7 +215,8 @@ RasterText rasterise(const std::string& text, const std::string& font, double si
     out.width = std::max(1, l.width);
     out.height = std::max(1, l.height);
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
-    for (std::size_t i = 0; i < out.pixels.size(); i += 4) out.pixels[i] = out.pixels[i + 1] = out.pixels[i + 2] = 255;
+    for (std::size_t i = 0; i < out.pixels.size(); i += 4)
+        out.pixels[i] = out.pixels[i + 1] = out.pixels[i + 2] = 255;
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t li = 0; li < l.lines.size(); ++li) {
         if (l.lines[li].empty()) continue;
@@ -223,12 +227,15 @@ RasterText rasterise(const std::string& text, const std::string& font, double si
         if (!rgba) continue;
         const int lw = l.widths[li];
         int x0 = 0;
-        if (align == TextAlign::Center) x0 = (out.width - lw) / 2;
-        else if (align == TextAlign::Right) x0 = out.width - lw;
+        if (align == TextAlign::Center)
+            x0 = (out.width - lw) / 2;
+        else if (align == TextAlign::Right)
+            x0 = out.width - lw;
         const int y0 = static_cast<int>(li) * l.lineSkip;
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h && y0 + y < out.height; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) {
                 const int tx = x0 + x;
                 if (tx < 0 || tx >= out.width) continue;

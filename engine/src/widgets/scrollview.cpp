@@ -6,7 +6,8 @@
 
 namespace engine::widgets {
 
-ScrollView::ScrollView(const ScrollViewOptions& options) : Container(options.width, options.height), options_(options) {
+ScrollView::ScrollView(const ScrollViewOptions& options)
+    : Container(options.width, options.height), options_(options) {
     setAnchor(0, 0);
     const double left = options.x ? *options.x - options.width / 2 : options.left;
     const double top = options.y ? *options.y - options.height / 2 : options.top;
@@ -36,20 +37,30 @@ void ScrollView::init() {
     });
     auto previewId = std::make_shared<ListenerId>(0), frameId = std::make_shared<ListenerId>(0);
     *previewId = previewId_ = runtime().input().touchPreview.add([weak, previewId](TouchEvent& e) {
-        if (auto self = weak.lock()) self->preview(e);
-        else runtime().input().touchPreview.remove(*previewId);
+        if (auto self = weak.lock())
+            self->preview(e);
+        else
+            runtime().input().touchPreview.remove(*previewId);
     });
     *frameId = frameId_ = runtime().enterFrame.add([weak, frameId](const FrameEvent& f) {
-        if (auto self = weak.lock()) self->frame(f.time);
-        else runtime().enterFrame.remove(*frameId);
+        if (auto self = weak.lock())
+            self->frame(f.time);
+        else
+            runtime().enterFrame.remove(*frameId);
     });
     updateBar();
 }
 
-void ScrollView::insert(const DisplayPtr& obj) { content_->insert(obj); }
+void ScrollView::insert(const DisplayPtr& obj) {
+    content_->insert(obj);
+}
 
-double ScrollView::scrollWidth() const { return std::max(options_.scrollWidth, width()); }
-double ScrollView::scrollHeight() const { return std::max(options_.scrollHeight, height()); }
+double ScrollView::scrollWidth() const {
+    return std::max(options_.scrollWidth, width());
+}
+double ScrollView::scrollHeight() const {
+    return std::max(options_.scrollHeight, height());
+}
 void ScrollView::setScrollWidth(double w) {
     options_.scrollWidth = w;
     applyOffset(content_->x(), content_->y(), false);
@@ -130,10 +141,14 @@ void ScrollView::scrollToPosition(double x, double y, double timeMs, std::functi
 void ScrollView::scrollTo(const std::string& where, double timeMs, std::function<void()> onComplete,
                           easing::Function ease) {
     double x = content_->x(), y = content_->y();
-    if (where == "left") x = 0;
-    else if (where == "right") x = width() - scrollWidth();
-    else if (where == "top") y = 0;
-    else if (where == "bottom") y = height() - scrollHeight();
+    if (where == "left")
+        x = 0;
+    else if (where == "right")
+        x = width() - scrollWidth();
+    else if (where == "top")
+        y = 0;
+    else if (where == "bottom")
+        y = height() - scrollHeight();
     scrollToPosition(x, y, timeMs, std::move(onComplete), ease);
 }
 
@@ -263,8 +278,10 @@ bool ScrollView::onTouch(TouchEvent& e) {
             }
             lastMoveX_ = e.x, lastMoveY_ = e.y, lastMoveTime_ = e.time;
             std::string dir;
-            if (canX() && e.x != touchX0_) dir = e.x < touchX0_ ? "left" : "right";
-            else if (canY() && e.y != touchY0_) dir = e.y < touchY0_ ? "up" : "down";
+            if (canX() && e.x != touchX0_)
+                dir = e.x < touchX0_ ? "left" : "right";
+            else if (canY() && e.y != touchY0_)
+                dir = e.y < touchY0_ ? "up" : "down";
             applyOffset(nx, ny, true, dir);
             return true;
         }

@@ -5,7 +5,8 @@
 
 namespace engine::widgets {
 
-Slider::Slider(const SliderOptions& options) : options_(options), value_(options.value), width_(options.width) {
+Slider::Slider(const SliderOptions& options)
+    : options_(options), value_(options.value), width_(options.width) {
     const double x = options.x ? *options.x : options.left + options.width / 2;
     const double y = options.y ? *options.y : options.top + 20;
     setPosition(x, y);

@@ -40,7 +40,8 @@ TableRow* TableView::row(int index) {
 }
 
 int TableView::renderedRows() const {
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->group != nullptr; }));
+    return static_cast<int>(
+        std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->group != nullptr; }));
 }
 
 void TableView::layout() {
@@ -62,8 +63,10 @@ void TableView::refresh() {
     for (auto& rp : rows_) {
         TableRow& r = *rp;
         const bool shown = r.y + r.height > top && r.y < bottom;
-        if (shown && !r.group) render(r);
-        else if (!shown && r.group) unrender(r);
+        if (shown && !r.group)
+            render(r);
+        else if (!shown && r.group)
+            unrender(r);
     }
 }
 
@@ -93,7 +96,8 @@ void TableView::render(TableRow& r) {
         auto self = weak.lock();
         if (!self || !self->options_.onRowTouch) return false;
         // The row may have been deleted since: find it again.
-        auto it = std::find_if(self->rows_.begin(), self->rows_.end(), [&](const auto& p) { return p.get() == rowPtr; });
+        auto it = std::find_if(self->rows_.begin(), self->rows_.end(),
+                               [&](const auto& p) { return p.get() == rowPtr; });
         if (it == self->rows_.end()) return true;
         RowEvent re;
         re.row = rowPtr;

@@ -85,27 +85,44 @@ void DesktopInput::cancel(Input& input) {
 
 std::string desktopKeyName(int code, bool shift) {
     switch (code) {
-        case SDLK_ESCAPE: return "escape";
-        case SDLK_AC_BACK: return "back";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_AC_BACK:
+            return "back";
         case SDLK_PLUS:
-        case SDLK_KP_PLUS: return "+";
-        case SDLK_EQUALS: return shift ? "+" : "=";
+        case SDLK_KP_PLUS:
+            return "+";
+        case SDLK_EQUALS:
+            return shift ? "+" : "=";
         case SDLK_MINUS:
-        case SDLK_KP_MINUS: return "-";
+        case SDLK_KP_MINUS:
+            return "-";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "enter";
-        case SDLK_SPACE: return "space";
-        case SDLK_BACKSPACE: return "backspace";
-        case SDLK_TAB: return "tab";
-        case SDLK_DELETE: return "delete";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_KP_0: return "0";
-        default: break;
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_DELETE:
+            return "delete";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_KP_0:
+            return "0";
+        default:
+            break;
     }
-    if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (code - SDLK_KP_1)));
+    if (code >= SDLK_KP_1 && code <= SDLK_KP_9)
+        return std::string(1, static_cast<char>('1' + (code - SDLK_KP_1)));
     if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
     if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code));
     std::string n = SDL_GetKeyName(static_cast<SDL_Keycode>(code));

@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #include "engine/desktop_input.hpp"
 #include "engine/fonts.hpp"
@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 class SdlWindowPlatform final : public Platform {
-public:
+  public:
     SdlWindowPlatform(SDL_Window* w, SDL_GLContext ctx, bool gles, const WindowSettings& s)
         : window_(w), context_(ctx), gles_(gles), settings_(s), alive_(std::make_shared<bool>(true)) {
         updateViewport();
@@ -30,7 +30,8 @@ public:
 
     ~SdlWindowPlatform() override {
         // GL objects go while the context still exists.
-        if (Renderer* r = runtime().renderer(); r && r == static_cast<Renderer*>(renderer_) && isLive(renderer_))
+        if (Renderer* r = runtime().renderer();
+            r && r == static_cast<Renderer*>(renderer_) && isLive(renderer_))
             runtime().setRenderer(nullptr);
         *alive_ = false;
         SDL_GL_DeleteContext(context_);
@@ -62,7 +63,8 @@ public:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                         PointerEvent p;
-                        p.type = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up;
+                        p.type =
+                            e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up;
                         p.x = e.button.x;
                         p.y = e.button.y;
                         p.clicks = e.button.clicks;
@@ -97,14 +99,16 @@ public:
                     const std::string name = desktopKeyName(e.key.keysym.sym, (mod & KMOD_SHIFT) != 0);
                     const auto phase = e.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up;
                     rt.guarded([&] {
-                        rt.input().key(name, phase, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
+                        rt.input().key(name, phase, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
+                                       (mod & KMOD_ALT) != 0);
                     });
                     break;
                 }
                 case SDL_TEXTINPUT:  // typed text goes to the focused text field
                     rt.guarded([&] { textinput::deliver(e.text.text); });
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         return true;
@@ -133,7 +137,7 @@ public:
         return r;
     }
 
-private:
+  private:
     void updateViewport() {
         int dw = 0, dh = 0, ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -182,9 +186,11 @@ std::unique_ptr<Platform> createWindowPlatform(const WindowSettings& s) {
         int profile, major, minor;
         bool gles;
     };
-    Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                          {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
     // GRIDMERE_GLES=1 tries OpenGL ES first (to check that path on a desktop).
-    if (const char* es = std::getenv("GRIDMERE_GLES"); es && std::strcmp(es, "1") == 0) std::swap(attempts[0], attempts[1]);
+    if (const char* es = std::getenv("GRIDMERE_GLES"); es && std::strcmp(es, "1") == 0)
+        std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
@@ -193,7 +199,8 @@ std::unique_ptr<Platform> createWindowPlatform(const WindowSettings& s) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= s.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-        SDL_Window* win = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        SDL_Window* win =
+            SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!win) continue;
         SDL_GLContext ctx = SDL_GL_CreateContext(win);
         if (!ctx) {

@@ -9,8 +9,8 @@
 namespace ag {
 
 struct Frame {
-  std::string name;
-  Image img;
+    std::string name;
+    Image img;
 };
 
 // Frames laid out left to right, top to bottom in cells of cellW x cellH, `cols` per row;
