@@ -4,6 +4,7 @@
 
 #include "buildsettings.hpp"
 #include "constants.hpp"
+#include "engine/checkednumber.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 
@@ -92,6 +93,11 @@ std::optional<BuildingSpec> readRecord(const Json& r, std::size_t position, std:
         why = b.name + " has no width or height";
         return std::nullopt;
     }
+    // The size in tiles is a whole count taken from the width: a width without one is not usable.
+    if (!engine::toInteger<int>(*width / tileW)) {
+        why = b.name + " has no usable width";
+        return std::nullopt;
+    }
     b.displayName = lowerAscii(dn->get<std::string>());
     b.type = text(r, "type");
     b.width = *width;
@@ -145,7 +151,7 @@ std::optional<BuildingSpec> readRecord(const Json& r, std::size_t position, std:
     b.emitterX = numberOr(r, "emitterX", 0);
     b.emitterY = numberOr(r, "emitterY", 0);
     b.tile = text(r, "tile");
-    if (auto rp = number(r, "roadPiece")) b.roadPiece = static_cast<int>(*rp);
+    if (auto rp = number(r, "roadPiece")) b.roadPiece = engine::toInteger<int>(*rp);
     b.url = text(r, "url");
     b.baseBuilding = text(r, "baseBuilding");
     b.useMask = text(r, "useMask");

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "constants.hpp"
+#include "engine/checkednumber.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
@@ -36,10 +37,11 @@ double roundHalfUp(double v) {
     return std::floor(v + 0.5);
 }
 
+// "" for a value that is no time at all (not finite, or beyond the clock's range).
 std::string localTimeText(double unixSeconds) {
-    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    const std::optional<std::time_t> t = engine::toInteger<std::time_t>(unixSeconds);
     std::tm local{};
-    localtime_r(&t, &local);
+    if (!t || !localtime_r(&*t, &local)) return "";
     char buffer[128];
     std::size_t n = std::strftime(buffer, sizeof buffer, "%c", &local);
     return std::string(buffer, n);
@@ -286,6 +288,19 @@ std::string friendsText(std::string text) {
     return result;
 }
 
+// The stored form of the list held: its entries in the opposite order, since reading turns them
+// round, so that a record read and written again keeps its friends in their order.
+std::string storedFriendsText(const std::string& held) {
+    if (held.empty()) return held;
+    auto entries = split(held, ',');
+    std::string result;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it != entries.rbegin()) result += ',';
+        result += *it;
+    }
+    return result;
+}
+
 const std::vector<Key>& recordKeys() {
     using S = GameStats;
     static const std::vector<Key> keys = [] {
@@ -318,6 +333,10 @@ const std::vector<Key>& recordKeys() {
                          double fallback = s.gameTime != 0 ? static_cast<double>(s.gameTime)
                                                            : static_cast<double>(deviceNow(s));
                          s.timeLastDailyBonus = r.number("timeLastDailyBonus", fallback);
+                         if (!engine::toInteger<std::int64_t>(s.timeLastDailyBonus)) {
+                             Reader::wrong("timeLastDailyBonus", "a time");
+                             s.timeLastDailyBonus = fallback;
+                         }
                      }});
         k.push_back({"lastDailyBonus",
                      [](S& s, json& o) { o["lastDailyBonus"] = localTimeText(s.timeLastDailyBonus); },
@@ -447,7 +466,7 @@ const std::vector<Key>& recordKeys() {
         k.push_back({"tutorialsCompleted",
                      [](S& s, json& o) { o["tutorialsCompleted"] = numberValue(s.tutorialsCompleted); },
                      {}});  // recounted by the tutorial goals
-        k.push_back({"friends", [](S& s, json& o) { o["friends"] = s.friends; },
+        k.push_back({"friends", [](S& s, json& o) { o["friends"] = storedFriendsText(s.friends); },
                      [](S& s, const Reader& r) { s.friends = friendsText(r.text("friends", "")); }});
         k.push_back(numberKey("citiesVisited", &S::citiesVisited, 0));
         k.push_back(numberKey("citiesLiked", &S::citiesLiked, 0));

@@ -27,6 +27,13 @@ TEST(CommandLine, EngineFlagsValuesAndErrors) {
         {{"--frames"}, "--frames needs a value (N)"},
         {{"--frames", "ten"}, "--frames needs a number, not \"ten\""},
         {{"--headless=1"}, "--headless takes no value"},
+        // Numbers that have no value as a count or a time are refused, naming the flag.
+        {{"--frames", "-1"}, "--frames needs a whole number from 0 to 2^64-1, not \"-1\""},
+        {{"--frames", "nan"}, "--frames needs a whole number from 0 to 2^64-1, not \"nan\""},
+        {{"--frames", "0.5"}, "--frames needs a whole number from 0 to 2^64-1, not \"0.5\""},
+        {{"--seed", "1e30"}, "--seed needs a whole number from 0 to 2^64-1, not \"1e30\""},
+        {{"--seconds", "inf"}, "--seconds needs a finite number from 0 up, not \"inf\""},
+        {{"--after", "-5"}, "--after needs a finite number from 0 up, not \"-5\""},
     };
     for (const auto& b : bad) {
         CommandLine c;
@@ -48,7 +55,10 @@ TEST(Script, ParsesStepsAndNamesTheBadLine) {
     EXPECT_EQ(steps[1].args.size(), 5u);
     EXPECT_EQ(steps[2].args[0], "escape");
 
-    for (const char* bad : {"tap 1 2", "100 tap 1", "100 fly 1 2", "100 tap x 2"}) {
+    // Values strtod reads but the runner cannot use are refused here, not when they come due.
+    for (const char* bad : {"tap 1 2", "100 tap 1", "100 fly 1 2", "100 tap x 2", "1e999 quit", "nan quit",
+                            "inf quit", "-1 quit", "0 tap nan 1", "0 touch began 1 1 3e9",
+                            "0 touch began 1 1 1.5", "0 drag 0 0 1 1 1e12", "0 drag 0 0 1 inf"}) {
         std::vector<ScriptStep> s;
         EXPECT_FALSE(parseScript(std::string("0 quit\n") + bad, s, err)) << bad;
         EXPECT_NE(err.find("line 2"), std::string::npos) << err;

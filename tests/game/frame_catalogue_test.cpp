@@ -138,6 +138,28 @@ TEST(FrameCatalogueFailures, UnreadableOrMalformedCatalogue) {
     engine::files::resetDirectories();
 }
 
+// Numbers without an integer value: the width leaves its record out, a road piece counts as absent.
+TEST(FrameCatalogueFailures, NumbersWithoutAnIntegerValue) {
+    for (const char* width : {"1e300", "\"inf\"", "\"nan\"", "-1e300"}) {
+        const std::string text =
+            std::string(R"([{"name":"r1","displayName":"R","type":"residential","width":)") + width +
+            R"(,"height":30}, {"name":"r2","displayName":"R","type":"residential",)"
+            R"("width":60,"height":30}])";
+        auto r = loadBuildingCatalogueText(text);
+        ASSERT_TRUE(r.ok) << width;
+        EXPECT_EQ(r.skipped, std::vector<std::string>{"r1"}) << width;
+        EXPECT_EQ(building_Dimensions.count("r2"), 1u);
+    }
+    for (const char* piece : {"\"nan\"", "1e10", "-1e10", "\"inf\""}) {
+        const std::string text = std::string(R"([{"name":"r1","displayName":"R","type":"residential",)"
+                                             R"("width":60,"height":30,"roadPiece":)") +
+                                 piece + "}]";
+        ASSERT_TRUE(loadBuildingCatalogueText(text).ok) << piece;
+        EXPECT_FALSE(building_Specs.at(0).roadPiece.has_value()) << piece;
+    }
+    clearBuildingCatalogue();
+}
+
 TEST(FrameCatalogueShipped, ShippedCataloguePassesItsIntegrityTest) {
     engine::files::setResourceDirectory(GRIDMERE_SOURCE_DIR "/content");
     auto r = loadBuildingCatalogue("data/buildings.json");

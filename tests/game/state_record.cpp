@@ -127,6 +127,11 @@ TEST_F(Record, ValuesOfTheWrongTypeTakeTheDefault) {
         {"unlockedAreas", twoGrid, [](const GameStats& g) { EXPECT_TRUE(g.isAreaUnlocked(20, 20)); }},
         {"unlockedAreas", raggedGrid, [](const GameStats& g) { EXPECT_TRUE(g.isAreaUnlocked(20, 20)); }},
         {"unlockedAreas", "open", [](const GameStats& g) { EXPECT_TRUE(g.hasAreaGrid()); }},
+        // A number that is no time takes the fallback of an absent one, the game time.
+        {"timeLastDailyBonus", 1e300,
+         [](const GameStats& g) { EXPECT_EQ(g.timeLastDailyBonus, 1700000500); }},
+        {"timeLastDailyBonus", -1e19,
+         [](const GameStats& g) { EXPECT_EQ(g.timeLastDailyBonus, 1700000500); }},
     };
     for (const auto& c : cases) {
         s.resetUnlockedAreas();
@@ -135,6 +140,10 @@ TEST_F(Record, ValuesOfTheWrongTypeTakeTheDefault) {
         c.check(s);
         EXPECT_EQ(console.size(), 1u) << c.key << " " << c.value;
     }
+    // A time held that is no time is written as no date, not converted blindly.
+    s.timeLastDailyBonus = 1e300;
+    EXPECT_EQ(s.buildRecord()["lastDailyBonus"], "");
+
     // A record that is not an object at all reads as an empty one.
     console.clear();
     s.applySavedStats(json::array({1, 2}));
@@ -196,6 +205,16 @@ TEST_F(Record, FriendsKeepTheLastHundredLastFirst) {
     // An empty entry left by a removed friend counts as an entry.
     s.applySavedStats(json{{"friends", "'a',,'b'"}});
     EXPECT_EQ(s.friends, "'b',,'a'");
+
+    // Written back, the list keeps the order it was read in, load after load.
+    s.myMap = true;
+    s.firstLoad = 0;
+    for (int round = 0; round < 3; ++round) {
+        json record = s.buildRecord();
+        EXPECT_EQ(record["friends"], "'a',,'b'");
+        s.applySavedStats(record);
+        EXPECT_EQ(s.friends, "'b',,'a'");
+    }
 }
 
 TEST_F(Record, TextFormsOfTheWriter) {
@@ -311,7 +330,7 @@ TEST_F(Record, EveryKeyRoundTrips) {
     first["firstLoad"] = 0;
     first["tutorialStep"] = 20;
     first["cityName"] = "Harbour Town";
-    first["friends"] = "'a'";  // the reader turns the order of several friends round
+    first["friends"] = "'a','b',,'c'";
     first["fbId"] = "fb1";
     first["gpId"] = "gp1";
     first["appleId"] = "ap1";

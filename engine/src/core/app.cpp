@@ -1,9 +1,11 @@
 #include "engine/app.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "engine/checkednumber.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -15,9 +17,9 @@ AppOptions AppOptions::fromCommandLine(const CommandLine& cl) {
     AppOptions o;
     o.headless = cl.has("headless");
     o.virtualClock = cl.has("virtual-clock");
-    if (auto n = cl.number("frames")) o.frames = static_cast<std::uint64_t>(*n);
+    if (auto n = cl.number("frames")) o.frames = toWholeNumber<std::uint64_t>(*n);
     if (auto n = cl.number("seconds")) o.seconds = *n;
-    if (auto n = cl.number("seed")) o.seed = static_cast<std::uint64_t>(*n);
+    if (auto n = cl.number("seed")) o.seed = toWholeNumber<std::uint64_t>(*n);
     o.script = cl.value("script");
     o.documents = cl.value("documents");
     o.screenshot = cl.value("screenshot");
@@ -32,6 +34,14 @@ AppOptions AppOptions::fromCommandLine(const CommandLine& cl) {
     return o;
 }
 
+namespace {
+// Times in a script are milliseconds that fit an int, so that a drag's count of frames does too.
+constexpr double maxScriptMs = 2147483647.0;
+bool isScriptTime(double ms) {
+    return std::isfinite(ms) && ms >= 0 && ms <= maxScriptMs;
+}
+}  // namespace
+
 bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::string& error) {
     std::istringstream in(text);
     std::string line;
@@ -45,8 +55,9 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
         ScriptStep s;
         char* end = nullptr;
         s.at = std::strtod(at.c_str(), &end);
-        if (end == at.c_str() || *end != '\0' || s.at < 0) {
-            error = "script line " + std::to_string(lineNo) + ": a time in ms must come first";
+        if (end == at.c_str() || *end != '\0' || !isScriptTime(s.at)) {
+            error = "script line " + std::to_string(lineNo) + ": a time in ms (0 to " +
+                    std::to_string(static_cast<long>(maxScriptMs)) + ") must come first";
             return false;
         }
         if (!(ls >> s.action)) {
@@ -75,8 +86,11 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
         if (ok && s.action != "key" && s.action != "screenshot") {
             for (std::size_t i = (s.action == "touch" ? 1 : 0); i < n; ++i) {
                 char* e2 = nullptr;
-                std::strtod(s.args[i].c_str(), &e2);
-                if (e2 == s.args[i].c_str() || *e2 != '\0') ok = false;
+                const double v = std::strtod(s.args[i].c_str(), &e2);
+                if (e2 == s.args[i].c_str() || *e2 != '\0' || !std::isfinite(v)) ok = false;
+                // A touch's finger id is an int; a drag's duration is a time like the step's.
+                if (s.action == "touch" && i == 3 && !toWholeNumber<int>(v)) ok = false;
+                if (s.action == "drag" && i == 4 && !isScriptTime(v)) ok = false;
             }
         }
         if (!ok) {
@@ -105,12 +119,12 @@ void scheduleScript(Runtime& rt, const std::vector<ScriptStep>& steps) {
                                 : ph == "moved" ? P::Moved
                                 : ph == "ended" ? P::Ended
                                                 : P::Cancelled;
-                in.touch(phase, num(1), num(2), s.args.size() > 3 ? static_cast<int>(num(3)) : 0);
+                in.touch(phase, num(1), num(2), s.args.size() > 3 ? toIntegerOr<int>(num(3), 0) : 0);
             } else if (s.action == "drag") {
                 // A drag moves once a frame over its duration (default 300 ms).
                 const double x0 = num(0), y0 = num(1), x1 = num(2), y1 = num(3);
                 const double dur = s.args.size() > 4 ? num(4) : 300;
-                const int steps = std::max(1, static_cast<int>(dur / rt.frameInterval()));
+                const int steps = std::max(1, toIntegerOr<int>(dur / rt.frameInterval(), 1));
                 in.touch(TouchEvent::Phase::Began, x0, y0, 0);
                 rt.timers().performWithDelay(
                     rt.frameInterval(),

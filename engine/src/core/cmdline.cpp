@@ -1,7 +1,11 @@
 #include "engine/cmdline.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
+
+#include "engine/checkednumber.hpp"
 
 namespace engine {
 
@@ -75,6 +79,21 @@ bool CommandLine::parse(const std::vector<std::string>& args) {
     for (const char* numeric : {"frames", "seconds", "seed", "after"}) {
         if (has(numeric) && !number(numeric)) {
             error_ = std::string("--") + numeric + " needs a number, not \"" + *value(numeric) + "\"";
+            return false;
+        }
+    }
+    // Counts are whole numbers; times are finite and not negative.
+    for (const char* count : {"frames", "seed"}) {
+        if (has(count) && !toWholeNumber<std::uint64_t>(*number(count))) {
+            error_ = std::string("--") + count + " needs a whole number from 0 to 2^64-1, not \"" +
+                     *value(count) + "\"";
+            return false;
+        }
+    }
+    for (const char* time : {"seconds", "after"}) {
+        if (has(time) && !(std::isfinite(*number(time)) && *number(time) >= 0)) {
+            error_ =
+                std::string("--") + time + " needs a finite number from 0 up, not \"" + *value(time) + "\"";
             return false;
         }
     }

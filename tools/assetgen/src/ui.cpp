@@ -407,7 +407,9 @@ void genMain(const Context& c) {
                                                   {"popupnopower", 0xf0c020}, {"popupnofreshwater", 0x3a9ad9},
                                                   {"popupnowater", 0x2a6ab0}, {"popupnofood", 0xe07a2a},
                                                   {"popupnotrash", 0x7a9a4a}};
-    for (const auto& [name, col] : popups) {
+    for (const auto& [name, colour] : popups) {
+        // Copied before the capture: clang 14 cannot capture a structured binding.
+        const int col = colour;
         Image b = badge(60, kWhite, [col](Image& img, float cx, float cy, float r) {
             img.fillCircle(cx, cy, r * 0.62f, rgb(col));
             img.line({cx - r * 0.5f, cy + r * 0.5f}, {cx + r * 0.5f, cy - r * 0.5f}, r * 0.16f, kRed);
