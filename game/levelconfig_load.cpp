@@ -24,6 +24,7 @@
 #include "seams/onlineseams.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
+#include "utils/mapgridshape.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -304,7 +305,7 @@ void GameStats::getMyMap(std::function<void()> onReady) {
     const auto handleBefore = networkID;
     const bool sent = requestMap(deviceID, [watch, localRead, onReady, failed](const ServerAnswer& a) {
         if (*watch && !(*watch)->answered()) return;
-        if (a.networkError || !a.hasData() || mapGridSide(*a.data) <= 0) {
+        if (a.networkError || !a.hasData() || !isSquareMapGrid(*a.data)) {
             print(a.networkError ? "This is bad" : "map internet load failed");
             failed();
             return;
@@ -417,8 +418,8 @@ void GameStats::removeMap() {
 
 bool GameStats::applySavedMap(const json& mapGrid) {
     const int n = mapGridSide(mapGrid);
-    if (n <= 0) {
-        print("data size = 0: not a map grid");
+    if (!isSquareMapGrid(mapGrid)) {
+        print("data size = " + std::to_string(n) + ": not a square map grid");
         return false;
     }
     print("data size = " + std::to_string(n));

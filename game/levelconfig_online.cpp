@@ -21,6 +21,7 @@
 #include "utils/connection.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/helper.hpp"
+#include "utils/mapgridshape.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/signin.hpp"
 #include "utils/translate.hpp"
@@ -83,8 +84,14 @@ namespace {
 constexpr std::chrono::milliseconds kShortTimeout = 15s;
 // The take-over waits this long for the found city's map (a few megabytes on a phone line).
 constexpr std::chrono::milliseconds kTakeOverMapTimeout = 60s;
-// List answers are small; a larger one is refused as an error.
+// Each answer is capped at what it can carry; a larger one is refused as an error before it is
+// parsed. List answers are small, a record is a few kilobytes (its longest text, the message log,
+// is at most 15,000 characters), a map grid of 200 x 200 tile texts about 2 MB.
 constexpr std::size_t kListAnswerBytes = 4u << 20;
+constexpr std::size_t kRecordAnswerBytes = 256u << 10;
+constexpr std::size_t kMapAnswerBytes = 4u << 20;
+// Answers that are only printed or looked at for success.
+constexpr std::size_t kPlainAnswerBytes = 64u << 10;
 
 const char* const kPhp = "/gridmere2/php/";
 
@@ -121,7 +128,7 @@ struct Call {
     std::optional<std::string> cityId;  // the identifier of the "device" and "hash" headers
     std::chrono::milliseconds timeout{0};
     bool keepHandle = true;  // the handle goes to networkID
-    std::size_t maxBytes = 64u << 20;
+    std::size_t maxBytes = kPlainAnswerBytes;
 };
 
 // The address of a cache-breaker request: the identifier directly followed by the Unix seconds.
@@ -162,6 +169,8 @@ void send(Call c, AnswerCallback onAnswer) {
     r.body = std::move(c.body);
     r.timeout = c.timeout;
     r.maxBytes = c.maxBytes;
+    // The data server's addresses are fixed: a redirect is an error, never followed.
+    r.followRedirects = false;
 
     auto handle = std::make_shared<http::Handle>(0);
     const bool keep = c.keepHandle;
@@ -170,7 +179,7 @@ void send(Call c, AnswerCallback onAnswer) {
             // An older answer leaves a newer request's handle alone.
             if (keep && gameStats.networkID && *gameStats.networkID == *handle) gameStats.networkID.reset();
             ServerAnswer a;
-            if (response.isError || response.status >= 400) {
+            if (response.isError || response.status >= 300) {
                 a.networkError = true;
                 a.errorText = response.isError
                                   ? response.errorMessage + response.body
@@ -212,14 +221,12 @@ AnswerCallback cityRowsAnswer(CityRowsCallback onRows, CityRowSource source, std
     };
 }
 
-// A map grid as the loaders take it: a non-empty list of columns of tile texts.
+// A map grid as the loaders take it: a square list of columns of tile texts.
 bool isMapGrid(const json& grid) {
-    if (!grid.is_array() || grid.empty() || grid.size() > 1000) return false;
-    for (const json& column : grid) {
-        if (!column.is_array()) return false;
+    if (!isSquareMapGrid(grid)) return false;
+    for (const json& column : grid)
         for (const json& tile : column)
             if (!tile.is_string()) return false;
-    }
     return true;
 }
 
@@ -246,6 +253,7 @@ bool GameStats::requestRecord(const std::string& cityId, AnswerCallback onAnswer
     Call c = ownCall("get.php", cacheBreaker(cityId));
     c.cityId = cityId;
     c.timeout = kShortTimeout;
+    c.maxBytes = kRecordAnswerBytes;
     send(std::move(c), std::move(onAnswer));
     return true;
 }
@@ -254,6 +262,7 @@ bool GameStats::requestMap(const std::string& cityId, AnswerCallback onAnswer) {
     if (!_gameOnline) return false;
     Call c = ownCall("getmap.php", cacheBreaker(cityId));
     c.cityId = cityId;
+    c.maxBytes = kMapAnswerBytes;
     send(std::move(c), std::move(onAnswer));
     return true;
 }
@@ -571,6 +580,7 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
     record.cityId = deviceId;
     record.keepHandle = false;
     record.timeout = kShortTimeout;
+    record.maxBytes = kRecordAnswerBytes;
     send(std::move(record), [t](const ServerAnswer& a) {
         if (t->over) return;
         if (a.networkError) return failTakeOver(t, "the record request failed");
@@ -584,6 +594,7 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
         Call map = ownCall("getmap.php", cacheBreaker(t->deviceId));
         map.cityId = t->deviceId;
         map.timeout = kTakeOverMapTimeout;
+        map.maxBytes = kMapAnswerBytes;
         send(std::move(map), [t](const ServerAnswer& m) {
             if (t->over) return;
             if (m.networkError) return failTakeOver(t, "the map request failed");
@@ -608,6 +619,7 @@ void GameStats::getMap(const std::string& deviceId, std::function<void(bool)> on
     loaded = false;
     Call c = ownCall("getmap.php", cacheBreaker(deviceId));
     c.cityId = deviceId;
+    c.maxBytes = kMapAnswerBytes;
     send(std::move(c), [this, deviceId, report](const ServerAnswer& a) {
         if (a.networkError || !a.hasData() || !isMapGrid(*a.data)) {
             loaded = false;

@@ -29,9 +29,12 @@ void GameStats::getTime() {
     // The time request carries no city headers.
     request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
     request.timeout = std::chrono::seconds(15);
+    // A time is a few bytes; the address is fixed, so a redirect is an error.
+    request.maxBytes = 256;
+    request.followRedirects = false;
     networkID = engine::http::client().request(std::move(request), [this](const engine::http::Response& r) {
         networkID.reset();
-        if (r.isError || r.status >= 400) {
+        if (r.isError || r.status >= 300) {
             engine::console::print("Cannot get server time");
             engine::console::print("Network error: " + r.errorMessage + r.body);
             return;

@@ -154,6 +154,41 @@ TEST(Http, TimeoutAndRefusedConnectionAreErrors) {
     EXPECT_TRUE(tooBig->body.empty());
 }
 
+// A redirect to a plain-http address is never followed, so its host never sees the request's
+// headers; without following, the redirect itself is the answer.
+TEST(Http, RedirectsLeadOnlyToHttps) {
+    testsupport::HttpFixture target;
+    target.reply("GET", "/elsewhere", 200, "{}");
+    ASSERT_TRUE(target.start());
+    testsupport::HttpFixture server;
+    const std::string plain = target.url("/elsewhere");
+    server.on("GET", "/moved", [plain](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", plain);
+    });
+    ASSERT_TRUE(server.start());
+
+    http::Client client;
+    for (bool follow : {true, false}) {
+        http::Request req;
+        req.url = server.url("/moved");
+        req.headers = {{"device", "abc"}, {"hash", "900150983cd24fb0d6963f7d28e17f72"}};
+        req.followRedirects = follow;
+        std::optional<http::Response> got;
+        client.request(req, [&](const http::Response& r) { got = r; });
+        ASSERT_TRUE(pumpUntil(client, [&] { return got.has_value(); }));
+        if (follow) {
+            EXPECT_TRUE(got->isError) << follow;
+        } else {
+            EXPECT_FALSE(got->isError) << got->errorMessage;
+            EXPECT_EQ(got->status, 302);
+        }
+    }
+    pumpFor(client, 100ms);
+    EXPECT_EQ(target.requestCount(), 0u);
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
 TEST(Http, CancelledRequestNeverCallsBack) {
     testsupport::HttpFixture server;
     server.on("GET", "/wait", [](const httplib::Request&, httplib::Response& res) {

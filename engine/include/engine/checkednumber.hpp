@@ -16,7 +16,7 @@ std::optional<T> toInteger(double v) {
     if (!std::isfinite(v)) return std::nullopt;
     const double t = std::trunc(v);
     // Both bounds are powers of two, so they are exact as doubles.
-    const double upper = std::ldexp(1.0, std::numeric_limits<T>::digits);  // exclusive
+    const double upper = std::ldexp(1.0, std::numeric_limits<T>::digits);   // exclusive
     const double lower = std::numeric_limits<T>::is_signed ? -upper : 0.0;  // inclusive
     if (t < lower || t >= upper) return std::nullopt;
     return static_cast<T>(t);

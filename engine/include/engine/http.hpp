@@ -28,6 +28,8 @@ struct Request {
     std::optional<std::string> downloadTo;
     // A larger answer is cut off and reported as an error ("answer too large").
     std::size_t maxBytes = 64u << 20;
+    // Redirects are followed (to https addresses only) unless this is false.
+    bool followRedirects = true;
 };
 
 struct Response {

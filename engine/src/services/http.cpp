@@ -249,8 +249,10 @@ Handle Client::request(Request req, Callback callback) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // A redirect is followed only to https: a plain-http target would receive the request's
+    // headers in the clear. Without following, the redirect itself is the answer.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -260,6 +262,8 @@ Handle Client::request(Request req, Callback callback) {
     long ms = static_cast<long>((req.timeout.count() > 0 ? req.timeout : kDefaultTimeout).count());
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    // An answer that announces more than the cap is refused before its body comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -363,7 +367,8 @@ void Client::poll() {
             std::string message = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
             t->closeFile(false);
             t->response.body.clear();
-            impl_->fail(*t, t->tooLarge ? "answer too large" : message);
+            const bool tooLarge = t->tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+            impl_->fail(*t, tooLarge ? "answer too large" : message);
             if (code == CURLE_OPERATION_TIMEDOUT) t->response.errorMessage = "timed out: " + message;
         }
         t->finished = true;

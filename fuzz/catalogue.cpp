@@ -1,0 +1,21 @@
+// The catalogue loader: any text as "data/buildings.json", then the integrity test over it.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "catalogue.hpp"
+#include "levelfunctions.hpp"
+#include "engine/log.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        engine::console::setSink([](std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    gridmere::loadBuildingCatalogueText(std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)gridmere::runCatalogueIntegrityTest();
+    for (const auto& [code, dim] : gridmere::building_Dimensions) (void)gridmere::getBuilding(code);
+    gridmere::clearBuildingCatalogue();
+    return 0;
+}
