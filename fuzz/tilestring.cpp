@@ -1,9 +1,9 @@
 // The tile-string decoder: any text as a saved tile record, and its encoded form read back.
+#include "utils/tilestring.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "utils/tilestring.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

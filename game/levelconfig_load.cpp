@@ -147,6 +147,7 @@ void GameStats::beginPlay(bool afterSync) {
 namespace {
 // The online flows (visits, take-over) build their maps with these loaders.
 void connectOnlineSeams() {
+    documents::setPlayerNotice([](const std::string& text) { onlineSeams.showMessage("error", text); });
     onlineSeams.applySavedMap = [](const json& grid) { return ::gridmere::gameStats.applySavedMap(grid); };
     onlineSeams.reCalculateStatsFull = [](std::function<void()> done) {
         ::gridmere::gameStats.runStatsFull(std::move(done));
@@ -168,7 +169,13 @@ void GameStats::getData() {
     }
     connectOnlineSeams();
     std::optional<json> record = documents::load("config");
-    if (!record || !record->is_object()) {
+    const bool usable = record && record->is_object();
+    if (record && !usable) {
+        // Read, but not a record: kept, not replaced by the new install's.
+        print("document config is not a city record");
+        documents::keepAside("config");
+    }
+    if (!usable) {
         print("New install");
         persistCrumb("Loading city - New install");
         deviceID = _deviceID;
@@ -260,9 +267,14 @@ void GameStats::getMyMap(std::function<void()> onReady) {
     bool localRead = false;
     for (localReadCount = 1; localReadCount <= 3 && !localRead; ++localReadCount) {
         std::optional<json> grid = documents::load("data");
-        if (!grid || mapGridSide(*grid) <= 0) continue;
+        if (!grid) continue;
         myMap = true;
-        if (!applySavedMap(*grid)) continue;
+        if (!applySavedMap(*grid)) {
+            // Read, but not a map grid: kept, not replaced by the new map.
+            print("document data is not a map grid");
+            documents::keepAside("data");
+            continue;
+        }
         print("local load ok");
         persistCrumb("Loaded my game data.  ID is " + deviceID);
         localRead = true;

@@ -681,7 +681,10 @@ void GameStats::saveData() {
     // Only the own city is saved, and not while the first-run tutorial runs.
     if (!myMap || firstLoad != 0) return;
     json record = buildRecord();
-    documents::save("config", record);
+    if (!documents::save("config", record) && !_customerDebug) {
+        engine::console::print("save failed: the record could not be written");
+        documents::tellPlayer("Your city could not be saved. Its last saved state is kept.");
+    }
     gameStats = std::move(record);
 }
 

@@ -134,6 +134,7 @@ void finishSave(const std::shared_ptr<MapSave>& save) {
         if (!documents::save("data", save->grid)) {
             // The old documents stand, "data" and "config" alike.
             print("save failed: the map could not be written");
+            documents::tellPlayer("Your city could not be saved. Its last saved state is kept.");
             gameStats.saving = false;
             endWithoutUpload(save);
             return;

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -31,6 +33,35 @@ const std::string& saveKey() {
 std::set<std::string, std::less<>>& checkedNames() {
     static std::set<std::string, std::less<>> names;
     return names;
+}
+
+// Documents that could not be read nor moved aside: they stay in place and are never saved over.
+std::set<std::string, std::less<>>& keptInPlace() {
+    static std::set<std::string, std::less<>> names;
+    return names;
+}
+
+std::function<void(const std::string&)>& playerNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+
+std::set<std::string, std::less<>>& toldTexts() {
+    static std::set<std::string, std::less<>> texts;
+    return texts;
+}
+
+}  // namespace
+
+void tellPlayer(const std::string& text);
+
+namespace {
+
+// Whether anything at all stands at the name: a file of any kind, a directory, a link.
+bool occupied(std::string_view name, Directory directory) {
+    auto path = files::resolve(name, directory);
+    std::error_code ec;
+    return path && std::filesystem::exists(std::filesystem::symlink_status(*path, ec));
 }
 
 bool startsWithData(std::string_view name) {
@@ -69,17 +100,24 @@ std::string timeStamp() {
 }
 
 // Moves an unreadable document aside ("<name>.unreadable.<time>"), so that a later save cannot
-// destroy it.
-void keepUnreadable(std::string_view name, Directory directory) {
+// destroy it. When it cannot be moved, it stays where it is and no save replaces it in this run.
+// Either way the player is told. False when it stays in place.
+bool keepUnreadable(std::string_view name, Directory directory) {
     std::string base = std::string(name) + ".unreadable." + timeStamp();
     std::string target = base;
-    for (int n = 2; files::exists(target, directory) && n < 1000; ++n)
-        target = base + "-" + std::to_string(n);
+    for (int n = 2; occupied(target, directory) && n < 1000; ++n) target = base + "-" + std::to_string(n);
     if (files::rename(name, target, directory)) {
         engine::console::print("document " + std::string(name) + " could not be read; kept as " + target);
-    } else {
-        engine::console::print("document " + std::string(name) + " could not be read nor kept aside");
+        tellPlayer("A saved document (" + std::string(name) + ") could not be read. It is kept as " + target +
+                   " in the documents folder.");
+        return true;
     }
+    engine::console::print("document " + std::string(name) +
+                           " could not be read nor kept aside; it is left in place and not saved over");
+    keptInPlace().insert(std::string(name));
+    tellPlayer("A saved document (" + std::string(name) +
+               ") could not be read. It is left as it is, and the game does not save over it.");
+    return false;
 }
 
 std::optional<nlohmann::json> readTemporary(std::string_view name, Directory directory) {
@@ -104,22 +142,39 @@ std::optional<nlohmann::json> load(std::string_view name, Directory directory) {
         if (!text) return std::nullopt;
         return engine::json::decode(*text);
     }
-    checkedNames().insert(std::string(name));
-
     auto text = files::read(name, directory);
     if (!text) {
-        if (files::exists(name, directory)) {
+        // Something that cannot be opened (no permission, a directory) is the player's document all
+        // the same: it is kept, never taken for a new install's empty place.
+        if (occupied(name, directory)) {
             engine::console::print("document " + std::string(name) + " cannot be opened");
-            return std::nullopt;
+            if (!keepUnreadable(name, directory)) return std::nullopt;
         }
+        checkedNames().insert(std::string(name));
         return readTemporary(name, directory);
     }
+    checkedNames().insert(std::string(name));
     Failure failure;
     auto value = decode(*text, failure);
     if (value) return value;
     if (failure == Failure::Base64) engine::console::print("file is corrupt");
-    keepUnreadable(name, directory);
+    if (!keepUnreadable(name, directory)) return std::nullopt;
     return readTemporary(name, directory);
+}
+
+bool keepAside(std::string_view name) {
+    if (!files::isSafeName(name) || startsWithData(name) || !occupied(name, Directory::Documents))
+        return true;
+    return keepUnreadable(name, Directory::Documents);
+}
+
+void tellPlayer(const std::string& text) {
+    if (!toldTexts().insert(text).second) return;  // once a run
+    if (playerNotice()) playerNotice()(text);
+}
+
+void setPlayerNotice(std::function<void(const std::string&)> notice) {
+    playerNotice() = std::move(notice);
 }
 
 std::optional<std::string> encipher(const nlohmann::json& document) {
@@ -139,15 +194,22 @@ bool save(std::string_view name, const nlohmann::json& document) {
     auto text = encipher(document);
     if (!text) return false;
 
+    if (keptInPlace().count(name) != 0) {
+        engine::console::print("document " + std::string(name) +
+                               " not saved: the unreadable one stays in place");
+        return false;
+    }
     // A document this run has not seen yet is checked once before it is replaced: an unreadable one
     // is kept aside rather than overwritten.
-    if (checkedNames().find(name) == checkedNames().end()) {
-        if (auto old = files::read(name, Directory::Documents)) {
-            Failure failure;
-            if (!decode(*old, failure)) keepUnreadable(name, Directory::Documents);
-        }
+    if (checkedNames().find(name) == checkedNames().end() && occupied(name, Directory::Documents)) {
+        auto old = files::read(name, Directory::Documents);
+        Failure failure;
+        if ((!old || !decode(*old, failure)) && !keepUnreadable(name, Directory::Documents)) return false;
     }
-    if (!files::writeAtomic(name, Directory::Documents, *text, tempSuffix)) return false;
+    if (!files::writeAtomic(name, Directory::Documents, *text, tempSuffix)) {
+        engine::console::print("document " + std::string(name) + " could not be written");
+        return false;
+    }
     checkedNames().insert(std::string(name));
     return true;
 }
@@ -155,10 +217,14 @@ bool save(std::string_view name, const nlohmann::json& document) {
 void deleteDocument(std::string_view name, Directory directory) {
     files::remove(name, directory);
     checkedNames().erase(std::string(name));
+    if (!occupied(name, directory)) keptInPlace().erase(std::string(name));
 }
 
 void resetForTests() {
     checkedNames().clear();
+    keptInPlace().clear();
+    toldTexts().clear();
+    playerNotice() = nullptr;
 }
 
 }  // namespace gridmere::documents

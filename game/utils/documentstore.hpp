@@ -5,8 +5,11 @@
 //
 // A save never loses the document it replaces: the new text goes to "<name>tmp", is flushed to
 // disk and renamed over the document in one step. A load that finds only the temporary file reads
-// it. A document that exists but cannot be read counts as absent, and is first kept beside itself
-// as "<name>.unreadable.<time>" so that nothing the player had is destroyed silently.
+// it. A document that exists but cannot be opened or decoded counts as absent, and is first kept
+// beside itself as "<name>.unreadable.<time>" so that nothing the player had is destroyed
+// silently; one that cannot even be moved stays in place and is not saved over in this run. The
+// player is told either way (setPlayerNotice).
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -24,6 +27,15 @@ std::optional<nlohmann::json> load(std::string_view name, Directory directory = 
 // Writes the document to the documents directory (nothing while _customerDebug is set). Returns
 // whether the document was replaced; on failure the previous document stays as it was.
 bool save(std::string_view name, const nlohmann::json& document);
+
+// Keeps a document that was read but cannot be used (a record or a grid of the wrong shape) aside
+// as an unreadable one. False when it could only stay in place (it is then not saved over).
+bool keepAside(std::string_view name);
+
+// Where the player is told about a document kept aside or left in place, or a failed save
+// (nothing by default); each text is told once a run.
+void setPlayerNotice(std::function<void(const std::string&)> notice);
+void tellPlayer(const std::string& text);
 
 // Removes the document (documents directory when none is given); reports nothing.
 void deleteDocument(std::string_view name, Directory directory = Directory::Documents);
