@@ -34,8 +34,8 @@ TEST_F(OnlineTest, AnswersLargerThanTheirRequestCarriesAreRefused) {
         server.on("GET", std::string("/gridmere2/php/") + script,
                   [&size, script](const httplib::Request&, httplib::Response& res) {
                       const std::string value = std::string(script) == "gettime.php" ? "1700000999"
-                                                : std::string(script) == "get.php" ? R"({"xp":900000})"
-                                                                                   : R"([["1"]])";
+                                                : std::string(script) == "get.php"   ? R"({"xp":900000})"
+                                                                                     : R"([["1"]])";
                       res.set_content(padded(value, size.load()), "application/json");
                   });
     startServer();
@@ -95,11 +95,11 @@ TEST(MapGridShape, OnlySquareGridsAreMapGrids) {
     const Case cases[] = {
         {json::array({side3, side3, side3}), true},
         {json::array({json::array({"1"})}), true},
-        {json::array({side3, side3}), false},                         // fewer columns than its side
-        {json::array({side3, side3, json::array({"1"})}), false},     // a short column
-        {json::array({side3, side3, side3, side3}), false},           // more columns
-        {json::array({side3, side3, json::object()}), false},         // a column that is no list
-        {json::array({json::array()}), false},                        // [[]]
+        {json::array({side3, side3}), false},                      // fewer columns than its side
+        {json::array({side3, side3, json::array({"1"})}), false},  // a short column
+        {json::array({side3, side3, side3, side3}), false},        // more columns
+        {json::array({side3, side3, json::object()}), false},      // a column that is no list
+        {json::array({json::array()}), false},                     // [[]]
         {json{{"a", 1}}, false},
         {json::array({1, 2, 3}), false},
     };

@@ -145,6 +145,75 @@ TEST_F(DocumentStore, SaveOverAnUnreadDocumentKeepsAnUnreadableOne) {
     EXPECT_EQ(*documents::load("config"), sample);
 }
 
+// Something at a document's name that cannot be opened at all (a directory here) is kept aside
+// whole, and the player is told; it is never taken for an empty place and saved over.
+TEST_F(DocumentStore, DocumentThatCannotBeOpenedIsKeptAside) {
+    for (const char* name : {"config", "data"}) {
+        documents::resetForTests();
+        std::vector<std::string> told;
+        documents::setPlayerNotice([&](const std::string& t) { told.push_back(t); });
+        fs::create_directories(dir / name);
+        writeRaw(std::string(name) + "/inside", "the player's");
+
+        EXPECT_FALSE(documents::load(name).has_value());
+        EXPECT_TRUE(consoleHas("cannot be opened"));
+        ASSERT_EQ(told.size(), 1u) << name;
+        ASSERT_TRUE(documents::save(name, sample));
+        std::string kept;
+        for (const auto& e : entries())
+            if (e.rfind(std::string(name) + ".unreadable.", 0) == 0) kept = e;
+        ASSERT_FALSE(kept.empty()) << name;
+        EXPECT_EQ(readRaw(kept + "/inside"), "the player's");
+        EXPECT_EQ(*documents::load(name), sample);
+    }
+}
+
+// The same for a file the player cannot read (mode 000), run as an ordinary user: kept aside when
+// the folder allows it, else left in place and never saved over in this run.
+TEST_F(DocumentStore, DocumentWithoutReadPermissionIsNeverOverwritten) {
+    const std::string original = *documents::encipher(sample);
+    for (const bool folderWritable : {true, false}) {
+        for (const char* name : {"config", "data"}) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            writeRaw(name, original);
+            fs::permissions(dir / name, fs::perms::none);
+            // As root every file is readable: the child runs as "nobody", owning what it may change.
+            const bool root = ::geteuid() == 0;
+            if (root && folderWritable) {
+                ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+                ASSERT_EQ(::chown((dir / name).c_str(), 65534, 65534), 0);
+            }
+            if (!folderWritable)
+                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+                documents::resetForTests();
+                int told = 0;
+                documents::setPlayerNotice([&](const std::string&) { ++told; });
+                if (documents::load(name)) ::_exit(11);
+                const bool saved = documents::save(name, json{{"money", 1}});
+                if (saved != folderWritable) ::_exit(12);
+                ::_exit(told == 1 ? 0 : 13);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << name << " writable " << folderWritable << " status " << WEXITSTATUS(status);
+            fs::permissions(dir, fs::perms::owner_all);
+            std::string kept = name;
+            for (const auto& e : entries())
+                if (e.rfind(std::string(name) + ".unreadable.", 0) == 0) kept = e;
+            EXPECT_EQ(kept != name, folderWritable) << name;
+            fs::permissions(dir / kept, fs::perms::owner_read);
+            EXPECT_EQ(readRaw(kept), original) << name << " writable " << folderWritable;
+        }
+    }
+}
+
 TEST_F(DocumentStore, CustomerDebugWritesNothing) {
     ASSERT_TRUE(documents::save("config", sample));
     const std::string before = readRaw("config");
