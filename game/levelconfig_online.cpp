@@ -23,6 +23,7 @@
 #include "utils/helper.hpp"
 #include "utils/mapgridshape.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/serverreach.hpp"
 #include "utils/signin.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
@@ -179,6 +180,10 @@ void send(Call c, AnswerCallback onAnswer) {
             // An older answer leaves a newer request's handle alone.
             if (keep && gameStats.networkID && *gameStats.networkID == *handle) gameStats.networkID.reset();
             ServerAnswer a;
+            if (response.isError)
+                serverreach::noteFailure(response.errorMessage);
+            else
+                serverreach::noteAnswer();
             if (response.isError || response.status >= 300) {
                 a.networkError = true;
                 a.errorText = response.isError

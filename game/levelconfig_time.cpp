@@ -7,6 +7,7 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
+#include "utils/serverreach.hpp"
 
 namespace gridmere {
 
@@ -34,6 +35,10 @@ void GameStats::getTime() {
     request.followRedirects = false;
     networkID = engine::http::client().request(std::move(request), [this](const engine::http::Response& r) {
         networkID.reset();
+        if (r.isError)
+            serverreach::noteFailure(r.errorMessage);
+        else
+            serverreach::noteAnswer();
         if (r.isError || r.status >= 300) {
             engine::console::print("Cannot get server time");
             engine::console::print("Network error: " + r.errorMessage + r.body);

@@ -15,6 +15,7 @@
 #include "levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/serverreach.hpp"
 #include "utils/sfx.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
@@ -166,7 +167,7 @@ engine::GroupPtr buildLoadingScreen() {
 
 void step4() {
     if (gStage == StartupStage::Failed) return;
-    engine::console::print(_gameOnline && !_customerDebug ? "playing online" : "playing offline");
+    serverreach::reportPlaying(_gameOnline && !_customerDebug);
     crumb("End of main - load game");
     gStage = StartupStage::SceneEntered;
     sceneManager.gotoScene("level");
@@ -316,6 +317,7 @@ void resetStartup() {
     gListening = false;
     startupHooks = standInHooks();
     gStage = StartupStage::NotStarted;
+    serverreach::reset();
     gFailure.clear();
     gLastErrorText.clear();
     gHaveLastError = false;

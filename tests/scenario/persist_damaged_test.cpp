@@ -61,7 +61,9 @@ class PersistDamaged : public ::testing::Test {
         buildings.clear();
         documents::resetForTests();
         resetOnlineSeams();
-        onlineSeams.showMessage = [this](const std::string&, const std::string& text) { told.push_back(text); };
+        onlineSeams.showMessage = [this](const std::string&, const std::string& text) {
+            told.push_back(text);
+        };
         lines.clear();
         told.clear();
     }
@@ -110,8 +112,8 @@ class PersistDamaged : public ::testing::Test {
 TEST_F(PersistDamaged, DocumentsOfTheWrongShapeOrThatCannotBeOpenedAreKept) {
     struct Case {
         const char* name;
-        json content;        // enciphered as the document; null: a directory in its place
-        const char* line;    // the console line that names the problem
+        json content;      // enciphered as the document; null: a directory in its place
+        const char* line;  // the console line that names the problem
     };
     const Case cases[] = {
         {"config", json::array({1, 2, 3}), "document config is not a city record"},

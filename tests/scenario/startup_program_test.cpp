@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/httpfixture.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,4 +80,29 @@ TEST(StartupProgram, DebugRunDrawsTheFrameRateMeterWithGL) {
     EXPECT_GT(brightest, 150);
     stbi_image_free(px);
     fs::remove(shot);
+}
+
+// A server address whose every request fails (here the TLS handshake with a plain-http server) is
+// reported as it is: the game has no data server, whatever the device's network says.
+TEST(StartupProgram, ServerThatCannotBeReachedIsReportedAsOffline) {
+    testsupport::HttpFixture plain;
+    plain.reply("GET", ".*", 200, "1700000000");
+    ASSERT_TRUE(plain.start());
+    const GameRun r =
+        runGame("--headless --debug --seconds 10 --server https://127.0.0.1:" + std::to_string(plain.port()));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("playing online"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("playing offline (the data server cannot be reached"), std::string::npos)
+        << r.output;
+}
+
+// Numbers a flag cannot use stop the program before it starts, with the flag named.
+TEST(StartupProgram, FlagWithAnUnusableNumberEndsWithStatus2) {
+    for (const char* flags : {"--frames -1", "--frames nan", "--seed 1e30"}) {
+        const GameRun r = runGame(std::string("--headless --offline ") + flags);
+        EXPECT_EQ(r.status, 2) << flags << r.output;
+        EXPECT_NE(r.output.find(std::string(flags).substr(0, std::string(flags).find(' '))),
+                  std::string::npos)
+            << r.output;
+    }
 }
