@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/quitgame.hpp"
 #include "app/startup.hpp"
 #include "config.hpp"
 #include "constants.hpp"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
         gridmere::installOnlineServices();
         gridmere::launchGame(settings);
     });
+    // SIGTERM and SIGINT end the game as its quit box does.
+    app.setStopHandler([] { gridmere::saveAndQuit(); });
     if (!started) {
         std::cerr << "gridmere: no window could be opened (try --headless)\n";
         return 1;

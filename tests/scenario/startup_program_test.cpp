@@ -1,14 +1,18 @@
 // The gridmere program itself, started as a player would: headless runs reach the city scene, and a
 // debug run on the GL renderer draws the frame-rate meter.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "support/httpfixture.hpp"
 
@@ -104,5 +108,61 @@ TEST(StartupProgram, FlagWithAnUnusableNumberEndsWithStatus2) {
         EXPECT_NE(r.output.find(std::string(flags).substr(0, std::string(flags).find(' '))),
                   std::string::npos)
             << r.output;
+    }
+}
+
+// SIGTERM and SIGINT end a headless run as the quit box does: the city is saved whole and the
+// program exits on its own. The documents are removed once the first play has saved them, so only
+// the save on stopping can bring them back.
+TEST(StartupProgram, StopSignalsSaveTheCityAndEndTheRun) {
+    const char* game = std::getenv("GRIDMERE_GAME");
+    const std::string exe = game ? game : GRIDMERE_RUNTIME_DIR "/gridmere";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const fs::path docs = fs::temp_directory_path() / ("gm2-stop-" + std::to_string(::getpid()));
+        fs::remove_all(docs);
+        fs::create_directories(docs);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            ::close(out[0]);
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::execl(exe.c_str(), exe.c_str(), "--headless", "--virtual-clock", "--debug", "--offline",
+                    "--documents", docs.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string output;
+        std::array<char, 4096> buf{};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+        bool signalled = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const ssize_t n = ::read(out[0], buf.data(), buf.size());
+            if (n > 0) output.append(buf.data(), static_cast<std::size_t>(n));
+            if (n == 0) break;
+            if (!signalled && output.find("\nsaved\n") != std::string::npos && fs::exists(docs / "config")) {
+                fs::remove(docs / "config");
+                fs::remove(docs / "data");
+                ::kill(child, signal);
+                signalled = true;
+            }
+            if (n < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(out[0]);
+        if (!signalled) ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(signalled) << output;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << signal << output;
+        EXPECT_TRUE(fs::exists(docs / "config")) << output;
+        EXPECT_TRUE(fs::exists(docs / "data")) << output;
+        for (const auto& e : fs::directory_iterator(docs))
+            EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
+        fs::remove_all(docs);
     }
 }

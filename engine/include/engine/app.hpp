@@ -50,11 +50,16 @@ class App {
     // Runs until quit, the frame or time limit, or the screenshot; returns the exit code.
     int run();
     Platform* platform() { return platform_.get(); }
+    // What a SIGTERM or SIGINT does: by default the loop ends; a handler ends it itself (through
+    // Runtime::requestQuit) once it is done. A second signal ends the loop at once.
+    void setStopHandler(std::function<void()> handler) { onStop_ = std::move(handler); }
     const AppOptions& options() const { return options_; }
 
   private:
     AppOptions options_;
     std::unique_ptr<Platform> platform_;
+    std::function<void()> onStop_;
+    bool stopping_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
+#include "engine/stopsignals.hpp"
 #include "engine/texture.hpp"
 
 namespace engine {
@@ -151,6 +152,7 @@ bool App::init(const std::function<void(Runtime&)>& start) {
     Runtime& rt = runtime();
     if (options_.seed) seedRandom(*options_.seed);
     if (options_.documents) files::setDocumentsDirectory(*options_.documents);
+    stopsignals::install();
     // Relative picture paths are read from the resource directory.
     textures().setResolver([](const std::string& path) {
         if (path.empty() || path.front() == '/') return path;
@@ -202,6 +204,17 @@ int App::run() {
     const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double, std::milli>(rt.frameInterval()));
     while (!rt.quitRequested()) {
+        if (const int signal = stopsignals::take()) {
+            // The first stop signal ends the program as its own quit does; a second one at once.
+            console::print("Stop signal " + std::to_string(signal) + " received");
+            if (onStop_ && !stopping_) {
+                stopping_ = true;
+                rt.guarded([&] { onStop_(); });
+            } else {
+                rt.requestQuit(0);
+            }
+            continue;
+        }
         if (!platform_->pumpEvents(rt)) break;
         if (virtualTime)
             rt.runFrames(1);
