@@ -3,6 +3,12 @@
 // after it arrives (never, within the run, or 100 to 500 ms later); finished requests are replaced
 // at once, so 100 stay in flight throughout. The counters give the median, 99th percentile and
 // worst poll; worst values also catch the scheduler's pauses on a busy machine.
+//
+// Every repetition has a server of its own, which closes its connections when the repetition ends:
+// connections left open from earlier repetitions would make the process grow its descriptor table
+// (past 256, then 512), and socket() blocks while the kernel does that, so the worst poll would
+// measure the kernel rather than the client. Each repetition reports its own worst poll, where it
+// came, and the worst after the start-up polls.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -131,6 +137,12 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     state.counters["p50_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["p99_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
     state.counters["worst_poll_us"] = sorted.empty() ? 0 : sorted.back();
+    const auto worst = std::max_element(times.begin(), times.end());
+    state.counters["worst_poll_at"] = worst == times.end() ? 0 : static_cast<double>(worst - times.begin());
+    // After the polls that start the first 100 transfers.
+    constexpr std::size_t startPolls = 100 / 8 + 1;
+    state.counters["worst_after_start_us"] =
+        times.size() > startPolls ? *std::max_element(times.begin() + startPolls, times.end()) : 0;
     state.counters["polls_over_1ms"] =
         static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double us) { return us > 1000; }));
     state.counters["completed"] = static_cast<double>(completed);
@@ -139,16 +151,24 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
 
 // 100 requests waiting for a slow server: the steady cost of having them in flight.
 void BM_Poll100Waiting(benchmark::State& state) {
-    static SlowServer server(60000, 60000);
+    SlowServer server(60000, 60000);
     pollWhile100InFlight(state, server);
 }
-BENCHMARK(BM_Poll100Waiting)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Poll100Waiting)
+    ->Iterations(3000)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // 100 in flight with answers spread over 100 to 500 ms, each replaced by a new request.
 void BM_Poll100Churning(benchmark::State& state) {
-    static SlowServer server(100, 500);
+    SlowServer server(100, 500);
     pollWhile100InFlight(state, server);
 }
-BENCHMARK(BM_Poll100Churning)->Iterations(4000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Poll100Churning)
+    ->Iterations(4000)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
