@@ -1,6 +1,8 @@
 // The command line and the script format of scenario runs.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "engine/app.hpp"
 
 using namespace engine;
@@ -80,6 +82,40 @@ TEST(Script, ScheduledInputReachesTheSceneAtItsTime) {
     rt.advance(1000);
     ASSERT_EQ(at.size(), 1u);
     EXPECT_NEAR(at[0], 100, rt.frameInterval());
+}
+
+// A stop signal hands over to the program's stop handler between frames, which ends the loop when
+// it is done; a second signal ends it at once. Without a handler the loop ends on the first.
+TEST(App, StopSignalsEndTheLoopThroughTheStopHandler) {
+    for (const int handler : {1, 0, -1}) {  // a handler that quits / that never quits / none
+        runtime().reset();
+        AppOptions o;
+        o.headless = true;
+        o.virtualClock = true;
+        o.frames = 10000;
+        App app(o);
+        int calls = 0;
+        auto later = [](std::function<void()> fn) {
+            runtime().timers().performWithDelay(100, [fn](const TimerEvent&) { fn(); });
+        };
+        if (handler >= 0)
+            app.setStopHandler([&] {
+                ++calls;
+                if (handler == 1) later([] { runtime().requestQuit(0); });
+                if (handler == 0) later([] { std::raise(SIGINT); });  // the second signal
+            });
+        double raisedAt = 0;
+        ASSERT_TRUE(app.init([&](Runtime& rt) {
+            rt.timers().performWithDelay(500, [&](const TimerEvent&) {
+                raisedAt = runtime().now();
+                std::raise(SIGTERM);
+            });
+        }));
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(calls, handler >= 0 ? 1 : 0);
+        EXPECT_NEAR(runtime().now() - raisedAt, handler >= 0 ? 133 : 33, 40) << handler;
+    }
+    runtime().reset();
 }
 
 TEST(Viewport, ContentIsFittedCentredWithLetterbox) {
