@@ -9,11 +9,7 @@
 #include "levelfunctions.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::console::setSink([](std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    engine::console::setEnabled(false);
     gridmere::loadBuildingCatalogueText(std::string_view(reinterpret_cast<const char*>(data), size));
     (void)gridmere::runCatalogueIntegrityTest();
     for (const auto& [code, dim] : gridmere::building_Dimensions) (void)gridmere::getBuilding(code);

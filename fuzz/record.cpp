@@ -9,11 +9,7 @@
 #include "levelconfig.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::console::setSink([](std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    engine::console::setEnabled(false);
     auto value = engine::json::decode(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!value) return 0;
     gridmere::GameStats s;

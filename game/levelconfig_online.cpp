@@ -226,15 +226,6 @@ AnswerCallback cityRowsAnswer(CityRowsCallback onRows, CityRowSource source, std
     };
 }
 
-// A map grid as the loaders take it: a square list of columns of tile texts.
-bool isMapGrid(const json& grid) {
-    if (!isSquareMapGrid(grid)) return false;
-    for (const json& column : grid)
-        for (const json& tile : column)
-            if (!tile.is_string()) return false;
-    return true;
-}
-
 std::string deviceModelText() {
     static const std::string model = getDeviceModel();  // read once
     return gameStats.deviceModel.empty() ? model : gameStats.deviceModel;
@@ -603,7 +594,7 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
         send(std::move(map), [t](const ServerAnswer& m) {
             if (t->over) return;
             if (m.networkError) return failTakeOver(t, "the map request failed");
-            if (!m.hasData() || !isMapGrid(*m.data))
+            if (!m.hasData() || !isSquareTextMapGrid(*m.data))
                 return failTakeOver(t, "the server has no map of that city");
             commitTakeOver(t, *m.data);
         });
@@ -626,7 +617,7 @@ void GameStats::getMap(const std::string& deviceId, std::function<void(bool)> on
     c.cityId = deviceId;
     c.maxBytes = kMapAnswerBytes;
     send(std::move(c), [this, deviceId, report](const ServerAnswer& a) {
-        if (a.networkError || !a.hasData() || !isMapGrid(*a.data)) {
+        if (a.networkError || !a.hasData() || !isSquareTextMapGrid(*a.data)) {
             loaded = false;
             return report(false);
         }

@@ -14,4 +14,12 @@ bool isSquareMapGrid(const nlohmann::json& grid) {
     return true;
 }
 
+bool isSquareTextMapGrid(const nlohmann::json& grid) {
+    if (!isSquareMapGrid(grid)) return false;
+    for (const nlohmann::json& column : grid)
+        for (const nlohmann::json& tile : column)
+            if (!tile.is_string()) return false;
+    return true;
+}
+
 }  // namespace gridmere

@@ -10,5 +10,7 @@ inline constexpr int maxMapGridSide = 1000;
 
 // Whether the grid is square: n columns, each a list of n values, with n from 1 to maxMapGridSide.
 bool isSquareMapGrid(const nlohmann::json& grid);
+// The same with every tile value a text, as a server's map answer must be.
+bool isSquareTextMapGrid(const nlohmann::json& grid);
 
 }  // namespace gridmere
