@@ -74,34 +74,7 @@ bool yieldsFromPlacement(const std::string& type) {
 
 void resetTile(MapTile& t) {
     t.fields() = TileFields{};
-    TileGraphics& g = t;
-    for (engine::DisplayPtr* p : {&g.landGraphic,
-                                  &g.landGraphicSide,
-                                  &g.waterGraphic,
-                                  &g.waterGraphicSide,
-                                  &g.pathGraphic,
-                                  &g.roadGraphic,
-                                  &g.streetLightGraphic,
-                                  &g.trackGraphic,
-                                  &g.bridgeGraphic,
-                                  &g.tunnelGraphic,
-                                  &g.overpassGraphic,
-                                  &g.subwayGraphic,
-                                  &g.overlayGraphic,
-                                  &g.buildingAnimation,
-                                  &g.buildingAnimation2,
-                                  &g.eyeToolGraphic,
-                                  &g.eyeToolUpgradeLevelGraphic,
-                                  &g.graphGraphic,
-                                  &g.emitterGroup,
-                                  &g.subwayTouchRect,
-                                  &g.cloud})
-        if (*p) p->reset();
-    for (engine::GroupPtr* p :
-         {&g.buildingGraphic, &g.aeroplaneGraphic, &g.balloonGraphic, &g.balloonGraphic2})
-        if (*p) p->reset();
-    for (EmitterPtr* p : {&g.rocketTrail, &g.emitter, &g.emitter2})
-        if (*p) p->reset();
+    t.dropGraphics();
 }
 }  // namespace
 
@@ -343,6 +316,19 @@ void setAllTileDimensions(int side) {
 
 // ------------------------------------------------------------------ drawing and network operations
 
+std::vector<engine::DisplayPtr> TileGraphics::takeBuildingPictures() {
+    std::vector<engine::DisplayPtr> objects = {
+        std::move(buildingGraphic),    std::move(overlayGraphic),   std::move(buildingAnimation),
+        std::move(buildingAnimation2), std::move(aeroplaneGraphic), std::move(balloonGraphic),
+        std::move(balloonGraphic2),    std::move(eyeToolGraphic),   std::move(eyeToolUpgradeLevelGraphic),
+        std::move(emitterGroup)};
+    for (EmitterPtr* e : {&emitter, &emitter2, &rocketTrail}) {
+        if (*e && (*e)->display) objects.push_back((*e)->display);
+        e->reset();
+    }
+    return objects;
+}
+
 TileDrawing tileDrawing;
 
 namespace {
@@ -356,26 +342,8 @@ void dropNow(std::vector<engine::DisplayPtr> objects) {
 }
 
 void defaultRemoveGraphic(MapTile& t, std::optional<double> delayMs) {
-    std::vector<engine::DisplayPtr> objects = {
-        t.buildingGraphic,    t.overlayGraphic,   t.buildingAnimation,
-        t.buildingAnimation2, t.aeroplaneGraphic, t.balloonGraphic,
-        t.balloonGraphic2,    t.eyeToolGraphic,   t.eyeToolUpgradeLevelGraphic,
-        t.emitterGroup};
-    for (const EmitterPtr* e : {&t.emitter, &t.emitter2, &t.rocketTrail})
-        if (*e && (*e)->display) objects.push_back((*e)->display);
-    t.buildingGraphic.reset();
-    t.overlayGraphic.reset();
-    t.buildingAnimation.reset();
-    t.buildingAnimation2.reset();
-    t.aeroplaneGraphic.reset();
-    t.balloonGraphic.reset();
-    t.balloonGraphic2.reset();
-    t.eyeToolGraphic.reset();
-    t.eyeToolUpgradeLevelGraphic.reset();
-    t.emitterGroup.reset();
-    t.emitter.reset();
-    t.emitter2.reset();
-    t.rocketTrail.reset();
+    std::vector<engine::DisplayPtr> objects;
+    if (TileGraphics* g = t.graphicsIfAny()) objects = g->takeBuildingPictures();
     t.isAnimating = false;
     if (delayMs && *delayMs > 0) {
         engine::runtime().timers().performWithDelay(

@@ -3,7 +3,8 @@
 // ring 0 and 201 is water that is never drawn or saved).
 //
 // A tile is its plain fields (`TileFields`: land, networks, the building with its catalogue
-// figures, income timers, view state), its display objects (`TileGraphics`) and its operations.
+// figures, income timers, view state), its display objects (`TileGraphics`, kept in a block of
+// their own made when the tile is first drawn) and its operations.
 // The edit cache of a tool action copies and restores the plain fields only, by slicing to
 // `TileFields`. The drawing operations go through the drawing module (`tileDrawing`), which the
 // map model itself never needs: tiles, yields and moves run on a grid with no renderer.
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue_codes.hpp"
 #include "engine/display.hpp"
 #include "seams/mapseams.hpp"
 
@@ -35,8 +37,8 @@ struct HeatColour {
 struct TileFields {
     // ------------------------------------------------------------ what the income sweep reads
     // (first, so that a visit of the sweep touches one or two cache lines of the tile)
-    std::string building;                            // building code on the anchor tile, "" for none
-    std::string type;                                // catalogue type
+    BuildingCode building;                           // building code on the anchor tile, "" for none
+    InternedText type;                               // catalogue type
     double yield = 0, yieldGold = 0;                 // money and gold per period
     double timeToYield = 0;                          // period in seconds; 0 when never set
     std::int64_t timeLastYield = 0, timeLastXP = 0;  // game seconds, 0 = none
@@ -73,16 +75,16 @@ struct TileFields {
     // ------------------------------------------------------------ building (on the anchor tile)
     int mirrorBuilding = 0;
     int size = 1;  // footprint side in tiles
-    std::string displayName;
+    InternedText displayName;
     double residential = 0, jobs = 0, power = 0, water = 0, food = 0, trash = 0, happiness = 0, pollution = 0;
     double price = 0, gold = 0;
     double radius = 0;
-    std::string cityService;  // "" when the building gives no service
+    InternedText cityService;  // "" when the building gives no service
     bool needsRoad = false, nextToWater = false, needsRailway = false, onWater = false, onShore = false,
          onRoad = false, canPlaceOnRoadRail = false, hasSubway = false;
     bool needsWater = false, needsPower = false, needsTrash = false, needsFood = false;
-    double height = 0;       // picture height in map units
-    std::string useEmitter;  // "" when none
+    double height = 0;        // picture height in map units
+    InternedText useEmitter;  // "" when none
     double emitterX = 0, emitterY = 0;
 
     // ------------------------------------------------------------ written by other modules
@@ -110,7 +112,8 @@ struct TileFields {
     bool isGrayed = false, isAnimating = false;
 };
 
-// The display objects of a tile (absent while not drawn).
+// The display objects of a tile (absent while not drawn). They live in a block of their own that
+// the tile makes when it is first drawn, so the plain fields the passes sweep stay compact.
 struct TileGraphics {
     engine::DisplayPtr landGraphic, landGraphicSide, waterGraphic, waterGraphicSide, pathGraphic, roadGraphic,
         streetLightGraphic, trackGraphic, bridgeGraphic, tunnelGraphic, overpassGraphic, subwayGraphic;
@@ -123,6 +126,10 @@ struct TileGraphics {
     engine::DisplayPtr eyeToolGraphic, eyeToolUpgradeLevelGraphic, graphGraphic, emitterGroup,
         subwayTouchRect, cloud;
     EmitterPtr emitter, emitter2;
+
+    // Takes the building's display objects and its emitters' objects out of the tile (the ground,
+    // water and network pictures stay), in the order removeGraphic drops them.
+    std::vector<engine::DisplayPtr> takeBuildingPictures();
 };
 
 // What a collection hands back: money and gold collected (the list {money, gold, 0, 0}).
@@ -138,8 +145,30 @@ struct CurrentYield {
     double period = 0;
 };
 
-struct MapTile : TileFields, TileGraphics {
+struct MapTile : TileFields {
     MapTile() = default;
+    MapTile(const MapTile& other) : TileFields(other), graphics_(copyOf(other.graphics_)) {}
+    MapTile(MapTile&&) noexcept = default;
+    MapTile& operator=(const MapTile& other) {
+        if (this != &other) {
+            fields() = other.fields();
+            graphics_ = copyOf(other.graphics_);
+        }
+        return *this;
+    }
+    MapTile& operator=(MapTile&&) noexcept = default;
+    ~MapTile() = default;
+
+    // The tile's display objects, made empty on first use.
+    TileGraphics& graphics() {
+        if (!graphics_) graphics_ = std::make_unique<TileGraphics>();
+        return *graphics_;
+    }
+    // The same without making them: nullptr while the tile has never held a display object.
+    const TileGraphics* graphicsIfAny() const { return graphics_.get(); }
+    TileGraphics* graphicsIfAny() { return graphics_.get(); }
+    // Drops every display object reference of the tile.
+    void dropGraphics() { graphics_.reset(); }
 
     // --- networks (transport module)
     bool addRoad(bool fromLine = false, const std::string& axis = "");
@@ -183,6 +212,12 @@ struct MapTile : TileFields, TileGraphics {
     // The plain fields (what the edit cache copies).
     TileFields& fields() { return *this; }
     const TileFields& fields() const { return *this; }
+
+  private:
+    static std::unique_ptr<TileGraphics> copyOf(const std::unique_ptr<TileGraphics>& g) {
+        return g ? std::make_unique<TileGraphics>(*g) : nullptr;
+    }
+    std::unique_ptr<TileGraphics> graphics_;
 };
 
 // The drawing operations of a tile, supplied by the drawing module. The defaults draw nothing;

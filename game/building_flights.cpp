@@ -15,8 +15,9 @@ namespace {
 MapTile* tileShowing(int gx, int gy, const engine::DisplayObject* group) {
     MapTile* t = buildings.at(gx, gy);
     if (!t || !group) return nullptr;
-    if (t->aeroplaneGraphic.get() == group || t->balloonGraphic.get() == group ||
-        t->balloonGraphic2.get() == group)
+    const TileGraphics* g = t->graphicsIfAny();
+    if (g && (g->aeroplaneGraphic.get() == group || g->balloonGraphic.get() == group ||
+              g->balloonGraphic2.get() == group))
         return t;
     return nullptr;
 }
@@ -82,14 +83,14 @@ void MapTile::runEmitter() {
 }
 
 void TileModule::launchRocket(MapTile& tile) {
-    if (!tile.aeroplaneGraphic) return;
+    if (!tile.graphics().aeroplaneGraphic) return;
     const double T = static_cast<double>(engine::randomInt(15000, 20000));
     const int gx = tile.gridX, gy = tile.gridY;
-    engine::GroupPtr rocket = tile.aeroplaneGraphic;
+    engine::GroupPtr rocket = tile.graphics().aeroplaneGraphic;
     std::weak_ptr<engine::Group> weakRocket = rocket;
 
     // 1. The building's own emitters make way for the launch.
-    for (EmitterPtr* e : {&tile.emitter, &tile.emitter2}) {
+    for (EmitterPtr* e : {&tile.graphics().emitter, &tile.graphics().emitter2}) {
         if (*e) {
             (*e)->stop();
             if ((*e)->display) (*e)->display->removeSelf();
@@ -99,8 +100,8 @@ void TileModule::launchRocket(MapTile& tile) {
     tile.isAnimating = true;
 
     // 2. Launch smoke, gone after 10 s (the building's emitters come back with its next picture).
-    if (tile.buildingGraphic && newEmitter) {
-        EmitterPtr smoke = newEmitter("effects/rocketsmoke.json", tile.buildingGraphic.get());
+    if (tile.graphics().buildingGraphic && newEmitter) {
+        EmitterPtr smoke = newEmitter("effects/rocketsmoke.json", tile.graphics().buildingGraphic.get());
         if (smoke && smoke->display) {
             const bool m97 = tile.building == "m97";
             smoke->display->setPosition(m97 ? 2 : 7, m97 ? -40 : -25);
@@ -110,12 +111,13 @@ void TileModule::launchRocket(MapTile& tile) {
             tween(smoke->display, {{"alpha", 1}}, 2000, 0, engine::easing::linear);
             smoke->display->toFront();
             smoke->start();
-            tile.emitter = smoke;
+            tile.graphics().emitter = smoke;
             if (killEmitter) killEmitter(smoke, 10000);
             std::weak_ptr<ParticleEmitter> weakSmoke = smoke;
             timers().performWithDelay(10000, [gx, gy, weakSmoke](const engine::TimerEvent&) {
                 MapTile* t = buildings.at(gx, gy);
-                if (t && t->emitter && t->emitter == weakSmoke.lock()) t->emitter.reset();
+                if (t && t->graphics().emitter && t->graphics().emitter == weakSmoke.lock())
+                    t->graphics().emitter.reset();
             });
         }
     }
@@ -124,7 +126,7 @@ void TileModule::launchRocket(MapTile& tile) {
     tween(rocket, {{"y", -5000}}, T, 1000, engine::easing::inQuad, true);
 
     // 4. Trail.
-    EmitterPtr trail = tile.rocketTrail;
+    EmitterPtr trail = tile.graphics().rocketTrail;
     if (trail && trail->display) {
         const double zoom = mapZoom();
         trail->display->setYScale(0.01);
@@ -163,7 +165,7 @@ void TileModule::launchRocket(MapTile& tile) {
 void TileModule::flyBalloons(MapTile& tile) {
     const int gx = tile.gridX, gy = tile.gridY;
     double longest = 0;
-    for (const engine::GroupPtr& g : {tile.balloonGraphic, tile.balloonGraphic2}) {
+    for (const engine::GroupPtr& g : {tile.graphics().balloonGraphic, tile.graphics().balloonGraphic2}) {
         if (!g) continue;
         const double d = static_cast<double>(engine::randomInt(2000, 5000));
         const double t = static_cast<double>(engine::randomInt(80000, 90000));
@@ -193,7 +195,8 @@ void TileModule::flyBalloons(MapTile& tile) {
                   fadeBackIn(grp, eyeToolVisibility("commercial"));
               });
     }
-    engine::GroupPtr first = tile.balloonGraphic ? tile.balloonGraphic : tile.balloonGraphic2;
+    engine::GroupPtr first =
+        tile.graphics().balloonGraphic ? tile.graphics().balloonGraphic : tile.graphics().balloonGraphic2;
     std::weak_ptr<engine::Group> weakFirst = first;
     const bool hadGroup = static_cast<bool>(first);
     timers().performWithDelay(longest, [gx, gy, weakFirst, hadGroup](const engine::TimerEvent&) {

@@ -45,9 +45,9 @@ bool subwayNeighbour(int x, int y) {
 
 // A former station tile becomes a subway piece when a subway line runs next to it.
 void reformSubwayPiece(MapTile& t) {
-    if (t.subwayGraphic) {
-        t.subwayGraphic->removeSelf();
-        t.subwayGraphic.reset();
+    if (TileGraphics* g = t.graphicsIfAny(); g && g->subwayGraphic) {
+        g->subwayGraphic->removeSelf();
+        g->subwayGraphic.reset();
     }
     if (subwayNeighbour(t.gridX, t.gridY)) {
         t.indexSubway = getJoiningTiles ? getJoiningTiles(t.gridX, t.gridY, "subway") : 16;

@@ -14,6 +14,17 @@ std::vector<BuildingSpec> building_Specs;
 std::unordered_map<std::string, BuildingDimension> building_Dimensions;
 
 namespace {
+// 1-based position in building_Specs by code id (0: no record), filled as the catalogue loads.
+std::vector<int> specIndexById;
+}  // namespace
+
+const BuildingSpec* specOf(BuildingCode code) {
+    const std::size_t id = code.id();
+    if (id >= specIndexById.size() || specIndexById[id] == 0) return nullptr;
+    return &building_Specs[static_cast<std::size_t>(specIndexById[id]) - 1];
+}
+
+namespace {
 using Json = nlohmann::json;
 
 const Json* member(const Json& o, const char* key) {
@@ -162,6 +173,7 @@ std::optional<BuildingSpec> readRecord(const Json& r, std::size_t position, std:
 void clearBuildingCatalogue() {
     building_Specs.clear();
     building_Dimensions.clear();
+    specIndexById.clear();
 }
 
 CatalogueLoadResult loadBuildingCatalogueText(std::string_view jsonText) {
@@ -190,6 +202,9 @@ CatalogueLoadResult loadBuildingCatalogueText(std::string_view jsonText) {
         // A code that occurs twice keeps the entry of its later record.
         building_Dimensions[b.name] = {b.width, b.height, b.width / tileW,
                                        static_cast<int>(building_Specs.size())};
+        const std::size_t id = BuildingCode(b.name).id();
+        if (id >= specIndexById.size()) specIndexById.resize(id + 1, 0);
+        specIndexById[id] = static_cast<int>(building_Specs.size());
     }
     result.ok = true;
     return result;

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue_codes.hpp"
+
 namespace gridmere {
 
 struct BuildingSpec {
@@ -95,7 +97,11 @@ bool runCatalogueIntegrityTest(std::string_view referenceCode, double expectedPr
 // The same with the values of this build.
 bool runCatalogueIntegrityTest();
 
-// Empties both globals (tests).
+// The record of a building code by its id, the same as getBuilding of its text (nullptr when the
+// catalogue has none).
+const BuildingSpec* specOf(BuildingCode code);
+
+// Empties both globals (tests). The codes keep their ids.
 void clearBuildingCatalogue();
 
 }  // namespace gridmere

@@ -394,8 +394,9 @@ void GameStats::removeMap() {
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) {
                 MapTile& t = buildings[x][y];
-                if (t.notDrawn != 2 || t.landGraphic || t.waterGraphic) t.removeBackground();
-                if (t.buildingGraphic || t.notDrawn == 0) t.removeGraphic();
+                const TileGraphics* g = t.graphicsIfAny();
+                if (t.notDrawn != 2 || (g && (g->landGraphic || g->waterGraphic))) t.removeBackground();
+                if ((g && g->buildingGraphic) || t.notDrawn == 0) t.removeGraphic();
                 if (!t.building.empty()) t.removeBuilding();
             }
     } catch (const std::exception& e) {

@@ -61,34 +61,10 @@ bool isOneOf(std::string_view code, std::initializer_list<std::string_view> code
 }
 
 // ================================================================== footprints
-// The catalogue records of the codes met in one sweep, by code: a direct-mapped table keyed by the
-// code's first eight characters (the catalogue's codes are shorter), so that the sweep does not
-// hash a string for every anchor. Longer codes go to the catalogue each time.
-class SpecLookup {
-  public:
-    const BuildingSpec* get(const std::string& code) {
-        if (code.empty() || code.size() > sizeof(std::uint64_t)) return getBuilding(code);
-        std::uint64_t key = 0;
-        std::memcpy(&key, code.data(), code.size());
-        const std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-        if (keys_[slot] != key) {
-            keys_[slot] = key;
-            specs_[slot] = getBuilding(code);
-        }
-        return specs_[slot];
-    }
-
-  private:
-    static constexpr int bits = 10;
-    std::array<std::uint64_t, 1u << bits> keys_{};  // 0: empty (no code is "")
-    std::array<const BuildingSpec*, 1u << bits> specs_{};
-};
-
 // One sweep: a footprint lies wholly at or below its anchor in x and y, so with x rising and then
 // y rising every tile of it has been cleared before its anchor is reached.
 void footprintPass() {
     const int mx = lastX(), my = lastY();
-    SpecLookup specs;
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
             TileStatsCell& here = tileStats[x][y];
@@ -97,9 +73,9 @@ void footprintPass() {
             here.building.clear();
             here.needsABase = false;
             const MapTile& t = buildings[x][y];
-            if (t.building.empty() || t.building == "padlock") continue;
-            const BuildingSpec* spec = specs.get(t.building);
-            const bool tree = isBuildingATree(t.building) && t.gold == 0;
+            if (t.building.empty() || t.building == codes::padlock) continue;
+            const BuildingSpec* spec = specOf(t.building);
+            const bool tree = t.building[0] == 't' && t.gold == 0;
             const bool needsABase = !spec || !spec->tile.empty();
             const int size = t.size;
             for (int i = std::max(1, x - (size - 1)); i <= x; ++i)
@@ -136,18 +112,18 @@ void transportPass() {
                 if (t.isOverpass) c.overpassTile = 30 + t.indexOverpass;
                 c.roadTile = t.indexRoad;
                 c.pathTile = t.indexRoad;
-                c.isToll = t.building == "p3" || t.building == "p4";
+                c.isToll = t.building == codes::p3 || t.building == codes::p4;
                 t.isAvenue = isAvenueRoad(x, y);
             }
             if (t.isPath && !t.isRoad) c.pathTile = t.indexPath + 20;
             if (t.isRailway) {
                 c.railwayTile = t.indexBridge > 0 ? t.indexBridge : t.indexRailway;
                 if (t.indexRailway == 13)
-                    c.isStation =
-                        buildings[x - 1][y].building == "m2" || buildings[x + 1][y].building == "m2";
+                    c.isStation = buildings[x - 1][y].building == codes::m2 ||
+                                  buildings[x + 1][y].building == codes::m2;
                 else if (t.indexRailway == 14)
-                    c.isStation =
-                        buildings[x][y - 1].building == "m2" || buildings[x][y + 1].building == "m2";
+                    c.isStation = buildings[x][y - 1].building == codes::m2 ||
+                                  buildings[x][y + 1].building == codes::m2;
             }
             c.height = std::clamp(t.landHeight, 1, maxLandHeight) * tileZ;
         }
@@ -159,34 +135,34 @@ enum class Role { Stop, Cap, End, Continues };
 
 // The role of a piece met while scanning a strip of `family` along x (alongX) or y, towards the low
 // end (towardsLow) or the high end.
-Role runwayRole(Family family, bool alongX, bool towardsLow, const std::string& code, int m) {
+Role runwayRole(Family family, bool alongX, bool towardsLow, BuildingCode code, int m) {
     // The mirror value a piece needs, by axis: the tables for y are those for x with mirror 0 and 1
     // swapped.
     const int a = alongX ? 1 : 0;  // "mirror 1" of the x tables
     const int b = alongX ? 0 : 1;  // "mirror 0" of the x tables
     if (family == Family::Civil) {
         if (towardsLow) {
-            if (code == "m83" && m == b) return Role::Cap;
-            if ((code == "m25" && m == a) || (code == "m39" && m == b)) return Role::End;
-            if ((code == "m24" && m == a) || code == "m26" || code == "m27" || code == "m43" ||
-                (code == "m28" && m == b) || (code == "m41" && m == b))
+            if (code == codes::m83 && m == b) return Role::Cap;
+            if ((code == codes::m25 && m == a) || (code == codes::m39 && m == b)) return Role::End;
+            if ((code == codes::m24 && m == a) || code == codes::m26 || code == codes::m27 ||
+                code == codes::m43 || (code == codes::m28 && m == b) || (code == codes::m41 && m == b))
                 return Role::Continues;
         } else {
-            if (code == "m23" && m == a) return Role::Cap;
-            if ((code == "m40" && m == b) || (code == "m84" && m == b)) return Role::End;
-            if ((code == "m24" && m == a) || code == "m26" || code == "m28" || code == "m42" ||
-                (code == "m27" && m == a) || (code == "m41" && m == a))
+            if (code == codes::m23 && m == a) return Role::Cap;
+            if ((code == codes::m40 && m == b) || (code == codes::m84 && m == b)) return Role::End;
+            if ((code == codes::m24 && m == a) || code == codes::m26 || code == codes::m28 ||
+                code == codes::m42 || (code == codes::m27 && m == a) || (code == codes::m41 && m == a))
                 return Role::Continues;
         }
     } else {
         if (towardsLow) {
-            if (code == "m69" && m == b) return Role::Cap;
-            if (code == "m68" && m == a) return Role::End;
+            if (code == codes::m69 && m == b) return Role::Cap;
+            if (code == codes::m68 && m == a) return Role::End;
         } else {
-            if (code == "m66" && m == a) return Role::Cap;
-            if (code == "m70" && m == b) return Role::End;
+            if (code == codes::m66 && m == a) return Role::Cap;
+            if (code == codes::m70 && m == b) return Role::End;
         }
-        if (code == "m67" && m == a) return Role::Continues;
+        if (code == codes::m67 && m == a) return Role::Continues;
     }
     return Role::Stop;
 }
@@ -201,11 +177,11 @@ class RunwayDetector {
         for (int x = 1; x <= mx; ++x)
             for (int y = 1; y <= my; ++y) {
                 const MapTile& t = buildings[x][y];
-                const std::string& code = t.building;
-                if (code.size() < 3 || code[0] != 'm') continue;
-                if (code == "m24" && free(x, y)) strip(Family::Civil, x, y, t.mirrorBuilding);
-                if (code == "m67" && free(x, y)) strip(Family::Military, x, y, t.mirrorBuilding);
-                if (code == "m85") {
+                const BuildingCode code = t.building;
+                if (code.empty()) continue;
+                if (code == codes::m24 && free(x, y)) strip(Family::Civil, x, y, t.mirrorBuilding);
+                if (code == codes::m67 && free(x, y)) strip(Family::Military, x, y, t.mirrorBuilding);
+                if (code == codes::m85) {
                     RunwayEntry e;
                     e.x = x;
                     e.y = y;
@@ -222,7 +198,7 @@ class RunwayDetector {
                     }
                     validRunways.push_back(std::move(e));
                 }
-                if (code == "m81" || code == "m82") {
+                if (code == codes::m81 || code == codes::m82) {
                     RunwayEntry e;
                     e.x = x;
                     e.y = y;
@@ -445,7 +421,7 @@ void coverageSources(std::vector<LargeFootprint>& large) {
         for (int y = 1; y <= my; ++y) {
             const MapTile& t = buildings[x][y];
             if (t.building.empty()) continue;
-            if (t.size > 1 && t.building != "padlock") large.push_back({x, y, t.size});
+            if (t.size > 1 && t.building != codes::padlock) large.push_back({x, y, t.size});
             if (t.cityService.empty()) continue;
             if (t.needsRoad && !isNextToTransport(x, y, t.size)) continue;
             const double r = t.radius + std::floor(t.upgrade / 2.0);

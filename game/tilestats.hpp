@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_codes.hpp"
+
 namespace gridmere {
 
 // One cell: a plain record, read and written directly (also by the statistics and the traffic
@@ -32,14 +34,14 @@ struct alignas(64) TileStatsCell {
     // (the footprint pass does not clear them).
     int buildingX = 0, buildingY = 0;
     int size = 0;
-    std::string building;  // the covering building's code; "" when none covers the tile
+    BuildingCode building;  // the covering building's code; "" when none covers the tile
 
     // ------------------------------------------------------------ water (rebuildWater)
     std::optional<int> waterTile;  // coast frame 0 .. 15 of open water; absent elsewhere
     bool canShipBeHere = false;    // ships may sail or berth here
 
     // ------------------------------------------------------------ transport (rebuildTransportation)
-    std::string type;               // the covering building's catalogue type (rebuildBuildings)
+    InternedText type;              // the covering building's catalogue type (rebuildBuildings)
     bool isRoad = false;            // road, overpass, path or tunnel
     bool isValidForPerson = false;  // pedestrians may use the tile
     bool isRailway = false, isSubway = false;

@@ -14,21 +14,22 @@ struct Flights : MapTest {
     }
     MapTile& rocketPad(int x, int y) {
         MapTile& t = place(x, y, "m96");
-        t.buildingGraphic = std::make_shared<engine::Group>();
-        masterDisplayGroup->insert(t.buildingGraphic);
-        t.aeroplaneGraphic = std::make_shared<engine::Group>();
-        t.buildingGraphic->insert(t.aeroplaneGraphic);
-        t.rocketTrail = newEmitter("effects/rockettrail.json", t.aeroplaneGraphic.get());
-        t.rocketTrail->startSize = 10.6;
-        t.rocketTrail->endSize = 4.4;
-        t.rocketTrail->display->setVisible(false);
-        t.emitter = newEmitter("effects/pad.json", t.buildingGraphic.get());
+        t.graphics().buildingGraphic = std::make_shared<engine::Group>();
+        masterDisplayGroup->insert(t.graphics().buildingGraphic);
+        t.graphics().aeroplaneGraphic = std::make_shared<engine::Group>();
+        t.graphics().buildingGraphic->insert(t.graphics().aeroplaneGraphic);
+        t.graphics().rocketTrail =
+            newEmitter("effects/rockettrail.json", t.graphics().aeroplaneGraphic.get());
+        t.graphics().rocketTrail->startSize = 10.6;
+        t.graphics().rocketTrail->endSize = 4.4;
+        t.graphics().rocketTrail->display->setVisible(false);
+        t.graphics().emitter = newEmitter("effects/pad.json", t.graphics().buildingGraphic.get());
         return t;
     }
     MapTile& balloonField(int x, int y) {
         MapTile& t = place(x, y, "c173");
-        t.buildingGraphic = std::make_shared<engine::Group>();
-        masterDisplayGroup->insert(t.buildingGraphic);
+        t.graphics().buildingGraphic = std::make_shared<engine::Group>();
+        masterDisplayGroup->insert(t.graphics().buildingGraphic);
         const double starts[2][2] = {{0, -75}, {-31.5, -58.75}};
         for (int i = 0; i < 2; ++i) {
             auto g = std::make_shared<engine::Group>();
@@ -39,8 +40,8 @@ struct Flights : MapTest {
             auto image = std::make_shared<engine::RectShape>(20, 30);
             image->setName("image");
             g->insert(image);
-            t.buildingGraphic->insert(g);
-            (i == 0 ? t.balloonGraphic : t.balloonGraphic2) = g;
+            t.graphics().buildingGraphic->insert(g);
+            (i == 0 ? t.graphics().balloonGraphic : t.graphics().balloonGraphic2) = g;
         }
         return t;
     }
@@ -66,8 +67,8 @@ TEST_F(Flights, NothingStartsWhenZoomedOutOrWithTheEyeToolOrHeatMap) {
         pad.runEmitter();
         field.runEmitter();
         advance(2000);
-        EXPECT_EQ(pad.aeroplaneGraphic->y(), 0) << c.zoom;
-        EXPECT_EQ(field.balloonGraphic->x(), 0) << c.zoom;
+        EXPECT_EQ(pad.graphics().aeroplaneGraphic->y(), 0) << c.zoom;
+        EXPECT_EQ(field.graphics().balloonGraphic->x(), 0) << c.zoom;
         EXPECT_EQ(pad.isAnimating, c.animating);
     }
 }
@@ -86,23 +87,23 @@ TEST_F(Flights, RocketClimbsFadesAndComesBackToThePad) {
         const double T = static_cast<double>(engine::randomInt(15000, 20000));
         engine::seedRandom(7);
         MapTile& pad = rocketPad(50, 50);
-        engine::GroupPtr rocket = pad.aeroplaneGraphic;
-        EmitterPtr ownEmitter = pad.emitter;
+        engine::GroupPtr rocket = pad.graphics().aeroplaneGraphic;
+        EmitterPtr ownEmitter = pad.graphics().emitter;
         pad.runEmitter();
         EXPECT_TRUE(pad.isAnimating);
         EXPECT_TRUE(ownEmitter->display->isRemoved());
-        ASSERT_TRUE(pad.emitter);  // the launch smoke
-        EmitterPtr smoke = pad.emitter;
+        ASSERT_TRUE(pad.graphics().emitter);  // the launch smoke
+        EmitterPtr smoke = pad.graphics().emitter;
         pad.runEmitter();  // no second flight
-        EXPECT_EQ(pad.emitter, smoke);
+        EXPECT_EQ(pad.graphics().emitter, smoke);
 
         advance(1100);
-        EXPECT_TRUE(pad.rocketTrail->running);
-        EXPECT_TRUE(pad.rocketTrail->display->isVisible());
-        EXPECT_EQ(pad.rocketTrail->startParticleSize, 10);
+        EXPECT_TRUE(pad.graphics().rocketTrail->running);
+        EXPECT_TRUE(pad.graphics().rocketTrail->display->isVisible());
+        EXPECT_EQ(pad.graphics().rocketTrail->startParticleSize, 10);
         advance(8950);  // 10 s: the smoke has gone
         EXPECT_TRUE(smoke->display->isRemoved());
-        EXPECT_EQ(pad.emitter, nullptr);
+        EXPECT_EQ(pad.graphics().emitter, nullptr);
         EXPECT_LT(rocket->y(), -100);
 
         gameStats.buildingsHidden = c.hiddenOnLanding;
@@ -111,7 +112,7 @@ TEST_F(Flights, RocketClimbsFadesAndComesBackToThePad) {
         // Frames fall every 33 ms, so each check keeps two frames away from its moment.
         advance(T - 10050 + 70);  // just past T: the rocket is invisible, still climbing
         EXPECT_EQ(rocket->alpha(), 0);
-        EXPECT_FALSE(pad.rocketTrail->running);
+        EXPECT_FALSE(pad.graphics().rocketTrail->running);
         EXPECT_TRUE(pad.isAnimating);
         advance(860);  // T + 930
         EXPECT_TRUE(pad.isAnimating);
@@ -128,13 +129,13 @@ TEST_F(Flights, BalloonsDriftAndLandBackOnTheField) {
     field.runEmitter();
     EXPECT_TRUE(field.isAnimating);
     advance(30000);
-    EXPECT_GT(field.balloonGraphic->x(), 0);
-    EXPECT_GT(field.balloonGraphic2->x(), -31.5);
-    EXPECT_LT(field.balloonGraphic->children()[1]->y(), 0);  // the balloon has lifted off
-    EXPECT_EQ(field.balloonGraphic->children()[0]->y(), 0);  // its shadow stays
-    advance(66000);                                          // past the latest d + t (5 s + 90 s)
+    EXPECT_GT(field.graphics().balloonGraphic->x(), 0);
+    EXPECT_GT(field.graphics().balloonGraphic2->x(), -31.5);
+    EXPECT_LT(field.graphics().balloonGraphic->children()[1]->y(), 0);  // the balloon has lifted off
+    EXPECT_EQ(field.graphics().balloonGraphic->children()[0]->y(), 0);  // its shadow stays
+    advance(66000);                                                     // past the latest d + t (5 s + 90 s)
     EXPECT_FALSE(field.isAnimating);
-    for (const auto& g : {field.balloonGraphic, field.balloonGraphic2}) {
+    for (const auto& g : {field.graphics().balloonGraphic, field.graphics().balloonGraphic2}) {
         EXPECT_EQ(g->x(), g->data().number("startX"));
         EXPECT_EQ(g->y(), g->data().number("startY"));
         EXPECT_EQ(g->children()[1]->y(), 0);
@@ -144,7 +145,7 @@ TEST_F(Flights, BalloonsDriftAndLandBackOnTheField) {
 
 TEST_F(Flights, RemovingTheBuildingDuringAFlightEndsIt) {
     MapTile& pad = rocketPad(50, 50);
-    engine::GroupPtr rocket = pad.aeroplaneGraphic;
+    engine::GroupPtr rocket = pad.graphics().aeroplaneGraphic;
     pad.runEmitter();
     advance(3000);
     pad.removeBuilding();

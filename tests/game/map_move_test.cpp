@@ -11,8 +11,8 @@ TEST_F(MapTest, MoveCarriesTheBuildingAndLeavesAnEmptyTile) {
     src.timeLastXP = 999;
     src.rt_power = 5;
     src.hasPower = true;
-    src.buildingGraphic = std::make_shared<engine::Group>();
-    engine::GroupPtr oldPicture = src.buildingGraphic;
+    src.graphics().buildingGraphic = std::make_shared<engine::Group>();
+    engine::GroupPtr oldPicture = src.graphics().buildingGraphic;
     // The destination lies on a road next to a railway.
     MapTile& dst = buildings[70][70];
     dst.isRoad = true;
@@ -47,7 +47,7 @@ TEST_F(MapTest, MoveCarriesTheBuildingAndLeavesAnEmptyTile) {
     EXPECT_FALSE(s.canYield);
     EXPECT_EQ(s.landHeight, 1);
     EXPECT_EQ(s.contentBounds, (ContentBounds{s.x - 30, s.y - 15, s.x + 30, s.y + 15}));
-    EXPECT_EQ(s.buildingGraphic, nullptr);
+    EXPECT_TRUE(!s.graphicsIfAny() || !s.graphicsIfAny()->buildingGraphic);
     EXPECT_TRUE(oldPicture->isRemoved());
 }
 
@@ -69,8 +69,8 @@ TEST_F(MapTest, MovingASubwayStationLeavesAPieceOnlyNextToALine) {
 
 TEST_F(MapTest, RemoveClearsAtOnceAndThePictureGoesAfterTheDelay) {
     MapTile& t = place(50, 50, "c1", 777);
-    t.buildingGraphic = std::make_shared<engine::Group>();
-    engine::GroupPtr picture = t.buildingGraphic;
+    t.graphics().buildingGraphic = std::make_shared<engine::Group>();
+    engine::GroupPtr picture = t.graphics().buildingGraphic;
     engine::runtime().stage().insert(picture);
     t.removeBuilding(300);
     EXPECT_EQ(t.building, "");
