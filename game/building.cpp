@@ -48,6 +48,30 @@ double mapZoom() {
     return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
 }
 
+// ------------------------------------------------------------------ the rarely used fields
+
+const TileDetails& TileFields::details() const {
+    static const TileDetails defaults;
+    const TileDetails* d = details_.ifAny();
+    return d ? *d : defaults;
+}
+
+ContentBounds TileFields::contentBounds() const {
+    const TileDetails* d = details_.ifAny();
+    if (d && d->contentBounds) return *d->contentBounds;
+    if (!boundsAroundTile) return {};
+    return {x - 30, y - 15, x + 30, y + 15};
+}
+
+void TileFields::setContentBounds(const ContentBounds& b) {
+    if (b == ContentBounds{x - 30, y - 15, x + 30, y + 15}) {
+        boundsAroundTile = true;
+        if (TileDetails* d = details_.ifAny()) d->contentBounds.reset();
+    } else {
+        details_.get().contentBounds = b;
+    }
+}
+
 // ------------------------------------------------------------------ construction
 
 double tileNoiseValue(double rawNoise) {
@@ -64,7 +88,7 @@ void placeTile(MapTile& t, int gx, int gy) {
     const MapPoint p = gridToScreenXY(gx, gy);
     t.x = p.x;
     t.y = p.y;
-    t.contentBounds = {t.x - 30, t.y - 15, t.x + 30, t.y + 15};
+    t.setContentBounds({t.x - 30, t.y - 15, t.x + 30, t.y + 15});
 }
 
 bool yieldsFromPlacement(const std::string& type) {
@@ -161,19 +185,19 @@ void TileModule::initInto(MapTile& t, int gx, int gy, const TileRecord& r) {
         t.timeLastYield = r.timeLastYield;
         t.canYield = false;
     } else {
-        t.residential = spec->residential;
-        t.jobs = spec->jobs;
-        t.power = spec->power;
-        t.water = spec->water;
-        t.food = spec->food;
-        t.trash = spec->trash;
+        t.details().residential = spec->residential;
+        t.details().jobs = spec->jobs;
+        t.details().power = spec->power;
+        t.details().water = spec->water;
+        t.details().food = spec->food;
+        t.details().trash = spec->trash;
         t.timeToYield = spec->timeToYield.value_or(0);
         t.yield = spec->yield;
         t.yieldGold = spec->yieldGold;
         t.price = spec->price;
         t.gold = spec->gold;
         t.pollution = spec->pollution;
-        t.happiness = spec->happiness;
+        t.details().happiness = spec->happiness;
         t.needsRoad = spec->needsRoad;
         t.nextToWater = spec->nextToWater;
         t.needsRailway = spec->needsRailway;
@@ -181,25 +205,25 @@ void TileModule::initInto(MapTile& t, int gx, int gy, const TileRecord& r) {
         t.onShore = spec->onShore;
         t.type = spec->type;
         t.xp = spec->xp;
-        t.displayName = spec->displayName;
+        t.details().displayName = spec->displayName;
         t.radius = spec->radius;
         t.cityService = spec->cityService;
-        t.height = spec->height;
+        t.details().height = spec->height;
         t.onRoad = spec->onRoad;
         t.isSpecial = spec->isSpecial;
         t.canPlaceOnRoadRail = spec->canPlaceOnRoadRail;
         t.hasSubway = spec->hasSubway;
         if (!spec->emitter.empty()) {
-            t.useEmitter = spec->emitter;
-            t.emitterX = spec->emitterX;
-            t.emitterY = spec->emitterY;
+            t.details().useEmitter = spec->emitter;
+            t.details().emitterX = spec->emitterX;
+            t.details().emitterY = spec->emitterY;
         }
         t.needsWater = spec->water < 0;
         t.needsPower = spec->power < 0;
         t.needsTrash = spec->trash < 0;
         t.needsFood = spec->food < 0;
         t.size = std::max(1, static_cast<int>(std::floor(spec->width / tileW)));
-        t.contentBounds = {t.x - 30.0 * t.size, t.y - t.height, t.x + 30.0 * t.size, t.y + 15};
+        t.setContentBounds({t.x - 30.0 * t.size, t.y - t.details().height, t.x + 30.0 * t.size, t.y + 15});
 
         // Yield timing: a saved time is kept; the yielding types start one second ago; the rest
         // (residential too) wait for the statistics to let them yield.

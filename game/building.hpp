@@ -34,67 +34,19 @@ struct HeatColour {
     double r = 0, g = 0, b = 0;
 };
 
-struct TileFields {
-    // ------------------------------------------------------------ what the income sweep reads
-    // (first, so that a visit of the sweep touches one or two cache lines of the tile)
-    BuildingCode building;                           // building code on the anchor tile, "" for none
-    InternedText type;                               // catalogue type
-    double yield = 0, yieldGold = 0;                 // money and gold per period
-    double timeToYield = 0;                          // period in seconds; 0 when never set
-    std::int64_t timeLastYield = 0, timeLastXP = 0;  // game seconds, 0 = none
-    double xp = 0;
-    int upgrade = 0;  // 0 .. 10
-    bool canYield = false;
-    bool warningDisplayed = false;
-    bool isVisible = false;  // the tile's pictures are in the visible layers
-    bool isSpecial = false;
-
-    // ------------------------------------------------------------ position
-    int gridX = 0, gridY = 0;
-    double x = 0, y = 0;  // gridToScreenXY(gridX, gridY)
-
-    // ------------------------------------------------------------ terrain
-    int landHeight = 0;  // 0 .. 5, 0 is water level
-    bool isWater = false;
-    double noise = 0;    // 0 .. 0.5, two decimals
-    int groundType = 0;  // land texture "texture" + number
-    // Raise of the left, top, right and front vertex (px) and the slope class (setTileDimensions).
-    std::array<double, 4> corners{};
-    bool isFlat = false, isOneCornerUp = false, isTwoCornersUp = false, isThreeCornersUp = false;
-    bool leftIsUp = false, upIsUp = false, rightIsUp = false, downIsUp = false, topDown = false,
-         leftRight = false;
-
-    // ------------------------------------------------------------ transport
-    bool isRoad = false, isDirtRoad = false, isPath = false, isRailway = false, isSubway = false,
-         isOverpass = false, isTunnel = false;
-    int indexRoad = 0, indexPath = 0, indexRailway = 0, indexSubway = 0;
-    int indexBridge = 0, indexTunnel = 0, indexOverpass = 0;
-    int roadLevel = 0, pathLevel = 0, pathUpgrade = 0;
-    bool isAvenue = false;
-
-    // ------------------------------------------------------------ building (on the anchor tile)
-    int mirrorBuilding = 0;
-    int size = 1;  // footprint side in tiles
+// The fields of a tile that the passes and sweeps never read (the catalogue figures of the
+// statistics, the emitter, the heat map, the run-time figures and the scratch values of the
+// tools). They live in a block of their own, made when one of them is first written; a tile
+// without the block reads them all as their defaults.
+struct TileDetails {
     InternedText displayName;
-    double residential = 0, jobs = 0, power = 0, water = 0, food = 0, trash = 0, happiness = 0, pollution = 0;
-    double price = 0, gold = 0;
-    double radius = 0;
-    InternedText cityService;  // "" when the building gives no service
-    bool needsRoad = false, nextToWater = false, needsRailway = false, onWater = false, onShore = false,
-         onRoad = false, canPlaceOnRoadRail = false, hasSubway = false;
-    bool needsWater = false, needsPower = false, needsTrash = false, needsFood = false;
+    double residential = 0, jobs = 0, power = 0, water = 0, food = 0, trash = 0, happiness = 0;
     double height = 0;        // picture height in map units
     InternedText useEmitter;  // "" when none
     double emitterX = 0, emitterY = 0;
-
-    // ------------------------------------------------------------ written by other modules
-    bool hasPower = false, hasWater = false, hasFood = false, hasTrash = false, hasRoad = false,
-         hasRailway = false, isOnWater = false, isOnShore = false, isOnRoad = false;
     double rt_residential = 0, rt_jobs = 0, rt_power = 0, rt_water = 0, rt_food = 0, rt_trash = 0,
            rt_happiness = 0, rt_pollution = 0, rt_price = 0, rt_utilities = 0;
     double pollutionFactor = 0, happinessFactor = 0;
-    bool hasYield = false, needsRedraw = false;
-    bool activeBuilding = false, isCityService = false;
     int mirrorPath = 0;
     int groundType_Cache = 0;
     int tmp_landHeight = 0;
@@ -102,14 +54,119 @@ struct TileFields {
          tmp_isThreeCornersUp = false, tmp_cornersChanged = false;
     int newlandHeight = 0;
     bool hasChanged = false;
-    bool isOnFire = false;
     double gridView_Value = 0;
     std::optional<HeatColour> gridView_Colour;
+    // Absent: the plain tile diamond around (x, y) (see TileFields::contentBounds).
+    std::optional<ContentBounds> contentBounds;
+};
+
+// A block owned by value: copying a tile copies its block.
+template <typename Block>
+class OwnedBlock {
+  public:
+    OwnedBlock() = default;
+    OwnedBlock(const OwnedBlock& o) : p_(o.p_ ? std::make_unique<Block>(*o.p_) : nullptr) {}
+    OwnedBlock(OwnedBlock&&) noexcept = default;
+    OwnedBlock& operator=(const OwnedBlock& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<Block>(*o.p_) : nullptr;
+        return *this;
+    }
+    OwnedBlock& operator=(OwnedBlock&&) noexcept = default;
+    ~OwnedBlock() = default;
+
+    Block& get() {
+        if (!p_) p_ = std::make_unique<Block>();
+        return *p_;
+    }
+    Block* ifAny() const { return p_.get(); }
+    void reset() { p_.reset(); }
+
+  private:
+    std::unique_ptr<Block> p_;
+};
+
+// The plain fields of a tile, packed for the sweeps: the income sweep's fields first, then what the
+// derived-grid passes, the loaders and the slope pass read; the flags are one bit each.
+struct TileFields {
+    // ------------------------------------------------------------ what the income sweep reads
+    BuildingCode building;                           // building code on the anchor tile, "" for none
+    InternedText type;                               // catalogue type
+    double yield = 0, yieldGold = 0;                 // money and gold per period
+    double timeToYield = 0;                          // period in seconds; 0 when never set
+    std::int64_t timeLastYield = 0, timeLastXP = 0;  // game seconds, 0 = none
+    double xp = 0;
+    int upgrade = 0;  // 0 .. 10
+    bool canYield : 1 = false;
+    bool warningDisplayed : 1 = false;
+    bool isVisible : 1 = false;  // the tile's pictures are in the visible layers
+    bool isSpecial : 1 = false;
+
+    // ------------------------------------------------------------ terrain
+    bool isWater : 1 = false;
+    bool isFlat : 1 = false, isOneCornerUp : 1 = false, isTwoCornersUp : 1 = false,
+                  isThreeCornersUp : 1 = false;
+    bool leftIsUp : 1 = false, upIsUp : 1 = false, rightIsUp : 1 = false, downIsUp : 1 = false,
+                    topDown : 1 = false, leftRight : 1 = false;
+
+    // ------------------------------------------------------------ transport flags
+    bool isRoad : 1 = false, isDirtRoad : 1 = false, isPath : 1 = false, isRailway : 1 = false,
+                  isSubway : 1 = false, isOverpass : 1 = false, isTunnel : 1 = false;
+    bool isAvenue : 1 = false;
+
+    // ------------------------------------------------------------ building rules (on the anchor)
+    bool needsRoad : 1 = false, nextToWater : 1 = false, needsRailway : 1 = false, onWater : 1 = false,
+                     onShore : 1 = false, onRoad : 1 = false, canPlaceOnRoadRail : 1 = false,
+                     hasSubway : 1 = false;
+    bool needsWater : 1 = false, needsPower : 1 = false, needsTrash : 1 = false, needsFood : 1 = false;
+
+    // ------------------------------------------------------------ written by other modules
+    bool hasPower : 1 = false, hasWater : 1 = false, hasFood : 1 = false, hasTrash : 1 = false,
+                    hasRoad : 1 = false, hasRailway : 1 = false, isOnWater : 1 = false, isOnShore : 1 = false,
+                    isOnRoad : 1 = false;
+    bool hasYield : 1 = false, needsRedraw : 1 = false;
+    bool activeBuilding : 1 = false, isCityService : 1 = false;
+    bool isOnFire : 1 = false;
+    bool isGrayed : 1 = false, isAnimating : 1 = false;
+    bool boundsAroundTile : 1 = false;  // contentBounds is the tile diamond (set when placed)
+
+    // ------------------------------------------------------------ position
+    int gridX = 0, gridY = 0;
+    double x = 0, y = 0;  // gridToScreenXY(gridX, gridY)
+
+    // ------------------------------------------------------------ terrain
+    int landHeight = 0;  // 0 .. 5, 0 is water level
+    int groundType = 0;  // land texture "texture" + number
+    double noise = 0;    // 0 .. 0.5, two decimals
+    // Raise of the left, top, right and front vertex (px) and the slope class (setTileDimensions).
+    std::array<double, 4> corners{};
+
+    // ------------------------------------------------------------ transport
+    int indexRoad = 0, indexPath = 0, indexRailway = 0, indexSubway = 0;
+    int indexBridge = 0, indexTunnel = 0, indexOverpass = 0;
+    int roadLevel = 0, pathLevel = 0, pathUpgrade = 0;
+
+    // ------------------------------------------------------------ building (on the anchor tile)
+    int mirrorBuilding = 0;
+    int size = 1;              // footprint side in tiles
+    InternedText cityService;  // "" when the building gives no service
+    double pollution = 0;
+    double price = 0, gold = 0;
+    double radius = 0;
 
     // ------------------------------------------------------------ view state
     int notDrawn = 2;  // 2 nothing drawn, 1 the ground, 0 all
-    ContentBounds contentBounds;
-    bool isGrayed = false, isAnimating = false;
+
+    // The rarely used fields, made on first use; read-only, a tile without them reads defaults.
+    TileDetails& details() { return details_.get(); }
+    const TileDetails& details() const;
+    TileDetails* detailsIfAny() const { return details_.ifAny(); }
+    // The extent of the tile's pictures (all 0 on a tile never placed; the plain tile diamond around
+    // (x, y) once placed, until set otherwise).
+    ContentBounds contentBounds() const;
+    void setContentBounds(const ContentBounds& b);
+
+  private:
+    OwnedBlock<TileDetails> details_;
 };
 
 // The display objects of a tile (absent while not drawn). They live in a block of their own that
@@ -147,26 +204,11 @@ struct CurrentYield {
 
 struct MapTile : TileFields {
     MapTile() = default;
-    MapTile(const MapTile& other) : TileFields(other), graphics_(copyOf(other.graphics_)) {}
-    MapTile(MapTile&&) noexcept = default;
-    MapTile& operator=(const MapTile& other) {
-        if (this != &other) {
-            fields() = other.fields();
-            graphics_ = copyOf(other.graphics_);
-        }
-        return *this;
-    }
-    MapTile& operator=(MapTile&&) noexcept = default;
-    ~MapTile() = default;
 
     // The tile's display objects, made empty on first use.
-    TileGraphics& graphics() {
-        if (!graphics_) graphics_ = std::make_unique<TileGraphics>();
-        return *graphics_;
-    }
+    TileGraphics& graphics() { return graphics_.get(); }
     // The same without making them: nullptr while the tile has never held a display object.
-    const TileGraphics* graphicsIfAny() const { return graphics_.get(); }
-    TileGraphics* graphicsIfAny() { return graphics_.get(); }
+    TileGraphics* graphicsIfAny() const { return graphics_.ifAny(); }
     // Drops every display object reference of the tile.
     void dropGraphics() { graphics_.reset(); }
 
@@ -214,10 +256,7 @@ struct MapTile : TileFields {
     const TileFields& fields() const { return *this; }
 
   private:
-    static std::unique_ptr<TileGraphics> copyOf(const std::unique_ptr<TileGraphics>& g) {
-        return g ? std::make_unique<TileGraphics>(*g) : nullptr;
-    }
-    std::unique_ptr<TileGraphics> graphics_;
+    OwnedBlock<TileGraphics> graphics_;
 };
 
 // The drawing operations of a tile, supplied by the drawing module. The defaults draw nothing;

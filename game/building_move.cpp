@@ -11,28 +11,31 @@ namespace {
 void clearBuildingFields(TileFields& t) {
     t.mirrorBuilding = 0;
     t.type.clear();
-    t.displayName.clear();
-    t.residential = t.jobs = 0;
     t.upgrade = 0;
     t.timeToYield = 0;
     t.timeLastYield = t.timeLastXP = 0;
     t.yield = t.yieldGold = 0;
     t.price = t.gold = 0;
-    t.pollution = t.power = t.water = t.food = t.trash = t.happiness = 0;
+    t.pollution = 0;
     t.xp = 0;
     t.radius = 0;
-    t.height = 0;
-    t.rt_residential = t.rt_jobs = t.rt_power = t.rt_water = t.rt_food = t.rt_trash = t.rt_happiness =
-        t.rt_pollution = t.rt_price = t.rt_utilities = 0;
     t.size = 1;
     t.hasPower = t.hasWater = t.hasFood = t.hasTrash = t.hasRoad = t.hasRailway = false;
     t.needsPower = t.needsWater = t.needsRoad = t.needsRailway = t.needsTrash = t.needsFood = false;
     t.nextToWater = t.onRoad = t.isOnRoad = t.onWater = t.isOnWater = t.onShore = t.isOnShore = false;
     t.canYield = t.isSpecial = t.canPlaceOnRoadRail = false;
     t.cityService.clear();
-    t.useEmitter.clear();
-    t.emitterX = t.emitterY = 0;
-    t.contentBounds = {t.x - 30, t.y - 15, t.x + 30, t.y + 15};
+    if (TileDetails* d = t.detailsIfAny()) {
+        d->displayName.clear();
+        d->residential = d->jobs = 0;
+        d->power = d->water = d->food = d->trash = d->happiness = 0;
+        d->height = 0;
+        d->rt_residential = d->rt_jobs = d->rt_power = d->rt_water = d->rt_food = d->rt_trash =
+            d->rt_happiness = d->rt_pollution = d->rt_price = d->rt_utilities = 0;
+        d->useEmitter.clear();
+        d->emitterX = d->emitterY = 0;
+    }
+    t.setContentBounds({t.x - 30, t.y - 15, t.x + 30, t.y + 15});
 }
 
 bool subwayNeighbour(int x, int y) {
@@ -64,8 +67,8 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
 
     // The building with its figures and timers.
     building = S.building;
-    residential = S.residential;
-    jobs = S.jobs;
+    details().residential = S.details().residential;
+    details().jobs = S.details().jobs;
     upgrade = S.upgrade;
     nextToWater = S.nextToWater;
     onWater = S.onWater;
@@ -78,20 +81,20 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
     price = S.price;
     gold = S.gold;
     pollution = S.pollution;
-    power = S.power;
-    water = S.water;
-    food = S.food;
-    trash = S.trash;
-    happiness = S.happiness;
+    details().power = S.details().power;
+    details().water = S.details().water;
+    details().food = S.details().food;
+    details().trash = S.details().trash;
+    details().happiness = S.details().happiness;
     type = S.type;
     xp = S.xp;
     size = S.size;
-    displayName = S.displayName;
+    details().displayName = S.details().displayName;
     radius = S.radius;
     cityService = S.cityService;
-    useEmitter = S.useEmitter;
-    emitterX = S.emitterX;
-    emitterY = S.emitterY;
+    details().useEmitter = S.details().useEmitter;
+    details().emitterX = S.details().emitterX;
+    details().emitterY = S.details().emitterY;
     hasPower = S.hasPower;
     hasWater = S.hasWater;
     hasFood = S.hasFood;
@@ -107,7 +110,7 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
     isSpecial = S.isSpecial;
     canPlaceOnRoadRail = S.canPlaceOnRoadRail;
     hasSubway = S.hasSubway;
-    height = S.height;
+    details().height = S.details().height;
 
     // What depends on the new place.
     isOnWater = gridmere::isOnWater ? gridmere::isOnWater(gridX, gridY, size) : false;
@@ -115,7 +118,7 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
     isOnRoad = isRoad;
     hasRoad = isNextToRoad ? isNextToRoad(gridX, gridY, size) : false;
     hasRailway = isNextToRailway ? isNextToRailway(gridX, gridY, size) : false;
-    contentBounds = {x - 30, y - height, x + 30, y + 15};
+    setContentBounds({x - 30, y - details().height, x + 30, y + 15});
 
     // The old anchor becomes an empty tile.
     S.building.clear();

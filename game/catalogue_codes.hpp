@@ -43,8 +43,12 @@ class InternedText {
     friend bool operator==(const InternedText& a, std::string_view b) { return a.str() == b; }
     friend bool operator==(const InternedText& a, const std::string& b) { return a.str() == b; }
     friend bool operator==(const InternedText& a, const char* b) { return a.str() == b; }
-    friend std::string operator+(const InternedText& a, std::string_view b) { return a.str() + std::string(b); }
-    friend std::string operator+(std::string_view a, const InternedText& b) { return std::string(a) + b.str(); }
+    friend std::string operator+(const InternedText& a, std::string_view b) {
+        return a.str() + std::string(b);
+    }
+    friend std::string operator+(std::string_view a, const InternedText& b) {
+        return std::string(a) + b.str();
+    }
 
     // The id of a text, made on first sight.
     static Id intern(std::string_view text);

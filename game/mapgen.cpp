@@ -132,13 +132,13 @@ void copyCatalogueFigures() {
             if (t.building.empty()) continue;
             const BuildingSpec* spec = getBuilding(t.building);
             if (!spec) continue;
-            t.happiness = spec->happiness;
+            t.details().happiness = spec->happiness;
             t.pollution = spec->pollution;
             t.price = spec->price;
             t.type = spec->type;
-            t.displayName = spec->displayName;
+            t.details().displayName = spec->displayName;
             t.xp = spec->xp;
-            t.height = spec->height;
+            t.details().height = spec->height;
             t.radius = 0;
         }
 }
@@ -277,7 +277,7 @@ void generateNewMap(const NewMapOptions& o) {
     double happiness = 0;
     for (int x = 1; x <= side; ++x)
         for (int y = 1; y <= side; ++y)
-            if (buildings[x][y].type == "decorations") happiness += buildings[x][y].happiness;
+            if (buildings[x][y].type == "decorations") happiness += buildings[x][y].details().happiness;
     gameStats.startHappiness = happiness;
     // 15. Derived grids.
     rebuildBuildings();

@@ -28,8 +28,8 @@ void print(const std::string& text) {
 
 void decorate(MapTile& t, const char* code) {
     t.building = code;
-    t.displayName = "tree";
-    t.happiness = 10;
+    t.details().displayName = "tree";
+    t.details().happiness = 10;
     t.pollution = -10;
     t.price = 1000;
     t.type = "decorations";

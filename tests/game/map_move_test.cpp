@@ -9,7 +9,7 @@ TEST_F(MapTest, MoveCarriesTheBuildingAndLeavesAnEmptyTile) {
     src.upgrade = 4;
     src.mirrorBuilding = 1;
     src.timeLastXP = 999;
-    src.rt_power = 5;
+    src.details().rt_power = 5;
     src.hasPower = true;
     src.graphics().buildingGraphic = std::make_shared<engine::Group>();
     engine::GroupPtr oldPicture = src.graphics().buildingGraphic;
@@ -27,13 +27,13 @@ TEST_F(MapTest, MoveCarriesTheBuildingAndLeavesAnEmptyTile) {
     EXPECT_EQ(dst.gold, 10);
     EXPECT_EQ(dst.size, 2);
     EXPECT_TRUE(dst.hasPower);
-    EXPECT_EQ(dst.mirrorBuilding, 0);  // set by the move's commit
-    EXPECT_EQ(dst.rt_power, 0);        // recomputed by the statistics
+    EXPECT_EQ(dst.mirrorBuilding, 0);      // set by the move's commit
+    EXPECT_EQ(dst.details().rt_power, 0);  // recomputed by the statistics
     EXPECT_TRUE(dst.isOnRoad);
     EXPECT_TRUE(dst.hasRoad);
     EXPECT_TRUE(dst.hasRailway);
     EXPECT_FALSE(dst.isOnWater);
-    EXPECT_EQ(dst.contentBounds, (ContentBounds{dst.x - 30, dst.y - 90, dst.x + 30, dst.y + 15}));
+    EXPECT_EQ(dst.contentBounds(), (ContentBounds{dst.x - 30, dst.y - 90, dst.x + 30, dst.y + 15}));
 
     const MapTile& s = buildings[50][50];
     EXPECT_EQ(s.building, "");
@@ -43,10 +43,10 @@ TEST_F(MapTest, MoveCarriesTheBuildingAndLeavesAnEmptyTile) {
     EXPECT_EQ(s.yieldGold, 0);
     EXPECT_EQ(s.timeLastYield, 0);
     EXPECT_EQ(s.mirrorBuilding, 0);
-    EXPECT_EQ(s.rt_power, 0);
+    EXPECT_EQ(s.details().rt_power, 0);
     EXPECT_FALSE(s.canYield);
     EXPECT_EQ(s.landHeight, 1);
-    EXPECT_EQ(s.contentBounds, (ContentBounds{s.x - 30, s.y - 15, s.x + 30, s.y + 15}));
+    EXPECT_EQ(s.contentBounds(), (ContentBounds{s.x - 30, s.y - 15, s.x + 30, s.y + 15}));
     EXPECT_TRUE(!s.graphicsIfAny() || !s.graphicsIfAny()->buildingGraphic);
     EXPECT_TRUE(oldPicture->isRemoved());
 }
@@ -76,7 +76,7 @@ TEST_F(MapTest, RemoveClearsAtOnceAndThePictureGoesAfterTheDelay) {
     EXPECT_EQ(t.building, "");
     EXPECT_EQ(t.yield, 0);
     EXPECT_EQ(t.timeLastYield, 0);
-    EXPECT_EQ(t.useEmitter, "");
+    EXPECT_EQ(t.details().useEmitter, "");
     EXPECT_EQ(t.size, 1);
     EXPECT_FALSE(picture->isRemoved());
     engine::runtime().advance(250);

@@ -40,7 +40,7 @@ TEST_F(MapTest, InitFromTileRecords) {
         EXPECT_EQ(t.notDrawn, 2);
         EXPECT_EQ(t.x, gridToScreenXY(7, 9).x);
         EXPECT_EQ(t.y, gridToScreenXY(7, 9).y);
-        EXPECT_EQ(t.contentBounds, (ContentBounds{t.x - 30, t.y - 15, t.x + 30, t.y + 15})) << c.record;
+        EXPECT_EQ(t.contentBounds(), (ContentBounds{t.x - 30, t.y - 15, t.x + 30, t.y + 15})) << c.record;
         EXPECT_EQ(t.price, 0) << c.record;
         EXPECT_EQ(t.type, "") << c.record;
     }
@@ -54,7 +54,7 @@ TEST_F(MapTest, InitCopiesTheCatalogueAndAppliesTheYieldTiming) {
     gameStats.gameTime = 5000;
     MapTile shop = TileModule::init(50, 60, std::string_view("1,c1,,1"));
     EXPECT_EQ(shop.type, "commercial");
-    EXPECT_EQ(shop.displayName, "farm shop");
+    EXPECT_EQ(shop.details().displayName, "farm shop");
     EXPECT_EQ(shop.yield, 100);
     EXPECT_EQ(shop.timeToYield, 3600);
     EXPECT_EQ(shop.xp, 25);
@@ -62,15 +62,15 @@ TEST_F(MapTest, InitCopiesTheCatalogueAndAppliesTheYieldTiming) {
     EXPECT_TRUE(shop.needsPower);
     EXPECT_TRUE(shop.needsTrash);
     EXPECT_FALSE(shop.needsWater);
-    EXPECT_EQ(shop.useEmitter, "smoke");
-    EXPECT_EQ(shop.emitterX, 3);
+    EXPECT_EQ(shop.details().useEmitter, "smoke");
+    EXPECT_EQ(shop.details().emitterX, 3);
     EXPECT_EQ(shop.timeLastYield, 4999);
     EXPECT_EQ(shop.timeLastXP, 4999);
     EXPECT_TRUE(shop.canYield);
 
     MapTile mall = TileModule::init(50, 60, std::string_view("1,c2"));
     EXPECT_EQ(mall.size, 3);
-    EXPECT_EQ(mall.contentBounds, (ContentBounds{mall.x - 90, mall.y - 150, mall.x + 90, mall.y + 15}));
+    EXPECT_EQ(mall.contentBounds(), (ContentBounds{mall.x - 90, mall.y - 150, mall.x + 90, mall.y + 15}));
 
     MapTile house = TileModule::init(50, 60, std::string_view("1,r1"));
     EXPECT_EQ(house.timeLastYield, 0);
