@@ -28,7 +28,10 @@ struct CollectionCounters {
     double GameStats::*value;
 };
 
-const CollectionCounters* countersForType(const std::string& type) {
+const CollectionCounters* countersForType(InternedText type) {
+    static const InternedText arcologyType{"arcology"}, residentialType{"residential"},
+        commercialType{"commercial"}, industrialType{"industrial"}, transportType{"transport"},
+        militaryType{"military"}, spaceType{"space"};
     static const CollectionCounters arcology{&GameStats::totalCollectFromArcology,
                                              &GameStats::totalValueCollectFromArcology};
     static const CollectionCounters residential{&GameStats::totalCollectFromResidential,
@@ -43,13 +46,13 @@ const CollectionCounters* countersForType(const std::string& type) {
                                              &GameStats::totalValueCollectFromMilitary};
     static const CollectionCounters space{&GameStats::totalCollectFromSpace,
                                           &GameStats::totalValueCollectFromSpace};
-    if (type == "arcology") return &arcology;
-    if (type == "residential") return &residential;
-    if (type == "commercial") return &commercial;
-    if (type == "industrial") return &industrial;
-    if (type == "transport") return &transport;
-    if (type == "military") return &military;
-    if (type == "space") return &space;
+    if (type == arcologyType) return &arcology;
+    if (type == residentialType) return &residential;
+    if (type == commercialType) return &commercial;
+    if (type == industrialType) return &industrial;
+    if (type == transportType) return &transport;
+    if (type == militaryType) return &military;
+    if (type == spaceType) return &space;
     return nullptr;
 }
 const CollectionCounters specialCounters{&GameStats::totalCollectFromSpecial,
@@ -85,8 +88,8 @@ std::string wholeNumber(double v) {
 
 bool isRunwayEnd(const MapTile* t) {
     if (!t) return false;
-    const std::string& c = t->building;
-    return c == "m23" || c == "m40" || c == "m66" || c == "m69" || c == "m83";
+    const BuildingCode c = t->building;
+    return c == codes::m23 || c == codes::m40 || c == codes::m66 || c == codes::m69 || c == codes::m83;
 }
 
 std::string runwayEntry(int x, int y) {

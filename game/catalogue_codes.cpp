@@ -5,6 +5,10 @@
 
 namespace gridmere {
 
+namespace interned {
+constinit std::vector<char> initials;
+}  // namespace interned
+
 namespace {
 struct TextTable {
     std::deque<std::string> texts{std::string()};  // a deque: references stay valid as it grows
@@ -19,10 +23,12 @@ TextTable& table() {
 InternedText::Id InternedText::intern(std::string_view text) {
     if (text.empty()) return 0;
     TextTable& t = table();
+    if (interned::initials.empty()) interned::initials.push_back('\0');
     if (auto it = t.ids.find(text); it != t.ids.end()) return it->second;
     const auto id = static_cast<Id>(t.texts.size());
     const std::string& stored = t.texts.emplace_back(text);
     t.ids.emplace(stored, id);
+    interned::initials.push_back(stored.front());
     return id;
 }
 

@@ -11,8 +11,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gridmere {
+
+namespace interned {
+// The first character of each id's text ('\0' for the empty text), for tests on a code's kind
+// that read no text.
+extern std::vector<char> initials;
+}  // namespace interned
 
 class InternedText {
   public:
@@ -37,6 +44,8 @@ class InternedText {
     std::size_t size() const { return str().size(); }
     char operator[](std::size_t i) const { return str()[i]; }
     bool starts_with(std::string_view prefix) const { return str().starts_with(prefix); }
+    // The first character of the text ('\0' for the empty text).
+    char initial() const { return id_ < interned::initials.size() ? interned::initials[id_] : '\0'; }
     void clear() { id_ = 0; }
 
     bool operator==(const InternedText& o) const { return id_ == o.id_; }

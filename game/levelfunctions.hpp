@@ -5,6 +5,7 @@
 //
 // The derived-grid functions of this module (tileStats and its passes) live in
 // levelfunctions_tiles.cpp and are declared in their own section below.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -94,6 +95,11 @@ std::string getBuildingPNGName(std::string_view code);
 bool isAnimatedBuildingCode(std::string_view code);
 
 bool isBuildingATree(std::string_view code);        // "t..."
+// The same on an interned code, reading no text.
+template <std::same_as<BuildingCode> Code>
+inline bool isBuildingATree(const Code& code) {
+    return code.initial() == 't';
+}
 bool isBuildingALandscape(std::string_view code);   // "l..."
 bool isBuildingADecoration(std::string_view code);  // "t..." or "d..."
 bool isBuildingACarpark(std::string_view code);     // the seven car parks

@@ -75,7 +75,7 @@ void footprintPass() {
             const MapTile& t = buildings[x][y];
             if (t.building.empty() || t.building == codes::padlock) continue;
             const BuildingSpec* spec = specOf(t.building);
-            const bool tree = t.building[0] == 't' && t.gold == 0;
+            const bool tree = isBuildingATree(t.building) && t.gold == 0;
             const bool needsABase = !spec || !spec->tile.empty();
             const int size = t.size;
             for (int i = std::max(1, x - (size - 1)); i <= x; ++i)
