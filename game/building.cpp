@@ -139,8 +139,8 @@ void TileModule::newTileInto(MapTile& t, int gx, int gy, const std::string& code
 }
 
 void TileModule::initInto(MapTile& t, int gx, int gy, std::optional<std::string_view> record) {
-    static const BuildingTypeLookup typeOf = [](const std::string& code) -> std::optional<std::string> {
-        if (const BuildingSpec* spec = getBuilding(code)) return spec->type;
+    static const BuildingTypeLookup typeOf = [](BuildingCode code) -> std::optional<std::string> {
+        if (const BuildingSpec* spec = specOf(code)) return spec->type;
         return std::nullopt;
     };
     initInto(t, gx, gy,
@@ -177,7 +177,7 @@ void TileModule::initInto(MapTile& t, int gx, int gy, const TileRecord& r) {
     t.indexOverpass = r.indexOverpass;
     t.timeLastXP = r.timeLastXP;
 
-    const BuildingSpec* spec = getBuilding(t.building);
+    const BuildingSpec* spec = specOf(t.building);
     if (!spec) {
         // No building, or a code without a record (the lock marker): zero figures, one tile.
         t.upgrade = 0;

@@ -94,7 +94,7 @@ std::string getBuildingPNGName(std::string_view code);
 // True for the 27 animated codes whose still picture is their full frame.
 bool isAnimatedBuildingCode(std::string_view code);
 
-bool isBuildingATree(std::string_view code);        // "t..."
+bool isBuildingATree(std::string_view code);  // "t..."
 // The same on an interned code, reading no text.
 template <std::same_as<BuildingCode> Code>
 inline bool isBuildingATree(const Code& code) {

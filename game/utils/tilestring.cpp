@@ -64,6 +64,39 @@ void appendNumber(std::string& out, long long v) {
     if (v != 0) out += std::to_string(v);
 }
 
+// Fields 4 .. 18, the numbers of a record, in their order: what the decoder reads into and the
+// encoders write from. A field is a whole number or a time (game seconds); the saved form writes
+// it when it is not 0, or only when above 0, or only with the yield times.
+enum class Written { Always, AbovePositive, WithYieldTimes };
+struct NumberField {
+    std::size_t position;  // 0-based
+    int TileRecord::*whole;
+    std::int64_t TileRecord::*time;
+    Written written;
+};
+constexpr NumberField numberFields[] = {
+    {3, &TileRecord::mirrorBuilding, nullptr, Written::Always},
+    {4, &TileRecord::indexRoad, nullptr, Written::Always},
+    {5, &TileRecord::indexPath, nullptr, Written::Always},
+    {6, &TileRecord::indexRailway, nullptr, Written::Always},
+    {7, &TileRecord::upgrade, nullptr, Written::Always},
+    {8, nullptr, &TileRecord::timeLastYield, Written::WithYieldTimes},
+    {9, &TileRecord::pathLevel, nullptr, Written::AbovePositive},
+    {10, &TileRecord::pathUpgrade, nullptr, Written::AbovePositive},
+    {11, &TileRecord::indexTunnel, nullptr, Written::Always},
+    {12, &TileRecord::groundType, nullptr, Written::Always},
+    {13, &TileRecord::indexBridge, nullptr, Written::Always},
+    {14, &TileRecord::roadLevel, nullptr, Written::AbovePositive},
+    {15, &TileRecord::indexSubway, nullptr, Written::Always},
+    {16, &TileRecord::indexOverpass, nullptr, Written::Always},
+    {17, nullptr, &TileRecord::timeLastXP, Written::WithYieldTimes},
+};
+static_assert(std::size(numberFields) == fieldCount - 3);
+
+long long valueOf(const TileRecord& t, const NumberField& f) {
+    return f.whole ? t.*f.whole : t.*f.time;
+}
+
 }  // namespace
 
 int TileRecord::transportFlags() const {
@@ -109,31 +142,22 @@ TileRecord decodeTileString(std::string_view text, const BuildingTypeLookup& typ
         t.landHeight = 1;
         t.heightReadable = false;
     }
-    t.building = std::string(f[1]);
+    t.building = BuildingCode(f[1]);
 
     if (!f[2].empty()) {
         auto flags = fieldNumber(f[2]);
         if (flags && std::floor(*flags) == *flags && std::fabs(*flags) < 1e15)
             t.setTransportFlags(static_cast<long long>(*flags));
     }
-    t.mirrorBuilding = fieldInt(f[3]);
-    t.indexRoad = fieldInt(f[4]);
-    t.indexPath = fieldInt(f[5]);
-    t.indexRailway = fieldInt(f[6]);
-    int upgrade = fieldInt(f[7]);
-    t.upgrade = upgrade < 0 ? 0 : (upgrade > 10 ? 10 : upgrade);
-    t.timeLastYield = fieldTime(f[8]);
-    t.pathLevel = fieldInt(f[9]);
-    t.pathUpgrade = fieldInt(f[10]);
-    t.indexTunnel = fieldInt(f[11]);
+    for (const NumberField& nf : numberFields) {
+        if (nf.whole)
+            t.*nf.whole = fieldInt(f[nf.position]);
+        else
+            t.*nf.time = fieldTime(f[nf.position]);
+    }
+    t.upgrade = std::clamp(t.upgrade, 0, 10);
     if (t.indexTunnel == 2 || t.indexTunnel == 5) t.indexTunnel = 0;
     t.isTunnel = t.indexTunnel > 0;
-    t.groundType = fieldInt(f[12]);
-    t.indexBridge = fieldInt(f[13]);
-    t.roadLevel = fieldInt(f[14]);
-    t.indexSubway = fieldInt(f[15]);
-    t.indexOverpass = fieldInt(f[16]);
-    t.timeLastXP = fieldTime(f[17]);
 
     // Timing rule, for buildings the catalogue knows.
     if (!t.building.empty() && typeOf) {
@@ -165,50 +189,27 @@ std::string encodeTileString(const TileRecord& t, bool writeYieldTimes) {
     out.reserve(32);
     out += std::to_string(t.landHeight);
     out += ',';
-    if (t.building != "padlock") out += t.building;
+    if (t.building != codes::padlock) out += t.building.str();
     out += ',';
     appendNumber(out, t.transportFlags());
     out += ',';
-    appendNumber(out, t.mirrorBuilding);
-    out += ',';
-    appendNumber(out, t.indexRoad);
-    out += ',';
-    appendNumber(out, t.indexPath);
-    out += ',';
-    appendNumber(out, t.indexRailway);
-    out += ',';
-    appendNumber(out, t.upgrade);
-    out += ',';
-    if (writeYieldTimes) appendNumber(out, t.timeLastYield);
-    out += ',';
-    if (t.pathLevel > 0) appendNumber(out, t.pathLevel);
-    out += ',';
-    if (t.pathUpgrade > 0) appendNumber(out, t.pathUpgrade);
-    out += ',';
-    appendNumber(out, t.indexTunnel);
-    out += ',';
-    appendNumber(out, t.groundType);
-    out += ',';
-    appendNumber(out, t.indexBridge);
-    out += ',';
-    if (t.roadLevel > 0) appendNumber(out, t.roadLevel);
-    out += ',';
-    appendNumber(out, t.indexSubway);
-    out += ',';
-    appendNumber(out, t.indexOverpass);
-    out += ',';
-    if (writeYieldTimes) appendNumber(out, t.timeLastXP);
+    for (const NumberField& nf : numberFields) {
+        const long long v = valueOf(t, nf);
+        if ((nf.written == Written::Always) || (nf.written == Written::AbovePositive && v > 0) ||
+            (nf.written == Written::WithYieldTimes && writeYieldTimes))
+            appendNumber(out, v);
+        out += ',';
+    }
     while (!out.empty() && out.back() == ',') out.pop_back();
     return out;
 }
 
 std::string encodeLockedTileRecord(const TileRecord& t) {
     std::string out = std::to_string(t.landHeight) + ",padlock," + std::to_string(t.transportFlags()) + ",";
-    const long long rest[] = {t.mirrorBuilding, t.indexRoad, t.indexPath,   t.indexRailway, t.upgrade,
-                              0 /* field 9 */,  t.pathLevel, t.pathUpgrade, t.indexTunnel,  t.groundType,
-                              t.indexBridge,    t.roadLevel, t.indexSubway, t.indexOverpass};
-    for (std::size_t i = 0; i < std::size(rest); ++i) {
-        appendNumber(out, rest[i]);
+    // Fields 4 .. 17 as they are, field 9 empty.
+    for (const NumberField& nf : numberFields) {
+        if (nf.position == fieldCount - 1) break;
+        appendNumber(out, nf.position == 8 ? 0 : valueOf(t, nf));
         out += ',';
     }
     return out;

@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue_codes.hpp"
+
 namespace gridmere {
 
 struct TileRecord {
     int landHeight = 1;          // field 1; 0 is water
     bool heightReadable = true;  // false when field 1 was not a number (landHeight then 1)
-    std::string building;        // field 2; "" for none ("padlock" is never saved)
+    BuildingCode building;       // field 2; "" for none ("padlock" is never saved)
     // field 3: transport flags 1 road, 2 railway, 4 path, 8 subway, 16 overpass, 32 dirt road
     bool isRoad = false, isRailway = false, isPath = false, isSubway = false, isOverpass = false,
          isDirtRoad = false;
@@ -44,7 +46,7 @@ struct TileRecord {
 
 // Answers the catalogue type of a building code ("residential", "commercial" ...), or nothing when
 // the catalogue does not know the code.
-using BuildingTypeLookup = std::function<std::optional<std::string>(const std::string& code)>;
+using BuildingTypeLookup = std::function<std::optional<std::string>(BuildingCode code)>;
 
 // Decodes a record. `gameTime` is the current game time (seconds) used by the timing rule; with no
 // lookup every code counts as unknown (no timing rule).
