@@ -65,8 +65,7 @@ ContentBounds TileFields::contentBounds() const {
 
 void TileFields::setContentBounds(const ContentBounds& b) {
     if (b == ContentBounds{x - 30, y - 15, x + 30, y + 15}) {
-        boundsAroundTile = true;
-        if (TileDetails* d = details_.ifAny()) d->contentBounds.reset();
+        resetContentBounds();
     } else {
         details_.get().contentBounds = b;
     }
@@ -88,7 +87,7 @@ void placeTile(MapTile& t, int gx, int gy) {
     const MapPoint p = gridToScreenXY(gx, gy);
     t.x = p.x;
     t.y = p.y;
-    t.setContentBounds({t.x - 30, t.y - 15, t.x + 30, t.y + 15});
+    t.resetContentBounds();
 }
 
 bool yieldsFromPlacement(const std::string& type) {

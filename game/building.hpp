@@ -164,6 +164,11 @@ struct TileFields {
     // (x, y) once placed, until set otherwise).
     ContentBounds contentBounds() const;
     void setContentBounds(const ContentBounds& b);
+    // Back to the plain tile diamond around (x, y).
+    void resetContentBounds() {
+        boundsAroundTile = true;
+        if (TileDetails* d = details_.ifAny()) d->contentBounds.reset();
+    }
 
   private:
     OwnedBlock<TileDetails> details_;

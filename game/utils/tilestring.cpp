@@ -14,19 +14,8 @@ namespace {
 
 constexpr std::size_t fieldCount = 18;
 
-// The number a field holds, or nothing when it is empty or not a number. Plain whole numbers (the
-// form the writer uses) take a fast path; anything else goes through strtod.
-std::optional<double> fieldNumber(std::string_view field) {
-    if (field.empty()) return std::nullopt;
-    {
-        std::size_t i = field[0] == '-' ? 1 : 0;
-        if (i < field.size() && field.size() - i <= 15) {
-            long long v = 0;
-            std::size_t j = i;
-            for (; j < field.size() && field[j] >= '0' && field[j] <= '9'; ++j) v = v * 10 + (field[j] - '0');
-            if (j == field.size()) return static_cast<double>(i ? -v : v);
-        }
-    }
+// The number of a field that is not a plain whole number: spaces around it allowed, read by strtod.
+[[gnu::noinline]] std::optional<double> fieldNumberSlow(std::string_view field) {
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
     while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
     if (field.empty() || field.size() > 64) return std::nullopt;
@@ -37,6 +26,20 @@ std::optional<double> fieldNumber(std::string_view field) {
     double v = std::strtod(buffer, &end);
     if (end != buffer + field.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// The number a field holds, or nothing when it is empty or not a number. Plain whole numbers (the
+// form the writer uses) take a fast path; anything else goes through strtod.
+inline std::optional<double> fieldNumber(std::string_view field) {
+    if (field.empty()) return std::nullopt;
+    std::size_t i = field[0] == '-' ? 1 : 0;
+    if (i < field.size() && field.size() - i <= 15) {
+        long long v = 0;
+        std::size_t j = i;
+        for (; j < field.size() && field[j] >= '0' && field[j] <= '9'; ++j) v = v * 10 + (field[j] - '0');
+        if (j == field.size()) return static_cast<double>(i ? -v : v);
+    }
+    return fieldNumberSlow(field);
 }
 
 int fieldInt(std::string_view field) {
@@ -123,15 +126,12 @@ TileRecord decodeTileString(std::string_view text, const BuildingTypeLookup& typ
     // Split at every ","; empty fields keep their places. A trailing comma adds no field.
     std::array<std::string_view, fieldCount> f{};
     std::size_t n = 0, start = 0;
-    while (n < fieldCount) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            if (start < text.size()) f[n++] = text.substr(start);
-            break;
-        }
-        f[n++] = text.substr(start, comma - start);
-        start = comma + 1;
+    for (std::size_t i = 0; i < text.size() && n < fieldCount; ++i) {
+        if (text[i] != ',') continue;
+        f[n++] = text.substr(start, i - start);
+        start = i + 1;
     }
+    if (n < fieldCount && start < text.size()) f[n++] = text.substr(start);
 
     TileRecord t;
     if (auto h = fieldNumber(f[0])) {
