@@ -56,10 +56,6 @@ void runProtected(const char* what, Fn fn) {
     }
 }
 
-bool isOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 // ================================================================== footprints
 // One sweep: a footprint lies wholly at or below its anchor in x and y, so with x rising and then
 // y rising every tile of it has been cleared before its anchor is reached.
@@ -314,16 +310,18 @@ bool isOpenWater(int x, int y) {
 bool isBerth(int x, int y) {
     const MapTile& right = buildings[x + 1][y];
     const MapTile& front = buildings[x][y + 1];
-    auto holds = [](const MapTile& t, std::initializer_list<std::string_view> codes, int mirror) {
-        return isOneOf(t.building, codes) && (mirror < 0 || t.mirrorBuilding == mirror);
+    auto holds = [](const MapTile& t, std::initializer_list<BuildingCode> codes, int mirror) {
+        return std::find(codes.begin(), codes.end(), t.building) != codes.end() &&
+               (mirror < 0 || t.mirrorBuilding == mirror);
     };
-    const auto piers = {std::string_view("m5"), std::string_view("m14"), std::string_view("m167")};
-    const auto ports = {std::string_view("m7"), std::string_view("m168"), std::string_view("m89"),
-                        std::string_view("m166")};
-    const auto docks = {std::string_view("m86"), std::string_view("m163")};
+    static const BuildingCode m5{"m5"}, m14{"m14"}, m167{"m167"}, m7{"m7"}, m168{"m168"}, m89{"m89"},
+        m166{"m166"}, m86{"m86"}, m163{"m163"}, m87{"m87"}, m164{"m164"}, m88{"m88"}, m165{"m165"};
+    const auto piers = {m5, m14, m167};
+    const auto ports = {m7, m168, m89, m166};
+    const auto docks = {m86, m163};
     return holds(right, piers, 0) || holds(front, piers, 1) || holds(front, ports, 0) ||
            holds(right, ports, 1) || holds(right, docks, 0) || holds(front, docks, 1) ||
-           holds(buildings[x][y], {"m87", "m164"}, -1) || holds(buildings[x + 1][y + 1], {"m88", "m165"}, -1);
+           holds(buildings[x][y], {m87, m164}, -1) || holds(buildings[x + 1][y + 1], {m88, m165}, -1);
 }
 
 void waterPass() {
@@ -428,17 +426,19 @@ void coverageSources(std::vector<LargeFootprint>& large) {
             auto kernel = std::find_if(kernels.begin(), kernels.end(),
                                        [r](const CoverageKernel& k) { return k.r == r; });
             if (kernel == kernels.end()) kernel = kernels.insert(kernels.end(), makeKernel(r));
-            const std::string& kind = t.cityService;
-            if (kind == "emergency")
+            static const InternedText emergency{"emergency"}, police{"police"}, fire{"fire"},
+                health{"health"}, education{"education"};
+            const InternedText kind = t.cityService;
+            if (kind == emergency)
                 spreadSource(x, y, *kernel,
                              {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health});
-            else if (kind == "police")
+            else if (kind == police)
                 spreadSource(x, y, *kernel, {&TileStatsCell::police});
-            else if (kind == "fire")
+            else if (kind == fire)
                 spreadSource(x, y, *kernel, {&TileStatsCell::fire});
-            else if (kind == "health")
+            else if (kind == health)
                 spreadSource(x, y, *kernel, {&TileStatsCell::health});
-            else if (kind == "education")
+            else if (kind == education)
                 spreadSource(x, y, *kernel, {&TileStatsCell::education});
         }
 }
