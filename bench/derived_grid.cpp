@@ -230,7 +230,7 @@ static void BM_WholeRebuild(benchmark::State& state) {
 BENCHMARK(BM_WholeRebuild)->Unit(benchmark::kMillisecond);
 
 // The floor under every pass: one read of the first cache line of each map tile, from memory (a
-// map tile spans about 18 cache lines, so each field group a pass reads costs about this much).
+// map tile spans four cache lines, so each field group a pass reads costs about this much).
 static void BM_SweepMapTilesCold(benchmark::State& state) {
     buildCity();
     std::vector<char> evict(64 << 20, 1);
@@ -240,7 +240,7 @@ static void BM_SweepMapTilesCold(benchmark::State& state) {
         for (std::size_t i = 0; i < evict.size(); i += 64) evict[i] = static_cast<char>(evict[i] + 1);
         state.ResumeTiming();
         for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y) sum += buildings[x][y].building.size();
+            for (int y = 1; y <= 200; ++y) sum += buildings[x][y].building.id();
     }
     benchmark::DoNotOptimize(sum);
 }

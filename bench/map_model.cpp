@@ -69,6 +69,7 @@ static void BM_ConstructGridFromMapRecords(benchmark::State& state) {
     gameStats.gameTime = 1'000'000;
     for (auto _ : state) buildGrid();
     state.counters["tiles"] = gridSize * gridSize;
+    state.counters["tileBytes"] = sizeof(MapTile);
 }
 BENCHMARK(BM_ConstructGridFromMapRecords)->Unit(benchmark::kMillisecond);
 
