@@ -78,7 +78,8 @@ class OwnedBlock {
         if (!p_) p_ = std::make_unique<Block>();
         return *p_;
     }
-    Block* ifAny() const { return p_.get(); }
+    Block* ifAny() { return p_.get(); }
+    const Block* ifAny() const { return p_.get(); }
     void reset() { p_.reset(); }
 
   private:
@@ -159,7 +160,8 @@ struct TileFields {
     // The rarely used fields, made on first use; read-only, a tile without them reads defaults.
     TileDetails& details() { return details_.get(); }
     const TileDetails& details() const;
-    TileDetails* detailsIfAny() const { return details_.ifAny(); }
+    TileDetails* detailsIfAny() { return details_.ifAny(); }
+    const TileDetails* detailsIfAny() const { return details_.ifAny(); }
     // The extent of the tile's pictures (all 0 on a tile never placed; the plain tile diamond around
     // (x, y) once placed, until set otherwise).
     ContentBounds contentBounds() const;
@@ -213,7 +215,8 @@ struct MapTile : TileFields {
     // The tile's display objects, made empty on first use.
     TileGraphics& graphics() { return graphics_.get(); }
     // The same without making them: nullptr while the tile has never held a display object.
-    TileGraphics* graphicsIfAny() const { return graphics_.ifAny(); }
+    TileGraphics* graphicsIfAny() { return graphics_.ifAny(); }
+    const TileGraphics* graphicsIfAny() const { return graphics_.ifAny(); }
     // Drops every display object reference of the tile.
     void dropGraphics() { graphics_.reset(); }
 
