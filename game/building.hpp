@@ -2,12 +2,16 @@
 // The map tile `MapTile` and the global grid `buildings` [0..201][0..201] (tiles 1 .. 200, the
 // ring 0 and 201 is water that is never drawn or saved).
 //
-// A tile is its plain fields (`TileFields`: land, networks, the building with its catalogue
-// figures, income timers, view state), its display objects (`TileGraphics`, kept in a block of
-// their own made when the tile is first drawn) and its operations.
-// The edit cache of a tool action copies and restores the plain fields only, by slicing to
-// `TileFields`. The drawing operations go through the drawing module (`tileDrawing`), which the
-// map model itself never needs: tiles, yields and moves run on a grid with no renderer.
+// A tile is its plain fields, its display objects and its operations. The plain fields
+// (`TileFields`: land, networks, the building with its catalogue figures, income timers, view
+// state) are packed into a 256-byte record that the sweeps and passes read; the fields they never
+// read (`TileDetails`) and the display objects (`TileGraphics`) live in blocks of their own, each
+// made when first written, so drawing adds nothing to the record. Building codes and the few
+// catalogue texts a tile keeps are interned ids (catalogue_codes.hpp).
+// The edit cache of a tool action copies and restores the plain fields (the details block with
+// them) only, by slicing to `TileFields`. The drawing operations go through the drawing module
+// (`tileDrawing`), which the map model itself never needs: tiles, yields and moves run on a grid with no
+// renderer.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -266,6 +270,9 @@ struct MapTile : TileFields {
   private:
     OwnedBlock<TileGraphics> graphics_;
 };
+
+// The sweeps read the grid at this stride: keep the record within four cache lines.
+static_assert(sizeof(MapTile) <= 256);
 
 // The drawing operations of a tile, supplied by the drawing module. The defaults draw nothing;
 // `removeGraphic` drops the building's display objects (at once, or after the delay) and ends
