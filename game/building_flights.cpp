@@ -74,10 +74,10 @@ void TileModule::scaleEmitterToZoom(ParticleEmitter& e) {
 void MapTile::runEmitter() {
     if (mapZoom() <= 0.5 || gameStats.buildingsHidden || gameStats.gridView.value_or(false) || isAnimating)
         return;
-    if (building == "c173") {
+    if (building == codes::c173) {
         isAnimating = true;
         TileModule::flyBalloons(*this);
-    } else if (building == "m96" || building == "m97") {
+    } else if (building == codes::m96 || building == codes::m97) {
         TileModule::launchRocket(*this);
     }
 }
@@ -103,7 +103,7 @@ void TileModule::launchRocket(MapTile& tile) {
     if (tile.graphics().buildingGraphic && newEmitter) {
         EmitterPtr smoke = newEmitter("effects/rocketsmoke.json", tile.graphics().buildingGraphic.get());
         if (smoke && smoke->display) {
-            const bool m97 = tile.building == "m97";
+            const bool m97 = tile.building == codes::m97;
             smoke->display->setPosition(m97 ? 2 : 7, m97 ? -40 : -25);
             scaleEmitterToZoom(*smoke);
             smoke->display->setScale(1.25, 0.5);

@@ -127,33 +127,34 @@ void runwayTest(const MapTile& tile, const std::string& kind) {
 }
 
 void activate(const MapTile& t) {
-    const std::string& c = t.building;
+    const BuildingCode c = t.building;
     const int x = t.gridX, y = t.gridY, m = t.mirrorBuilding;
-    static const char* boatsHere[] = {"m5",   "m7",   "m14",  "c45",  "m86",  "m87",  "m88",  "m89",  "m163",
-                                      "m164", "m165", "m166", "m167", "m168", "i100", "i101", "i102", "i103"};
-    if (c == "c25" || c == "c148" || c == "c149") {
+    static const BuildingCode boatsHere[] = {"m5",   "m7",   "m14",  "c45",  "m86",  "m87",
+                                             "m88",  "m89",  "m163", "m164", "m165", "m166",
+                                             "m167", "m168", "i100", "i101", "i102", "i103"};
+    if (c == codes::c25 || c == codes::c148 || c == codes::c149) {
         if (traffic.enableBoats) traffic.enableBoats(std::nullopt, std::nullopt, true);
     } else if (std::find(std::begin(boatsHere), std::end(boatsHere), c) != std::end(boatsHere)) {
         if (traffic.enableBoats) traffic.enableBoats(x, y, false);
-    } else if (c == "c42") {
+    } else if (c == codes::c42) {
         if (traffic.addHelicopter)
             for (int pad = 1; pad <= 3; ++pad) traffic.addHelicopter(x, y, pad, "civil", m);
-    } else if (c == "c153") {
+    } else if (c == codes::c153) {
         if (traffic.addHelicopter) traffic.addHelicopter(x, y, 1, "civil", m);
-    } else if (c == "m71") {
+    } else if (c == codes::m71) {
         if (traffic.addHelicopter) traffic.addHelicopter(x, y, 1, "military", m);
-    } else if (c == "m2") {
+    } else if (c == codes::m2) {
         if (traffic.disableTrains) traffic.disableTrains();
         if (traffic.enableTrains) traffic.enableTrains();
-    } else if (c == "q12") {
+    } else if (c == codes::q12) {
         if (traffic.addDrone) traffic.addDrone(x, y);
-    } else if (c == "m24") {
+    } else if (c == codes::m24) {
         runwayTest(t, "civil");
-    } else if (c == "m67") {
+    } else if (c == codes::m67) {
         runwayTest(t, "military");
-    } else if (c == "m81" || c == "m82") {
-        if (traffic.addAircraft) traffic.addAircraft(x, y, 0, c);
-    } else if (c == "m85") {
+    } else if (c == codes::m81 || c == codes::m82) {
+        if (traffic.addAircraft) traffic.addAircraft(x, y, 0, c.str());
+    } else if (c == codes::m85) {
         if (traffic.addAeroplane) {
             if (m == 1)
                 traffic.addAeroplane(x, y, "+x", 0, "aircraftCarrier", -2, -1, std::nullopt);

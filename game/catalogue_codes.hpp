@@ -72,7 +72,8 @@ class InternedText {
 
 using BuildingCode = InternedText;
 
-// The codes the game logic names (the runway pieces, the station, the tolls, the lock marker).
+// The codes the game logic names (the runway pieces, the station, the tolls, the lock marker, the
+// buildings that start vehicles or flights).
 namespace codes {
 inline const BuildingCode padlock{"padlock"};
 inline const BuildingCode p3{"p3"}, p4{"p4"};
@@ -81,6 +82,9 @@ inline const BuildingCode m23{"m23"}, m24{"m24"}, m25{"m25"}, m26{"m26"}, m27{"m
 inline const BuildingCode m39{"m39"}, m40{"m40"}, m41{"m41"}, m42{"m42"}, m43{"m43"};
 inline const BuildingCode m66{"m66"}, m67{"m67"}, m68{"m68"}, m69{"m69"}, m70{"m70"};
 inline const BuildingCode m81{"m81"}, m82{"m82"}, m83{"m83"}, m84{"m84"}, m85{"m85"};
+inline const BuildingCode m71{"m71"}, m96{"m96"}, m97{"m97"};
+inline const BuildingCode c25{"c25"}, c42{"c42"}, c148{"c148"}, c149{"c149"}, c153{"c153"}, c173{"c173"};
+inline const BuildingCode q12{"q12"};
 }  // namespace codes
 
 }  // namespace gridmere
