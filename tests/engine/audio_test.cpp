@@ -193,6 +193,40 @@ TEST_F(AudioTest, DeviceReportsAFinishedChannelOnTheLoop) {
     EXPECT_GE(wallMs() - t1, 950);  // both plays were heard
 }
 
+TEST_F(AudioTest, DeviceReplayOnTheSameChannelKeepsTheNewSound) {
+    // A sound replaced on its channel: the old one is reported stopped, the new one plays out in
+    // full and is reported completed once, at its end (it used to be killed on the next frame,
+    // reported completed, because it got the serial the halted channel had just reported).
+    const auto mode = audio().init(false);
+    ASSERT_NE(mode, AudioSystem::Mode::Closed);
+    audio().setTimeSource(wallMs);
+    auto beep = audio().loadSound("audio/beep.wav");
+    ASSERT_TRUE(beep);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<bool> firstEnds, secondEnds;
+        PlayOptions o;
+        o.channel = 3;
+        o.onComplete = [&](const AudioCompletion& c) { firstEnds.push_back(c.completed); };
+        ASSERT_EQ(audio().play(beep, o), 3);
+        audio().update();
+        o.onComplete = [&](const AudioCompletion& c) { secondEnds.push_back(c.completed); };
+        ASSERT_EQ(audio().play(beep, o), 3);  // the same channel, while the first still plays
+        const double t0 = wallMs();
+        audio().update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        audio().update();
+        EXPECT_EQ(firstEnds, std::vector<bool>{false}) << "round " << round;
+        EXPECT_TRUE(secondEnds.empty()) << "round " << round;
+        EXPECT_TRUE(audio().isChannelPlaying(3)) << "round " << round;
+        while (secondEnds.empty() && wallMs() - t0 < 3000) {
+            audio().update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(secondEnds, std::vector<bool>{true}) << "round " << round;
+        EXPECT_GE(wallMs() - t0, 450) << "round " << round;  // the 500 ms sound was heard out
+    }
+}
+
 TEST_F(AudioTest, DiskDriverSamplesShowTheChannelVolumeAndTheFade) {
     const auto out = dirs.root() / "mix.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime.hpp"
+
 namespace engine {
 
 class Sound {
@@ -57,7 +59,9 @@ class AudioSystem {
   public:
     enum class Mode { Closed, Device, Silent };
 
-    AudioSystem();
+    // An audio system whose fades, play-out and callbacks run in the frames of `runtime` (an engine
+    // task while it is open) and on its clock.
+    explicit AudioSystem(Runtime& runtime);
     ~AudioSystem();
 
     // Opens the device (falling back to the dummy driver) or, with `silent`, runs without one.
@@ -107,7 +111,7 @@ class AudioSystem {
 
     // Runs fades, the silent play-out and the completion callbacks; the frame task calls it each frame.
     void update();
-    // Time in ms for fades and silent play-out (the runtime's clock unless set).
+    // Time in ms for fades and silent play-out (its runtime's clock unless set).
     void setTimeSource(std::function<double()> now) { now_ = std::move(now); }
     double now() const;
 
@@ -128,7 +132,6 @@ class AudioSystem {
     bool valid(int channel) const { return channel >= 1 && channel <= totalChannels(); }
     void applyVolume(int channel);
     void finish(int channel, bool completed);
-    void ensureFrameTask();
     static void onChannelFinished(int sdlChannel);
 
     Mode mode_ = Mode::Closed;
@@ -143,7 +146,10 @@ class AudioSystem {
     };
     std::vector<Pending> pending_;
     std::function<double()> now_;
-    std::weak_ptr<int> taskToken_;
+    Runtime& runtime_;
+    EngineTask frameTask_;
+    // Every play and every finish takes a new serial, so that what SDL reports for a finished play
+    // never matches a later one.
     std::uint64_t nextSerial_ = 0;
     std::vector<std::weak_ptr<Sound>> loading_;
     void startWaiting(const SoundPtr& sound);

@@ -2,6 +2,8 @@
 // Time sources. Everything in the engine and the game reads time through a Clock: the wall clock in
 // play, a virtual clock in tests and fast headless runs, which is moved forward by hand.
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 
 namespace engine {
 
@@ -36,6 +38,30 @@ class VirtualClock final : public Clock {
 
   private:
     double now_ = 0.0;
+};
+
+// The device's date, driven by a Clock: the wall-clock date when it was anchored, moved on by the
+// clock's elapsed time. In play that is the wall clock; under a virtual clock dates follow virtual
+// time. The engine and the game read dates only through it (Runtime::deviceClock()).
+class DeviceClock {
+  public:
+    // Follows `clock` from the current wall-clock date (or from `unixSeconds` when given).
+    void anchor(const Clock& clock);
+    void anchor(const Clock& clock, double unixSeconds);
+    // Seconds since the Unix epoch, with a fraction, and whole.
+    double unixSeconds() const;
+    std::int64_t unixTime() const { return static_cast<std::int64_t>(unixSeconds()); }
+    // Calendar fields of now (or of `unixTime`), in local time or UTC.
+    std::tm localTime() const { return localTime(unixTime()); }
+    std::tm utcTime() const { return utcTime(unixTime()); }
+    static std::tm localTime(std::int64_t unixTime);
+    static std::tm utcTime(std::int64_t unixTime);
+    // The wall-clock date of the system, for anchoring.
+    static double systemUnixSeconds();
+
+  private:
+    const Clock* clock_ = nullptr;
+    double anchorUnix_ = 0, anchorMs_ = 0;
 };
 
 }  // namespace engine

@@ -537,13 +537,27 @@ class CanvasTexture {
 };
 using CanvasPtr = std::shared_ptr<CanvasTexture>;
 
-// Canvases waiting for the renderer.
+// Canvases waiting for the renderer (of the current runtime).
 std::vector<std::weak_ptr<CanvasTexture>>& pendingCanvases();
 CanvasPtr newCanvasTexture(int width, int height);
 
 namespace display {
-// Factories: create an object and insert it into `parent` (nullptr: the stage of the runtime, or no
-// parent when no runtime exists). Positions are the object's x, y.
+// What belongs to one runtime: the default parent of the factories, the sprites it advances and the
+// canvases its renderer draws. A runtime attaches its context on construction and detaches it on
+// destruction; the newest attached context is the current one, and detaching one makes the newest
+// of those still attached current again (none: a context of the process, with no default parent).
+struct Context {
+    Group* defaultParent = nullptr;
+    std::vector<std::weak_ptr<Sprite>> playingSprites;
+    std::vector<std::weak_ptr<CanvasTexture>> pendingCanvases;
+};
+void attach(Context& context);
+void detach(Context& context);
+Context& currentContext();
+
+// Factories: create an object and insert it into `parent` (nullptr: the stage of the current
+// runtime, or no parent when no runtime exists). Positions are the object's x, y.
+// The default parent of the current context.
 void setDefaultParent(Group* stage);
 Group* defaultParent();
 GroupPtr newGroup(Group* parent = nullptr);
@@ -565,7 +579,7 @@ std::shared_ptr<Polygon> newPolygon(Group* parent, double x, double y, std::vect
 std::shared_ptr<Mesh> newMesh(Group* parent);
 }  // namespace display
 
-// Sprites that are playing register here so the runtime can advance them.
+// Sprites that are playing register here so the runtime (the current one) can advance them.
 std::vector<std::weak_ptr<Sprite>>& playingSprites();
 
 }  // namespace engine

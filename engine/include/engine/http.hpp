@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime.hpp"
+
 namespace engine::http {
 
 enum class Method { Get, Post };
@@ -51,9 +53,8 @@ inline constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 class Client {
   public:
     Client();  // a client that the caller polls
-    struct FramePolled {};
-    explicit Client(FramePolled);  // a client whose every request makes sure the runtime polls it
-    ~Client();                     // cancels what is still pending, without callbacks
+    explicit Client(Runtime& runtime);  // a client that `runtime` polls every frame (an engine task)
+    ~Client();                          // cancels what is still pending, without callbacks
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
@@ -75,10 +76,11 @@ class Client {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    EngineTask pollTask_;  // after impl_: removed before the transfers go
 };
 
-// The engine's client, polled once a frame by the runtime (engine::runtime()) as a frame task that
-// each request puts in place.
+// The engine's client, polled once a frame by the process's runtime (engine::runtime()) as an
+// engine task, which a runtime reset leaves in place.
 Client& client();
 // The same as client().request(...) and client().cancel(...).
 Handle request(Request request, Callback callback);

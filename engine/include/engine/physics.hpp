@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/runtime.hpp"
 #include "engine/signal.hpp"
 
 namespace engine::physics {
@@ -140,7 +141,9 @@ class Body : public std::enable_shared_from_this<Body> {
 
 class World {
   public:
-    World();
+    World();  // stepped by the process's runtime (engine::runtime())
+    // A world stepped by the frames of `runtime` (an engine task while it runs), on its clock.
+    explicit World(Runtime& runtime);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

@@ -58,14 +58,14 @@ void AudioSystem::onChannelFinished(int sdlChannel) {
     gFinished.emplace_back(sdlChannel + 1, gSerials[sdlChannel].load());
 }
 
-AudioSystem::AudioSystem() : channels_(kChannels) {}
+AudioSystem::AudioSystem(Runtime& runtime) : channels_(kChannels), runtime_(runtime) {}
 
 AudioSystem::~AudioSystem() {
     close();
 }
 
 double AudioSystem::now() const {
-    return now_ ? now_() : runtime().now();
+    return now_ ? now_() : runtime_.now();
 }
 
 AudioSystem::Mode AudioSystem::init(bool silent) {
@@ -103,7 +103,7 @@ AudioSystem::Mode AudioSystem::init(bool silent) {
     mode_ = silent || !ok ? Mode::Silent : Mode::Device;
     if (mode_ == Mode::Silent) driver_.clear();
     master_ = 1;
-    ensureFrameTask();
+    frameTask_ = runtime_.addEngineTask([this](Runtime&) { update(); });
     return mode_;
 }
 
@@ -134,13 +134,7 @@ void AudioSystem::close() {
     }
     mode_ = Mode::Closed;
     driver_.clear();
-}
-
-void AudioSystem::ensureFrameTask() {
-    if (!taskToken_.expired()) return;
-    auto token = std::make_shared<int>(0);
-    taskToken_ = token;
-    runtime().addFrameTask([this, token] { update(); });
+    frameTask_.reset();
 }
 
 SoundPtr AudioSystem::load(const std::string& path, bool stream) {
@@ -195,7 +189,6 @@ void AudioSystem::dispose(const SoundPtr& sound) {
 int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
     if (!sound || mode_ == Mode::Closed) return 0;
     if (mode_ == Mode::Device && !sound->chunk_ && !sound->loading_) return 0;
-    ensureFrameTask();  // back after a runtime reset
     int ch = o.channel;
     if (ch == 0) ch = findFreeChannel(1);
     if (!valid(ch)) return 0;
@@ -208,7 +201,7 @@ int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
     c.onComplete = o.onComplete;
     c.playedMs = 0;
     c.lastTick = now();
-    c.serial = ++nextSerial_;
+    c.serial = ++nextSerial_;  // never one that a halted channel reported
     c.fading = false;
     c.stopAfterFade = false;
     if (o.fadeInMs > 0) {
@@ -241,7 +234,7 @@ void AudioSystem::finish(int ch, bool completed) {
     c.fading = false;
     c.onComplete = nullptr;
     c.sound.reset();
-    ++c.serial;  // what SDL reports for the old play no longer matches
+    c.serial = ++nextSerial_;  // what SDL reports for the old play matches no play
     if (mode_ == Mode::Device) {
         gSerials[ch - 1].store(c.serial);
         Mix_HaltChannel(ch - 1);
@@ -451,7 +444,7 @@ void AudioSystem::update() {
     // Callbacks last, so that they may play and stop freely.
     std::vector<Pending> calls;
     calls.swap(pending_);
-    for (auto& p : calls) runtime().guarded([&] { p.callback(p.completion); });
+    for (auto& p : calls) runtime_.guarded([&] { p.callback(p.completion); });
 }
 
 void AudioSystem::startWaiting(const SoundPtr& sound) {
@@ -472,7 +465,7 @@ void AudioSystem::startWaiting(const SoundPtr& sound) {
 }
 
 AudioSystem& audio() {
-    static AudioSystem a;
+    static AudioSystem a(runtime());
     return a;
 }
 

@@ -633,8 +633,7 @@ bool Image::hitsOwnGeometry(double lx, double ly) const {
 }
 
 std::vector<std::weak_ptr<Sprite>>& playingSprites() {
-    static std::vector<std::weak_ptr<Sprite>> list;
-    return list;
+    return display::currentContext().playingSprites;
 }
 
 Sprite::Sprite(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences)
@@ -884,8 +883,7 @@ void CanvasTexture::release() {
 }
 
 std::vector<std::weak_ptr<CanvasTexture>>& pendingCanvases() {
-    static std::vector<std::weak_ptr<CanvasTexture>> list;
-    return list;
+    return display::currentContext().pendingCanvases;
 }
 
 CanvasPtr newCanvasTexture(int width, int height) {
@@ -898,21 +896,37 @@ CanvasPtr newCanvasTexture(int width, int height) {
 
 namespace display {
 namespace {
-Group* gDefaultParent = nullptr;
+// The attached contexts, oldest first.
+std::vector<Context*>& attached() {
+    static std::vector<Context*> list;
+    return list;
+}
 template <typename T>
 std::shared_ptr<T> place(Group* parent, std::shared_ptr<T> obj, double x, double y) {
     obj->setPosition(x, y);
-    if (!parent) parent = gDefaultParent;
+    if (!parent) parent = defaultParent();
     if (parent) parent->insert(obj);
     return obj;
 }
 }  // namespace
 
+void attach(Context& context) {
+    detach(context);
+    attached().push_back(&context);
+}
+void detach(Context& context) {
+    std::erase(attached(), &context);
+}
+Context& currentContext() {
+    static Context processContext;
+    return attached().empty() ? processContext : *attached().back();
+}
+
 void setDefaultParent(Group* stage) {
-    gDefaultParent = stage;
+    currentContext().defaultParent = stage;
 }
 Group* defaultParent() {
-    return gDefaultParent;
+    return currentContext().defaultParent;
 }
 
 GroupPtr newGroup(Group* parent) {

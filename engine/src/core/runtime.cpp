@@ -20,15 +20,33 @@ Runtime::Runtime() : clock_(std::make_unique<VirtualClock>()), stage_(std::make_
     input_.setClock([this] { return now(); });
     timers_.setTimeSource([this] { return now(); });
     tweens_.setTimeSource([this] { return now(); });
-    display::setDefaultParent(stage_.get());
+    deviceClock_.anchor(*clock_);
+    display_.defaultParent = stage_.get();
+    display::attach(display_);
 }
 
 Runtime::~Runtime() {
-    if (display::defaultParent() == stage_.get()) display::setDefaultParent(nullptr);
+    display::detach(display_);
 }
 
 void Runtime::setClock(std::unique_ptr<Clock> clock) {
-    if (clock) clock_ = std::move(clock);
+    if (!clock) return;
+    const double date = deviceClock_.unixSeconds();
+    clock_ = std::move(clock);
+    deviceClock_.anchor(*clock_, date);
+    restartSchedule();
+}
+
+void Runtime::restartSchedule() {
+    firstFrame_ = true;
+    lastFrameTime_ = clock_->nowMs();
+}
+
+EngineTask Runtime::addEngineTask(std::function<void(Runtime&)> task) {
+    EngineTask handle;
+    handle.tasks_ = engineTasks_;
+    handle.id_ = engineTasks_->add([this, task = std::move(task)] { task(*this); });
+    return handle;
 }
 
 void Runtime::setFrameRate(int fps) {
@@ -71,6 +89,7 @@ void Runtime::step() {
     firstFrame_ = false;
     lastFrameTime_ = now;
 
+    guarded([&] { engineTasks_->emit(); });
     guarded([&] { frameTasks_.emit(); });
     const double tEvents = msSince(t0);
 
@@ -80,7 +99,7 @@ void Runtime::step() {
     guarded([&] { enterFrame.emit(fe); });
     guarded([&] { tweens_.update(now); });
     guarded([&] {
-        auto& sprites = playingSprites();
+        auto& sprites = display_.playingSprites;
         const std::size_t n = sprites.size();
         for (std::size_t i = 0; i < n; ++i)
             if (auto s = sprites[i].lock(); s && s->isPlaying() && !s->animationTargetGone()) s->update(now);
@@ -104,6 +123,12 @@ void Runtime::step() {
     timings_.total = tLate;
 }
 
+std::uint64_t Runtime::nextFrameIndex(const VirtualClock& vc, double interval) const {
+    // A first frame falls on the first multiple of the interval not before the clock's time.
+    if (firstFrame_) return static_cast<std::uint64_t>(std::ceil(vc.nowMs() / interval - 1e-9));
+    return static_cast<std::uint64_t>(std::llround(lastFrameTime_ / interval)) + 1;
+}
+
 void Runtime::advance(double ms) {
     auto* vc = dynamic_cast<VirtualClock*>(clock_.get());
     if (!vc) {
@@ -113,8 +138,7 @@ void Runtime::advance(double ms) {
     const double target = vc->nowMs() + ms;
     const double interval = frameInterval();
     // Frames fall on whole multiples of the frame interval (computed from the count: no drift).
-    std::uint64_t k =
-        firstFrame_ ? 0 : static_cast<std::uint64_t>(std::llround(lastFrameTime_ / interval)) + 1;
+    std::uint64_t k = nextFrameIndex(*vc, interval);
     while (static_cast<double>(k) * interval <= target + 1e-9) {
         vc->set(static_cast<double>(k) * interval);
         step();
@@ -129,8 +153,7 @@ void Runtime::runFrames(std::uint64_t n) {
     for (std::uint64_t i = 0; i < n && !quit_; ++i) {
         if (vc) {
             const double interval = frameInterval();
-            const std::uint64_t k =
-                firstFrame_ ? 0 : static_cast<std::uint64_t>(std::llround(lastFrameTime_ / interval)) + 1;
+            const std::uint64_t k = nextFrameIndex(*vc, interval);
             vc->set(static_cast<double>(k) * interval);
         }
         step();
@@ -156,7 +179,9 @@ void Runtime::reset() {
     input_.touchPreview.clear();
     input_.setFocus(nullptr);
     frameTasks_.clear();
-    playingSprites().clear();
+    display_.playingSprites.clear();
+    display_.defaultParent = stage_.get();
+    restartSchedule();
     quit_ = false;
     exitCode_ = 0;
 }
@@ -164,6 +189,10 @@ void Runtime::reset() {
 Runtime& runtime() {
     static Runtime rt;
     return rt;
+}
+
+std::int64_t deviceUnixTime() {
+    return runtime().deviceClock().unixTime();
 }
 
 }  // namespace engine

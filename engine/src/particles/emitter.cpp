@@ -21,22 +21,21 @@ std::vector<std::weak_ptr<Emitter>>& registry() {
 }
 std::uint64_t gEmitterSerial = 0;
 
-// The frame task lives in the runtime's task list; the token inside its closure dies with it, so a
-// runtime reset (which drops every task) is noticed and the task installed again.
-std::weak_ptr<int> gTaskToken;
+// The emitters advance in an engine task of the runtime (kept by its resets), put in place with
+// the first emitter; it reads the time of the runtime that runs it.
+EngineTask gTask;
 double gLastTaskTime = -1;
 
 void ensureFrameTask() {
-    if (!gTaskToken.expired()) return;
-    auto token = std::make_shared<int>(0);
-    gTaskToken = token;
+    if (gTask.active()) return;
     gLastTaskTime = -1;
-    runtime().addFrameTask([token] {
-        const double now = runtime().now();
+    gTask = runtime().addEngineTask([](Runtime& rt) {
+        const double now = rt.now();
         const double dt = gLastTaskTime < 0 ? 0 : (now - gLastTaskTime) / 1000.0;
         gLastTaskTime = now;
         // A long pause (the app in the background) must not fast-forward effects by minutes.
-        particles::updateAll(std::min(dt, 0.25));
+        // A new clock (a reset in tests) may start earlier: no negative step.
+        particles::updateAll(std::clamp(dt, 0.0, 0.25));
     });
 }
 

@@ -26,13 +26,15 @@ struct QueuedEvent {
 }  // namespace
 
 struct World::Impl : b2ContactListener {
-    explicit Impl(World* w) : owner(w), world(b2Vec2(0, 9.8f)) { world.SetContactListener(this); }
+    Impl(World* w, Runtime& rt) : owner(w), runtime(rt), world(b2Vec2(0, 9.8f)) {
+        world.SetContactListener(this);
+    }
     World* owner;
+    Runtime& runtime;
     b2World world;
     std::vector<BodyPtr> bodies;
     std::vector<QueuedEvent> queue;
-    ListenerId task = 0;
-    std::weak_ptr<int> taskToken;  // dies with the task when the runtime drops its tasks
+    EngineTask task;  // while running: the runtime's frames step the world
     int velocityIterations = 8, positionIterations = 3;
 
     static Body* bodyOf(b2Fixture* f) { return reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer); }
@@ -157,9 +159,12 @@ void Body::remove() {
 
 // ---------------------------------------------------------------- World
 
-World::World() : impl_(std::make_shared<Impl>(this)) {}
+World::World() : World(runtime()) {}
+
+World::World(Runtime& runtime) : impl_(std::make_shared<Impl>(this, runtime)) {}
 
 World::~World() {
+    impl_->task.reset();
     for (auto& b : impl_->bodies) {
         b->removed_ = true;
         b->body_ = nullptr;
@@ -194,22 +199,13 @@ void World::setIterations(int velocity, int position) {
 void World::start() {
     lastTime_ = -1;
     running_ = true;
-    if (!impl_->taskToken.expired()) return;
-    auto token = std::make_shared<int>(0);
-    impl_->taskToken = token;
-    std::weak_ptr<Impl> weak = impl_;
-    // The task removes itself once the world is gone (a world may outlive the runtime's teardown).
-    auto id = std::make_shared<ListenerId>(0);
-    *id = impl_->task = runtime().addFrameTask([weak, token, id] {
-        auto impl = weak.lock();
-        if (!impl) {
-            runtime().removeFrameTask(*id);
-            return;
-        }
+    if (impl_->task.active()) return;
+    // The task belongs to the world (its Impl): it goes when the world goes.
+    impl_->task = impl_->runtime.addEngineTask([impl = impl_.get()](Runtime& rt) {
         World& w = *impl->owner;
         if (!w.running_) return;
-        const double now = runtime().now();
-        const double dt = w.lastTime_ < 0 ? 0 : (now - w.lastTime_) / 1000.0;
+        const double now = rt.now();
+        const double dt = w.lastTime_ < 0 ? 0 : std::max(0.0, now - w.lastTime_) / 1000.0;
         w.lastTime_ = now;
         w.update(dt);
     });
@@ -346,14 +342,14 @@ void World::deliver() {
     for (auto& q : events) {
         const bool pre = q.phase == CollisionEvent::Phase::PreSolve;
         CollisionEvent e{q.phase, q.a.get(), q.b.get(), q.ea, q.eb, q.x, q.y};
-        if (!pre) runtime().guarded([&] { collision.emit(e); });
+        if (!pre) impl_->runtime.guarded([&] { collision.emit(e); });
         if (!q.a->removed_ || q.phase == CollisionEvent::Phase::Ended) {
             CollisionEvent ea{q.phase, q.a.get(), q.b.get(), q.ea, q.eb, q.x, q.y};
-            runtime().guarded([&] { (pre ? q.a->preCollision : q.a->collision).emit(ea); });
+            impl_->runtime.guarded([&] { (pre ? q.a->preCollision : q.a->collision).emit(ea); });
         }
         if (!q.b->removed_ || q.phase == CollisionEvent::Phase::Ended) {
             CollisionEvent eb{q.phase, q.b.get(), q.a.get(), q.eb, q.ea, q.x, q.y};
-            runtime().guarded([&] { (pre ? q.b->preCollision : q.b->collision).emit(eb); });
+            impl_->runtime.guarded([&] { (pre ? q.b->preCollision : q.b->collision).emit(eb); });
         }
     }
 }

@@ -118,7 +118,6 @@ struct Client::Impl {
     std::vector<Handle> waiting;  // made but not yet handed to libcurl
     std::map<Handle, std::unique_ptr<Transfer>> transfers;
     bool polling = false;
-    bool framePolled = false;  // the engine's client: the runtime polls it
     // libcurl's socket interface: it tells which sockets to watch (kept in an epoll set) and when
     // it next wants to run its timers, so a poll only touches sockets that are ready.
     int epoll = -1;
@@ -180,8 +179,8 @@ struct Client::Impl {
     }
 };
 
-Client::Client(FramePolled) : Client() {
-    impl_->framePolled = true;
+Client::Client(Runtime& runtime) : Client() {
+    pollTask_ = runtime.addEngineTask([this](Runtime&) { poll(); });
 }
 
 Client::Client() : impl_(std::make_unique<Impl>()) {
@@ -205,10 +204,7 @@ Client::~Client() {
     if (impl_->epoll >= 0) ::close(impl_->epoll);
 }
 
-void hookIntoFrames();
-
 Handle Client::request(Request req, Callback callback) {
-    if (impl_->framePolled) hookIntoFrames();
     auto t = std::make_unique<Transfer>();
     t->handle = impl_->next++;
     t->callback = std::move(callback);
@@ -389,19 +385,8 @@ void Client::poll() {
     }
 }
 
-namespace {
-// The engine client is polled as a frame task of the runtime. Re-adding the task on every request
-// keeps it in place even after the runtime was reset (tests), which clears frame tasks.
-ListenerId gFrameTask = 0;
-}  // namespace
-
-void hookIntoFrames() {
-    if (gFrameTask) runtime().removeFrameTask(gFrameTask);
-    gFrameTask = runtime().addFrameTask([] { client().poll(); });
-}
-
 Client& client() {
-    static Client instance(Client::FramePolled{});
+    static Client instance(runtime());
     return instance;
 }
 
