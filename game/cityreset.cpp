@@ -25,9 +25,7 @@ ResetTerrain resetTerrainInputs(std::optional<double> water, std::optional<doubl
 namespace {
 
 std::string localDateTime() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = engine::runtime().deviceClock().localTime();
     char buffer[128];
     const std::size_t n = std::strftime(buffer, sizeof buffer, "%c", &local);
     return std::string(buffer, n);

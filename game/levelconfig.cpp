@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "buildsettings.hpp"
+#include "engine/runtime.hpp"
 #include "utils/warehouse.hpp"
 
 namespace gridmere {
@@ -297,16 +298,12 @@ std::string GameStats::getGoldText() const {
 // ---------------------------------------------------------------------- construction, init
 
 namespace {
+// The engine's device clock: the wall-clock date in play, virtual time under --virtual-clock.
 std::int64_t systemUnixSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return engine::deviceUnixTime();
 }
 int systemLocalHour() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return local.tm_hour;
+    return engine::runtime().deviceClock().localTime().tm_hour;
 }
 }  // namespace
 

@@ -97,7 +97,7 @@ constexpr std::size_t kPlainAnswerBytes = 64u << 10;
 const char* const kPhp = "/gridmere2/php/";
 
 std::int64_t unixSeconds() {
-    return gameStats.deviceClock ? gameStats.deviceClock() : static_cast<std::int64_t>(std::time(nullptr));
+    return gameStats.deviceClock ? gameStats.deviceClock() : engine::deviceUnixTime();
 }
 
 // "key=value&key=value", every value form-encoded.
@@ -784,9 +784,7 @@ void GameStats::logMessage(const std::optional<std::string>& text) {
     const std::string message = text.value_or("");
     if (message.empty() || message.find("...") != std::string::npos) return;
     if (messageLog.size() >= 150) messageLog.erase(messageLog.begin(), messageLog.end() - 149);
-    const std::time_t now = static_cast<std::time_t>(unixSeconds());
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = engine::DeviceClock::localTime(unixSeconds());
     char buffer[16];
     std::strftime(buffer, sizeof buffer, "%I:%M:%S%p", &local);
     std::string time = buffer;

@@ -13,6 +13,7 @@
 #include "engine/checkednumber.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/warehouse.hpp"
@@ -225,7 +226,7 @@ Key identifierKey(const char* name, std::string GameStats::*field) {
 }
 
 std::int64_t deviceNow(const GameStats& s) {
-    return s.deviceClock ? s.deviceClock() : std::time(nullptr);
+    return s.deviceClock ? s.deviceClock() : engine::deviceUnixTime();
 }
 
 // Goal texts: one character per group.

@@ -12,6 +12,7 @@
 #include "engine/crypto.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 
 namespace gridmere::documents {
@@ -91,9 +92,7 @@ std::optional<nlohmann::json> decode(std::string_view text, Failure& failure) {
 }
 
 std::string timeStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = engine::runtime().deviceClock().localTime();
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
     return buffer;

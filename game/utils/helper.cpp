@@ -14,6 +14,7 @@
 #include "engine/device.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 #include "engine/texture.hpp"
 #include "levelconfig.hpp"
 #include "utils/translate.hpp"
@@ -266,9 +267,8 @@ std::string getDebugInfo() {
     s += ", aR = " + numberText(g.appRatedValue.value_or(0));
     s += ", rC = " + numberText(g.resetCount);
     s += ", lan = " + (g.language.empty() ? std::string("en") : g.language);
-    const std::time_t now = g.deviceClock ? static_cast<std::time_t>(g.deviceClock()) : std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
+    const std::tm tm =
+        engine::DeviceClock::utcTime(g.deviceClock ? g.deviceClock() : engine::deviceUnixTime());
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &tm);
     s += ", dD = " + std::string(date);

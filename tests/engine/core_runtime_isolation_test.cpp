@@ -55,7 +55,7 @@ TEST_F(IsolationTest, ASpritePlaysInTheRuntimeItStartedIn) {
     auto sprite = display::newSprite(nullptr, twoFrameSheet(), {{"run", {0, 1}, 100, 0, false}});
     sprite->play();
     {
-        Runtime local;  // its frames do not advance the process runtime's sprite
+        Runtime local;      // its frames do not advance the process runtime's sprite
         local.advance(70);  // would be one frame step
     }
     EXPECT_EQ(sprite->frame(), 0);
@@ -87,7 +87,8 @@ TEST_F(IsolationTest, TimersOfAFreshRunFireInTheirOwnFrames) {
     runtime().setClock(std::make_unique<VirtualClock>());
     std::vector<std::uint64_t> firedIn;
     for (double at : {400.0, 450.0, 500.0})
-        runtime().timers().performWithDelay(at, [&](const TimerEvent&) { firedIn.push_back(runtime().frameCount()); });
+        runtime().timers().performWithDelay(
+            at, [&](const TimerEvent&) { firedIn.push_back(runtime().frameCount()); });
     for (int i = 0; i < 30; ++i) runtime().runFrames(1);
     ASSERT_EQ(firedIn.size(), 3u);
     EXPECT_LT(firedIn[0], firedIn[1]);
@@ -119,4 +120,17 @@ TEST_F(IsolationTest, ARunningPhysicsWorldKeepsSteppingAfterAReset) {
     runtime().reset();  // the game's state goes; the engine's own stepping stays
     runtime().advance(200);
     EXPECT_GT(world.stepCount(), before);
+}
+
+TEST_F(IsolationTest, TheDeviceClockFollowsTheRuntimesClock) {
+    runtime().setClock(std::make_unique<VirtualClock>());
+    const double t0 = runtime().deviceClock().unixSeconds();
+    EXPECT_NEAR(t0, DeviceClock::systemUnixSeconds(), 5);  // today's date at the start
+    runtime().advance(90 * 60 * 1000.0);                   // an hour and a half of virtual time
+    EXPECT_NEAR(runtime().deviceClock().unixSeconds() - t0, 5400, 0.5);
+    EXPECT_EQ(deviceUnixTime(), runtime().deviceClock().unixTime());
+    // A new clock carries the date on from where it stood.
+    const double t1 = runtime().deviceClock().unixSeconds();
+    runtime().setClock(std::make_unique<VirtualClock>());
+    EXPECT_NEAR(runtime().deviceClock().unixSeconds(), t1, 0.01);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/http.hpp"
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "support/httpfixture.hpp"
 
@@ -191,4 +192,19 @@ TEST(GameStatsTime, DeviceClockThenServerTimeWhenItIsANumber) {
     engine::console::setSink(previous);
     _gameOnline = false;
     dataServerAddress.clear();
+}
+
+TEST(GameStatsClock, GameDatesFollowTheRuntimesVirtualClock) {
+    // The game's default clock is the engine's device clock: under a virtual clock a run of an hour
+    // of virtual time moves the game's date on by an hour (not by the wall time it took).
+    engine::runtime().reset();
+    engine::runtime().setClock(std::make_unique<engine::VirtualClock>());
+    GameStats s;
+    ASSERT_TRUE(s.deviceClock);
+    const std::int64_t before = s.deviceClock();
+    engine::runtime().advance(3600 * 1000.0);
+    const std::int64_t after = s.deviceClock();
+    EXPECT_GE(after - before, 3599);
+    EXPECT_LE(after - before, 3601);
+    engine::runtime().reset();
 }

@@ -52,7 +52,7 @@ inline constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
 class Client {
   public:
-    Client();  // a client that the caller polls
+    Client();                           // a client that the caller polls
     explicit Client(Runtime& runtime);  // a client that `runtime` polls every frame (an engine task)
     ~Client();                          // cancels what is still pending, without callbacks
     Client(const Client&) = delete;

@@ -22,9 +22,7 @@ std::string oneLine(std::string_view s) {
 }
 
 std::string stamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
+    const std::tm utc = runtime().deviceClock().utcTime();
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return buf;

@@ -17,6 +17,7 @@
 
 #include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 
 extern char** environ;
 
@@ -105,9 +106,7 @@ std::string percentEncode(std::string_view s) {
 }
 
 std::filesystem::path newPictureName() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = runtime().deviceClock().localTime();
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
     std::filesystem::path dir = photoLibraryDirectory();
