@@ -58,4 +58,17 @@ void resetBuildGlobals() {
     deviceList() = parseList(buildsettings::developerDevices);
 }
 
+engine::AppIdentity appIdentity() {
+    engine::AppIdentity id;
+    id.name = config.applicationName;
+    id.documentsDirectory = "gridmere2";
+    id.temporaryPrefix = "gridmere2-";
+    id.userAgent = "Gridmere2";
+    id.picturePrefix = "Gridmere2_";
+    id.adsSetting = "GRIDMERE_ADS";
+    id.signInSetting = "GRIDMERE_SIGNIN";
+    id.glesSetting = "GRIDMERE_GLES";
+    return id;
+}
+
 }  // namespace gridmere

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/identity.hpp"
+
 namespace gridmere {
 
 // Launch settings.
@@ -20,6 +22,11 @@ struct LaunchSettings {
     const char* mode = "release";
 };
 inline constexpr LaunchSettings config{};
+// What the engine is told the program is, at start-up: its name, its documents directory
+// (gridmere2), temporary directory prefix (gridmere2-), HTTP user agent (Gridmere2), saved picture
+// names (Gridmere2_...) and the names of its environment settings (GRIDMERE_ADS, GRIDMERE_SIGNIN,
+// GRIDMERE_GLES).
+engine::AppIdentity appIdentity();
 // The store identifier of the application (a build setting).
 const char* packageIdentifier();
 

@@ -49,6 +49,8 @@ void followViewport() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine knows no product: the game says what it is before anything reads it.
+    engine::setAppIdentity(gridmere::appIdentity());
     engine::CommandLine cl;
     cl.addOption("server", "URL",
                  "the data server's base address (also GRIDMERE_SERVER); none: play offline");
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     settings.website = cl.value("website").value_or(fromEnvironment("GRIDMERE_WEBSITE"));
 
     engine::AppOptions options = engine::AppOptions::fromCommandLine(cl);
+    options.identity = gridmere::appIdentity();
     options.fps = gridmere::config.fps;
     options.window.title = gridmere::config.applicationName;
     // The game is laid out in landscape: the long side of the content area runs across.

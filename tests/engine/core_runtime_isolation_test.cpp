@@ -129,8 +129,7 @@ TEST_F(IsolationTest, TheDeviceClockFollowsTheRuntimesClock) {
     runtime().advance(90 * 60 * 1000.0);                   // an hour and a half of virtual time
     EXPECT_NEAR(runtime().deviceClock().unixSeconds() - t0, 5400, 0.5);
     EXPECT_EQ(deviceUnixTime(), runtime().deviceClock().unixTime());
-    // A new clock carries the date on from where it stood.
-    const double t1 = runtime().deviceClock().unixSeconds();
+    // A new clock (a new run) starts again from today's date.
     runtime().setClock(std::make_unique<VirtualClock>());
-    EXPECT_NEAR(runtime().deviceClock().unixSeconds(), t1, 0.01);
+    EXPECT_NEAR(runtime().deviceClock().unixSeconds(), DeviceClock::systemUnixSeconds(), 5);
 }

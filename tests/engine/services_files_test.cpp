@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/files.hpp"
+#include "engine/identity.hpp"
 #include "services_tempdir.hpp"
 
 using engine::files::Directory;
@@ -87,12 +88,23 @@ TEST(Files, AtomicReplaceKeepsOldOrNewNeverNeither) {
 
 TEST(Files, DefaultDocumentsFollowXdgDataHome) {
     files::resetDirectories();
+    engine::AppIdentity id;
+    id.documentsDirectory = "testapp-docs";
+    id.temporaryPrefix = "testapp-tmp-";
+    engine::setAppIdentity(id);
     const char* saved = std::getenv("XDG_DATA_HOME");
     std::string keep = saved ? saved : "";
     auto base = std::filesystem::temp_directory_path() / ("gm2-xdg-" + std::to_string(::getpid()));
     ::setenv("XDG_DATA_HOME", base.c_str(), 1);
-    EXPECT_EQ(files::directory(Directory::Documents), base / "gridmere2");
-    EXPECT_TRUE(std::filesystem::is_directory(base / "gridmere2"));
+    // The names come from the app identity (the engine knows no product).
+    EXPECT_EQ(files::directory(Directory::Documents), base / "testapp-docs");
+    EXPECT_TRUE(std::filesystem::is_directory(base / "testapp-docs"));
+    EXPECT_EQ(files::directory(Directory::Temporary).filename().string(),
+              "testapp-tmp-" + std::to_string(::getuid()));
+    std::error_code ec;
+    std::filesystem::remove(files::directory(Directory::Temporary), ec);
+    std::filesystem::remove_all(base, ec);
+    engine::setAppIdentity({});
     if (saved)
         ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
     else

@@ -8,6 +8,7 @@
 
 #include "engine/files.hpp"
 #include "engine/http.hpp"
+#include "engine/identity.hpp"
 #include "engine/runtime.hpp"
 #include "services_tempdir.hpp"
 #include "support/httpfixture.hpp"
@@ -289,6 +290,33 @@ TEST(Http, EngineClientAnswersOnTheFrameLoop) {
     }
     ASSERT_TRUE(got);
     EXPECT_EQ(got->body, "1700000000");
+    engine::runtime().reset();
+}
+
+TEST(Http, ARequestInFlightAcrossARuntimeResetStillAnswers) {
+    // The engine client is polled by an engine task, which a reset (the game's state going, as
+    // between tests) leaves in place: no request has to come after the reset to hook it in again.
+    testsupport::HttpFixture server;
+    server.reply("GET", "/slow", 200, "late", "text/plain");
+    ASSERT_TRUE(server.start());
+    engine::AppIdentity id;
+    id.userAgent = "TestApp/1";
+    engine::setAppIdentity(id);
+    std::optional<http::Response> got;
+    http::Request req;
+    req.url = server.url("/slow");
+    http::client().request(req, [&](const http::Response& r) { got = r; });
+    engine::runtime().reset();
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (!got && std::chrono::steady_clock::now() < end) {
+        engine::runtime().step();
+        std::this_thread::sleep_for(1ms);
+    }
+    engine::setAppIdentity({});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->body, "late");
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().back().header("user-agent"), "TestApp/1");  // the app's, not the engine's
     engine::runtime().reset();
 }
 

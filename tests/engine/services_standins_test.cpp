@@ -7,6 +7,7 @@
 
 #include "engine/ads.hpp"
 #include "engine/crashreporter.hpp"
+#include "engine/identity.hpp"
 #include "engine/runtime.hpp"
 #include "engine/signin.hpp"
 #include "services_tempdir.hpp"
@@ -155,10 +156,14 @@ TEST_F(StandIns, SignInAnswersFromTheSetting) {
     runtime().advance(200);
     EXPECT_TRUE(fb.isInitialised() && ready);
 
-    // The setting may come from the environment.
-    ::setenv("GRIDMERE_SIGNIN", "google=account:77;apple=none;bogus", 1);
+    // The setting may come from the environment, under the name the app identity gives it.
+    engine::AppIdentity id;
+    id.signInSetting = "TESTAPP_SIGNIN";
+    engine::setAppIdentity(id);
+    ::setenv("TESTAPP_SIGNIN", "google=account:77;apple=none;bogus", 1);
     EXPECT_FALSE(signin::configureFromEnvironment());  // "bogus" is reported, the rest applies
-    ::unsetenv("GRIDMERE_SIGNIN");
+    ::unsetenv("TESTAPP_SIGNIN");
+    engine::setAppIdentity({});
     EXPECT_EQ(signin::standInAnswer("google").accountId, "77");
     EXPECT_EQ(signin::standInAnswer("apple").kind, signin::StandInAnswer::Kind::NoAccount);
 }

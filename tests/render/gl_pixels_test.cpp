@@ -147,7 +147,8 @@ TEST_F(RenderTest, RegisteredFillEffectWithParametersAndTime) {
     removed->setFillEffect("");
     auto clock = image(*root, white, 90, 50, 10, 10);
     clock->setFillEffect("test.clock");
-    runtime().advance(250);  // u_time = 0.25 s
+    runtime().setClock(std::make_unique<VirtualClock>());  // whatever ran before in this process
+    runtime().advance(250);                                // u_time = 0.25 s
     draw();
     EXPECT_TRUE(near(px(15, 50), {255, 115, 115, 255}));
     EXPECT_TRUE(near(px(40, 50), {115, 115, 115, 255}));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/cmdline.hpp"
+#include "engine/identity.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
 
@@ -23,6 +24,8 @@ struct AppOptions {
     double screenshotAfterMs = 0;
     WindowSettings window;
     int fps = 30;
+    // The program's identity, given to the engine first thing in init() (see identity.hpp).
+    std::optional<AppIdentity> identity;
 
     // Reads the engine's flags from a parsed command line.
     static AppOptions fromCommandLine(const CommandLine& cl);

@@ -18,9 +18,11 @@ std::filesystem::path directory(Directory dir);
 
 // Resource directory: the directory of the executable unless set.
 void setResourceDirectory(const std::filesystem::path& path);
-// Documents directory: $XDG_DATA_HOME/gridmere2 (or ~/.local/share/gridmere2) unless set.
+// Documents directory: $XDG_DATA_HOME/<name> (or ~/.local/share/<name>) unless set, where <name> is
+// the app identity's documents directory (the game's: gridmere2).
 void setDocumentsDirectory(const std::filesystem::path& path);
-// Temporary directory: <system temp>/gridmere2-<uid> unless set.
+// Temporary directory: <system temp>/<prefix><uid> unless set, <prefix> from the app identity (the
+// game's: gridmere2-).
 void setTemporaryDirectory(const std::filesystem::path& path);
 // Back to the defaults above (tests).
 void resetDirectories();

@@ -9,7 +9,7 @@ class Runtime;
 class Renderer;
 
 struct WindowSettings {
-    std::string title = "Gridmere 2";
+    std::string title;       // empty: the app identity's name
     int contentWidth = 540;  // the fixed content area the game lays out in
     int contentHeight = 960;
     int windowWidth = 0;  // 0: chosen from the display

@@ -85,7 +85,7 @@ class Runtime {
 
     // --- time
     // Installs a clock: the frame schedule starts again (the next frame is a first frame, at the new
-    // clock's time) and the device clock follows the new clock from the current date.
+    // clock's time) and the device clock follows the new clock from today's wall-clock date.
     void setClock(std::unique_ptr<Clock> clock);
     Clock& clock() { return *clock_; }
     // The date: the wall-clock date when the clock was installed, moved on by the runtime's clock

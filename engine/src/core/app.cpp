@@ -149,6 +149,7 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() = default;
 
 bool App::init(const std::function<void(Runtime&)>& start) {
+    if (options_.identity) setAppIdentity(*options_.identity);
     Runtime& rt = runtime();
     if (options_.seed) seedRandom(*options_.seed);
     if (options_.documents) files::setDocumentsDirectory(*options_.documents);

@@ -31,9 +31,8 @@ Runtime::~Runtime() {
 
 void Runtime::setClock(std::unique_ptr<Clock> clock) {
     if (!clock) return;
-    const double date = deviceClock_.unixSeconds();
     clock_ = std::move(clock);
-    deviceClock_.anchor(*clock_, date);
+    deviceClock_.anchor(*clock_);
     restartSchedule();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/identity.hpp"
 #include "engine/log.hpp"
 #include "overlaycard.hpp"
 
@@ -47,10 +48,11 @@ bool configureStandIn(std::string_view spec) {
 }
 
 bool configureFromEnvironment() {
-    const char* v = std::getenv("GRIDMERE_ADS");
+    const std::string& setting = appIdentity().adsSetting;
+    const char* v = std::getenv(setting.c_str());
     if (!v) return true;
     if (configureStandIn(v)) return true;
-    console::print(std::string("GRIDMERE_ADS: unknown setting \"") + v + "\"");
+    console::print(setting + ": unknown setting \"" + v + "\"");
     return false;
 }
 

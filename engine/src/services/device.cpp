@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/files.hpp"
+#include "engine/identity.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 
@@ -113,7 +114,7 @@ std::filesystem::path newPictureName() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     for (int n = 0;; ++n) {
-        std::string name = std::string("Gridmere2_") + stamp + (n ? "_" + std::to_string(n) : "") + ".png";
+        std::string name = appIdentity().picturePrefix + stamp + (n ? "_" + std::to_string(n) : "") + ".png";
         if (!std::filesystem::exists(dir / name, ec)) return dir / name;
     }
 }

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/identity.hpp"
+
 namespace engine::files {
 namespace fs = std::filesystem;
 
@@ -28,9 +30,10 @@ fs::path executableDirectory() {
 
 fs::path defaultDocuments() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "gridmere2";
+    const std::string& name = appIdentity().documentsDirectory;
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / name;
     const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".local" / "share" / "gridmere2";
+    if (home && *home) return fs::path(home) / ".local" / "share" / name;
     return fs::current_path() / "documents";
 }
 
@@ -38,7 +41,7 @@ fs::path defaultTemporary() {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
-    return base / ("gridmere2-" + std::to_string(::getuid()));
+    return base / (appIdentity().temporaryPrefix + std::to_string(::getuid()));
 }
 
 bool writeAll(int fd, std::string_view content) {
@@ -87,17 +90,17 @@ fs::path directory(Directory dir) {
             if (!gResource) gResource = executableDirectory();
             return *gResource;
         case Directory::Documents: {
-            if (!gDocuments) gDocuments = defaultDocuments();
+            // The default follows the app identity and the environment as they are now.
+            const fs::path dir = gDocuments ? *gDocuments : defaultDocuments();
             std::error_code ec;
-            fs::create_directories(*gDocuments, ec);
-            return *gDocuments;
+            fs::create_directories(dir, ec);
+            return dir;
         }
         case Directory::Temporary: {
-            if (!gTemporary) gTemporary = defaultTemporary();
+            const fs::path dir = gTemporary ? *gTemporary : defaultTemporary();
             std::error_code ec;
-            if (fs::create_directories(*gTemporary, ec))
-                fs::permissions(*gTemporary, fs::perms::owner_all, ec);
-            return *gTemporary;
+            if (fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, ec);
+            return dir;
         }
     }
     return {};

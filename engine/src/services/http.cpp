@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/files.hpp"
+#include "engine/identity.hpp"
 #include "engine/runtime.hpp"
 
 namespace engine::http {
@@ -253,7 +254,7 @@ Handle Client::request(Request req, Callback callback) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Gridmere2");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, appIdentity().userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     long ms = static_cast<long>((req.timeout.count() > 0 ? req.timeout : kDefaultTimeout).count());
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);

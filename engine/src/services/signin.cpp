@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/identity.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 
@@ -52,7 +53,8 @@ bool configureStandIn(std::string_view provider, std::string_view spec) {
 }
 
 bool configureFromEnvironment() {
-    const char* v = std::getenv("GRIDMERE_SIGNIN");
+    const std::string& setting = appIdentity().signInSetting;
+    const char* v = std::getenv(setting.c_str());
     if (!v) return true;
     std::string_view rest(v);
     bool ok = true;
@@ -63,7 +65,7 @@ bool configureFromEnvironment() {
         bool done = eq == std::string_view::npos ? configureStandIn("", part)
                                                  : configureStandIn(part.substr(0, eq), part.substr(eq + 1));
         if (!done) {
-            console::print("GRIDMERE_SIGNIN: unknown setting \"" + std::string(part) + "\"");
+            console::print(setting + ": unknown setting \"" + std::string(part) + "\"");
             ok = false;
         }
         if (semi == std::string_view::npos) break;

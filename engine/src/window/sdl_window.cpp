@@ -12,6 +12,7 @@
 #include "engine/desktop_input.hpp"
 #include "engine/fonts.hpp"
 #include "engine/gl.hpp"
+#include "engine/identity.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
@@ -188,8 +189,9 @@ std::unique_ptr<Platform> createWindowPlatform(const WindowSettings& s) {
     };
     Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                           {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
-    // GRIDMERE_GLES=1 tries OpenGL ES first (to check that path on a desktop).
-    if (const char* es = std::getenv("GRIDMERE_GLES"); es && std::strcmp(es, "1") == 0)
+    // <the identity's GLES setting>=1 (the game's: GRIDMERE_GLES) tries OpenGL ES first (to check
+    // that path on a desktop).
+    if (const char* es = std::getenv(appIdentity().glesSetting.c_str()); es && std::strcmp(es, "1") == 0)
         std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
@@ -199,8 +201,8 @@ std::unique_ptr<Platform> createWindowPlatform(const WindowSettings& s) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= s.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-        SDL_Window* win =
-            SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        SDL_Window* win = SDL_CreateWindow((s.title.empty() ? appIdentity().name : s.title).c_str(),
+                                           SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!win) continue;
         SDL_GLContext ctx = SDL_GL_CreateContext(win);
         if (!ctx) {
