@@ -136,7 +136,8 @@ TEST_F(SignInTest, SignInAnswersReachTheAccountFieldAndTheCaller) {
     ASSERT_TRUE(pumpUntil([&] { return reported.size() == 2; }));
     EXPECT_EQ(reported.back(), true);
     EXPECT_EQ(gameStats.appleId, "ap-5");
-    ASSERT_TRUE(waitForRequests(2));
+    // The link, its event log and the look-up go out together and may arrive in any order.
+    ASSERT_TRUE(pumpUntil([&] { return !requestsTo("setapple.php").empty(); }));
     EXPECT_EQ(requestsTo("setapple.php").at(0).params.at("appleid"), "ap-5");
 
     // A provider this build has no wrapper for reports false.

@@ -908,18 +908,32 @@ std::shared_ptr<T> place(Group* parent, std::shared_ptr<T> obj, double x, double
     if (parent) parent->insert(obj);
     return obj;
 }
+
+Context& processContext() {
+    static Context context;
+    return context;
+}
+// Sprites and canvases made while no runtime was attached go to the first one attached (the
+// process's runtime is made on first use), and come back when the last one goes.
+void handOver(Context& from, Context& to) {
+    to.playingSprites.insert(to.playingSprites.end(), from.playingSprites.begin(), from.playingSprites.end());
+    to.pendingCanvases.insert(to.pendingCanvases.end(), from.pendingCanvases.begin(),
+                              from.pendingCanvases.end());
+    from.playingSprites.clear();
+    from.pendingCanvases.clear();
+}
 }  // namespace
 
 void attach(Context& context) {
     detach(context);
+    if (attached().empty()) handOver(processContext(), context);
     attached().push_back(&context);
 }
 void detach(Context& context) {
-    std::erase(attached(), &context);
+    if (std::erase(attached(), &context) && attached().empty()) handOver(context, processContext());
 }
 Context& currentContext() {
-    static Context processContext;
-    return attached().empty() ? processContext : *attached().back();
+    return attached().empty() ? processContext() : *attached().back();
 }
 
 void setDefaultParent(Group* stage) {
