@@ -22,7 +22,10 @@ struct IsolationTest : ::testing::Test {
 ImageSheetPtr twoFrameSheet() {
     auto sheet = std::make_shared<ImageSheet>();
     sheet->texture = makeTexture(4, 2);
-    sheet->frames = {{0, 0, 2, 2}, {2, 0, 2, 2}};
+    SheetFrame first, second;
+    first.width = first.height = second.width = second.height = 2;
+    second.x = 2;
+    sheet->frames = {first, second};
     return sheet;
 }
 }  // namespace
