@@ -352,21 +352,50 @@ TEST_F(RenderTest, TextIsRasterisedAgainOnlyWhenItChanges) {
     ASSERT_TRUE(fonts::install());
     auto t = display::newText(root.get(), "12", 50, 50, "", 16);
     draw();
-    ASSERT_TRUE(t->cache);
-    const auto key = t->cacheKey;
-    const auto uv = t->cacheUV;
+    EXPECT_EQ(gl->stats().textsRasterised, 1u);
+    t->setPosition(40, 60);  // moved, not changed
+    t->setAlpha(0.5);
     draw();
-    EXPECT_EQ(t->cacheKey, key);
-    EXPECT_EQ(t->cacheUV, uv);  // same place in the atlas: not rasterised again
+    EXPECT_EQ(gl->stats().textsRasterised, 0u);
     t->setText("345");
     draw();
-    EXPECT_NE(t->cacheKey, key);
-    EXPECT_NE(t->cacheUV, uv);
+    EXPECT_EQ(gl->stats().textsRasterised, 1u);
     // Texts share the atlas: two texts, one draw call.
     auto other = display::newText(root.get(), "6", 20, 20, "", 16);
     draw();
-    EXPECT_EQ(other->cache, t->cache);
+    EXPECT_EQ(gl->stats().textsRasterised, 1u);
     EXPECT_EQ(gl->stats().drawCalls, 1u);
+}
+
+// A screen whose texts fill more atlas pages than the atlas keeps at most keeps them while it
+// shows them: the second frame rasterises nothing. Once fewer are shown, the pages not drawn from
+// go, least recently used first, and the texts still shown keep their pictures.
+TEST_F(RenderTest, TextsNeedingManyAtlasPagesAreNotRasterisedEveryFrame) {
+    ASSERT_TRUE(fonts::install());
+    // Each text is some 400 x 36 pixels (small enough for the atlas): about 54 fit on a page.
+    constexpr std::size_t kTexts = 400;
+    std::vector<std::shared_ptr<Text>> texts;
+    for (std::size_t i = 0; i < kTexts; ++i)
+        texts.push_back(display::newText(root.get(), "WWWWWWWWWWWW " + std::to_string(i), 50, 50, "", 30));
+    draw();
+    EXPECT_EQ(gl->stats().textsRasterised, kTexts);
+    const std::size_t pages = gl->textAtlasPages();
+    ASSERT_GT(pages, 4u) << "the fixture must need more pages than the cap";
+    draw();
+    EXPECT_EQ(gl->stats().textsRasterised, 0u);
+    EXPECT_EQ(gl->textAtlasPages(), pages);
+    // Only the first texts stay on screen: the pages past the cap go, and what stays is not redrawn.
+    for (std::size_t i = 20; i < texts.size(); ++i) texts[i]->setVisible(false);
+    draw();
+    EXPECT_EQ(gl->stats().textsRasterised, 0u);
+    draw();
+    EXPECT_EQ(gl->stats().textsRasterised, 0u);
+    EXPECT_LE(gl->textAtlasPages(), 4u);
+    // The hidden ones come back: they are rasterised again, once.
+    for (auto& t : texts) t->setVisible(true);
+    draw();
+    draw();
+    EXPECT_EQ(gl->stats().textsRasterised, 0u);
 }
 
 TEST_F(RenderTest, FrameOfAGeneratedSheetDrawsItsOwnPixels) {

@@ -45,7 +45,11 @@ struct Bounds {
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
-    Affine operator*(const Affine& o) const;  // this after o
+    // This after o. Inline: the renderer composes one per object per frame.
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
     Affine inverse() const;
 };
 
@@ -113,12 +117,14 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
   public:
     enum class Kind { Group, Container, Image, Sprite, Text, Rect, RoundedRect, Circle, Line, Polygon, Mesh };
 
-    explicit DisplayObject(Kind kind) : kind_(kind) {}
+    explicit DisplayObject(Kind kind);
     ~DisplayObject() override;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
 
     Kind kind() const { return kind_; }
+    // A number no other display object of this process has (renderers key their caches by it).
+    std::uint64_t id() const { return id_; }
     bool isGroup() const { return kind_ == Kind::Group || kind_ == Kind::Container; }
 
     // --- transform
@@ -164,8 +170,8 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     const Color& fillColor() const { return fill_; }
     void setFillColor(float r, float g, float b, float a = 1);
     void setFillColor(const Color& c) { setFillColor(c.r, c.g, c.b, c.a); }
-    const std::optional<Gradient>& gradient() const { return gradient_; }
-    void setGradient(std::optional<Gradient> g) { gradient_ = std::move(g); }
+    const std::optional<Gradient>& gradient() const;
+    void setGradient(std::optional<Gradient> g);
     const Color& strokeColor() const { return stroke_; }
     void setStrokeColor(float r, float g, float b, float a = 1) { stroke_ = {r, g, b, a}; }
     double strokeWidth() const { return strokeWidth_; }
@@ -174,27 +180,31 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     void setBlendMode(BlendMode m) { blend_ = m; }
 
     // Fill effect: a per-pixel effect registered with the renderer under a name; "" removes it.
-    const std::string& fillEffect() const { return effect_; }
+    const std::string& fillEffect() const;
+    bool hasFillEffect() const { return extras_ && !extras_->effect.empty(); }
     void setFillEffect(std::string name);
     double effectParam(std::string_view name, double fallback = 0) const;
     void setEffectParam(std::string_view name, double value);
-    const std::vector<std::pair<std::string, double>>& effectParams() const { return effectParams_; }
+    const std::vector<std::pair<std::string, double>>& effectParams() const;
 
     // Corner offsets of a four-cornered object (x1,y1 top left, x2,y2 bottom left, x3,y3 bottom right,
     // x4,y4 top right), added to the corners of its rectangle: a bent diamond or quad.
-    const std::array<double, 8>& cornerOffsets() const { return corners_; }
+    const std::array<double, 8>& cornerOffsets() const;
     void setCornerOffsets(const std::array<double, 8>& c);
     void setCornerOffset(int index, double value);  // index 0..7 = x1,y1,x2,y2,x3,y3,x4,y4
-    bool hasCornerOffsets() const;
+    bool hasCornerOffsets() const { return extras_ && extras_->bent; }
 
-    const std::optional<Mask>& mask() const { return mask_; }
+    const std::optional<Mask>& mask() const;
+    bool hasMask() const { return extras_ && extras_->mask; }
     void setMask(std::optional<Mask> m);
 
     // --- identity and the game's own fields
-    const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
-    PropertyBag& data() { return data_; }
-    const PropertyBag& data() const { return data_; }
+    const std::string& name() const;
+    void setName(std::string n) { extras().name = std::move(n); }
+    // The bag is made on first use of the writable form; the const form of an object without one
+    // reads an empty bag.
+    PropertyBag& data() { return extras().data; }
+    const PropertyBag& data() const;
 
     // --- tree
     Group* parent() const { return parent_; }
@@ -250,10 +260,13 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     void transformChanged();  // placement in the parent changed
     void touched() { ++revision_; }
 
-    // The fields every change touches come first, so that a moved object costs few cache lines.
+    // What every frame reads (placement, size, bounds, appearance) comes first and together, so
+    // that walking a large layer touches few cache lines per object.
+    double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, anchorX_ = 0.5, anchorY_ = 0.5;
     double width_ = 0, height_ = 0;
-    mutable bool boundsDirty_ = true;
+    double alpha_ = 1;
     mutable Bounds cachedBounds_;
+    mutable bool boundsDirty_ = true;
 
   private:
     friend class Group;
@@ -261,27 +274,32 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
         std::vector<std::pair<ListenerId, TouchListener>> touch, tap;
         ListenerId next = 0;
     };
+    // What few objects use, in a block made on first write.
+    struct Extras {
+        std::optional<Gradient> gradient;
+        std::string effect;
+        std::vector<std::pair<std::string, double>> effectParams;
+        std::array<double, 8> corners{};
+        bool bent = false;  // any corner offset is not 0
+        std::optional<Mask> mask;
+        std::string name;
+        PropertyBag data;
+    };
+    Extras& extras();
     void addListenerCount(int delta);
     bool dispatchList(std::vector<std::pair<ListenerId, TouchListener>>& list, TouchEvent& e);
 
-    Kind kind_;
     bool visible_ = true, hitTestable_ = false, removed_ = false;
+    Kind kind_;
+    BlendMode blend_ = BlendMode::Normal;
+    int subtreeListeners_ = 0;
     Group* parent_ = nullptr;
     std::uint64_t revision_ = 0;
-    double alpha_ = 1;
-    double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, anchorX_ = 0.5, anchorY_ = 0.5;
+    std::uint64_t id_;
     Color fill_, stroke_{0, 0, 0, 1};
     double strokeWidth_ = 0;
-    std::optional<Gradient> gradient_;
-    BlendMode blend_ = BlendMode::Normal;
-    std::string effect_;
-    std::vector<std::pair<std::string, double>> effectParams_;
-    std::array<double, 8> corners_{};
-    std::optional<Mask> mask_;
-    std::string name_;
-    PropertyBag data_;
+    std::unique_ptr<Extras> extras_;
     std::unique_ptr<Listeners> listeners_;
-    int subtreeListeners_ = 0;
 
   public:
     // Any object of the game's own, kept alive by the display object.
@@ -307,8 +325,10 @@ class Group : public DisplayObject {
 
     double width() const override { return subtreeBounds().width(); }
     double height() const override { return subtreeBounds().height(); }
-    void setWidth(double) override {}
-    void setHeight(double) override {}
+    // A group is as large as its content: setting its size is refused with a console line (scale
+    // it, or size a container, instead).
+    void setWidth(double w) override;
+    void setHeight(double h) override;
     Bounds subtreeBounds() const override;
     Bounds ownBounds() const override { return {}; }
     bool hitsOwnGeometry(double, double) const override { return false; }
@@ -419,14 +439,13 @@ class Text : public DisplayObject {
     double fontSize() const { return size_; }
     void setFontSize(double s);
     double wrapWidth() const { return wrap_; }
+    void setWrapWidth(double w);
     TextAlign align() const { return align_; }
-    void setWidth(double) override {}
-    void setHeight(double) override {}
+    // The width of a text is the width it wraps at (0: one line per line break); its height follows
+    // from its lines, so setting it is refused with a console line.
+    void setWidth(double w) override { setWrapWidth(w); }
+    void setHeight(double h) override;
     Bounds ownBounds() const override;
-    // Renderer cache: the rasterised text and what it was made from.
-    TexturePtr cache;
-    std::string cacheKey;
-    std::array<float, 4> cacheUV{0, 0, 1, 1};  // where the rasterised text sits in `cache` (u0, v0, u1, v1)
 
   private:
     void relayout();

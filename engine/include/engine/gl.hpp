@@ -17,10 +17,23 @@
 
 namespace engine {
 
+// What a window shares with the renderers it makes, so that neither holds a pointer to the other:
+// the window writes its size and where the content lies in it, the renderer its last frame.
+struct WindowLink {
+    int pixelsW = 540, pixelsH = 960;
+    Viewport viewport;
+    unsigned frameFbo = 0;  // the framebuffer holding the last frame (0: none yet)
+    int frameW = 0, frameH = 0;
+    bool rendererAlive = false;
+};
+// Copies the last frame a renderer drew for the window to the default framebuffer.
+void presentFrame(const WindowLink& link, int drawableW, int drawableH);
+
 class GLRenderer final : public Renderer {
   public:
-    // Needs a current GL context. `contextAlive` turns false when the context is destroyed.
-    GLRenderer(std::shared_ptr<bool> contextAlive, bool gles);
+    // Needs a current GL context. `contextAlive` turns false when the context is destroyed. The
+    // renderer draws at the window's size from `window` (one of its own when none is given).
+    GLRenderer(std::shared_ptr<bool> contextAlive, bool gles, std::shared_ptr<WindowLink> window = nullptr);
     ~GLRenderer() override;
 
     void render(Group& root) override;
@@ -33,8 +46,8 @@ class GLRenderer final : public Renderer {
 
     // Window pixels and where the content lies in them.
     void setTarget(int windowPixelsW, int windowPixelsH, const Viewport& viewport);
-    // Copies the last frame to the default framebuffer (the platform then swaps).
-    void blitToWindow(int drawableW, int drawableH);
+    // True when this renderer draws for that window.
+    bool drawsFor(const WindowLink* window) const;
     // The last frame, or `subtree` drawn alone; false when nothing could be read.
     bool readPixels(Pixmap& out, const DisplayObject* subtree = nullptr);
     // Off: one draw call per object (the benchmark's comparison).
@@ -45,6 +58,8 @@ class GLRenderer final : public Renderer {
     void finish();
     // Bytes of textures and render targets held on the GPU.
     std::size_t gpuBytes() const;
+    // Pages the text atlas holds now.
+    std::size_t textAtlasPages() const;
     Color clearColor{0, 0, 0, 1};
 
     struct Impl;
@@ -55,7 +70,5 @@ class GLRenderer final : public Renderer {
 
 // The runtime's (or any) renderer as the GL one, or nullptr.
 GLRenderer* asGL(Renderer* r);
-// True while that renderer exists (the window platform checks before it uses one it made).
-bool isLive(const GLRenderer* r);
 
 }  // namespace engine

@@ -13,8 +13,9 @@ struct DrawStats {
     std::uint64_t triangles = 0;
     std::uint64_t textureBinds = 0;
     std::uint64_t drawCalls = 0;
-    std::uint64_t objects = 0;  // display objects drawn
-    std::uint64_t culled = 0;   // objects skipped by the bounds test
+    std::uint64_t objects = 0;          // display objects drawn
+    std::uint64_t culled = 0;           // objects skipped by the bounds test
+    std::uint64_t textsRasterised = 0;  // texts whose picture had to be made this frame
 };
 
 // Milliseconds spent per phase of the last frame (the developer overlays read them).
@@ -62,8 +63,14 @@ class Renderer {
 // consecutive objects that share texture, effect, mask and blend mode make one draw call; a clipping
 // container or a masked group starts a new one. Culls nothing. Triangles are counted as the GL
 // backend builds them (shapes with outlines included).
+namespace gl {
+struct Tessellation;
+}
+
 class NullRenderer final : public Renderer {
   public:
+    NullRenderer();
+    ~NullRenderer() override;
     void render(Group& root) override;
     const DrawStats& stats() const override { return stats_; }
     bool capture(const std::string&, const DisplayObject*) override { return false; }
@@ -83,6 +90,7 @@ class NullRenderer final : public Renderer {
     void emit(State& s, std::uint64_t texture, const std::string& effect, BlendMode blend,
               std::uint64_t triangles, std::uint64_t mask = 0, bool countObject = true);
     DrawStats stats_;
+    std::unique_ptr<gl::Tessellation> tess_;  // scratch: the geometry of the object being counted
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/log.hpp"
+
 namespace engine {
 
 // ---------------------------------------------------------------- small types
@@ -24,11 +26,6 @@ void Bounds::add(const Bounds& b) {
     if (b.empty()) return;
     add(b.xMin, b.yMin);
     add(b.xMax, b.yMax);
-}
-
-Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::inverse() const {
@@ -80,7 +77,49 @@ bool PropertyBag::flag(std::string_view name, bool fallback) const {
 
 // ---------------------------------------------------------------- DisplayObject
 
+namespace {
+std::uint64_t nextObjectId = 0;
+const std::optional<Gradient> kNoGradient;
+const std::optional<Mask> kNoMask;
+const std::string kNoString;
+const std::vector<std::pair<std::string, double>> kNoParams;
+const std::array<double, 8> kNoCorners{};
+const PropertyBag kNoData;
+}  // namespace
+
+DisplayObject::DisplayObject(Kind kind) : kind_(kind), id_(++nextObjectId) {}
 DisplayObject::~DisplayObject() = default;
+
+DisplayObject::Extras& DisplayObject::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+const std::optional<Gradient>& DisplayObject::gradient() const {
+    return extras_ ? extras_->gradient : kNoGradient;
+}
+void DisplayObject::setGradient(std::optional<Gradient> g) {
+    if (!g && !extras_) return;
+    extras().gradient = std::move(g);
+    touched();
+}
+const std::string& DisplayObject::fillEffect() const {
+    return extras_ ? extras_->effect : kNoString;
+}
+const std::vector<std::pair<std::string, double>>& DisplayObject::effectParams() const {
+    return extras_ ? extras_->effectParams : kNoParams;
+}
+const std::array<double, 8>& DisplayObject::cornerOffsets() const {
+    return extras_ ? extras_->corners : kNoCorners;
+}
+const std::optional<Mask>& DisplayObject::mask() const {
+    return extras_ ? extras_->mask : kNoMask;
+}
+const std::string& DisplayObject::name() const {
+    return extras_ ? extras_->name : kNoString;
+}
+const PropertyBag& DisplayObject::data() const {
+    return extras_ ? extras_->data : kNoData;
+}
 
 void DisplayObject::geometryChanged() {
     touched();
@@ -153,38 +192,46 @@ void DisplayObject::setFillColor(float r, float g, float b, float a) {
     touched();
 }
 void DisplayObject::setFillEffect(std::string name) {
-    effect_ = std::move(name);
-    effectParams_.clear();
+    if (name.empty() && !extras_) return;
+    Extras& e = extras();
+    e.effect = std::move(name);
+    e.effectParams.clear();
     touched();
 }
 double DisplayObject::effectParam(std::string_view name, double fallback) const {
-    for (const auto& [n, v] : effectParams_)
+    for (const auto& [n, v] : effectParams())
         if (n == name) return v;
     return fallback;
 }
 void DisplayObject::setEffectParam(std::string_view name, double value) {
     touched();
-    for (auto& [n, v] : effectParams_)
+    auto& params = extras().effectParams;
+    for (auto& [n, v] : params)
         if (n == name) {
             v = value;
             return;
         }
-    effectParams_.emplace_back(std::string(name), value);
+    params.emplace_back(std::string(name), value);
 }
 void DisplayObject::setCornerOffsets(const std::array<double, 8>& c) {
-    corners_ = c;
+    const bool bent = std::any_of(c.begin(), c.end(), [](double v) { return v != 0; });
+    if (!bent && !extras_) return;
+    Extras& e = extras();
+    e.corners = c;
+    e.bent = bent;
     geometryChanged();
 }
 void DisplayObject::setCornerOffset(int index, double value) {
     if (index < 0 || index >= 8) return;
-    corners_[static_cast<std::size_t>(index)] = value;
+    if (value == 0 && !extras_) return;
+    Extras& e = extras();
+    e.corners[static_cast<std::size_t>(index)] = value;
+    e.bent = std::any_of(e.corners.begin(), e.corners.end(), [](double v) { return v != 0; });
     geometryChanged();
 }
-bool DisplayObject::hasCornerOffsets() const {
-    return std::any_of(corners_.begin(), corners_.end(), [](double v) { return v != 0; });
-}
 void DisplayObject::setMask(std::optional<Mask> m) {
-    mask_ = std::move(m);
+    if (!m && !extras_) return;
+    extras().mask = std::move(m);
     geometryChanged();
 }
 
@@ -248,19 +295,21 @@ Bounds DisplayObject::contentBounds() const {
 
 Bounds DisplayObject::ownBounds() const {
     Bounds b = anchoredRect(width_, height_, anchorX_, anchorY_);
-    if (hasCornerOffsets()) {
+    if (!extras_) return b;
+    if (extras_->bent) {
+        const auto& c = extras_->corners;
         const Bounds r = b;
         Bounds out;
-        out.add(r.xMin + corners_[0], r.yMin + corners_[1]);
-        out.add(r.xMin + corners_[2], r.yMax + corners_[3]);
-        out.add(r.xMax + corners_[4], r.yMax + corners_[5]);
-        out.add(r.xMax + corners_[6], r.yMin + corners_[7]);
+        out.add(r.xMin + c[0], r.yMin + c[1]);
+        out.add(r.xMin + c[2], r.yMax + c[3]);
+        out.add(r.xMax + c[4], r.yMax + c[5]);
+        out.add(r.xMax + c[6], r.yMin + c[7]);
         b = out;
     }
-    if (mask_ && mask_->texture) {
+    if (const auto& mk = extras_->mask; mk && mk->texture) {
         // Hits and drawing stop at the mask's rectangle.
-        const double mw = mask_->texture->width * mask_->xScale, mh = mask_->texture->height * mask_->yScale;
-        Bounds m{mask_->x - mw / 2, mask_->y - mh / 2, mask_->x + mw / 2, mask_->y + mh / 2};
+        const double mw = mk->texture->width * mk->xScale, mh = mk->texture->height * mk->yScale;
+        Bounds m{mk->x - mw / 2, mk->y - mh / 2, mk->x + mw / 2, mk->y + mh / 2};
         b = {std::max(b.xMin, m.xMin), std::max(b.yMin, m.yMin), std::min(b.xMax, m.xMax),
              std::min(b.yMax, m.yMax)};
     }
@@ -353,9 +402,28 @@ enum PropKey {
     PFB,
     PFA,
     PCorner0 = 20,  // .. 27
-    PEffect0 = 100  // effect parameters by position
+    PEffect0 = 100  // effect parameters, by the number of their name in effectParamNames()
 };
+
+// Names of effect parameters that tweens drive, numbered once for the whole process, so that
+// resolving one changes no object.
+std::vector<std::string>& effectParamNames() {
+    static std::vector<std::string> names;
+    return names;
 }
+int effectParamNumber(std::string_view name) {
+    auto& names = effectParamNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    names.emplace_back(name);
+    return static_cast<int>(names.size() - 1);
+}
+const std::string* effectParamName(int key) {
+    const auto& names = effectParamNames();
+    const auto i = static_cast<std::size_t>(key - PEffect0);
+    return key >= PEffect0 && i < names.size() ? &names[i] : nullptr;
+}
+}  // namespace
 
 int DisplayObject::propertyKey(std::string_view n) const {
     static const std::pair<std::string_view, int> table[] = {{"x", PX},
@@ -382,13 +450,7 @@ int DisplayObject::propertyKey(std::string_view n) const {
                                                              {"path.y4", PCorner0 + 7}};
     for (auto [name, key] : table)
         if (name == n) return key;
-    if (n.starts_with("effect.")) {
-        const std::string_view p = n.substr(7);
-        for (std::size_t i = 0; i < effectParams_.size(); ++i)
-            if (effectParams_[i].first == p) return PEffect0 + static_cast<int>(i);
-        const_cast<DisplayObject*>(this)->effectParams_.emplace_back(std::string(p), 0.0);
-        return PEffect0 + static_cast<int>(effectParams_.size() - 1);
-    }
+    if (n.starts_with("effect.")) return PEffect0 + effectParamNumber(n.substr(7));
     return -1;
 }
 
@@ -425,9 +487,9 @@ double DisplayObject::getProperty(int key) const {
         default:
             break;
     }
-    if (key >= PCorner0 && key < PCorner0 + 8) return corners_[static_cast<std::size_t>(key - PCorner0)];
-    if (key >= PEffect0 && key < PEffect0 + static_cast<int>(effectParams_.size()))
-        return effectParams_[static_cast<std::size_t>(key - PEffect0)].second;
+    if (key >= PCorner0 && key < PCorner0 + 8)
+        return cornerOffsets()[static_cast<std::size_t>(key - PCorner0)];
+    if (const std::string* p = effectParamName(key)) return effectParam(*p, 0);
     return 0;
 }
 
@@ -480,9 +542,8 @@ void DisplayObject::setProperty(int key, double v) {
     }
     if (key >= PCorner0 && key < PCorner0 + 8) {
         setCornerOffset(key - PCorner0, v);
-    } else if (key >= PEffect0 && key < PEffect0 + static_cast<int>(effectParams_.size())) {
-        effectParams_[static_cast<std::size_t>(key - PEffect0)].second = v;
-        touched();
+    } else if (const std::string* p = effectParamName(key)) {
+        setEffectParam(*p, v);
     }
 }
 
@@ -490,6 +551,17 @@ void DisplayObject::setProperty(int key, double v) {
 
 Group::~Group() {
     for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Group::setWidth(double) {
+    console::print(
+        "Group: a group is as wide as its content and its width cannot be set; scale it, or use a "
+        "container, instead");
+}
+void Group::setHeight(double) {
+    console::print(
+        "Group: a group is as tall as its content and its height cannot be set; scale it, or use a "
+        "container, instead");
 }
 
 void Group::insert(const DisplayPtr& child) {
@@ -787,6 +859,18 @@ void Text::setFontSize(double s) {
     size_ = s;
     relayout();
 }
+void Text::setWrapWidth(double w) {
+    w = std::max(0.0, w);
+    if (w == wrap_) return;
+    wrap_ = w;
+    relayout();
+}
+void Text::setHeight(double) {
+    console::print(
+        "Text: the height of a text follows from its lines and cannot be set; set its font size "
+        "or its width (the wrap width) instead");
+}
+
 Bounds Text::ownBounds() const {
     return DisplayObject::ownBounds();
 }

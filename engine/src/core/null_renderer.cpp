@@ -1,61 +1,11 @@
 #include <cmath>
 
 #include "engine/renderer.hpp"
+#include "gl/tessellate.hpp"
 
 namespace engine {
 
 namespace {
-std::uint64_t trianglesOf(const DisplayObject& o) {
-    using K = DisplayObject::Kind;
-    switch (o.kind()) {
-        case K::Text:
-            return static_cast<const Text&>(o).text().empty() ? 0 : 2;
-        case K::Image:
-        case K::Sprite:
-        case K::Rect:
-            return 2;
-        case K::RoundedRect:
-            return 4 * 9;  // a fan over the four corner arcs
-        case K::Circle: {
-            const auto& c = static_cast<const Circle&>(o);
-            return static_cast<std::uint64_t>(std::clamp(c.radius() / 2, 12.0, 64.0));
-        }
-        case K::Line: {
-            const auto& l = static_cast<const Line&>(o);
-            return l.points().size() > 1 ? 2 * (l.points().size() - 1) : 0;
-        }
-        case K::Polygon: {
-            const auto& p = static_cast<const Polygon&>(o);
-            return p.vertices().size() > 2 ? p.vertices().size() - 2 : 0;
-        }
-        case K::Mesh:
-            return static_cast<const Mesh&>(o).indices.size() / 3;
-        default:
-            return 0;
-    }
-}
-
-// Triangles of a shape's outline (two per edge), when it has one.
-std::uint64_t outlineTrianglesOf(const DisplayObject& o) {
-    using K = DisplayObject::Kind;
-    if (o.strokeWidth() <= 0 || o.strokeColor().a <= 0) return 0;
-    switch (o.kind()) {
-        case K::Rect:
-            return 2 * 4;
-        case K::RoundedRect:
-            return 2 * 4 * 9;
-        case K::Circle:
-            return 2 * static_cast<std::uint64_t>(
-                           std::clamp(static_cast<const Circle&>(o).radius() / 2, 12.0, 64.0));
-        case K::Polygon: {
-            const auto n = static_cast<const Polygon&>(o).vertices().size();
-            return n > 2 ? 2 * n : 0;
-        }
-        default:
-            return 0;
-    }
-}
-
 std::uint64_t textureOf(const DisplayObject& o) {
     using K = DisplayObject::Kind;
     switch (o.kind()) {
@@ -109,16 +59,16 @@ void NullRenderer::walk(const DisplayObject& o, State& s) {
         if (breaks) s.open = false;
         return;
     }
-    // Pictures whose texture is missing or released draw nothing.
-    if (o.kind() == DisplayObject::Kind::Image || o.kind() == DisplayObject::Kind::Sprite) {
-        const auto& t = static_cast<const Image&>(o).texture();
-        if (!t || t->released) return;
-    }
+    // The triangles the GL backend would build (where a text's picture sits does not change them).
+    if (!gl::tessellate(o, {0, 0, 1, 1}, *tess_)) return;
     const std::uint64_t mask = o.mask() && o.mask()->texture ? o.mask()->texture->id : s.groupMask;
-    emit(s, textureOf(o), o.fillEffect(), o.blendMode(), trianglesOf(o), mask);
+    emit(s, textureOf(o), o.fillEffect(), o.blendMode(), tess_->fill.indices.size() / 3, mask);
     // An outline is untextured: it joins the fill's batch unless the fill has a texture.
-    emit(s, 0, o.fillEffect(), o.blendMode(), outlineTrianglesOf(o), mask, false);
+    emit(s, 0, o.fillEffect(), o.blendMode(), tess_->outline.indices.size() / 3, mask, false);
 }
+
+NullRenderer::NullRenderer() : tess_(std::make_unique<gl::Tessellation>()) {}
+NullRenderer::~NullRenderer() = default;
 
 void NullRenderer::render(Group& root) {
     stats_ = {};

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -25,14 +26,18 @@ namespace {
 class SdlWindowPlatform final : public Platform {
   public:
     SdlWindowPlatform(SDL_Window* w, SDL_GLContext ctx, bool gles, const WindowSettings& s)
-        : window_(w), context_(ctx), gles_(gles), settings_(s), alive_(std::make_shared<bool>(true)) {
+        : window_(w),
+          context_(ctx),
+          gles_(gles),
+          settings_(s),
+          alive_(std::make_shared<bool>(true)),
+          link_(std::make_shared<WindowLink>()) {
         updateViewport();
     }
 
     ~SdlWindowPlatform() override {
         // GL objects go while the context still exists.
-        if (Renderer* r = runtime().renderer();
-            r && r == static_cast<Renderer*>(renderer_) && isLive(renderer_))
+        if (GLRenderer* r = asGL(runtime().renderer()); r && r->drawsFor(link_.get()))
             runtime().setRenderer(nullptr);
         *alive_ = false;
         SDL_GL_DeleteContext(context_);
@@ -119,7 +124,7 @@ class SdlWindowPlatform final : public Platform {
         const auto t0 = std::chrono::steady_clock::now();
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        if (isLive(renderer_)) renderer_->blitToWindow(dw, dh);
+        presentFrame(*link_, dw, dh);
         SDL_GL_SwapWindow(window_);
         runtime().setPresentTime(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -129,12 +134,8 @@ class SdlWindowPlatform final : public Platform {
 
     std::unique_ptr<Renderer> createRenderer() override {
         SDL_GL_MakeCurrent(window_, context_);
-        auto r = std::make_unique<GLRenderer>(alive_, gles_);
-        renderer_ = r.get();
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        renderer_->setTarget(dw, dh, viewport_);
-        renderer_->setContentSize(settings_.contentWidth, settings_.contentHeight);
+        auto r = std::make_unique<GLRenderer>(alive_, gles_, link_);
+        r->setContentSize(settings_.contentWidth, settings_.contentHeight);
         return r;
     }
 
@@ -146,7 +147,10 @@ class SdlWindowPlatform final : public Platform {
         viewport_ = fitContent(settings_.contentWidth, settings_.contentHeight, dw, dh);
         setCurrentViewport(viewport_);
         input_.setMapping(ww > 0 ? static_cast<double>(dw) / ww : 1, viewport_);
-        if (isLive(renderer_)) renderer_->setTarget(dw, dh, viewport_);
+        // The renderers this window made read the size from the link when they draw.
+        link_->pixelsW = std::max(1, dw);
+        link_->pixelsH = std::max(1, dh);
+        link_->viewport = viewport_;
     }
 
     SDL_Window* window_;
@@ -156,7 +160,7 @@ class SdlWindowPlatform final : public Platform {
     std::shared_ptr<bool> alive_;
     Viewport viewport_;
     DesktopInput input_;
-    GLRenderer* renderer_ = nullptr;
+    std::shared_ptr<WindowLink> link_;
 };
 
 }  // namespace
