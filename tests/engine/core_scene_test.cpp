@@ -1,7 +1,10 @@
 // The scene graph: child order, geometry and coordinate conversion, bounds, the game's fields.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/display.hpp"
+#include "engine/log.hpp"
 
 using namespace engine;
 
@@ -85,6 +88,66 @@ TEST(Scene, GameFieldsOnObjects) {
     EXPECT_TRUE(r->data().flag("selected"));
     EXPECT_EQ(r->data().number("missing", -1), -1);
     EXPECT_EQ(r->data().text("z", "none"), "none");  // the wrong kind gives the fallback
+}
+
+// Setting the size of a kind whose size follows from its content either does what the kind allows
+// (a text wraps at the new width) or says why not; it never does nothing silently.
+TEST(Scene, SizeOfGroupsAndTextsIsSetOrRefusedAloud) {
+    std::vector<std::string> lines;
+    auto old = console::setSink([&](std::string_view l) { lines.emplace_back(l); });
+    Group root;
+    auto g = display::newGroup(&root);
+    display::newRect(g.get(), 0, 0, 40, 20);
+    g->setWidth(100);
+    EXPECT_EQ(g->width(), 40);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("width"), std::string::npos) << lines[0];
+    g->setHeight(100);
+    EXPECT_EQ(lines.size(), 2u);
+
+    auto t = display::newText(&root, "one two three four five six", 0, 0, "", 10);
+    const double oneLine = t->height();
+    t->setWidth(50);
+    EXPECT_EQ(t->wrapWidth(), 50);
+    EXPECT_LE(t->width(), 50);
+    EXPECT_GT(t->height(), oneLine);  // wrapped onto several lines
+    t->setHeight(5);
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_GT(t->height(), oneLine);
+    console::setSink(old);
+}
+
+// Resolving a tween property changes nothing on the object: an effect parameter that is not set
+// reads 0 and exists once a tween writes it.
+TEST(Scene, ResolvingAnEffectParameterLeavesTheObjectAlone) {
+    auto r = std::make_shared<RectShape>(1, 1);
+    r->setFillEffect("wave");
+    const DisplayObject& c = *r;
+    const int key = c.propertyKey("effect.amount");
+    ASSERT_GE(key, 0);
+    EXPECT_TRUE(c.effectParams().empty());
+    EXPECT_EQ(c.getProperty(key), 0);
+    EXPECT_EQ(c.propertyKey("effect.amount"), key);
+    r->setProperty(key, 0.25);
+    EXPECT_EQ(r->effectParam("amount"), 0.25);
+    EXPECT_EQ(r->getProperty(key), 0.25);
+    // The same name resolves to the same key on any object; a second parameter to another.
+    auto other = std::make_shared<RectShape>(1, 1);
+    EXPECT_EQ(other->propertyKey("effect.amount"), key);
+    EXPECT_NE(other->propertyKey("effect.speed"), key);
+    // Rarely used fields read as absent until written.
+    EXPECT_EQ(other->name(), "");
+    EXPECT_FALSE(other->mask());
+    EXPECT_FALSE(other->gradient());
+    EXPECT_FALSE(other->hasCornerOffsets());
+    EXPECT_TRUE(std::as_const(*other).data().empty());
+    other->setName("tile");
+    other->setCornerOffset(3, 2);
+    EXPECT_EQ(other->name(), "tile");
+    EXPECT_EQ(other->cornerOffsets()[3], 2);
+    EXPECT_TRUE(other->hasCornerOffsets());
+    other->setCornerOffset(3, 0);
+    EXPECT_FALSE(other->hasCornerOffsets());
 }
 
 TEST(Scene, GroupCannotBeInsertedIntoItsOwnSubtree) {

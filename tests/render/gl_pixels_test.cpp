@@ -448,6 +448,11 @@ TEST_F(RenderTest, NullRendererCountsWhatGlSubmits) {
     image(*box, a, 0, 0, 8, 8);
     auto added = image(*root, a, 90, 40, 8, 8);
     added->setBlendMode(BlendMode::Add);
+    // Shapes whose triangles depend on the tessellation, not on their kind alone: a line through a
+    // repeated point, a line without width, a square-cornered rounded rectangle with an outline.
+    display::newLine(root.get(), {{20, 55}, {30, 55}, {30, 55}, {40, 58}});
+    display::newLine(root.get(), {{20, 60}, {30, 62}})->setStrokeWidth(0);
+    display::newRoundedRect(root.get(), 30, 90, 10, 6, 0)->setStrokeWidth(1);
     draw();
     NullRenderer null;
     null.render(*root);

@@ -25,7 +25,8 @@ void Batcher::init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mu)));
     glEnableVertexAttribArray(4);
@@ -39,7 +40,7 @@ void Batcher::destroy() {
 }
 
 void Batcher::emit(const BatchKey& key, const Geometry& g, const Affine& m, float alpha, const MaskRef* mask,
-               const float params[4], bool countObject, DrawStats& stats) {
+                   const float params[4], bool countObject, DrawStats& stats) {
     if (g.indices.empty()) return;
     const auto base = static_cast<std::uint32_t>(verts_.size());
     for (const auto& lv : g.vertices) {
@@ -123,8 +124,7 @@ void Batcher::flush(GLuint fbo, int w, int h, const ProgramCache& programs, floa
                     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                     break;
                 case BlendMode::Multiply:
-                    glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                        GL_ONE_MINUS_SRC_ALPHA);
+                    glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                     break;
             }
         }

@@ -18,15 +18,18 @@ void CullIndex::build(Entry& e, const Group& g) {
         e.tallest = std::max(e.tallest, e.yMax[i] - e.yMin[i]);
         e.byTop.push_back(static_cast<std::uint32_t>(i));
     }
-    std::sort(e.byTop.begin(), e.byTop.end(), [&](std::uint32_t a, std::uint32_t b) { return e.yMin[a] < e.yMin[b]; });
+    std::sort(e.byTop.begin(), e.byTop.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return e.yMin[a] < e.yMin[b]; });
     e.tops.resize(e.byTop.size());
     for (std::size_t k = 0; k < e.byTop.size(); ++k) e.tops[k] = e.yMin[e.byTop[k]];
     e.built = true;
 }
 
-const std::vector<std::uint32_t>* CullIndex::visibleChildren(const Group& g, const Affine& m, const Bounds& view) {
+const std::vector<std::uint32_t>* CullIndex::visibleChildren(const Group& g, const Affine& m,
+                                                             const Bounds& view) {
     if (g.numChildren() < kIndexMin) return nullptr;
-    if (entries_.size() > 256) std::erase_if(entries_, [](const auto& kv) { return kv.second.group.expired(); });
+    if (entries_.size() > 256)
+        std::erase_if(entries_, [](const auto& kv) { return kv.second.group.expired(); });
     Entry& e = entries_[g.id()];
     if (e.group.expired() || e.revision != g.revision()) {
         // New, or changed since last frame: scan it this time, index it once it holds still.

@@ -26,8 +26,10 @@ inline bool rectVisible(const Affine& m, double x0, double y0, double x1, double
         if (lx > hx) std::swap(lx, hx);
         if (ly > hy) std::swap(ly, hy);
     } else {
-        const double xs[4] = {m.a * x0 + m.c * y0, m.a * x1 + m.c * y0, m.a * x0 + m.c * y1, m.a * x1 + m.c * y1};
-        const double ys[4] = {m.b * x0 + m.d * y0, m.b * x1 + m.d * y0, m.b * x0 + m.d * y1, m.b * x1 + m.d * y1};
+        const double xs[4] = {m.a * x0 + m.c * y0, m.a * x1 + m.c * y0, m.a * x0 + m.c * y1,
+                              m.a * x1 + m.c * y1};
+        const double ys[4] = {m.b * x0 + m.d * y0, m.b * x1 + m.d * y0, m.b * x0 + m.d * y1,
+                              m.b * x1 + m.d * y1};
         lx = hx = xs[0], ly = hy = ys[0];
         for (int i = 1; i < 4; ++i) {
             lx = std::min(lx, xs[i]), hx = std::max(hx, xs[i]);

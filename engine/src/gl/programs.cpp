@@ -105,10 +105,10 @@ int ProgramCache::build(const std::string& effectSource, const std::vector<std::
         defines += "#define param_" + params[i] + " params." + comps[i] + "\n";
     GLuint vs = compile(GL_VERTEX_SHADER, version() + kVertexBody, log);
     if (!vs) return -1;
-    const std::string body = effectSource.empty() && !masked
-                                 ? std::string(kPlainMain)
-                                 : (effectSource.empty() ? std::string(kPlainEffect) : effectSource) + "\n" +
-                                       fragmentMain(masked);
+    const std::string body =
+        effectSource.empty() && !masked
+            ? std::string(kPlainMain)
+            : (effectSource.empty() ? std::string(kPlainEffect) : effectSource) + "\n" + fragmentMain(masked);
     GLuint fs = compile(GL_FRAGMENT_SHADER, version() + kFragmentHead + defines + body, log);
     if (!fs) {
         glDeleteShader(vs);
@@ -180,7 +180,8 @@ int ProgramCache::programFor(const std::string& effect, bool masked) {
     return slot >= 0 ? slot : plain;
 }
 
-bool ProgramCache::check(const std::string& source, const std::vector<std::string>& params, std::string& log) {
+bool ProgramCache::check(const std::string& source, const std::vector<std::string>& params,
+                         std::string& log) {
     const int id = build(source, params, false, log);
     if (id < 0) return false;
     glDeleteProgram(programs_.back().id);

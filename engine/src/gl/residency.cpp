@@ -63,7 +63,8 @@ GLuint TextureResidency::id(const TexturePtr& t) {
         if (t->pixels.size() >= t->bytes()) {
             const auto px = premultiplied(*t);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            px.data());
         }
         t->dirty = false;
     }

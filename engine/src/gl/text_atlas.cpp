@@ -7,7 +7,8 @@
 namespace engine::gl {
 
 std::size_t TextAtlas::pages() const {
-    return static_cast<std::size_t>(std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.tex; }));
+    return static_cast<std::size_t>(
+        std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.tex; }));
 }
 
 void TextAtlas::empty(Page& p) {
@@ -100,7 +101,8 @@ bool TextAtlas::place(int w, int h, int& page, int& x, int& y) {
             const std::vector<std::uint8_t> zero(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
             glBindTexture(GL_TEXTURE_2D, textures_.id(oldest->tex));
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageSize, kPageSize, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageSize, kPageSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                            zero.data());
             page = static_cast<int>(oldest - pages_.data());
             return placeOn(*oldest, w, h, x, y);
         }
@@ -149,7 +151,8 @@ bool TextAtlas::lookup(const Text& t, double scale, TexturePtr& tex, std::array<
     auto [it, added] = entries_.try_emplace(t.id());
     Entry& e = it->second;
     if (added) e.owner = t.weak_from_this();
-    const bool fresh = !added && valid(e) && (e.revision == t.revision() ? e.scale == scale : sameSource(e, t, scale));
+    const bool fresh =
+        !added && valid(e) && (e.revision == t.revision() ? e.scale == scale : sameSource(e, t, scale));
     if (!fresh) rasterise(e, t, scale);
     e.revision = t.revision();
     if (e.empty) return false;
