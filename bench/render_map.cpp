@@ -217,8 +217,29 @@ void BM_EmptyFrame(benchmark::State& state) {
     }
 }
 
+// A screen of texts that fills more text atlas pages than the atlas keeps when idle (400 texts of
+// some 400 x 36 pixels, about eight pages): the frames after the first should rasterise nothing.
+void BM_ManyTextPages(benchmark::State& state) {
+    Scene& s = scene();
+    if (!s.gl) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    Group texts;
+    for (int i = 0; i < 400; ++i)
+        display::newText(&texts, "WWWWWWWWWWWW " + std::to_string(i), 270, 20 + i * 2.3, "", 30);
+    s.renderer->render(texts);  // the first frame rasterises them all
+    for (auto _ : state) {
+        s.renderer->render(texts);
+        s.gl->finish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ManyTextPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapPerObject)->Unit(benchmark::kMillisecond)->UseRealTime();
