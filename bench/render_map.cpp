@@ -239,9 +239,10 @@ void BM_ManyTextPages(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ManyTextPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapPerObject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapPerObjectCulled)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapRatio)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Last: the pages it fills stay a frame after it, and would move the other figures.
+BENCHMARK(BM_ManyTextPages)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -44,6 +44,7 @@ struct GLRenderer::Impl {
     gl::CullIndex cullIndex;
     gl::RenderTargets targets;
     TexturePtr white;
+    GLuint whiteId = 0;  // the white texture is the renderer's own and never changes
     gl::Tessellation tess;
 
     bool contextAlive() const { return alive && *alive; }
@@ -179,7 +180,7 @@ struct GLRenderer::Impl {
         gl::BatchKey key;
         key.tex = textures.id(tex);
         if (!key.tex) return;
-        key.mask = mask ? mask->tex : textures.id(white);
+        key.mask = mask ? mask->tex : whiteId;
         key.blend = o.blendMode();
         key.program =
             o.hasFillEffect() ? programs.programFor(o.fillEffect(), mask != nullptr) : (mask ? 1 : 0);
@@ -238,7 +239,7 @@ GLRenderer::GLRenderer(std::shared_ptr<bool> contextAlive, bool gles, std::share
     d.batcher.init();
     d.white = makeTexture(1, 1, {255, 255, 255, 255}, "white");
     d.white->linearFilter = false;
-    d.textures.id(d.white);
+    d.whiteId = d.textures.id(d.white);
     textures().setReleaseHook([this](Texture& t) { releaseTexture(t); });
     fonts::install();
 }
