@@ -506,3 +506,19 @@ TEST_F(RenderTest, LargeGroupsAreCulledThroughAnIndexThatFollowsChanges) {
     EXPECT_TRUE(near(px(5, 5), {255, 0, 0, 255}));
     EXPECT_EQ(gl->stats().objects, 100u);
 }
+
+// The window shares only a link with the renderers it makes: one that is gone leaves nothing to
+// show, and the next one draws at the window's size.
+TEST_F(RenderTest, WindowOutlivesTheRendererItGaveAway) {
+    display::newRect(root.get(), 50, 50, 20, 20)->setFillColor(0, 0, 1);
+    draw();
+    renderer.reset();
+    gl = nullptr;
+    platform->present();  // no renderer: shows nothing, touches nothing
+    renderer = platform->createRenderer();
+    gl = asGL(renderer.get());
+    ASSERT_TRUE(gl);
+    draw();
+    EXPECT_TRUE(near(px(50, 50), {0, 0, 255, 255}));
+    platform->present();
+}
