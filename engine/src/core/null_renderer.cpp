@@ -1,30 +1,14 @@
-#include <cmath>
-
 #include "engine/renderer.hpp"
 #include "gl/tessellate.hpp"
 
 namespace engine {
 
 namespace {
+// The texture a batch of this object would bind, as the GL backend picks it.
 std::uint64_t textureOf(const DisplayObject& o) {
-    using K = DisplayObject::Kind;
-    switch (o.kind()) {
-        case K::Image:
-        case K::Sprite: {
-            const auto& t = static_cast<const Image&>(o).texture();
-            return t ? t->id : 0;
-        }
-        case K::Text:
-            return 1ull << 62;  // texts share the glyph atlas
-        case K::Mesh: {
-            const auto& t = static_cast<const Mesh&>(o).texture;
-            return t ? t->id : 0;
-        }
-        default: {
-            if (auto* s = dynamic_cast<const Shape*>(&o); s && s->fillTexture) return s->fillTexture->id;
-            return 0;  // untextured shapes
-        }
-    }
+    if (o.kind() == DisplayObject::Kind::Text) return 1ull << 62;  // texts share the glyph atlas
+    const TexturePtr* t = gl::fillTextureOf(o);
+    return t && *t ? (*t)->id : 0;  // 0: untextured
 }
 }  // namespace
 
