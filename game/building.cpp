@@ -7,9 +7,12 @@
 
 #include "catalogue.hpp"
 #include "constants.hpp"
+#include "engine/noise.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_tiles.hpp"
+#include "ports/compositionroot.hpp"
 #include "utils/tilestring.hpp"
 
 namespace gridmere {
@@ -42,10 +45,6 @@ void BuildingGrid::makeBorderRing() {
 void BuildingGrid::clear() {
     for (auto& t : cells_) t = MapTile{};
     empty_ = true;
-}
-
-double mapZoom() {
-    return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
 }
 
 // ------------------------------------------------------------------ the rarely used fields
@@ -127,7 +126,7 @@ void TileModule::newTileInto(MapTile& t, int gx, int gy, const std::string& code
     t.notDrawn = 2;
     t.isVisible = false;
     if (gx >= 1 && gx <= maxTilesX && gy >= 1 && gy <= maxTilesY) {
-        t.noise = tileNoiseValue(terrainNoise ? terrainNoise(gx, gy) : 0.0);
+        t.noise = tileNoiseValue(engine::noise::at(gx, gy));
     } else {
         t.noise = 0;
         t.pollution = -20;
@@ -247,12 +246,10 @@ bool TileModule::isTileClear(int x, int y) {
     const MapTile* t = buildings.at(x, y);
     if (!t) return false;
     if (t->isRailway) return false;
-    if (buildingCoveringTile) {
-        const std::string covering = buildingCoveringTile(x, y);
-        if (!covering.empty() && !isBuildingATree(covering)) return false;
-    }
+    const std::string covering = buildingCoveringTile(x, y);
+    if (!covering.empty() && !isBuildingATree(covering)) return false;
     if (t->isRoad || t->isPath) return false;
-    if (isTileLocked && isTileLocked(x, y)) return false;
+    if (isTileLocked(x, y)) return false;
     if (t->isOverpass) return false;
     return true;
 }
@@ -352,8 +349,6 @@ std::vector<engine::DisplayPtr> TileGraphics::takeBuildingPictures() {
     return objects;
 }
 
-TileDrawing tileDrawing;
-
 namespace {
 void dropNow(std::vector<engine::DisplayPtr> objects) {
     auto& tw = engine::runtime().transitions();
@@ -364,7 +359,9 @@ void dropNow(std::vector<engine::DisplayPtr> objects) {
     }
 }
 
-void defaultRemoveGraphic(MapTile& t, std::optional<double> delayMs) {
+}  // namespace
+
+void dropTilePictures(MapTile& t, std::optional<double> delayMs) {
     std::vector<engine::DisplayPtr> objects;
     if (TileGraphics* g = t.graphicsIfAny()) objects = g->takeBuildingPictures();
     t.isAnimating = false;
@@ -375,80 +372,67 @@ void defaultRemoveGraphic(MapTile& t, std::optional<double> delayMs) {
         dropNow(std::move(objects));
     }
 }
-}  // namespace
-
-void resetTileDrawing() {
-    tileDrawing = TileDrawing{};
-    tileDrawing.removeGraphic = defaultRemoveGraphic;
-}
-
-namespace {
-[[maybe_unused]] const bool drawingDefaults = (resetTileDrawing(), true);
-}
 
 void MapTile::removeGraphic(std::optional<double> delayMs) {
-    if (tileDrawing.removeGraphic) tileDrawing.removeGraphic(*this, delayMs);
+    tileDrawing().removeGraphic(*this, delayMs);
 }
 void MapTile::removeBackground() {
-    if (tileDrawing.removeBackground) tileDrawing.removeBackground(*this);
+    tileDrawing().removeBackground(*this);
 }
 engine::DisplayPtr MapTile::drawGraphic(bool keepVisible) {
-    return tileDrawing.drawGraphic ? tileDrawing.drawGraphic(*this, keepVisible) : nullptr;
+    return tileDrawing().drawGraphic(*this, keepVisible);
 }
 engine::DisplayPtr MapTile::drawBackground() {
-    if (tileDrawing.drawBackground) return tileDrawing.drawBackground(*this);
-    // Without the drawing module the ground still derives its slope, as a redraw would.
-    if (gridX >= 1 && gridX <= maxTilesX && gridY >= 1 && gridY <= maxTilesY) setTileDimensions();
-    return nullptr;
+    return tileDrawing().drawBackground(*this);
 }
 void MapTile::unlock(bool shadeOnly) {
-    if (tileDrawing.unlock) tileDrawing.unlock(*this, shadeOnly);
+    tileDrawing().unlock(*this, shadeOnly);
 }
 void MapTile::updateGraphic(bool keepVisible) {
-    if (tileDrawing.updateGraphic) tileDrawing.updateGraphic(*this, keepVisible);
+    tileDrawing().updateGraphic(*this, keepVisible);
 }
 void MapTile::showHide(bool visible, bool noEmitter) {
-    if (tileDrawing.showHide) tileDrawing.showHide(*this, visible, noEmitter);
+    tileDrawing().showHide(*this, visible, noEmitter);
 }
 void MapTile::showEyeTool(bool on, const std::string& filter, bool clearFirst) {
-    if (tileDrawing.showEyeTool) tileDrawing.showEyeTool(*this, on, filter, clearFirst);
+    tileDrawing().showEyeTool(*this, on, filter, clearFirst);
 }
 void MapTile::setColour() {
-    if (tileDrawing.setColour) tileDrawing.setColour(*this);
+    tileDrawing().setColour(*this);
 }
 void MapTile::addBubble(const std::string& imageName, bool alreadyShown) {
-    if (tileDrawing.addBubble) tileDrawing.addBubble(*this, imageName, alreadyShown);
+    tileDrawing().addBubble(*this, imageName, alreadyShown);
 }
 void MapTile::startFire() {
-    if (tileDrawing.startFire) tileDrawing.startFire(*this);
+    tileDrawing().startFire(*this);
 }
 void MapTile::animate(const std::string& kind) {
-    if (tileDrawing.animate) tileDrawing.animate(*this, kind);
+    tileDrawing().animate(*this, kind);
 }
 void MapTile::drawSubway() {
-    if (tileDrawing.drawSubway) tileDrawing.drawSubway(*this);
+    tileDrawing().drawSubway(*this);
 }
 
 bool MapTile::addRoad(bool fromLine, const std::string& axis) {
-    return networkOperations.addRoad ? networkOperations.addRoad(*this, fromLine, axis) : isRoad;
+    return networkTools().addRoad(*this, fromLine, axis);
 }
 void MapTile::upgradeRoad(int style) {
-    if (networkOperations.upgradeRoad) networkOperations.upgradeRoad(*this, style);
+    networkTools().upgradeRoad(*this, style);
 }
 bool MapTile::addPath(bool fromLine, const std::string& axis) {
-    return networkOperations.addPath ? networkOperations.addPath(*this, fromLine, axis) : isPath;
+    return networkTools().addPath(*this, fromLine, axis);
 }
 void MapTile::upgradePath(int style) {
-    if (networkOperations.upgradePath) networkOperations.upgradePath(*this, style);
+    networkTools().upgradePath(*this, style);
 }
 bool MapTile::addRailway(bool fromLine, const std::string& axis) {
-    return networkOperations.addRailway ? networkOperations.addRailway(*this, fromLine, axis) : isRailway;
+    return networkTools().addRailway(*this, fromLine, axis);
 }
 void MapTile::addTunnel() {
-    if (networkOperations.addTunnel) networkOperations.addTunnel(*this);
+    networkTools().addTunnel(*this);
 }
 void MapTile::addOverpass() {
-    if (networkOperations.addOverpass) networkOperations.addOverpass(*this);
+    networkTools().addOverpass(*this);
 }
 
 }  // namespace gridmere

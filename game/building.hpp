@@ -9,9 +9,9 @@
 // made when first written, so drawing adds nothing to the record. Building codes and the few
 // catalogue texts a tile keeps are interned ids (catalogue_codes.hpp).
 // The edit cache of a tool action copies and restores the plain fields (the details block with
-// them) only, by slicing to `TileFields`. The drawing operations go through the drawing module
-// (`tileDrawing`), which the map model itself never needs: tiles, yields and moves run on a grid with no
-// renderer.
+// them) only, by slicing to `TileFields`. The drawing operations go through the tile drawing port
+// (`tileDrawing()`), which the map model itself never needs: tiles, yields and moves run on a grid
+// with no renderer.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -274,26 +274,9 @@ struct MapTile : TileFields {
 // The sweeps read the grid at this stride: keep the record within four cache lines.
 static_assert(sizeof(MapTile) <= 256);
 
-// The drawing operations of a tile, supplied by the drawing module. The defaults draw nothing;
-// `removeGraphic` drops the building's display objects (at once, or after the delay) and ends
-// a running flight.
-struct TileDrawing {
-    std::function<void(MapTile&, std::optional<double> delayMs)> removeGraphic;
-    std::function<void(MapTile&)> removeBackground;
-    std::function<engine::DisplayPtr(MapTile&, bool keepVisible)> drawGraphic;
-    std::function<engine::DisplayPtr(MapTile&)> drawBackground;
-    std::function<void(MapTile&, bool shadeOnly)> unlock;
-    std::function<void(MapTile&, bool keepVisible)> updateGraphic;
-    std::function<void(MapTile&, bool visible, bool noEmitter)> showHide;
-    std::function<void(MapTile&, bool on, const std::string& filter, bool clearFirst)> showEyeTool;
-    std::function<void(MapTile&)> setColour;
-    std::function<void(MapTile&, const std::string& imageName, bool alreadyShown)> addBubble;
-    std::function<void(MapTile&)> startFire;
-    std::function<void(MapTile&, const std::string& kind)> animate;
-    std::function<void(MapTile&)> drawSubway;
-};
-extern TileDrawing tileDrawing;
-void resetTileDrawing();
+// Drops the tile's pictures, emitters and animations (at once, or after the delay) and ends a
+// running flight: what removeGraphic does while no drawing module is bound.
+void dropTilePictures(MapTile& tile, std::optional<double> delayMs);
 
 // ------------------------------------------------------------------ the grid
 inline constexpr int gridSize = 202;  // 0 .. 201
@@ -356,7 +339,5 @@ double tileNoiseValue(double rawNoise);
 // same as calling setTileDimensions on each in that order, but reading the heights from one
 // compact copy of the grid (kept up to date as pits rise) instead of from the tiles themselves.
 void setAllTileDimensions(int side);
-// The zoom of the map group (1 while there is none).
-double mapZoom();
 
 }  // namespace gridmere

@@ -7,6 +7,7 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
 
 namespace gridmere {
 
@@ -64,7 +65,7 @@ engine::DisplayPtr balloonImage(const engine::Group& g) {
 }  // namespace
 
 void TileModule::scaleEmitterToZoom(ParticleEmitter& e) {
-    const double zoom = mapZoom();
+    const double zoom = cityView().zoom();
     e.startSize = e.startParticleSize;
     e.endSize = e.finishParticleSize;
     e.startParticleSize = e.startSize * zoom;
@@ -72,7 +73,8 @@ void TileModule::scaleEmitterToZoom(ParticleEmitter& e) {
 }
 
 void MapTile::runEmitter() {
-    if (mapZoom() <= 0.5 || gameStats.buildingsHidden || gameStats.gridView.value_or(false) || isAnimating)
+    if (cityView().zoom() <= 0.5 || gameStats.buildingsHidden || gameStats.gridView.value_or(false) ||
+        isAnimating)
         return;
     if (building == codes::c173) {
         isAnimating = true;
@@ -100,8 +102,9 @@ void TileModule::launchRocket(MapTile& tile) {
     tile.isAnimating = true;
 
     // 2. Launch smoke, gone after 10 s (the building's emitters come back with its next picture).
-    if (tile.graphics().buildingGraphic && newEmitter) {
-        EmitterPtr smoke = newEmitter("effects/rocketsmoke.json", tile.graphics().buildingGraphic.get());
+    if (tile.graphics().buildingGraphic) {
+        EmitterPtr smoke =
+            particleEffects().newEmitter("effects/rocketsmoke.json", tile.graphics().buildingGraphic.get());
         if (smoke && smoke->display) {
             const bool m97 = tile.building == codes::m97;
             smoke->display->setPosition(m97 ? 2 : 7, m97 ? -40 : -25);
@@ -112,7 +115,7 @@ void TileModule::launchRocket(MapTile& tile) {
             smoke->display->toFront();
             smoke->start();
             tile.graphics().emitter = smoke;
-            if (killEmitter) killEmitter(smoke, 10000);
+            particleEffects().killEmitter(smoke, 10000);
             std::weak_ptr<ParticleEmitter> weakSmoke = smoke;
             timers().performWithDelay(10000, [gx, gy, weakSmoke](const engine::TimerEvent&) {
                 MapTile* t = buildings.at(gx, gy);
@@ -128,7 +131,7 @@ void TileModule::launchRocket(MapTile& tile) {
     // 4. Trail.
     EmitterPtr trail = tile.graphics().rocketTrail;
     if (trail && trail->display) {
-        const double zoom = mapZoom();
+        const double zoom = cityView().zoom();
         trail->display->setYScale(0.01);
         trail->startParticleSize = std::floor(trail->startSize * zoom);
         trail->finishParticleSize = std::floor(trail->endSize * zoom);

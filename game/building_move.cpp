@@ -1,6 +1,9 @@
 // Moving a building from its old anchor to a new one, removing a tile's building, and laying or
 // lifting a subway piece.
 #include "building.hpp"
+#include "networks/networks.hpp"
+#include "placement/placement.hpp"
+#include "ports/compositionroot.hpp"
 
 namespace gridmere {
 
@@ -53,7 +56,7 @@ void reformSubwayPiece(MapTile& t) {
         g->subwayGraphic.reset();
     }
     if (subwayNeighbour(t.gridX, t.gridY)) {
-        t.indexSubway = getJoiningTiles ? getJoiningTiles(t.gridX, t.gridY, "subway") : 16;
+        t.indexSubway = getJoiningTiles(t.gridX, t.gridY, "subway");
         t.isSubway = true;
     }
 }
@@ -113,11 +116,11 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
     details().height = S.details().height;
 
     // What depends on the new place.
-    isOnWater = gridmere::isOnWater ? gridmere::isOnWater(gridX, gridY, size) : false;
-    isOnShore = gridmere::isOnShore ? gridmere::isOnShore(gridX, gridY, size) : false;
+    isOnWater = gridmere::isOnWater(gridX, gridY, size);
+    isOnShore = gridmere::isOnShore(gridX, gridY, size);
     isOnRoad = isRoad;
-    hasRoad = isNextToRoad ? isNextToRoad(gridX, gridY, size) : false;
-    hasRailway = isNextToRailway ? isNextToRailway(gridX, gridY, size) : false;
+    hasRoad = isNextToRoad(gridX, gridY, size);
+    hasRailway = isNextToRailway(gridX, gridY, size);
     setContentBounds({x - 30, y - details().height, x + 30, y + 15});
 
     // The old anchor becomes an empty tile.
@@ -126,10 +129,8 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
     if (S.hasSubway) {
         S.hasSubway = false;
         reformSubwayPiece(S);
-        if (redrawSubway) {
-            redrawSubway(fromX, fromY);
-            redrawSubway(gridX, gridY);
-        }
+        redrawSubway(fromX, fromY);
+        redrawSubway(gridX, gridY);
     }
 }
 
@@ -142,24 +143,24 @@ void MapTile::removeBuilding(std::optional<double> delayMs) {
     if (hasSubway && !isSubway) {
         reformSubwayPiece(*this);
         hasSubway = false;
-        if (redrawSubway) redrawSubway(gridX, gridY);
+        redrawSubway(gridX, gridY);
     }
     hasSubway = false;
 }
 
 bool MapTile::addSubway() {
     const bool adding = !isSubway;
-    if (addMoveToCache) addMoveToCache(gridX, gridY, adding);
+    cityView().addMoveToCache(gridX, gridY, adding);
     if (adding) {
-        indexSubway = getJoiningTiles ? getJoiningTiles(gridX, gridY, "subway") : 16;
+        indexSubway = getJoiningTiles(gridX, gridY, "subway");
         isSubway = true;
     } else {
         indexSubway = 0;
         isSubway = false;
     }
-    if (playSound) playSound("place");
+    feedback().playSound("place");
     drawSubway();
-    if (redrawSubway) redrawSubway(gridX, gridY);
+    redrawSubway(gridX, gridY);
     return isSubway;
 }
 

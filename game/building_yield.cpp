@@ -9,7 +9,9 @@
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "ports/compositionroot.hpp"
 #include "utils/helper.hpp"
+#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -73,8 +75,8 @@ void countCollection(const TileFields& t, double count, double value) {
 void floatText(const MapTile& t, const std::string& text) {
     if (text.empty() || !t.isVisible) return;
     try {
-        if (playSound) playSound("collect");
-        if (animateText) animateText(text, t.gridX - 1, t.gridY - 1);
+        feedback().playSound("collect");
+        feedback().floatText(text, t.gridX - 1, t.gridY - 1);
     } catch (const std::exception& e) {
         engine::console::print(std::string("collect text: ") + e.what());
     }
@@ -122,8 +124,7 @@ void runwayTest(const MapTile& tile, const std::string& kind) {
         list += alongX ? "|" + std::to_string(x + i) + "," + std::to_string(y)
                        : "|" + std::to_string(x) + "," + std::to_string(y + i);
     list += "|";
-    if (traffic.addAeroplane)
-        traffic.addAeroplane(x, y, alongX ? "x" : "y", 0, kind, std::nullopt, std::nullopt, 3);
+    traffic().addAeroplane(x, y, alongX ? "x" : "y", 0, kind, std::nullopt, std::nullopt, 3);
 }
 
 void activate(const MapTile& t) {
@@ -133,34 +134,31 @@ void activate(const MapTile& t) {
                                              "m88",  "m89",  "m163", "m164", "m165", "m166",
                                              "m167", "m168", "i100", "i101", "i102", "i103"};
     if (c == codes::c25 || c == codes::c148 || c == codes::c149) {
-        if (traffic.enableBoats) traffic.enableBoats(std::nullopt, std::nullopt, true);
+        traffic().enableBoats(std::nullopt, std::nullopt, true);
     } else if (std::find(std::begin(boatsHere), std::end(boatsHere), c) != std::end(boatsHere)) {
-        if (traffic.enableBoats) traffic.enableBoats(x, y, false);
+        traffic().enableBoats(x, y, false);
     } else if (c == codes::c42) {
-        if (traffic.addHelicopter)
-            for (int pad = 1; pad <= 3; ++pad) traffic.addHelicopter(x, y, pad, "civil", m);
+        for (int pad = 1; pad <= 3; ++pad) traffic().addHelicopter(x, y, pad, "civil", m);
     } else if (c == codes::c153) {
-        if (traffic.addHelicopter) traffic.addHelicopter(x, y, 1, "civil", m);
+        traffic().addHelicopter(x, y, 1, "civil", m);
     } else if (c == codes::m71) {
-        if (traffic.addHelicopter) traffic.addHelicopter(x, y, 1, "military", m);
+        traffic().addHelicopter(x, y, 1, "military", m);
     } else if (c == codes::m2) {
-        if (traffic.disableTrains) traffic.disableTrains();
-        if (traffic.enableTrains) traffic.enableTrains();
+        traffic().disableTrains();
+        traffic().enableTrains();
     } else if (c == codes::q12) {
-        if (traffic.addDrone) traffic.addDrone(x, y);
+        traffic().addDrone(x, y);
     } else if (c == codes::m24) {
         runwayTest(t, "civil");
     } else if (c == codes::m67) {
         runwayTest(t, "military");
     } else if (c == codes::m81 || c == codes::m82) {
-        if (traffic.addAircraft) traffic.addAircraft(x, y, 0, c.str());
+        traffic().addAircraft(x, y, 0, c.str());
     } else if (c == codes::m85) {
-        if (traffic.addAeroplane) {
-            if (m == 1)
-                traffic.addAeroplane(x, y, "+x", 0, "aircraftCarrier", -2, -1, std::nullopt);
-            else
-                traffic.addAeroplane(x, y, "+y", 0, "aircraftCarrier", -1, -2, std::nullopt);
-        }
+        if (m == 1)
+            traffic().addAeroplane(x, y, "+x", 0, "aircraftCarrier", -2, -1, std::nullopt);
+        else
+            traffic().addAeroplane(x, y, "+y", 0, "aircraftCarrier", -1, -2, std::nullopt);
     }
 }
 
@@ -198,15 +196,7 @@ CurrentYield MapTile::getCurrentYield() const {
 }
 
 std::optional<Collected> MapTile::onFrame(bool activateFlag) {
-    if (debugBuild) return onFrameBody(*this, activateFlag);
-    try {
-        return onFrameBody(*this, activateFlag);
-    } catch (const std::exception& e) {
-        engine::console::print(std::string("onFrame: ") + e.what());
-    } catch (...) {
-        engine::console::print("onFrame: unknown error");
-    }
-    return std::nullopt;
+    return callProtected("onFrame", [&] { return onFrameBody(*this, activateFlag); });
 }
 
 std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {

@@ -98,7 +98,7 @@ void GameStats::resetMyMap(const std::string& mode, std::optional<double> water,
     }
 
     loaded = false;
-    gameStats = nlohmann::json::object();
+    lastSavedRecord = nlohmann::json::object();
     myMap = true;
     needsMyMapRefresh = false;
     gotData = false;
@@ -127,8 +127,8 @@ void GameStats::resetMyMap(const std::string& mode, std::optional<double> water,
     removeMap();
 
     engine::runtime().timers().performWithDelay(500, [terrain, addRivers](const engine::TimerEvent&) {
-        spawnNewMap([] { ::gridmere::gameStats.beginPlay(false); }, false, terrain.edgeExponent,
-                    terrain.treeDensity, addRivers);
+        spawnNewMap([] { gameStats.beginPlay(false); }, false, terrain.edgeExponent, terrain.treeDensity,
+                    addRivers);
     });
 }
 

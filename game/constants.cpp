@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform.hpp"
+
 namespace gridmere {
 
 bool isSim = false;
@@ -29,17 +31,29 @@ double updateScreenMetrics(double windowWidth, double windowHeight) {
         windowHeight = contentHeight;
     }
     const double scale = std::min(windowWidth / contentWidth, windowHeight / contentHeight);
-    W = windowWidth / scale;
-    H = windowHeight / scale;
-    originX = (contentWidth - W) / 2;
-    originY = (contentHeight - H) / 2;
+    setVisibleArea(windowWidth / scale, windowHeight / scale, (contentWidth - windowWidth / scale) / 2,
+                   (contentHeight - windowHeight / scale) / 2);
+    return scale;
+}
+
+void setVisibleArea(double width, double height, double left, double top) {
+    W = width;
+    H = height;
+    originX = left;
+    originY = top;
     centreX = W / 2;
     centreY = H / 2;
     headingTextX = originX + 20;
     headingTextY = originY + 25;
     closeButtonX = originX + W - 35;
     closeButtonY = originY + 25;
-    return scale;
+}
+
+bool followCurrentViewport() {
+    const engine::Viewport& vp = engine::currentViewport();
+    if (!(vp.actualWidth > 0) || !(vp.actualHeight > 0)) return false;
+    setVisibleArea(vp.actualWidth, vp.actualHeight, vp.screenOriginX, vp.screenOriginY);
+    return true;
 }
 
 void initConstants() {

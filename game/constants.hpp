@@ -37,6 +37,11 @@ extern double closeButtonX, closeButtonY;
 // Recomputes the screen metrics for a window of the given size in pixels (the content area scaled
 // to fit, centred). Returns the scale from content units to pixels.
 double updateScreenMetrics(double windowWidth, double windowHeight);
+// Sets the visible area in content units (its size and the position of its top-left corner) and
+// the metrics derived from it: centre, heading and close-button positions.
+void setVisibleArea(double width, double height, double left, double top);
+// The visible area of the engine's current viewport; false (nothing changed) before it has one.
+bool followCurrentViewport();
 
 // --- tile geometry
 inline constexpr double tileW = 60;

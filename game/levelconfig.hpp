@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "serverrecords.hpp"  // online services: answer records of the data server
+#include "wholeamount.hpp"
 
 namespace gridmere {
 
@@ -68,8 +69,7 @@ class GameStats {
     GameStats();
 
     // ------------------------------------------------------------------ money and gold
-    // Whole amounts, never negative, held as decimal digits (exact at any size). A fractional
-    // amount is rounded down; a change is rounded down before it is added (-2.3 takes 3).
+    // Whole amounts (WholeAmount): never negative, exact at any size.
     std::int64_t getMoney() const;  // saturates at the largest 64-bit value
     void setMoney(double amount);
     void setMoney(std::int64_t amount);
@@ -254,7 +254,7 @@ class GameStats {
     std::string dayOrNight = "day";
     bool isNight = false;
     // The last record written by saveData (empty object after init).
-    JsonValue gameStats;
+    JsonValue lastSavedRecord;
     // The data-server request in flight (an engine HTTP handle), absent when none.
     std::optional<std::uint64_t> networkID;
     std::vector<MessageLogEntry> messageLog;
@@ -396,8 +396,12 @@ class GameStats {
     void resetForTests();
 
   private:
-    std::vector<std::uint8_t> moneyDigits;
-    std::vector<std::uint8_t> goldDigits;
+    // One link of the views-and-likes poll chain.
+    void pollMyStats();
+    bool statsPollRunning = false;
+    // getData has set up the derived grid for this run.
+    bool derivedGridReady = false;
+    WholeAmount money_, gold_;
 };
 
 // The data server's base address (scheme and host), set by start-up; empty: no server.

@@ -46,9 +46,6 @@ void after(double ms, std::function<void()> fn) {
                                                 [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
-// The views-and-likes poll runs once per run.
-bool gStatsPollRunning = false;
-
 }  // namespace
 
 // ---------------------------------------------------------------------- shared helpers
@@ -66,7 +63,7 @@ const BuildingTypeLookup& catalogueTypeLookup() {
 }
 
 void initTileFromRecord(int x, int y, const json* record) {
-    const TileRecord r = decodeTileValue(record, catalogueTypeLookup(), ::gridmere::gameStats.gameTime);
+    const TileRecord r = decodeTileValue(record, catalogueTypeLookup(), gameStats.gameTime);
     TileModule::initInto(buildings[x][y], x, y, r);
 }
 
@@ -81,8 +78,7 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
                                            std::optional<std::uint64_t> handleBefore) {
     auto watch = std::make_shared<RequestWatch>();
     // The request's handle, when sending put a new one in networkID.
-    if (::gridmere::gameStats.networkID && ::gridmere::gameStats.networkID != handleBefore)
-        watch->handle = *::gridmere::gameStats.networkID;
+    if (gameStats.networkID && gameStats.networkID != handleBefore) watch->handle = *gameStats.networkID;
     const double started = engine::runtime().now();
     // The timer keeps the watch: a cancelled request drops its answer handler and what it held.
     watch->timer = engine::runtime().timers().performWithDelay(
@@ -94,16 +90,14 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
             }
             const bool timedOut = engine::runtime().now() - started >= timeoutMs;
             // Cancelled: the scene dropped the handle and the client no longer has the request.
-            const bool lost =
-                w->handle != 0 && !engine::http::client().isPending(w->handle) &&
-                !(::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle);
+            const bool lost = w->handle != 0 && !engine::http::client().isPending(w->handle) &&
+                              !(gameStats.networkID && *gameStats.networkID == w->handle);
             if (!timedOut && !lost) return;
             w->settled = true;
             engine::runtime().timers().cancel(e.source);
             if (w->handle) {
                 engine::http::client().cancel(w->handle);
-                if (::gridmere::gameStats.networkID && *::gridmere::gameStats.networkID == w->handle)
-                    ::gridmere::gameStats.networkID.reset();
+                if (gameStats.networkID && *gameStats.networkID == w->handle) gameStats.networkID.reset();
             }
             print(timedOut ? "Network error: no answer in time" : "Network error: request cancelled");
             onLost();
@@ -148,12 +142,12 @@ namespace {
 // The online flows (visits, take-over) build their maps with these loaders.
 void connectOnlineSeams() {
     documents::setPlayerNotice([](const std::string& text) { onlineSeams.showMessage("error", text); });
-    onlineSeams.applySavedMap = [](const json& grid) { return ::gridmere::gameStats.applySavedMap(grid); };
+    onlineSeams.applySavedMap = [](const json& grid) { return gameStats.applySavedMap(grid); };
     onlineSeams.reCalculateStatsFull = [](std::function<void()> done) {
-        ::gridmere::gameStats.runStatsFull(std::move(done));
+        gameStats.runStatsFull(std::move(done));
     };
-    onlineSeams.saveMap = [] { ::gridmere::gameStats.saveMap(false); };
-    onlineSeams.playGameNow = [](bool afterSync) { ::gridmere::gameStats.beginPlay(afterSync); };
+    onlineSeams.saveMap = [] { gameStats.saveMap(false); };
+    onlineSeams.playGameNow = [](bool afterSync) { gameStats.beginPlay(afterSync); };
 }
 }  // namespace
 
@@ -162,9 +156,8 @@ void connectOnlineSeams() {
 void GameStats::getData() {
     // Start-up reads the record once: the derived grid and the online flows' loaders are set up
     // here, before any map is built.
-    static bool modulesReady = false;
-    if (!modulesReady) {
-        modulesReady = true;
+    if (!derivedGridReady) {
+        derivedGridReady = true;
         initTileStats();
     }
     connectOnlineSeams();
@@ -194,11 +187,11 @@ void GameStats::getData() {
     currentMoveCost = currentMoveGold = currentMoveXP = 0;
 
     auto finish = [] {
-        _deviceID = ::gridmere::gameStats.deviceID;
-        ::gridmere::gameStats.gotData = true;
-        if (::gridmere::gameStats.onLanguageRead && !::gridmere::gameStats.language.empty())
-            ::gridmere::gameStats.onLanguageRead(::gridmere::gameStats.language);
-        ::gridmere::gameStats.updateDayOrNight();
+        _deviceID = gameStats.deviceID;
+        gameStats.gotData = true;
+        if (gameStats.onLanguageRead && !gameStats.language.empty())
+            gameStats.onLanguageRead(gameStats.language);
+        gameStats.updateDayOrNight();
     };
     if (!_gameOnline) {
         gotData = true;
@@ -218,9 +211,9 @@ void GameStats::getData() {
         } else {
             const json& server = *a.data;
             const double serverXp = server["xp"].get<double>();
-            if (serverXp > ::gridmere::gameStats.xp || ::gridmere::gameStats.timePlayed == 0) {
-                if (::gridmere::gameStats.xp == 0) {
-                    ::gridmere::gameStats.logEvent("local config was nil, restoring from internet");
+            if (serverXp > gameStats.xp || gameStats.timePlayed == 0) {
+                if (gameStats.xp == 0) {
+                    gameStats.logEvent("local config was nil, restoring from internet");
                     persistCrumb("Local config was nil.  Loading internet save.");
                 } else {
                     persistCrumb("Loading my city.  Loading internet save.");
@@ -228,22 +221,22 @@ void GameStats::getData() {
                 const std::string device = server.contains("device") && server["device"].is_string()
                                                ? server["device"].get<std::string>()
                                                : "";
-                if (!device.empty() && device != ::gridmere::gameStats.deviceModel)
-                    ::gridmere::gameStats.logEvent("last device was '" + device + "'");
+                if (!device.empty() && device != gameStats.deviceModel)
+                    gameStats.logEvent("last device was '" + device + "'");
                 if (server.contains("currentVersion") && server["currentVersion"].is_number() &&
                     server["currentVersion"].get<double>() != runningBuildNumber())
-                    ::gridmere::gameStats.logEvent(
-                        "current build is " + engine::json::numberText(runningBuildNumber()) +
-                        " but data is " + engine::json::numberText(server["currentVersion"].get<double>()));
+                    gameStats.logEvent("current build is " + engine::json::numberText(runningBuildNumber()) +
+                                       " but data is " +
+                                       engine::json::numberText(server["currentVersion"].get<double>()));
                 const std::string id = server.contains("deviceID") && server["deviceID"].is_string()
                                            ? server["deviceID"].get<std::string>()
                                            : "";
-                ::gridmere::gameStats.deviceID = isSafeCityIdentifier(id) ? id : _deviceID;
-                _deviceID = ::gridmere::gameStats.deviceID;
-                ::gridmere::gameStats.applySavedStats(server);
-                ::gridmere::gameStats.needsMyMapRefresh = true;
+                gameStats.deviceID = isSafeCityIdentifier(id) ? id : _deviceID;
+                _deviceID = gameStats.deviceID;
+                gameStats.applySavedStats(server);
+                gameStats.needsMyMapRefresh = true;
             } else {
-                ::gridmere::gameStats.needsMyMapRefresh = false;
+                gameStats.needsMyMapRefresh = false;
             }
             print("load data... loaded");
         }
@@ -282,16 +275,16 @@ void GameStats::getMyMap(std::function<void()> onReady) {
     if (!localRead) needsMyMapRefresh = true;
 
     auto newMap = [onReady] {
-        ::gridmere::gameStats.showLoadingMessage(translated("configuring dynamic landscape..."));
+        gameStats.showLoadingMessage(translated("configuring dynamic landscape..."));
         after(150, [onReady] {
             rebuildIsTileLocked();
             spawnNewMap(onReady, true);
-            ::gridmere::gameStats.needsMyMapRefresh = false;
+            gameStats.needsMyMapRefresh = false;
         });
     };
     auto playLocal = [onReady] {
-        ::gridmere::gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
-        after(150, [onReady] { ::gridmere::gameStats.runStatsFull(onReady); });
+        gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
+        after(150, [onReady] { gameStats.runStatsFull(onReady); });
     };
 
     if (!_gameOnline && !localRead) {
@@ -306,7 +299,7 @@ void GameStats::getMyMap(std::function<void()> onReady) {
     print("load my map... refresh");
     loaded = false;
     auto failed = [localRead, newMap, playLocal] {
-        ::gridmere::gameStats.needsMyMapRefresh = false;
+        gameStats.needsMyMapRefresh = false;
         if (localRead) {
             playLocal();
         } else {
@@ -323,21 +316,21 @@ void GameStats::getMyMap(std::function<void()> onReady) {
             return;
         }
         if (!localRead) {
-            ::gridmere::gameStats.logEvent("local data was nil, restoring from internet");
+            gameStats.logEvent("local data was nil, restoring from internet");
             persistCrumb("Local data was nil.  Loading internet save.");
         } else {
             persistCrumb("Loading my game data.  Loading internet save.");
         }
-        ::gridmere::gameStats.myMap = true;
-        if (!::gridmere::gameStats.applySavedMap(*a.data)) {
+        gameStats.myMap = true;
+        if (!gameStats.applySavedMap(*a.data)) {
             failed();
             return;
         }
-        ::gridmere::gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
+        gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
         after(150, [onReady] {
             print("map internet load ok");
-            ::gridmere::gameStats.needsMyMapRefresh = false;
-            ::gridmere::gameStats.runStatsFull(onReady);
+            gameStats.needsMyMapRefresh = false;
+            gameStats.runStatsFull(onReady);
         });
     });
     if (!sent) {
@@ -350,14 +343,20 @@ void GameStats::getMyMap(std::function<void()> onReady) {
 // ---------------------------------------------------------------------- getMyStats
 
 void GameStats::getMyStats() {
+    // The poll runs once per run: a second call while its chain is going starts no second chain.
+    if (statsPollRunning) return;
+    statsPollRunning = true;
+    pollMyStats();
+}
+
+void GameStats::pollMyStats() {
     if (!_gameOnline) {
-        gStatsPollRunning = false;
+        statsPollRunning = false;
         return;
     }
-    gStatsPollRunning = true;
     const bool sent = requestMyStats([](const ServerAnswer& a) {
         if (a.networkError) {
-            after(5000, [] { ::gridmere::gameStats.getMyStats(); });
+            after(5000, [] { gameStats.pollMyStats(); });
             return;
         }
         if (a.hasData() && a.data->is_array() && !a.data->empty() && (*a.data)[0].is_object()) {
@@ -366,22 +365,19 @@ void GameStats::getMyStats() {
                 ServerValue v = readServerValue(row, key);
                 return v.number().value_or(old);
             };
-            const double oldViews = ::gridmere::gameStats.myViews.value_or(0),
-                         oldLikes = ::gridmere::gameStats.myLikes.value_or(0);
-            ::gridmere::gameStats.myViews = numberOf("views", oldViews);
-            ::gridmere::gameStats.myLikes = numberOf("likes", oldLikes);
-            const double before = oldViews + oldLikes,
-                         now = *::gridmere::gameStats.myViews + *::gridmere::gameStats.myLikes;
+            const double oldViews = gameStats.myViews.value_or(0), oldLikes = gameStats.myLikes.value_or(0);
+            gameStats.myViews = numberOf("views", oldViews);
+            gameStats.myLikes = numberOf("likes", oldLikes);
+            const double before = oldViews + oldLikes, now = *gameStats.myViews + *gameStats.myLikes;
             if (now > before) {
                 print("visits/likes was " + engine::json::numberText(before) + " now " +
                       engine::json::numberText(now));
-                if (::gridmere::gameStats.show_NewVisits)
-                    ::gridmere::gameStats.show_NewVisits(static_cast<int>(now - before));
+                if (gameStats.show_NewVisits) gameStats.show_NewVisits(static_cast<int>(now - before));
             }
         }
-        after(60000, [] { ::gridmere::gameStats.getMyStats(); });
+        after(60000, [] { gameStats.pollMyStats(); });
     });
-    if (!sent) gStatsPollRunning = false;
+    if (!sent) statsPollRunning = false;
 }
 
 // ---------------------------------------------------------------------- removeMap

@@ -8,6 +8,7 @@
 #include "app/startup.hpp"
 #include "config.hpp"
 #include "constants.hpp"
+#include "engine/crashreporter.hpp"
 #include "engine/crypto.hpp"
 #include "engine/device.hpp"
 #include "engine/http.hpp"
@@ -22,6 +23,7 @@
 #include "utils/documentstore.hpp"
 #include "utils/helper.hpp"
 #include "utils/mapgridshape.hpp"
+#include "utils/protectedcall.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/serverreach.hpp"
 #include "utils/signin.hpp"
@@ -297,7 +299,7 @@ std::string GameStats::uploadFields(const json& mapGrid) const {
     }
     body += "&pla=" + urlEncode(isSim ? std::string("Win") : engine::device::storeName());
     if ((level >= 10 || resetCount > 0) && residential + commercial + industrial > 0) {
-        body += "&data=" + urlEncode(engine::json::encode(gameStats.get()));
+        body += "&data=" + urlEncode(engine::json::encode(lastSavedRecord.get()));
         body += "&map=" + urlEncode(engine::json::encode(mapGrid));
     }
     return body;
@@ -460,11 +462,11 @@ void endTakeOver(const std::shared_ptr<TakeOver>& t) {
 void failTakeOver(const std::shared_ptr<TakeOver>& t, const std::string& why) {
     if (t->over) return;
     engine::console::print("take-over of " + t->deviceId + " failed: " + why + "; the city stays as it was");
-    gameStats.gameStats = t->keptRecord;
+    gameStats.lastSavedRecord = t->keptRecord;
     gameStats.loaded = t->loaded;
     gameStats.gotData = t->gotData;
     endTakeOver(t);
-    if (leaveBreadcrumb) leaveBreadcrumb("Sync failed. " + t->provider + " " + t->deviceId + " " + why);
+    engine::crashreporter::breadcrumb("Sync failed. " + t->provider + " " + t->deviceId + " " + why);
     onlineSeams.showMessage("error", "could not load the city, please try again later");
     onlineSeams.takeOverFailed();
 }
@@ -517,14 +519,9 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
     onlineSeams.reCalculateStatsFull([id, provider] {
         gameStats.saveData();
         onlineSeams.saveMap();
-        try {
-            onlineSeams.preRender();
-        } catch (const std::exception& e) {
-            if (_debug) throw;
-            engine::console::print(std::string("preRender: ") + e.what());
-        }
+        callProtected("preRender", [] { onlineSeams.preRender(); });
         gameStats.logEvent("synced with " + provider + " to " + id);
-        if (leaveBreadcrumb) leaveBreadcrumb("Synced. " + provider + " " + id);
+        engine::crashreporter::breadcrumb("Synced. " + provider + " " + id);
         onlineSeams.playGameNow(true);
     });
 }
@@ -544,13 +541,13 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
     t->deviceId = deviceId;
     t->provider = provider;
     gTakeOver = t;
-    if (leaveBreadcrumb) leaveBreadcrumb("Syncing. " + provider + " " + deviceId);
+    engine::crashreporter::breadcrumb("Syncing. " + provider + " " + deviceId);
 
     onlineSeams.stopCityAndFadeOut();
-    t->keptRecord = gameStats;
+    t->keptRecord = lastSavedRecord;
     t->loaded = loaded;
     t->gotData = gotData;
-    gameStats = json::object();
+    lastSavedRecord = json::object();
     loaded = false;
     gotData = false;
 

@@ -686,7 +686,7 @@ void GameStats::saveData() {
         engine::console::print("save failed: the record could not be written");
         documents::tellPlayer("Your city could not be saved. Its last saved state is kept.");
     }
-    gameStats = std::move(record);
+    lastSavedRecord = std::move(record);
 }
 
 void GameStats::applySavedStats(const json& record) {

@@ -6,12 +6,18 @@
 
 #include "constants.hpp"
 #include "engine/log.hpp"
+#include "engine/noise.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/warehouse.hpp"
 
 namespace gridmere {
+
+void reseedTerrainNoise(std::uint64_t seed) {
+    engine::noise::reseed(static_cast<std::uint32_t>(seed));
+}
 
 // =================================================================== grid geometry and projection
 
@@ -157,7 +163,7 @@ void setDayOrNight() {
         return;
     }
     vehiclesLoaded = true;
-    if (traffic.loadVehicleModules) traffic.loadVehicleModules(gameStats.dayOrNight);
+    traffic().loadVehicleModules(gameStats.dayOrNight);
 }
 
 bool vehicleModulesLoaded() {

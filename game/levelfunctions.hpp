@@ -16,6 +16,9 @@
 
 namespace gridmere {
 
+// The terrain noise of new tiles (the engine's shared noise), reseeded by the map generator.
+void reseedTerrainNoise(std::uint64_t seed);
+
 // =================================================================== grid geometry and projection
 // Grid: tiles 1 .. 200 (0 and 201: the border ring). Map: units of the map group, the projected
 // point of a tile is the front vertex of its diamond. Screen: content coordinates.

@@ -4,14 +4,13 @@
 
 #include "constants.hpp"
 #include "levelfunctions.hpp"
+#include "networks/networks.hpp"
 
 namespace gridmere {
 
-namespace {
 bool onMap(int x, int y) {
     return x >= 1 && y >= 1 && x <= maxTilesX && y <= maxTilesY;
 }
-}  // namespace
 
 TileStatsCell* getTileStats(int x, int y) {
     return onMap(x, y) ? &tileStats[x][y] : nullptr;
@@ -23,8 +22,13 @@ bool isTileABuilding(int x, int y, bool excludeTrees) {
     return excludeTrees ? c.isBuilding && !c.isTree : c.isBuilding || c.isTree;
 }
 
-bool tileLockedInGrid(int x, int y) {
+bool isTileLocked(int x, int y) {
     return !onMap(x, y) || tileStats[x][y].isLocked;
+}
+
+std::string buildingCoveringTile(int x, int y) {
+    if (!onMap(x, y)) return {};
+    return tileStats[x][y].building;
 }
 
 std::optional<int> getWaterIndex(int x, int y) {
@@ -33,16 +37,7 @@ std::optional<int> getWaterIndex(int x, int y) {
 }
 
 bool isNextToTransport(int x, int y, int size) {
-    const int x0 = std::max(1, x - size), x1 = std::min(maxTilesX, x + 1);
-    const int y0 = std::max(1, y - size), y1 = std::min(maxTilesY, y + 1);
-    for (int i = x0; i <= x1; ++i) {
-        const TileStatsCell* column = tileStats[i];
-        for (int j = y0; j <= y1; ++j) {
-            const TileStatsCell& c = column[j];
-            if (c.isRoad || c.isRailway || c.isSubway || isBuildingACarpark(c.building)) return true;
-        }
-    }
-    return false;
+    return isNextToRoad(x, y, size) || isNextToRailway(x, y, size);
 }
 
 }  // namespace gridmere

@@ -1,26 +1,30 @@
 #pragma once
 // The global map functions on the derived tile grid `tileStats` (tilestats.hpp). They never fail on
 // coordinates outside the map (1 .. 200): there a tile has no cell, is locked and is no building.
-//
-// The lock query reaches the map model through its seam `isTileLocked` (seams/mapseams.hpp), which
-// initTileStats points at tileLockedInGrid; call it as `isTileLocked(x, y)`.
 #include <optional>
+#include <string>
 
 #include "tilestats.hpp"
 
 namespace gridmere {
 
+// Whether (x, y) is a tile of the map (1 .. maxTilesX by 1 .. maxTilesY).
+bool onMap(int x, int y);
 // The cell of a map tile; nullptr when x or y lies outside 1 .. 200.
 TileStatsCell* getTileStats(int x, int y);
 // Outside the map: false. With excludeTrees: a building that is not a tree of gold 0 covers the
 // tile; without: any building, trees included.
 bool isTileABuilding(int x, int y, bool excludeTrees = false);
 // Outside the map: true; else the cell's isLocked.
-bool tileLockedInGrid(int x, int y);
+bool isTileLocked(int x, int y);
+// The code of the building whose footprint covers tile (x, y) as the last footprint pass recorded
+// it ("" for none and outside the map).
+std::string buildingCoveringTile(int x, int y);
 // The coast frame of a map tile (absent on land, covered or steep water, and outside the map).
 std::optional<int> getWaterIndex(int x, int y);
 // Whether a road, overpass, path, tunnel, railway, subway or car park lies in the footprint of a
-// building of `size` anchored at (x, y) or in the one-tile ring around it (corners included).
+// building of `size` anchored at (x, y) or in the one-tile ring around it (corners included): next
+// to a road or next to a railway, as the networks tell them.
 bool isNextToTransport(int x, int y, int size);
 
 }  // namespace gridmere

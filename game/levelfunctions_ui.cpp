@@ -6,6 +6,7 @@
 
 #include "buildsettings.hpp"
 #include "constants.hpp"
+#include "engine/crashreporter.hpp"
 #include "engine/device.hpp"
 #include "engine/easing.hpp"
 #include "engine/log.hpp"
@@ -15,6 +16,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "ports/compositionroot.hpp"
 #include "scenes/popup.hpp"
 #include "utils/helper.hpp"
 #include "utils/sfx.hpp"
@@ -23,24 +25,7 @@
 
 namespace gridmere {
 
-std::function<engine::Group*()> messageLayer;
-std::function<double()> mapZoom;
-std::function<void()> resetTouch;
-std::function<void(const std::string&)> showReviewPrompt;
-std::function<void(const std::string&)> leaveBreadcrumb;
-
-void resetLevelFunctionsUi() {
-    messageLayer = [] { return static_cast<engine::Group*>(nullptr); };
-    mapZoom = [] { return 1.0; };
-    resetTouch = [] {};
-    showReviewPrompt = [](const std::string& storeId) { engine::reviewprompt::show(storeId); };
-    leaveBreadcrumb = [](const std::string&) {};
-}
-
 namespace {
-struct UiDefaults {
-    UiDefaults() { resetLevelFunctionsUi(); }
-} gUiDefaults;
 
 engine::Color textColourC() {
     return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
@@ -134,8 +119,8 @@ void animateText(std::optional<double> tileX, std::optional<double> tileY, const
             const MapPoint p = gridToScreenXY(gx, gy);
             group->setPosition(p.x, p.y - tileH / 2);
         }
-        addText(group.get(), 0, 0, text, floatingTextSize(mapZoom ? mapZoom() : 1), {1, 1, 1, 1}, 500);
-        engine::Group* layer = messageLayer ? messageLayer() : nullptr;
+        addText(group.get(), 0, 0, text, floatingTextSize(cityView().zoom()), {1, 1, 1, 1}, 500);
+        engine::Group* layer = cityView().messageLayer();
         if (!layer) layer = &engine::runtime().stage();
         layer->insert(group);
         fadeTo(group, 0, 2000, engine::easing::inSine);
@@ -152,11 +137,13 @@ void animateText(std::optional<double> tileX, std::optional<double> tileY, const
     }
 }
 
-namespace uiwiring {
-void floatText(const std::string& text, double gx, double gy) {
+void UiFeedback::playSound(const std::string& name) {
+    sfx.playNamed(name);
+}
+
+void UiFeedback::floatText(const std::string& text, double gx, double gy) {
     animateText(gx, gy, text);
 }
-}  // namespace uiwiring
 
 // ------------------------------------------------------------------ fireworks
 
@@ -359,7 +346,7 @@ void writeFeedbackMail() {
             engine::device::mailtoUrl(buildsettings::supportMail, "my suggestions", body));
     } else {
         engine::device::composeMail(buildsettings::supportMail, "my suggestions", body);
-        if (isGoogle) leaveBreadcrumb("Left feedback");
+        if (isGoogle) engine::crashreporter::breadcrumb("Left feedback");
     }
 }
 }  // namespace
@@ -422,7 +409,7 @@ engine::GroupPtr rateAppBox() {
     // closed box alive in a cycle.
     b.group->userObject = st;
     std::weak_ptr<RatingState> ws = st;
-    if (isGoogle) leaveBreadcrumb("Rating game");
+    if (isGoogle) engine::crashreporter::breadcrumb("Rating game");
     st->question = addText(g, 0, -kBoxH / 2 + kTitleH + 25,
                            language.translate("how would you rate the game?"), 18, kPaleYellow, kBoxW - 60);
     auto stars = std::make_shared<engine::Group>();
@@ -455,7 +442,7 @@ engine::GroupPtr rateAppBox() {
             engine::runtime().input().setFocus(nullptr, e.id);
             if (e.phase != engine::TouchEvent::Phase::Ended || !e.target->contentBounds().contains(e.x, e.y))
                 return true;
-            if (resetTouch) resetTouch();
+            cityView().resetTouch();
             auto gold = weakGold.lock();
             if (!gold) return true;
             for (auto& s : st->gold) s->removeSelf();
@@ -492,8 +479,8 @@ engine::GroupPtr rateAppBox() {
         if (st->feedback) {
             writeFeedbackMail();
         } else if (st->rating == 5) {
-            showReviewPrompt(buildsettings::packageId);
-            if (isGoogle) leaveBreadcrumb("Rated game");
+            engine::reviewprompt::show(buildsettings::packageId);
+            if (isGoogle) engine::crashreporter::breadcrumb("Rated game");
         }
         close();
     });

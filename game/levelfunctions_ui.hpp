@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "ports/ports.hpp"
 
 namespace gridmere {
 
@@ -64,22 +65,12 @@ engine::GroupPtr rateAppBox();
 // The support mail: the diagnostics line and the request for detail.
 void writeSupportMail();
 
-// ------------------------------------------------------------------ what these use of others
-// The city scene's message layer (floating texts in map coordinates) and the map's zoom. Until the
-// city scene sets them: the stage and zoom 1.
-extern std::function<engine::Group*()> messageLayer;
-extern std::function<double()> mapZoom;
-// The city scene's reset of the map's touch state (a star tap must not start a map gesture).
-extern std::function<void()> resetTouch;
-// The store's review prompt (iOS: in-app review; elsewhere the rate-this-app pop-up for the store
-// listing). Until the engine's review prompt lands: one console line naming the store listing.
-extern std::function<void(const std::string& storeId)> showReviewPrompt;
-// Breadcrumbs of the crash reporter on the Google store build. Default: nothing.
-extern std::function<void(const std::string& crumb)> leaveBreadcrumb;
-void resetLevelFunctionsUi();
-
-// Points the map model's `playSound` and `animateText` slots at the sound module and at animateText
-// above (start-up calls it once the map model's slots exist).
-void connectMapSeamsToUi();
+// The map model's feedback on the UI kit: sounds through the sound module, floating texts by
+// animateText above. Start-up binds it to the feedback port.
+class UiFeedback final : public Feedback {
+  public:
+    void playSound(const std::string& name) override;
+    void floatText(const std::string& text, double gx, double gy) override;
+};
 
 }  // namespace gridmere

@@ -18,33 +18,10 @@
 #include "utils/scenemanager.hpp"
 #include "utils/textentry.hpp"
 
-namespace gridmere {
-// The map model's and the UI kit's headers declare different things under some of the same names
-// (their slot and its filler), so main names only the two it needs.
-extern bool debugBuild;
-void connectMapSeamsToUi();
-}  // namespace gridmere
-
 namespace {
 std::string fromEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
-}
-
-// The screen metrics follow the visible area of the window.
-void followViewport() {
-    const engine::Viewport& vp = engine::currentViewport();
-    if (vp.actualWidth <= 0 || vp.actualHeight <= 0) return;
-    gridmere::W = vp.actualWidth;
-    gridmere::H = vp.actualHeight;
-    gridmere::originX = vp.screenOriginX;
-    gridmere::originY = vp.screenOriginY;
-    gridmere::centreX = gridmere::W / 2;
-    gridmere::centreY = gridmere::H / 2;
-    gridmere::headingTextX = gridmere::originX + 20;
-    gridmere::headingTextY = gridmere::originY + 25;
-    gridmere::closeButtonX = gridmere::originX + gridmere::W - 35;
-    gridmere::closeButtonY = gridmere::originY + 25;
 }
 }  // namespace
 
@@ -90,14 +67,13 @@ int main(int argc, char** argv) {
 
     engine::App app(options);
     const bool started = app.init([&](engine::Runtime& rt) {
-        followViewport();
-        rt.resize.add([](const engine::ResizeEvent&) { followViewport(); });
+        gridmere::followCurrentViewport();
+        rt.resize.add([](const engine::ResizeEvent&) { gridmere::followCurrentViewport(); });
         // Texts measure with the real fonts, headless too, so layout is the same in both.
         engine::fonts::install();
         // The mixer (silent when headless); the sound module takes it over at start-up.
         engine::audio().init(options.headless);
-        gridmere::debugBuild = settings.debug;
-        gridmere::connectMapSeamsToUi();
+        gridmere::composeGame();
         gridmere::useEngineTextField();
         gridmere::installOnlineServices();
         gridmere::launchGame(settings);

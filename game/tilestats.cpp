@@ -15,14 +15,15 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
+#include "networks/networks.hpp"
+#include "ports/compositionroot.hpp"
 #include "seams/mapseams.hpp"
+#include "utils/protectedcall.hpp"
 
 namespace gridmere {
 
 TileStatsGrid tileStats;
 std::vector<RunwayEntry> validRunways;
-std::function<bool(int, int)> isAvenueRoad = avenueRoadFromPieces;
-std::function<void()> updateBoats = [] {};
 
 TileStatsGrid::TileStatsGrid() : cells_(static_cast<std::size_t>(side) * side) {}
 
@@ -43,17 +44,7 @@ int lastY() {
 // debug builds let the failure surface.
 template <typename Fn>
 void runProtected(const char* what, Fn fn) {
-    if (debugBuild) {
-        fn();
-        return;
-    }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        engine::console::print(std::string(what) + " failed: " + e.what());
-    } catch (...) {
-        engine::console::print(std::string(what) + " failed");
-    }
+    callProtected(std::string(what) + " failed", fn);
 }
 
 // ================================================================== footprints
@@ -297,8 +288,10 @@ class RunwayDetector {
 };
 
 // ================================================================== water
-// Coast frame by water neighbour mask (1 y - 1, 2 y + 1, 4 x - 1, 8 x + 1).
-constexpr std::array<int, 16> coastFrame = {0, 1, 3, 13, 4, 5, 8, 11, 2, 6, 7, 9, 14, 12, 10, 15};
+// Coast frame by water neighbour mask: the networks' piece table, a lone tile 0.
+int coastFrame(int mask) {
+    return mask == 0 ? 0 : pieceForNeighbourMask[static_cast<std::size_t>(mask)];
+}
 
 bool isOpenWater(int x, int y) {
     if (x < 1 || y < 1 || x > lastX() || y > lastY()) return false;
@@ -336,7 +329,7 @@ void waterPass() {
             if (!isTileABuilding(x, y)) {
                 const int mask = (isOpenWater(x, y - 1) ? 1 : 0) | (isOpenWater(x, y + 1) ? 2 : 0) |
                                  (isOpenWater(x - 1, y) ? 4 : 0) | (isOpenWater(x + 1, y) ? 8 : 0);
-                c.waterTile = coastFrame[static_cast<std::size_t>(mask)];
+                c.waterTile = coastFrame(mask);
                 c.canShipBeHere = !((t.isRoad || t.isPath || t.isRailway) && t.indexBridge == 0);
             } else {
                 c.canShipBeHere = isBerth(x, y);
@@ -494,13 +487,8 @@ void rebuildRunways() {
 void rebuildWater() {
     runProtected("rebuildWater", waterPass);
     // The hand-over to the boat engines is protected in every build.
-    try {
-        if (updateBoats) updateBoats();
-    } catch (const std::exception& e) {
-        engine::console::print(std::string("updateBoats failed: ") + e.what());
-    } catch (...) {
-        engine::console::print("updateBoats failed");
-    }
+    callProtected(
+        "updateBoats failed", [] { traffic().updateBoats(); }, Protect::always);
 }
 
 void rebuildIsTileLocked() {
@@ -528,45 +516,9 @@ void rebuildTileStats() {
     runProtected("rebuildTileStats", [&large] { coverageFootprints(large); });
 }
 
-// ================================================================== the avenue rule
-bool avenueRoadFromPieces(int x, int y) {
-    auto piece = [](int i, int j) {
-        const MapTile* t = buildings.at(i, j);
-        return t ? t->indexRoad : 0;
-    };
-    auto in = [](int p, std::initializer_list<int> set) {
-        return std::find(set.begin(), set.end(), p) != set.end();
-    };
-    const int p = piece(x, y);
-    const int w = piece(x - 1, y), e = piece(x + 1, y), n = piece(x, y - 1), s = piece(x, y + 1);
-    if (in(p, {13, 11, 9})) return in(w, {5, 8, 13, 11}) || in(e, {6, 7, 13, 9});
-    if (in(p, {14, 12, 10})) return in(n, {5, 6, 14, 12}) || in(s, {7, 8, 14, 10});
-    switch (p) {
-        case 5:
-            return e == 13 && s == 14;
-        case 6:
-            return w == 13 && s == 14;
-        case 7:
-            return w == 13 && n == 14;
-        case 8:
-            return e == 13 && n == 14;
-        case 17:
-        case 19:
-            return w == p || e == p;
-        case 18:
-        case 20:
-            return n == p || s == p;
-        default:
-            return false;
-    }
-}
-
 void initTileStats() {
     resetTileStats();
     validRunways = {};
-    isAvenueRoad = avenueRoadFromPieces;
-    updateBoats = [] {};
-    isTileLocked = tileLockedInGrid;
     gameStats.onUnlockedAreasReset = rebuildIsTileLocked;
 }
 

@@ -114,17 +114,7 @@ void rebuildIsTileLocked();
 // Police, fire, health and education coverage of every map tile.
 void rebuildTileStats();
 
-// ------------------------------------------------------------------ what the passes ask of others
-// The avenue test of the transport networks for a road tile. Default: the rule on the road pieces
-// of the tile and its four neighbours in `buildings`.
-extern std::function<bool(int x, int y)> isAvenueRoad;
-bool avenueRoadFromPieces(int x, int y);
-// Hands the grid to the boat engines again after a water pass. Default: nothing (no boat engine
-// exists yet).
-extern std::function<void()> updateBoats;
-
-// Module load: the grid reset (all locked), the seams above at their defaults, and the map model's
-// lock query (`isTileLocked` of the map seams) and the record's lock hook
+// Module load: the grid reset (all locked), no runways, and the record's lock hook
 // (gameStats.onUnlockedAreasReset) pointed at this grid.
 void initTileStats();
 

@@ -1,5 +1,6 @@
 #include "app/levelstandin.hpp"
 
+#include "app/citystart.hpp"
 #include "app/startup.hpp"
 #include "config.hpp"
 #include "constants.hpp"
@@ -41,31 +42,17 @@ void LevelStandIn::enterScene(const SceneEvent&) {
 
 void LevelStandIn::waitForData() {
     std::weak_ptr<Scene> weak = weak_from_this();
-    pollTimer_ = engine::runtime().timers().performWithDelay(
-        250,
-        [weak](const engine::TimerEvent& e) {
-            auto self = std::static_pointer_cast<LevelStandIn>(weak.lock());
-            if (!self || !self->view) {
-                engine::runtime().timers().cancel(e.source);
-                return;
-            }
-            if (!gameStats.gotData) return;
-            engine::runtime().timers().cancel(e.source);
-            // The own city: views and likes, then the map, then play.
-            gameStats.getMyStats();
-            gameStats.getMyMap([weak] {
-                auto scene = std::static_pointer_cast<LevelStandIn>(weak.lock());
-                if (scene) scene->playing_ = true;
-                gameStats.beginPlay(false);
-                // This scene has no first-run tutorial: it ends at once, as the city scene ends
-                // it, with a forced save of the new city.
-                if (gameStats.firstLoad == 1 && gameStats.myMap) {
-                    gameStats.firstLoad = 0;
-                    gameStats.saveMap(true);
-                }
-            });
+    pollTimer_ = startCityWhenDataReady(
+        [weak] {
+            auto self = weak.lock();
+            return self && self->view;
         },
-        0);
+        [weak] {
+            auto scene = std::static_pointer_cast<LevelStandIn>(weak.lock());
+            if (scene) scene->playing_ = true;
+            // This scene has no first-run tutorial: it ends at once, as the city scene ends it.
+            endFirstRun();
+        });
 }
 
 void LevelStandIn::destroyScene(const SceneEvent&) {
@@ -76,15 +63,11 @@ void LevelStandIn::destroyScene(const SceneEvent&) {
 }
 
 void LevelStandIn::overlayBegan(const SceneEvent&) {
-    sceneManager.isOverlay = true;
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = JsonValue();
-    gameStats.currentMoveCost = gameStats.currentMoveGold = gameStats.currentMoveXP = 0;
+    cityOverlayBegan();
 }
 
 void LevelStandIn::overlayEnded(const SceneEvent&) {
-    sceneManager.isOverlay = false;
-    sceneManager.activeScene.reset();
+    cityOverlayEnded();
 }
 
 }  // namespace gridmere

@@ -1,8 +1,8 @@
 #pragma once
-// Stand-in for the city scene "level" until the city scene itself lands. It does only what the
-// rest of the frame relies on: it waits for the game data, then fades the loading screen out and
-// removes it (so touches reach the screen again), and it keeps the scene manager's overlay fields
-// and the overlay hand-back fields of gameStats as the city scene would.
+// Stand-in for the city scene "level" until the city scene itself lands. It shows a backdrop and
+// the debug meters and calls what the city scene will call (app/citystart.hpp): start of play once
+// the data is in, the end of the first run at once (it has no tutorial), and the overlay
+// bookkeeping.
 #include "utils/fps.hpp"
 #include "utils/profiler.hpp"
 #include "utils/scenemanager.hpp"

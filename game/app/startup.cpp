@@ -202,7 +202,6 @@ void step2() {
     engine::device::setIdleTimer(false);
     if (isGoogle) {
         engine::crashreporter::init();
-        leaveBreadcrumb = [](const std::string& text) { engine::crashreporter::breadcrumb(text); };
         crumb("Loading Game");
     }
     // The helpers and the map functions are plain functions; the game state object exists: from
@@ -282,18 +281,7 @@ void launchGame(const StartupSettings& s) {
     maxTilesX = maxTilesY = 200;
     engine::console::print("_deviceID = " + _deviceID);
     initConstants();
-    if (const auto& vp = engine::currentViewport(); vp.actualWidth > 0 && vp.actualHeight > 0) {
-        W = vp.actualWidth;
-        H = vp.actualHeight;
-        originX = vp.screenOriginX;
-        originY = vp.screenOriginY;
-        centreX = W / 2;
-        centreY = H / 2;
-        headingTextX = originX + 20;
-        headingTextY = originY + 25;
-        closeButtonX = originX + W - 35;
-        closeButtonY = originY + 25;
-    }
+    followCurrentViewport();
     showSplash();
     registerGameScenes();
     sceneManager.isOverlay = false;

@@ -69,6 +69,9 @@ struct StartupHooks {
 };
 extern StartupHooks startupHooks;
 
+// Builds the composition root: binds the owners that exist to their ports (the UI kit's feedback).
+void composeGame();
+
 // Registers the game's scene modules with the scene manager.
 void registerGameScenes();
 

@@ -4,6 +4,7 @@
 
 #include "app/startup.hpp"
 #include "constants.hpp"
+#include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -19,7 +20,7 @@ namespace {
 constexpr double kRetryMs = 90000;
 
 void crumb(const std::string& text) {
-    if (isGoogle && leaveBreadcrumb) leaveBreadcrumb(text);
+    if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 bool adsSwitchedOff() {
     return doNotShowAds.value_or(false);

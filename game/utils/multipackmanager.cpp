@@ -6,6 +6,7 @@
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/texture.hpp"
+#include "utils/protectedcall.hpp"
 
 namespace gridmere {
 
@@ -128,13 +129,7 @@ MultiPackManager::Result MultiPackManager::getImage(engine::Group* parent, std::
         placeholder.height = height;
         return placeholder;
     };
-    if (_debug) return attempt();
-    try {
-        return attempt();
-    } catch (const std::exception& e) {
-        engine::console::print("image look-up failed for " + std::string(name) + ": " + e.what());
-        return {};
-    }
+    return callProtected("image look-up failed for " + std::string(name), attempt);
 }
 
 std::shared_ptr<engine::Image> MultiPackManager::getImageUnscaled(std::string_view name) {
@@ -144,13 +139,7 @@ std::shared_ptr<engine::Image> MultiPackManager::getImageUnscaled(std::string_vi
         engine::console::print("could not find image = " + std::string(name));
         return lookUp(nullptr, "tmp", std::nullopt, std::nullopt, false).image;
     };
-    if (_debug) return attempt();
-    try {
-        return attempt();
-    } catch (const std::exception& e) {
-        engine::console::print("image look-up failed for " + std::string(name) + ": " + e.what());
-        return nullptr;
-    }
+    return callProtected("image look-up failed for " + std::string(name), attempt);
 }
 
 }  // namespace gridmere

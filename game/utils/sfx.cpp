@@ -6,6 +6,7 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "utils/protectedcall.hpp"
 
 namespace gridmere {
 
@@ -106,20 +107,21 @@ void Sfx::init() {
         audio_ = makeEngineAudio();
         chosen_ = true;
     }
-    try {
-        firework = audio_->loadSound("audio/firework.mp3");
-        collect = audio_->loadSound("audio/collect.mp3");
-        place = audio_->loadSound("audio/place.mp3");
-        build = audio_->loadSound("audio/build.mp3");
-        remove = audio_->loadSound("audio/remove.mp3");
-        extinguish = audio_->loadSound("audio/extinguish.mp3");
-        warning = audio_->loadSound("audio/warning.mp3");
-        thunder = audio_->loadStream("audio/thunder.mp3");
-        thunder2 = audio_->loadStream("audio/thunder.mp3");
-        setVolumes();
-    } catch (const std::exception& e) {
-        engine::console::print(std::string("sfx: ") + e.what());
-    }
+    callProtected(
+        "sfx",
+        [this] {
+            firework = audio_->loadSound("audio/firework.mp3");
+            collect = audio_->loadSound("audio/collect.mp3");
+            place = audio_->loadSound("audio/place.mp3");
+            build = audio_->loadSound("audio/build.mp3");
+            remove = audio_->loadSound("audio/remove.mp3");
+            extinguish = audio_->loadSound("audio/extinguish.mp3");
+            warning = audio_->loadSound("audio/warning.mp3");
+            thunder = audio_->loadStream("audio/thunder.mp3");
+            thunder2 = audio_->loadStream("audio/thunder.mp3");
+            setVolumes();
+        },
+        Protect::always);
 }
 
 bool Sfx::play(SfxAudio::Handle handle, std::optional<double> delay) {
@@ -176,11 +178,8 @@ void Sfx::playTrack(std::optional<int> number) {
     nextTrackTimer_ =
         engine::runtime().timers().performWithDelay(trackLengths[n - 1], [this](const engine::TimerEvent&) {
             nextTrackTimer_ = 0;
-            try {
-                playTrack();
-            } catch (const std::exception& e) {
-                engine::console::print(std::string("sfx: next track: ") + e.what());
-            }
+            callProtected(
+                "sfx: next track", [this] { playTrack(); }, Protect::always);
         });
 }
 
@@ -191,12 +190,13 @@ void Sfx::startMusic() {
         return;
     }
     if (musicStarted_) return;
-    try {
-        setVolumes();
-        playTrack(1);
-    } catch (const std::exception& e) {
-        engine::console::print(std::string("sfx: music: ") + e.what());
-    }
+    callProtected(
+        "sfx: music",
+        [this] {
+            setVolumes();
+            playTrack(1);
+        },
+        Protect::always);
     musicStarted_ = true;
 }
 

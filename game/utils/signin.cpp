@@ -1,6 +1,7 @@
 #include "utils/signin.hpp"
 
 #include "constants.hpp"
+#include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -13,7 +14,7 @@ std::shared_ptr<SignInWrapper> fb, gp, apple;
 
 namespace {
 void crumb(const std::string& text) {
-    if (isGoogle && leaveBreadcrumb) leaveBreadcrumb(text);
+    if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "utils/warehouse.hpp"
 
 namespace maptest {
@@ -33,22 +34,14 @@ inline constexpr const char* catalogueJson = R"([
 // Fresh globals: catalogue above, flat land of height 1 on the map, water ring, no tiles drawn.
 struct MapTest : ::testing::Test {
     void SetUp() override {
-        gridmere::maxTilesX = gridmere::maxTilesY = 200;
-        gridmere::initConstants();
-        gridmere::resetMapSeams();
-        gridmere::resetTileDrawing();
-        gridmere::gameStats.resetForTests();
+        testsupport::resetGame();
         gridmere::gameStats.gameTime = 1'000'000;
-        gridmere::warehouse = gridmere::Warehouse{};
-        engine::runtime().reset();
         ASSERT_TRUE(gridmere::loadBuildingCatalogueText(catalogueJson).ok);
         flatGrid(1);
     }
     void TearDown() override {
         gridmere::clearBuildingCatalogue();
-        gridmere::resetMapSeams();
-        gridmere::resetTileDrawing();
-        engine::runtime().reset();
+        testsupport::resetGame();
     }
     static void flatGrid(int height) {
         using namespace gridmere;

@@ -1,6 +1,7 @@
 // The rocket launch of "m96" / "m97" and the balloon flight of "c173".
 #include "engine/random.hpp"
 #include "map_fixture.hpp"
+#include "ports/compositionroot.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;
@@ -19,11 +20,12 @@ struct Flights : MapTest {
         t.graphics().aeroplaneGraphic = std::make_shared<engine::Group>();
         t.graphics().buildingGraphic->insert(t.graphics().aeroplaneGraphic);
         t.graphics().rocketTrail =
-            newEmitter("effects/rockettrail.json", t.graphics().aeroplaneGraphic.get());
+            particleEffects().newEmitter("effects/rockettrail.json", t.graphics().aeroplaneGraphic.get());
         t.graphics().rocketTrail->startSize = 10.6;
         t.graphics().rocketTrail->endSize = 4.4;
         t.graphics().rocketTrail->display->setVisible(false);
-        t.graphics().emitter = newEmitter("effects/pad.json", t.graphics().buildingGraphic.get());
+        t.graphics().emitter =
+            particleEffects().newEmitter("effects/pad.json", t.graphics().buildingGraphic.get());
         return t;
     }
     MapTile& balloonField(int x, int y) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "map_fixture.hpp"
+#include "support/game/portdoubles.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;
@@ -161,7 +162,9 @@ TEST_F(MapTest, VehicleModulesLoadOnceWhenTheLookIsChosen) {
     int loads = 0;
     std::string look;
     dayOrNightChosen = [&] { return chosen; };
-    traffic.loadVehicleModules = [&](const std::string& l) {
+    testsupport::FakeTraffic traffic;
+    auto bound = testsupport::bindPort(traffic);
+    traffic.vehicleModules = [&](const std::string& l) {
         ++loads;
         look = l;
     };

@@ -1,5 +1,8 @@
 // Moving and removing buildings, subway pieces.
+#include "levelfunctions_tiles.hpp"
 #include "map_fixture.hpp"
+#include "support/game/portdoubles.hpp"
+#include "tilestats.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;
@@ -17,6 +20,7 @@ TEST_F(MapTest, MoveCarriesTheBuildingAndLeavesAnEmptyTile) {
     MapTile& dst = buildings[70][70];
     dst.isRoad = true;
     buildings[71][70].isRailway = true;
+    rebuildTransportation();
     dst.moveBuildingFrom(50, 50);
 
     EXPECT_EQ(dst.building, "i48");
@@ -96,8 +100,12 @@ TEST_F(MapTest, RemoveClearsAtOnceAndThePictureGoesAfterTheDelay) {
 TEST_F(MapTest, AddSubwayTwiceAddsThenLifts) {
     std::vector<std::string> sounds;
     std::vector<std::pair<int, bool>> cached;
-    playSound = [&](const std::string& s) { sounds.push_back(s); };
-    addMoveToCache = [&](int x, int, bool added) { cached.emplace_back(x, added); };
+    testsupport::FakeFeedback feedback;
+    testsupport::FakeCityView view;
+    auto boundFeedback = testsupport::bindPort(feedback);
+    auto boundView = testsupport::bindPort(view);
+    feedback.sound = [&](const std::string& s) { sounds.push_back(s); };
+    view.cache = [&](int x, int, bool added) { cached.emplace_back(x, added); };
     MapTile& t = buildings[50][50];
     EXPECT_TRUE(t.addSubway());
     EXPECT_EQ(t.indexSubway, 16);  // no neighbours
@@ -105,4 +113,34 @@ TEST_F(MapTest, AddSubwayTwiceAddsThenLifts) {
     EXPECT_EQ(t.indexSubway, 0);
     EXPECT_EQ(sounds, (std::vector<std::string>{"place", "place"}));
     EXPECT_EQ(cached, (std::vector<std::pair<int, bool>>{{50, true}, {50, false}}));
+}
+
+TEST_F(MapTest, MovedBuildingIsNextToARoadByTheSameRuleAsServiceCoverage) {
+    // What lies beside the destination (71, 70) of a moved one-tile house at (70, 70).
+    struct Case {
+        const char* name;
+        void (*lay)(MapTile&);
+        bool hasRoad, hasRailway;
+    };
+    const Case cases[] = {
+        {"road", [](MapTile& t) { t.isRoad = true; }, true, false},
+        {"overpass", [](MapTile& t) { t.isOverpass = true; }, true, false},
+        {"path", [](MapTile& t) { t.isPath = true; }, true, false},
+        {"tunnel", [](MapTile& t) { t.isTunnel = true; }, true, false},
+        {"subway", [](MapTile& t) { t.isSubway = true; }, true, false},
+        {"railway", [](MapTile& t) { t.isRailway = true; }, false, true},
+        {"nothing", [](MapTile&) {}, false, false},
+    };
+    for (const Case& c : cases) {
+        flatGrid(1);
+        place(50, 50, "r1");
+        c.lay(buildings[71][70]);
+        rebuildBuildings();
+        rebuildTransportation();
+        buildings[70][70].moveBuildingFrom(50, 50);
+        EXPECT_EQ(buildings[70][70].hasRoad, c.hasRoad) << c.name;
+        EXPECT_EQ(buildings[70][70].hasRailway, c.hasRailway) << c.name;
+        // Coverage takes any of them (railway included) as transport.
+        EXPECT_EQ(isNextToTransport(70, 70, 1), c.hasRoad || c.hasRailway) << c.name;
+    }
 }

@@ -2,7 +2,10 @@
 // and the corner heights and slope classes.
 #include <cmath>
 
+#include "engine/noise.hpp"
+#include "levelfunctions_tiles.hpp"
 #include "map_fixture.hpp"
+#include "tilestats.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;
@@ -92,18 +95,21 @@ TEST_F(MapTest, NewTilesTakeTheirLandFromNoise) {
     } cases[] = {{0.37, 0.37, 3}, {0.09, 0.09, 0}, {0.5, 0.5, 5},
                  {0.9, 0.5, 5},   {-0.3, 0, 0},    {0.456, 0.46, 4}};
     for (const auto& c : cases) {
-        terrainNoise = [&](double, double) { return c.raw; };
-        MapTile t = TileModule::newTile(10, 20, "");
-        EXPECT_DOUBLE_EQ(t.noise, c.noise) << c.raw;
-        EXPECT_EQ(t.landHeight, c.height) << c.raw;
-        EXPECT_EQ(t.isWater, c.height == 0) << c.raw;
+        EXPECT_DOUBLE_EQ(tileNoiseValue(c.raw), c.noise) << c.raw;
+        EXPECT_EQ(static_cast<int>(std::floor(tileNoiseValue(c.raw) * 10)), c.height) << c.raw;
+    }
+    // A new map tile takes that value of the terrain noise at its position.
+    for (const auto& [x, y] : {std::pair{10, 20}, std::pair{57, 3}, std::pair{120, 199}}) {
+        MapTile t = TileModule::newTile(x, y, "");
+        EXPECT_DOUBLE_EQ(t.noise, tileNoiseValue(engine::noise::at(x, y)));
+        EXPECT_EQ(t.landHeight, static_cast<int>(std::floor(t.noise * 10)));
+        EXPECT_EQ(t.isWater, t.landHeight == 0);
         EXPECT_EQ(t.pollution, 0);
         EXPECT_EQ(t.size, 1);
     }
 }
 
 TEST_F(MapTest, TheBorderRingIsWaterAroundTheMap) {
-    terrainNoise = [](double, double) { return 0.3; };  // would be land on the map
     buildings.makeBorderRing();
     for (int i = 0; i < gridSize; ++i)
         for (const MapTile* t :
@@ -117,8 +123,11 @@ TEST_F(MapTest, TheBorderRingIsWaterAroundTheMap) {
 }
 
 TEST_F(MapTest, TileIsClearUnderTreesButNotUnderBuildingsOrLocks) {
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) tileStats[x][y].isLocked = false;
     place(50, 50, "t1");
     place(60, 60, "c2");  // covers 58 .. 60
+    rebuildBuildings();
     buildings[40][40].isRoad = true;
     buildings[41][40].isOverpass = true;
     EXPECT_TRUE(TileModule::isTileClear(50, 50));
@@ -127,9 +136,27 @@ TEST_F(MapTest, TileIsClearUnderTreesButNotUnderBuildingsOrLocks) {
     EXPECT_FALSE(TileModule::isTileClear(60, 59));
     EXPECT_FALSE(TileModule::isTileClear(40, 40));
     EXPECT_FALSE(TileModule::isTileClear(41, 40));
-    isTileLocked = [](int x, int y) { return x >= 91 && x <= 95 && y >= 91 && y <= 95; };
+    for (int x = 91; x <= 95; ++x)
+        for (int y = 91; y <= 95; ++y) tileStats[x][y].isLocked = true;
     EXPECT_FALSE(TileModule::isTileClear(93, 95));
     EXPECT_TRUE(TileModule::isTileClear(96, 95));
+}
+
+TEST_F(MapTest, TileClearReadsTheCoveringBuildingTheFootprintPassRecorded) {
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) tileStats[x][y].isLocked = false;
+    place(60, 60, "c2");  // covers 58 .. 60
+    rebuildBuildings();
+    EXPECT_EQ(buildingCoveringTile(58, 59), "c2");
+    EXPECT_EQ(buildingCoveringTile(57, 59), "");
+    EXPECT_EQ(buildingCoveringTile(0, 59), "");
+    // The derived grid is what counts: a footprint recorded there without an anchor in reach still
+    // covers the tile, and an anchor the pass has not seen yet covers nothing.
+    tileStats[120][120].building = "c2";
+    tileStats[120][120].isBuilding = true;
+    place(130, 130, "c2");
+    EXPECT_FALSE(TileModule::isTileClear(120, 120));
+    EXPECT_TRUE(TileModule::isTileClear(129, 129));
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // starts on placement, and the upgrade prices.
 #include <nlohmann/json.hpp>
 
+#include "config.hpp"
 #include "map_fixture.hpp"
+#include "support/game/portdoubles.hpp"
 #include "utils/translate.hpp"
 
 using namespace gridmere;
@@ -59,8 +61,10 @@ TEST_F(MapTest, CurrentYieldAtPeriodBoundariesAndCaps) {
 TEST_F(MapTest, MoneyCollectionWithXpOncePerPeriod) {
     std::vector<std::string> texts;
     std::vector<std::string> sounds;
-    animateText = [&](const std::string& t, double, double) { texts.push_back(t); };
-    playSound = [&](const std::string& s) { sounds.push_back(s); };
+    testsupport::FakeFeedback feedback;
+    auto bound = testsupport::bindPort(feedback);
+    feedback.text = [&](const std::string& t, double, double) { texts.push_back(t); };
+    feedback.sound = [&](const std::string& s) { sounds.push_back(s); };
 
     MapTile& t = place(50, 50, "c1", gameStats.gameTime - 13);
     t.isVisible = true;
@@ -117,7 +121,9 @@ TEST_F(MapTest, NoCollectionOnAVisitWithAToolOrAWarning) {
 
 TEST_F(MapTest, XpBelowTenGivesNothingAndShowsNoZero) {
     std::vector<std::string> texts;
-    animateText = [&](const std::string& t, double, double) { texts.push_back(t); };
+    testsupport::FakeFeedback feedback;
+    auto bound = testsupport::bindPort(feedback);
+    feedback.text = [&](const std::string& t, double, double) { texts.push_back(t); };
     gameStats.hasDoneFullCollection = true;
     MapTile& t = place(50, 50, "c2", gameStats.gameTime - 3601);  // xp 9, special
     t.isVisible = true;
@@ -131,7 +137,9 @@ TEST_F(MapTest, XpBelowTenGivesNothingAndShowsNoZero) {
 
 TEST_F(MapTest, GoldIsPaidOnlyAfterMoreThanAFullPeriod) {
     std::vector<std::string> texts;
-    animateText = [&](const std::string& t, double, double) { texts.push_back(t); };
+    testsupport::FakeFeedback feedback;
+    auto bound = testsupport::bindPort(feedback);
+    feedback.text = [&](const std::string& t, double, double) { texts.push_back(t); };
     MapTile& t = place(50, 50, "i48", gameStats.gameTime - 600);  // period 600, 1 gold, xp 30
     t.isVisible = true;
     EXPECT_FALSE(t.onFrame().has_value());
@@ -159,8 +167,10 @@ TEST_F(MapTest, GoldIsPaidOnlyAfterMoreThanAFullPeriod) {
 
 TEST_F(MapTest, PlacingARunwayPieceFormsARunwayOnce) {
     std::vector<std::string> planes;
-    traffic.addAeroplane = [&](int x, int y, const std::string& o, double, const std::string& kind,
-                               std::optional<double>, std::optional<double>, std::optional<double> len) {
+    testsupport::FakeTraffic traffic;
+    auto bound = testsupport::bindPort(traffic);
+    traffic.aeroplane = [&](int x, int y, const std::string& o, double, const std::string& kind,
+                            std::optional<double>, std::optional<double>, std::optional<double> len) {
         planes.push_back(std::to_string(x) + "," + std::to_string(y) + " " + o + " " + kind + " " +
                          std::to_string(static_cast<int>(len.value_or(0))));
     };
@@ -187,14 +197,16 @@ TEST_F(MapTest, PlacingARunwayPieceFormsARunwayOnce) {
 
 TEST_F(MapTest, PlacingSpecialBuildingsStartsTheirVehicles) {
     std::vector<std::string> calls;
-    traffic.addHelicopter = [&](int, int, int pad, const std::string& kind, int) {
+    testsupport::FakeTraffic traffic;
+    auto bound = testsupport::bindPort(traffic);
+    traffic.helicopter = [&](int, int, int pad, const std::string& kind, int) {
         calls.push_back("heli " + std::to_string(pad) + " " + kind);
     };
-    traffic.enableBoats = [&](std::optional<int> x, std::optional<int>, bool boatsOnly) {
+    traffic.boats = [&](std::optional<int> x, std::optional<int>, bool boatsOnly) {
         calls.push_back(std::string("boats ") + (x ? "tile" : "map") + (boatsOnly ? " only" : ""));
     };
-    traffic.disableTrains = [&] { calls.push_back("trains off"); };
-    traffic.enableTrains = [&] { calls.push_back("trains on"); };
+    traffic.trainsOff = [&] { calls.push_back("trains off"); };
+    traffic.trainsOn = [&] { calls.push_back("trains on"); };
     for (const char* code : {"c42", "m71", "c25", "m5", "m2"}) {
         MapTile t;
         t.building = code;
@@ -208,13 +220,17 @@ TEST_F(MapTest, PlacingSpecialBuildingsStartsTheirVehicles) {
 TEST_F(MapTest, ErrorsInACollectionEndOnlyThatCall) {
     MapTile& t = place(50, 50, "c1", gameStats.gameTime - 3601);
     t.isVisible = true;
-    animateText = [](const std::string&, double, double) { throw std::runtime_error("no text layer"); };
+    testsupport::FakeFeedback feedback;
+    testsupport::FakeTraffic traffic;
+    auto boundFeedback = testsupport::bindPort(feedback);
+    auto boundTraffic = testsupport::bindPort(traffic);
+    feedback.text = [](const std::string&, double, double) { throw std::runtime_error("no text layer"); };
     EXPECT_EQ(t.onFrame()->money, 100);  // the floating text is optional
-    traffic.addDrone = [](int, int) { throw std::runtime_error("no drones"); };
+    traffic.drone = [](int, int) { throw std::runtime_error("no drones"); };
     MapTile d;
     d.building = "q12";
     EXPECT_FALSE(d.onFrame(true).has_value());
-    debugBuild = true;
+    _debug = true;
     EXPECT_THROW(d.onFrame(true), std::runtime_error);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "seams/onlineseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/admanager.hpp"
 #include "utils/connection.hpp"
@@ -43,15 +44,10 @@ struct OnlineTest : ::testing::Test {
               ("gm2-online-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         std::filesystem::create_directories(dir);
         engine::files::setDocumentsDirectory(dir);
-        gridmere::documents::resetForTests();
-        rt.reset();
-        gridmere::initConstants();
-        gridmere::language.reset();
-        gridmere::gameStats.resetForTests();
+        testsupport::resetGame();
         gridmere::gameStats.deviceClock = [] { return kNow; };
         gridmere::_deviceID = "city-1";
         gridmere::gameStats.deviceID = "city-1";
-        gridmere::resetOnlineSeams();
         gridmere::onlineSeams.showMessage = [this](const std::string& t, const std::string& x) {
             messages.emplace_back(t, x);
         };
@@ -67,11 +63,10 @@ struct OnlineTest : ::testing::Test {
         gridmere::_gameOnline = false;
         gridmere::dataServerAddress.clear();
         gridmere::websiteAddress.clear();
-        gridmere::resetOnlineSeams();
         gridmere::resetSignInWrappers();
         gridmere::adManager.reset();
         gridmere::onlineSettings = gridmere::OnlineSettings();
-        rt.reset();
+        testsupport::resetGame();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

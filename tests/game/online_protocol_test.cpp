@@ -186,7 +186,7 @@ TEST_F(OnlineTest, ValuesAreFormEncodedAndDecodeBackUnchanged) {
 TEST_F(OnlineTest, UploadFieldsComeInOrderWithRecordAndMapOnlyWhenTheCityQualifies) {
     gameStats.setMoney(std::int64_t{123456789012345});
     gameStats.setGold(42);
-    gameStats.gameStats = json{{"xp", 5}};
+    gameStats.lastSavedRecord = json{{"xp", 5}};
     const json grid = json::array({json::array({"t1", "t2"})});
     const std::vector<std::string> head = {"did", "fbid", "name", "res",     "com",   "xp",
                                            "lev", "hap",  "net",  "mon",     "gol",   "eco",

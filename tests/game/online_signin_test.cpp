@@ -192,7 +192,7 @@ struct TakeOverTest : SignInTest {
         ASSERT_TRUE(gridmere::documents::save("config", kOwnRecord));
         ASSERT_TRUE(gridmere::documents::save("data", kOwnGrid));
         gameStats.applySavedStats(kOwnRecord);
-        gameStats.gameStats = kOwnRecord;
+        gameStats.lastSavedRecord = kOwnRecord;
         gameStats.loaded = true;
         gameStats.gotData = true;
         gridmere::onlineSeams.playGameNow = [this](bool) { ++played; };
@@ -223,7 +223,7 @@ struct TakeOverTest : SignInTest {
         EXPECT_EQ(gridmere::documents::load("data").value_or(json()), kOwnGrid) << label;
         EXPECT_EQ(gridmere::_deviceID, "city-1") << label;
         EXPECT_EQ(gameStats.xp, 100) << label;
-        EXPECT_EQ(*gameStats.gameStats, kOwnRecord) << label;
+        EXPECT_EQ(*gameStats.lastSavedRecord, kOwnRecord) << label;
         EXPECT_TRUE(gameStats.loaded) << label;
         EXPECT_TRUE(gameStats.gotData) << label;
         EXPECT_FALSE(gameStats.takeOverRunning()) << label;

@@ -21,6 +21,7 @@
 #include "levelconfig_persist.hpp"
 #include "levelfunctions.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
@@ -41,14 +42,7 @@ struct PersistTest : ::testing::Test {
         std::filesystem::create_directories(dir);
         engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
         engine::files::setDocumentsDirectory(dir);
-        gridmere::documents::resetForTests();
-        rt.reset();
-        gridmere::maxTilesX = gridmere::maxTilesY = 200;
-        gridmere::initConstants();
-        gridmere::language.reset();
-        gridmere::resetMapSeams();
-        gridmere::resetTileDrawing();
-        gridmere::gameStats.resetForTests();
+        testsupport::resetGame();
         gridmere::gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
         gridmere::gameStats.init();
         gridmere::gameStats.gameTime = 1700000000;
@@ -62,10 +56,7 @@ struct PersistTest : ::testing::Test {
     }
     void TearDown() override {
         engine::console::setSink(previous);
-        gridmere::buildings.clear();
-        gridmere::resetMapSeams();
-        rt.reset();
-        gridmere::gameStats.resetForTests();
+        testsupport::resetGame();
         engine::files::resetDirectories();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

@@ -16,6 +16,7 @@
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 
 namespace tilestest {
@@ -107,12 +108,7 @@ inline const Legend& baseLegend() {
 struct TilesTest : ::testing::Test {
     void SetUp() override {
         using namespace gridmere;
-        maxTilesX = maxTilesY = 200;
-        initConstants();
-        resetMapSeams();
-        resetTileDrawing();
-        gameStats.resetForTests();
-        engine::runtime().reset();
+        testsupport::resetGame();
         ASSERT_TRUE(loadBuildingCatalogueText(catalogueJson).ok);
         for (int x = 0; x < gridSize; ++x)
             for (int y = 0; y < gridSize; ++y) buildings[x][y] = landTile(x, y);
@@ -120,10 +116,7 @@ struct TilesTest : ::testing::Test {
     }
     void TearDown() override {
         gridmere::clearBuildingCatalogue();
-        gridmere::resetMapSeams();
-        gridmere::resetTileDrawing();
-        gridmere::initTileStats();
-        engine::runtime().reset();
+        testsupport::resetGame();
     }
 
     static gridmere::MapTile landTile(int x, int y) {

@@ -205,13 +205,6 @@ TEST_F(TilesTest, AvenuesAreMarkedOnTheMapTilesAndClearedOnRerun) {
     EXPECT_TRUE(buildings[21][21].isAvenue);
     EXPECT_FALSE(buildings[23][20].isAvenue);  // a lone street along y
     EXPECT_FALSE(buildings[30][30].isAvenue);
-
-    // The networks may supply their own test; the pass asks it for every road tile.
-    int asked = 0;
-    isAvenueRoad = [&asked](int, int) { return ++asked, true; };
-    rebuildTransportation();
-    EXPECT_EQ(asked, 6);
-    EXPECT_TRUE(buildings[23][20].isAvenue);
 }
 
 TEST_F(TilesTest, NextToTransportLooksAtTheFootprintAndItsRing) {

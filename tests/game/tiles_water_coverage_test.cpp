@@ -2,6 +2,8 @@
 #include <cmath>
 #include <optional>
 
+#include "config.hpp"
+#include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
 
 using namespace gridmere;
@@ -67,11 +69,13 @@ TEST_F(TilesTest, CoveredWaterIsShipWaterOnlyAsABerth) {
 
 TEST_F(TilesTest, WaterPassHandsTheGridToTheBoatsEvenWhenTheyFail) {
     int handed = 0;
-    updateBoats = [&handed] { ++handed; };
+    testsupport::FakeTraffic traffic;
+    auto bound = testsupport::bindPort(traffic);
+    traffic.boatsGrid = [&handed] { ++handed; };
     rebuildWater();
     EXPECT_EQ(handed, 1);
-    debugBuild = true;  // the hand-over is protected in every build
-    updateBoats = [] { throw std::runtime_error("no boats"); };
+    _debug = true;  // the hand-over is protected in every build
+    traffic.boatsGrid = [] { throw std::runtime_error("no boats"); };
     EXPECT_NO_THROW(rebuildWater());
 }
 

@@ -1,5 +1,9 @@
 // Shared texts, floating texts, fireworks, the message and yes/no boxes, the help and rating dialogs.
 #include "engine/device.hpp"
+#include "engine/reviewprompt.hpp"
+#include "ports/compositionroot.hpp"
+#include "seams/mapseams.hpp"
+#include "support/game/portdoubles.hpp"
 #include "ui_fixture.hpp"
 
 using namespace gridmere;
@@ -47,7 +51,9 @@ TEST_F(BoxTest, FloatingTextSizeAndLife) {
     EXPECT_DOUBLE_EQ(floatingTextSize(0.5), 22);
     EXPECT_DOUBLE_EQ(floatingTextSize(2), 12);
     auto layer = engine::display::newGroup(&rt.stage());
-    messageLayer = [&] { return layer.get(); };
+    testsupport::FakeCityView view;
+    auto bound = testsupport::bindPort(view);
+    view.layer = layer.get();
     animateText(0, 0, "+$5");
     ASSERT_EQ(layer->numChildren(), 1u);
     EXPECT_DOUBLE_EQ(layer->child(0)->x(), 0);  // from the layer's origin
@@ -170,8 +176,8 @@ TEST_F(BoxTest, HelpDialogLinksAndMail) {
 }
 
 TEST_F(BoxTest, RatingStarsAndClosing) {
-    std::vector<std::string> prompts;
-    showReviewPrompt = [&](const std::string& id) { prompts.push_back(id); };
+    const int promptsBefore = engine::reviewprompt::timesShown();
+    auto prompts = [promptsBefore] { return engine::reviewprompt::timesShown() - promptsBefore; };
     auto box = rateAppBox();
     advance(300);
     auto yes = std::static_pointer_cast<UiButton>(findButton(box, "YES"));
@@ -182,7 +188,7 @@ TEST_F(BoxTest, RatingStarsAndClosing) {
     EXPECT_TRUE(yes->isActive);
     advance(300);
     tapOn(*yes);
-    EXPECT_TRUE(prompts.empty());  // 1 to 4 stars send nothing
+    EXPECT_EQ(prompts(), 0);  // 1 to 4 stars send nothing
     EXPECT_EQ(gameStats.appRated, 1);
 
     gameStats.appRated = 0;
@@ -191,7 +197,9 @@ TEST_F(BoxTest, RatingStarsAndClosing) {
     tapOn(*findNamed(five, "star5"));
     advance(300);
     tapOn(*findButton(five, "YES"));
-    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts(), 1);
+    if (engine::reviewprompt::isShowing())
+        engine::reviewprompt::choose(engine::reviewprompt::Outcome::NotNow);
     EXPECT_EQ(gameStats.appRated, 1);
 }
 
@@ -221,4 +229,19 @@ TEST_F(BoxTest, RatingCloseIconKeepsTheValueAndFeedbackMail) {
     advance(300);
     EXPECT_TRUE(no->isRemoved());
     EXPECT_EQ(urls.size(), 1u);
+}
+
+TEST_F(BoxTest, FloatingTextsTakeTheZoomOfTheMapGroup) {
+    // The one zoom is the map group's scale, with or without the city view bound.
+    masterDisplayGroup = engine::display::newGroup(&rt.stage());
+    masterDisplayGroup->setScale(0.5, 0.5);
+    EXPECT_DOUBLE_EQ(cityView().zoom(), 0.5);
+    animateText(0, 0, "+$5");
+    const auto* group =
+        static_cast<const engine::Group*>(rt.stage().child(rt.stage().numChildren() - 1).get());
+    ASSERT_GT(group->numChildren(), 0u);
+    const auto* text = dynamic_cast<const engine::Text*>(group->child(group->numChildren() - 1).get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->fontSize(), floatingTextSize(0.5));
+    masterDisplayGroup.reset();
 }

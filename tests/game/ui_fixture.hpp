@@ -16,6 +16,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_ui.hpp"
+#include "support/game/resetgame.hpp"
 #include "utils/sfx.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
@@ -34,16 +35,12 @@ struct UiTest : ::testing::Test {
               ("gm2-ui-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         std::filesystem::create_directories(dir);
         engine::files::setDocumentsDirectory(dir);
-        rt.reset();
-        gridmere::initConstants();
-        gridmere::language.reset();
-        gridmere::gameStats.resetForTests();
+        testsupport::resetGame();
         gridmere::resetUiImage();
-        gridmere::resetLevelFunctionsUi();
         gridmere::sfx.setAudio(nullptr);
     }
     void TearDown() override {
-        rt.reset();
+        testsupport::resetGame();
         gridmere::sfx.setAudio(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

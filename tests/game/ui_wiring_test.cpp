@@ -1,15 +1,13 @@
-// The map model's sound and floating-text slots reach the sound module and the message layer.
+// The composition root: start-up binds the UI kit's feedback (sounds, floating texts), a binding
+// hands its port back to the stand-in when it goes, and one reset clears every owner.
 #include <gtest/gtest.h>
 
-#include "constants.hpp"
+#include "app/startup.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "seams/mapseams.hpp"
+#include "ports/compositionroot.hpp"
+#include "support/game/portdoubles.hpp"
+#include "support/game/resetgame.hpp"
 #include "utils/sfx.hpp"
-
-namespace gridmere {
-void connectMapSeamsToUi();
-}
 
 using namespace gridmere;
 
@@ -20,22 +18,53 @@ struct CountingAudio : SilentAudio {
 };
 }  // namespace
 
-TEST(UiWiring, MapSlotsReachSoundAndFloatingTexts) {
-    engine::runtime().reset();
-    initConstants();
-    gameStats.resetForTests();
-    resetMapSeams();
+TEST(Ports, StartUpBindsTheUiFeedbackToTheMapModel) {
+    testsupport::resetGame();
     auto audio = std::make_unique<CountingAudio>();
     auto* a = audio.get();
     sfx.setAudio(std::move(audio));
     sfx.init();
-    connectMapSeamsToUi();
-    playSound("collect");
+    feedback().playSound("collect");
+    EXPECT_EQ(a->plays, 0);  // the stand-in is silent
+    composeGame();
+    feedback().playSound("collect");
     EXPECT_EQ(a->plays, 1);
     const auto before = engine::runtime().stage().numChildren();
-    animateText("+$10", 5, 5);
+    feedback().floatText("+$10", 5, 5);
     EXPECT_EQ(engine::runtime().stage().numChildren(), before + 1);
-    resetMapSeams();
+    testsupport::resetGame();
+    feedback().playSound("collect");
+    EXPECT_EQ(a->plays, 1);
     sfx.setAudio(nullptr);
-    engine::runtime().reset();
+}
+
+TEST(Ports, ABindingGivesThePortBackWhenItsOwnerGoes) {
+    testsupport::resetGame();
+    auto& slot = compositionRoot().feedback;
+    testsupport::FakeFeedback first, second;
+    int firstSounds = 0, secondSounds = 0;
+    first.sound = [&](const std::string&) { ++firstSounds; };
+    second.sound = [&](const std::string&) { ++secondSounds; };
+    {
+        PortBinding a = slot.bind(first);
+        feedback().playSound("x");
+        {
+            PortBinding b = slot.bind(second);
+            feedback().playSound("x");
+        }
+        EXPECT_FALSE(slot.hasOwner());  // the later owner went: back to the stand-in
+        PortBinding c = slot.bind(first);
+        PortBinding moved = std::move(c);
+        c.release();  // a moved-from binding does nothing
+        EXPECT_TRUE(slot.hasOwner());
+    }
+    EXPECT_FALSE(slot.hasOwner());
+    EXPECT_EQ(firstSounds, 1);
+    EXPECT_EQ(secondSounds, 1);
+    PortBinding kept = slot.bind(second);
+    resetPorts();
+    EXPECT_FALSE(slot.hasOwner());
+    PortBinding later = slot.bind(first);
+    kept.release();  // from before the reset: leaves the new owner alone
+    EXPECT_TRUE(slot.hasOwner());
 }

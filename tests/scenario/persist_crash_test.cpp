@@ -23,6 +23,7 @@
 #include "levelconfig_persist.hpp"
 #include "mapgen.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
@@ -33,14 +34,8 @@ namespace fs = std::filesystem;
 
 TEST(PersistCrash, SaveKilledAtARandomPointLeavesTheOldOrTheNewCity) {
     const fs::path dir = testsupport::useFreshDocuments("persist-crash");
-    documents::resetForTests();
-    engine::runtime().reset();
-    maxTilesX = maxTilesY = 200;
-    initConstants();
-    resetMapSeams();
-    gameStats.resetForTests();
+    testsupport::resetGame();
     gameStats.init();
-    initTileStats();
     _gameOnline = false;
     ASSERT_TRUE(loadBuildingCatalogue("data/buildings.json").ok);
     auto previous = engine::console::setSink([](std::string_view) {});
@@ -98,8 +93,7 @@ TEST(PersistCrash, SaveKilledAtARandomPointLeavesTheOldOrTheNewCity) {
     }
     RecordProperty("killedMidSave", killedMidSave);
     engine::console::setSink(previous);
-    buildings.clear();
-    gameStats.resetForTests();
+    testsupport::resetGame();
     engine::files::resetDirectories();
     fs::remove_all(dir);
 }

@@ -20,6 +20,7 @@
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
 #include "seams/onlineseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
@@ -42,25 +43,14 @@ class PersistDamaged : public ::testing::Test {
     }
     void TearDown() override {
         quit();
-        resetOnlineSeams();
+        testsupport::resetGame();
         engine::console::setSink(previous);
         engine::files::resetDirectories();
         fs::remove_all(docs);
     }
     // Everything of a run goes; the documents stay.
     void quit() {
-        resetStartup();
-        sceneManager.reset();
-        runtime().reset();
-        gameStats.resetForTests();
-        language.reset();
-        resetBuildGlobals();
-        initConstants();
-        resetMapSeams();
-        initTileStats();
-        buildings.clear();
-        documents::resetForTests();
-        resetOnlineSeams();
+        testsupport::resetGame();
         onlineSeams.showMessage = [this](const std::string&, const std::string& text) {
             told.push_back(text);
         };

@@ -18,6 +18,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
@@ -45,17 +46,7 @@ class PersistGame : public ::testing::Test {
     }
     // Everything of a run goes; the documents stay.
     void quit() {
-        resetStartup();
-        sceneManager.reset();
-        runtime().reset();
-        gameStats.resetForTests();
-        language.reset();
-        resetBuildGlobals();
-        initConstants();
-        resetMapSeams();
-        initTileStats();
-        buildings.clear();
-        documents::resetForTests();
+        testsupport::resetGame();
         lines.clear();
     }
     // A debug start (short waits), offline, played until the city is live.

@@ -20,6 +20,7 @@
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
 #include "seams/onlineseams.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
 #include "tilestats.hpp"
@@ -47,14 +48,7 @@ class PersistOnline : public ::testing::Test {
 
     void SetUp() override {
         dir = testsupport::useFreshDocuments("persist-online");
-        documents::resetForTests();
-        rt.reset();
-        maxTilesX = maxTilesY = 200;
-        initConstants();
-        language.reset();
-        resetMapSeams();
-        resetOnlineSeams();
-        gameStats.resetForTests();
+        testsupport::resetGame();
         gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
         gameStats.init();
         initTileStats();
@@ -73,9 +67,7 @@ class PersistOnline : public ::testing::Test {
         _gameOnline = false;
         dataServerAddress.clear();
         onlineSettings = OnlineSettings();
-        buildings.clear();
-        rt.reset();
-        gameStats.resetForTests();
+        testsupport::resetGame();
         engine::files::resetDirectories();
         fs::remove_all(dir);
     }
@@ -262,4 +254,30 @@ TEST_F(PersistOnline, NewViewsAndLikesShowOnTheBadgeOnce) {
     ASSERT_TRUE(pumpUntil([] { return engine::http::client().pendingCount() == 0; }));
     rt.advance(100);
     EXPECT_EQ(badge, std::vector<int>{3});
+}
+
+TEST_F(PersistOnline, ASecondViewsAndLikesCallStartsNoSecondPoll) {
+    startServer(R"([{"views": 1, "likes": 1}])");
+    gameStats.getMyStats();
+    gameStats.getMyStats();
+    ASSERT_TRUE(pumpUntil([] { return engine::http::client().pendingCount() == 0; }));
+    rt.advance(100);
+    EXPECT_EQ(requestsTo("getmyrank.php"), 1u);
+    rt.advance(60000);
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo("getmyrank.php") >= 2; }));
+    ASSERT_TRUE(pumpUntil([] { return engine::http::client().pendingCount() == 0; }));
+    rt.advance(100);
+    EXPECT_EQ(requestsTo("getmyrank.php"), 2u);
+}
+
+TEST_F(PersistOnline, ReadingTheRecordAfterAGameResetSetsUpTheDerivedGridAgain) {
+    gameStats.getData();
+    ASSERT_TRUE(pumpUntil([] { return gameStats.gotData; }));
+    validRunways.push_back(RunwayEntry{});
+    tileStats[5][5].isLocked = false;
+    gameStats.resetForTests();
+    gameStats.init();
+    gameStats.getData();
+    ASSERT_TRUE(pumpUntil([] { return gameStats.gotData; }));
+    EXPECT_TRUE(validRunways.empty());
 }

@@ -12,6 +12,7 @@
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/connection.hpp"
@@ -41,15 +42,7 @@ class StartupErrorLog : public ::testing::Test {
         engine::files::resetDirectories();
         fs::remove_all(docs);
     }
-    void reset() {
-        resetStartup();
-        sceneManager.reset();
-        engine::runtime().reset();
-        gameStats.resetForTests();
-        language.reset();
-        resetBuildGlobals();
-        initConstants();
-    }
+    void reset() { testsupport::resetGame(); }
     std::size_t errorLogRequests() const {
         std::size_t n = 0;
         for (const auto& r : server.requests()) n += r.path == "/gridmere2/php/logerror.php";

@@ -14,6 +14,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
@@ -37,15 +38,7 @@ class StartupSequence : public ::testing::Test {
         engine::files::resetDirectories();
         fs::remove_all(docs);
     }
-    void resetAll() {
-        resetStartup();
-        sceneManager.reset();
-        runtime().reset();
-        gameStats.resetForTests();
-        language.reset();
-        resetBuildGlobals();
-        initConstants();
-    }
+    void resetAll() { testsupport::resetGame(); }
     void launch(bool debug = false, std::string device = "test-device") {
         StartupSettings s;
         s.debug = debug;

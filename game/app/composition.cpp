@@ -1,0 +1,14 @@
+// The composition root as the game builds it at start-up.
+#include "app/startup.hpp"
+#include "levelfunctions_ui.hpp"
+#include "ports/compositionroot.hpp"
+
+namespace gridmere {
+
+void composeGame() {
+    static UiFeedback uiFeedback;
+    static PortBinding feedbackBinding;
+    feedbackBinding = compositionRoot().feedback.bind(uiFeedback);
+}
+
+}  // namespace gridmere

@@ -1,0 +1,36 @@
+#include "ports/compositionroot.hpp"
+
+namespace gridmere {
+
+PortBinding& PortBinding::operator=(PortBinding&& other) noexcept {
+    if (this != &other) {
+        release();
+        unbind_ = std::exchange(other.unbind_, nullptr);
+        slot_ = std::exchange(other.slot_, nullptr);
+        owner_ = std::exchange(other.owner_, nullptr);
+        generation_ = other.generation_;
+    }
+    return *this;
+}
+
+void PortBinding::release() {
+    if (unbind_) unbind_(slot_, owner_, generation_);
+    unbind_ = nullptr;
+}
+
+CompositionRoot& compositionRoot() {
+    static CompositionRoot root;
+    return root;
+}
+
+void resetPorts() {
+    CompositionRoot& r = compositionRoot();
+    r.cityView.reset();
+    r.tileDrawing.reset();
+    r.networkTools.reset();
+    r.traffic.reset();
+    r.feedback.reset();
+    r.particles.reset();
+}
+
+}  // namespace gridmere

@@ -1,0 +1,104 @@
+#pragma once
+// The composition root: every port of the game in one place. Start-up builds it (binding the
+// owners that exist), tests put it back with one call (resetPorts). An owner binds itself with a
+// PortBinding; when the binding goes, the port is back on its stand-in, so an owner that ends
+// leaves nothing dangling.
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "ports/ports.hpp"
+
+namespace gridmere {
+
+// Puts a port back on its stand-in when it goes (unless the root was reset in between or another
+// owner has bound the port since). Move-only.
+class PortBinding {
+  public:
+    PortBinding() = default;
+    PortBinding(const PortBinding&) = delete;
+    PortBinding& operator=(const PortBinding&) = delete;
+    PortBinding(PortBinding&& other) noexcept { *this = std::move(other); }
+    PortBinding& operator=(PortBinding&& other) noexcept;
+    ~PortBinding() { release(); }
+    // Unbinds now.
+    void release();
+
+  private:
+    template <class Port>
+    friend class PortSlot;
+    void (*unbind_)(void* slot, const void* owner, std::uint64_t generation) = nullptr;
+    void* slot_ = nullptr;
+    const void* owner_ = nullptr;
+    std::uint64_t generation_ = 0;
+};
+
+// One port: its stand-in, and the owner bound in its place.
+template <class Port>
+class PortSlot {
+  public:
+    template <class StandIn>
+    static PortSlot make() {
+        return PortSlot(std::make_unique<StandIn>());
+    }
+    Port& get() const { return bound_ ? *bound_ : *standIn_; }
+    bool hasOwner() const { return bound_ != nullptr; }
+    [[nodiscard]] PortBinding bind(Port& owner) {
+        bound_ = &owner;
+        PortBinding b;
+        b.unbind_ = [](void* slot, const void* o, std::uint64_t generation) {
+            auto* s = static_cast<PortSlot*>(slot);
+            if (s->generation_ == generation && s->bound_ == o) s->bound_ = nullptr;
+        };
+        b.slot_ = this;
+        b.owner_ = &owner;
+        b.generation_ = generation_;
+        return b;
+    }
+    // Back to the stand-in; older bindings no longer act.
+    void reset() {
+        bound_ = nullptr;
+        ++generation_;
+    }
+
+  private:
+    explicit PortSlot(std::unique_ptr<Port> standIn) : standIn_(std::move(standIn)) {}
+    std::unique_ptr<Port> standIn_;
+    Port* bound_ = nullptr;
+    std::uint64_t generation_ = 0;
+};
+
+struct CompositionRoot {
+    PortSlot<CityView> cityView = PortSlot<CityView>::make<CityViewStandIn>();
+    PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingStandIn>();
+    PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsStandIn>();
+    PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
+    PortSlot<Feedback> feedback = PortSlot<Feedback>::make<FeedbackStandIn>();
+    PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<ParticleEffectsStandIn>();
+};
+
+CompositionRoot& compositionRoot();
+// Every port back on its stand-in (tests).
+void resetPorts();
+
+// The ports as the game calls them.
+inline CityView& cityView() {
+    return compositionRoot().cityView.get();
+}
+inline TileDrawing& tileDrawing() {
+    return compositionRoot().tileDrawing.get();
+}
+inline NetworkTools& networkTools() {
+    return compositionRoot().networkTools.get();
+}
+inline Traffic& traffic() {
+    return compositionRoot().traffic.get();
+}
+inline Feedback& feedback() {
+    return compositionRoot().feedback.get();
+}
+inline ParticleEffects& particleEffects() {
+    return compositionRoot().particles.get();
+}
+
+}  // namespace gridmere

@@ -1,0 +1,197 @@
+#pragma once
+// Ports: what the map model and the state ask of modules that are not built yet (the city scene
+// and its view, tile drawing, the network tools, traffic, particle effects) or that sit above them
+// (feedback: sounds and floating texts). Each port is a small interface with one stand-in class
+// holding the behaviour the game has until the owner lands. The ports sit in the composition root
+// (ports/compositionroot.hpp); an owner binds itself there with a handle.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+
+namespace gridmere {
+
+struct MapTile;
+
+// ------------------------------------------------------------------ the city view
+// The camera's zoom, the message layer of floating texts, the edit cache of the current tool
+// action, the touch state of the map and the culling pass. Owner: the city scene.
+class CityView {
+  public:
+    virtual ~CityView() = default;
+    // The zoom of the map group.
+    virtual double zoom() const = 0;
+    // The layer of floating texts in map coordinates; nullptr: the stage.
+    virtual engine::Group* messageLayer() = 0;
+    // Records tile (x, y) in the edit cache of the current tool action before it changes.
+    virtual void addMoveToCache(int x, int y, bool added) = 0;
+    // Ends any map gesture (a tap on a pop-up must not start one).
+    virtual void resetTouch() = 0;
+    // The renderer's forced culling pass.
+    virtual void preRender() = 0;
+};
+// The zoom is the map group's xScale (1 while there is none); no layer, cache or gesture.
+class CityViewStandIn final : public CityView {
+  public:
+    double zoom() const override;
+    engine::Group* messageLayer() override { return nullptr; }
+    void addMoveToCache(int, int, bool) override {}
+    void resetTouch() override {}
+    void preRender() override {}
+};
+
+// ------------------------------------------------------------------ tile drawing
+// The drawing operations of a map tile. Owner: the tile drawing module.
+class TileDrawing {
+  public:
+    virtual ~TileDrawing() = default;
+    // Drops the building's display objects (at once, or after the delay) and ends a running flight.
+    virtual void removeGraphic(MapTile& tile, std::optional<double> delayMs) = 0;
+    virtual void removeBackground(MapTile& tile) = 0;
+    virtual engine::DisplayPtr drawGraphic(MapTile& tile, bool keepVisible) = 0;
+    virtual engine::DisplayPtr drawBackground(MapTile& tile) = 0;
+    virtual void unlock(MapTile& tile, bool shadeOnly) = 0;
+    virtual void updateGraphic(MapTile& tile, bool keepVisible) = 0;
+    virtual void showHide(MapTile& tile, bool visible, bool noEmitter) = 0;
+    virtual void showEyeTool(MapTile& tile, bool on, const std::string& filter, bool clearFirst) = 0;
+    virtual void setColour(MapTile& tile) = 0;
+    virtual void addBubble(MapTile& tile, const std::string& imageName, bool alreadyShown) = 0;
+    virtual void startFire(MapTile& tile) = 0;
+    virtual void animate(MapTile& tile, const std::string& kind) = 0;
+    virtual void drawSubway(MapTile& tile) = 0;
+};
+// Draws nothing. removeGraphic drops the tile's pictures; drawBackground still derives the ground's
+// slope on a map tile, as a redraw would.
+class TileDrawingStandIn final : public TileDrawing {
+  public:
+    void removeGraphic(MapTile& tile, std::optional<double> delayMs) override;
+    void removeBackground(MapTile&) override {}
+    engine::DisplayPtr drawGraphic(MapTile&, bool) override { return nullptr; }
+    engine::DisplayPtr drawBackground(MapTile& tile) override;
+    void unlock(MapTile&, bool) override {}
+    void updateGraphic(MapTile&, bool) override {}
+    void showHide(MapTile&, bool, bool) override {}
+    void showEyeTool(MapTile&, bool, const std::string&, bool) override {}
+    void setColour(MapTile&) override {}
+    void addBubble(MapTile&, const std::string&, bool) override {}
+    void startFire(MapTile&) override {}
+    void animate(MapTile&, const std::string&) override {}
+    void drawSubway(MapTile&) override {}
+};
+
+// ------------------------------------------------------------------ network tools
+// The tile operations of the road, path, railway, tunnel and overpass tools. Owner: the networks
+// module's tools.
+class NetworkTools {
+  public:
+    virtual ~NetworkTools() = default;
+    // Each answers whether the tile now carries that network.
+    virtual bool addRoad(MapTile& tile, bool fromLine, const std::string& axis) = 0;
+    virtual bool addPath(MapTile& tile, bool fromLine, const std::string& axis) = 0;
+    virtual bool addRailway(MapTile& tile, bool fromLine, const std::string& axis) = 0;
+    virtual void upgradeRoad(MapTile& tile, int style) = 0;
+    virtual void upgradePath(MapTile& tile, int style) = 0;
+    virtual void addTunnel(MapTile& tile) = 0;
+    virtual void addOverpass(MapTile& tile) = 0;
+};
+// Leaves the tile as it is; the answer is whether it carries that network.
+class NetworkToolsStandIn final : public NetworkTools {
+  public:
+    bool addRoad(MapTile& tile, bool, const std::string&) override;
+    bool addPath(MapTile& tile, bool, const std::string&) override;
+    bool addRailway(MapTile& tile, bool, const std::string&) override;
+    void upgradeRoad(MapTile&, int) override {}
+    void upgradePath(MapTile&, int) override {}
+    void addTunnel(MapTile&) override {}
+    void addOverpass(MapTile&) override {}
+};
+
+// ------------------------------------------------------------------ traffic
+// The vehicles: the starts of special buildings, the trains, the boats' grid and the vehicle
+// modules of a look. Owner: the traffic engines.
+class Traffic {
+  public:
+    virtual ~Traffic() = default;
+    virtual void enableBoats(std::optional<int> x, std::optional<int> y, bool boatsOnly) = 0;
+    virtual void addHelicopter(int x, int y, int pad, const std::string& kind, int mirror) = 0;
+    virtual void addDrone(int x, int y) = 0;
+    virtual void addAeroplane(int x, int y, const std::string& orientation, double delay,
+                              const std::string& kind, std::optional<double> offsetX,
+                              std::optional<double> offsetY, std::optional<double> length) = 0;
+    virtual void addAircraft(int x, int y, double delay, const std::string& code) = 0;
+    virtual void disableTrains() = 0;
+    virtual void enableTrains() = 0;
+    // Loads the ship and air vehicle modules for the look ("day" or "night").
+    virtual void loadVehicleModules(const std::string& look) = 0;
+    // Hands the derived grid to the boat engines again after a water pass.
+    virtual void updateBoats() = 0;
+};
+// One console line ("traffic: <what>") for each vehicle start; the module loads and the boats'
+// grid do nothing.
+class TrafficStandIn final : public Traffic {
+  public:
+    void enableBoats(std::optional<int>, std::optional<int>, bool) override;
+    void addHelicopter(int, int, int, const std::string&, int) override;
+    void addDrone(int, int) override;
+    void addAeroplane(int, int, const std::string&, double, const std::string&, std::optional<double>,
+                      std::optional<double>, std::optional<double>) override;
+    void addAircraft(int, int, double, const std::string&) override;
+    void disableTrains() override;
+    void enableTrains() override;
+    void loadVehicleModules(const std::string&) override {}
+    void updateBoats() override {}
+};
+
+// ------------------------------------------------------------------ feedback
+// Sounds and floating texts of the map model. Owner: the UI kit (UiFeedback, levelfunctions_ui),
+// bound by start-up.
+class Feedback {
+  public:
+    virtual ~Feedback() = default;
+    // Plays a sound effect by name.
+    virtual void playSound(const std::string& name) = 0;
+    // Floats a text over the map at a grid position.
+    virtual void floatText(const std::string& text, double gx, double gy) = 0;
+};
+// Silent: what runs without the UI kit (the map model on its own).
+class FeedbackStandIn final : public Feedback {
+  public:
+    void playSound(const std::string&) override {}
+    void floatText(const std::string&, double, double) override {}
+};
+
+// ------------------------------------------------------------------ particle effects
+// A particle emitter as the map model uses it: a display object in a group, its particle sizes,
+// and start / stop.
+struct ParticleEmitter {
+    virtual ~ParticleEmitter() = default;
+    engine::DisplayPtr display;    // the emitter's object in its parent group
+    double startParticleSize = 0;  // current particle sizes
+    double finishParticleSize = 0;
+    double startSize = 0;  // designed sizes, kept by scaleEmitterToZoom
+    double endSize = 0;
+    bool running = false;
+    virtual void start() { running = true; }
+    virtual void stop() { running = false; }
+};
+using EmitterPtr = std::shared_ptr<ParticleEmitter>;
+
+// Owner: the city scene, on the engine's particles.
+class ParticleEffects {
+  public:
+    virtual ~ParticleEffects() = default;
+    // Makes an emitter from an effect file ("effects/rocketsmoke.json") inside a group.
+    virtual EmitterPtr newEmitter(const std::string& effectFile, engine::Group* parent) = 0;
+    // Stops and removes an emitter after a delay.
+    virtual void killEmitter(const EmitterPtr& emitter, double delayMs) = 0;
+};
+// An emitter is an empty group in its parent; killEmitter stops it and removes the group (after
+// the delay).
+class ParticleEffectsStandIn final : public ParticleEffects {
+  public:
+    EmitterPtr newEmitter(const std::string& effectFile, engine::Group* parent) override;
+    void killEmitter(const EmitterPtr& emitter, double delayMs) override;
+};
+
+}  // namespace gridmere

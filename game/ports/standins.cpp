@@ -1,0 +1,84 @@
+// The stand-ins of the ports: the behaviour the game has until each owner lands.
+#include "building.hpp"
+#include "constants.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "ports/ports.hpp"
+#include "seams/mapseams.hpp"
+
+namespace gridmere {
+
+double CityViewStandIn::zoom() const {
+    return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
+}
+
+void TileDrawingStandIn::removeGraphic(MapTile& tile, std::optional<double> delayMs) {
+    dropTilePictures(tile, delayMs);
+}
+
+engine::DisplayPtr TileDrawingStandIn::drawBackground(MapTile& t) {
+    if (t.gridX >= 1 && t.gridX <= maxTilesX && t.gridY >= 1 && t.gridY <= maxTilesY) t.setTileDimensions();
+    return nullptr;
+}
+
+bool NetworkToolsStandIn::addRoad(MapTile& tile, bool, const std::string&) {
+    return tile.isRoad;
+}
+bool NetworkToolsStandIn::addPath(MapTile& tile, bool, const std::string&) {
+    return tile.isPath;
+}
+bool NetworkToolsStandIn::addRailway(MapTile& tile, bool, const std::string&) {
+    return tile.isRailway;
+}
+
+namespace {
+void say(const char* what) {
+    engine::console::print(std::string("traffic: ") + what);
+}
+}  // namespace
+
+void TrafficStandIn::enableBoats(std::optional<int>, std::optional<int>, bool) {
+    say("enableBoats");
+}
+void TrafficStandIn::addHelicopter(int, int, int, const std::string&, int) {
+    say("addHelicopter");
+}
+void TrafficStandIn::addDrone(int, int) {
+    say("addDrone");
+}
+void TrafficStandIn::addAeroplane(int, int, const std::string&, double, const std::string&,
+                                  std::optional<double>, std::optional<double>, std::optional<double>) {
+    say("addAeroplane");
+}
+void TrafficStandIn::addAircraft(int, int, double, const std::string&) {
+    say("addAircraft");
+}
+void TrafficStandIn::disableTrains() {
+    say("disableTrains");
+}
+void TrafficStandIn::enableTrains() {
+    say("enableTrains");
+}
+
+EmitterPtr ParticleEffectsStandIn::newEmitter(const std::string&, engine::Group* parent) {
+    auto e = std::make_shared<ParticleEmitter>();
+    auto g = std::make_shared<engine::Group>();
+    if (parent) parent->insert(g);
+    e->display = g;
+    return e;
+}
+
+void ParticleEffectsStandIn::killEmitter(const EmitterPtr& e, double delayMs) {
+    if (!e) return;
+    EmitterPtr keep = e;
+    auto drop = [keep] {
+        keep->stop();
+        if (keep->display) keep->display->removeSelf();
+    };
+    if (delayMs > 0)
+        engine::runtime().timers().performWithDelay(delayMs, [drop](const engine::TimerEvent&) { drop(); });
+    else
+        drop();
+}
+
+}  // namespace gridmere

@@ -1,0 +1,213 @@
+#include "wholeamount.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace gridmere {
+
+// ---------------------------------------------------------------------- decimal digit lists
+
+namespace {
+
+using Digits = WholeAmount::Digits;
+
+Digits digitsOf(std::uint64_t value) {
+    Digits d;
+    do {
+        d.push_back(static_cast<std::uint8_t>(value % 10));
+        value /= 10;
+    } while (value > 0);
+    std::reverse(d.begin(), d.end());
+    return d;
+}
+
+// Rounds down and writes every digit of a non-negative amount. Doubles above 2^64 are written
+// exactly from their binary value, digit by digit.
+Digits digitsOfFloor(double amount) {
+    if (!(amount >= 1)) return Digits{0};  // also NaN: nothing to hold
+    double whole = std::floor(amount);
+    if (whole < 18446744073709551616.0) return digitsOf(static_cast<std::uint64_t>(whole));
+    Digits reversed;
+    while (whole >= 1) {
+        double q = std::floor(whole / 10);
+        double r = whole - q * 10;
+        reversed.push_back(static_cast<std::uint8_t>(std::clamp(r, 0.0, 9.0)));
+        whole = q;
+    }
+    return Digits(reversed.rbegin(), reversed.rend());
+}
+
+std::int64_t valueOf(const Digits& d) {
+    constexpr std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t v = 0;
+    for (auto digit : d) {
+        if (v > (limit - digit) / 10) return std::numeric_limits<std::int64_t>::max();
+        v = v * 10 + digit;
+    }
+    return static_cast<std::int64_t>(v);
+}
+
+std::string textOf(const Digits& d) {
+    if (d.empty()) return "0";
+    std::string s;
+    for (auto digit : d) s.push_back(static_cast<char>('0' + digit));
+    return s;
+}
+
+int compare(const Digits& a, const Digits& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+void trim(Digits& d) {
+    std::size_t lead = 0;
+    while (lead + 1 < d.size() && d[lead] == 0) ++lead;
+    d.erase(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(lead));
+    if (d.empty()) d.push_back(0);
+}
+
+Digits add(const Digits& a, const Digits& b) {
+    Digits r;
+    int carry = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+        int s = carry;
+        if (i < a.size()) s += a[a.size() - 1 - i];
+        if (i < b.size()) s += b[b.size() - 1 - i];
+        r.push_back(static_cast<std::uint8_t>(s % 10));
+        carry = s / 10;
+    }
+    std::reverse(r.begin(), r.end());
+    trim(r);
+    return r;
+}
+
+// a - b, or 0 when b is larger.
+Digits subtract(const Digits& a, const Digits& b) {
+    if (compare(a, b) <= 0) return Digits{0};
+    Digits r;
+    int borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int s = a[a.size() - 1 - i] - borrow - (i < b.size() ? b[b.size() - 1 - i] : 0);
+        borrow = s < 0 ? 1 : 0;
+        r.push_back(static_cast<std::uint8_t>(s + borrow * 10));
+    }
+    std::reverse(r.begin(), r.end());
+    trim(r);
+    return r;
+}
+
+Digits magnitude(std::int64_t v) {
+    std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    return digitsOf(m);
+}
+
+void applyChange(Digits& held, bool negative, const Digits& amount) {
+    Digits current = held.empty() ? Digits{0} : held;
+    held = negative ? subtract(current, amount) : add(current, amount);
+}
+
+void applyChange(Digits& held, std::int64_t change);
+
+void applyChange(Digits& held, double change) {
+    if (std::isnan(change)) return;
+    double whole = std::floor(change);
+    if (whole > -9.0e15 && whole < 9.0e15) {  // exact as a 64-bit whole number
+        applyChange(held, static_cast<std::int64_t>(whole));
+        return;
+    }
+    if (whole < 0) {
+        applyChange(held, true, digitsOfFloor(-whole));
+    } else {
+        applyChange(held, false, digitsOfFloor(whole));
+    }
+}
+
+// The income sweep adds small amounts many times a frame: whole-number changes are applied to the
+// digits in place, with no list built for the change or the result.
+void addInPlace(Digits& held, std::uint64_t m) {
+    if (held.empty()) held.push_back(0);
+    std::size_t i = held.size();
+    unsigned carry = 0;
+    while (m > 0 || carry) {
+        const unsigned digit = static_cast<unsigned>(m % 10);
+        m /= 10;
+        if (i == 0) {
+            held.insert(held.begin(), 0);
+            i = 1;
+        }
+        --i;
+        const unsigned sum = held[i] + digit + carry;
+        held[i] = static_cast<std::uint8_t>(sum % 10);
+        carry = sum / 10;
+    }
+}
+
+// held - m, or 0 when m is larger.
+void subtractInPlace(Digits& held, std::uint64_t m) {
+    std::array<std::uint8_t, 20> md{};
+    std::size_t n = 0;
+    for (std::uint64_t v = m; v > 0; v /= 10) md[n++] = static_cast<std::uint8_t>(v % 10);  // least first
+    if (held.empty()) held.push_back(0);
+    trim(held);
+    if (held.size() < n) {
+        held.assign(1, 0);
+        return;
+    }
+    if (held.size() == n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint8_t h = held[k], d = md[n - 1 - k];
+            if (h != d) {
+                if (h < d) {
+                    held.assign(1, 0);
+                    return;
+                }
+                break;
+            }
+        }
+    }
+    int borrow = 0;
+    for (std::size_t k = 0; k < held.size() && (k < n || borrow); ++k) {
+        const std::size_t i = held.size() - 1 - k;
+        int v = held[i] - borrow - (k < n ? md[k] : 0);
+        borrow = v < 0 ? 1 : 0;
+        held[i] = static_cast<std::uint8_t>(v + borrow * 10);
+    }
+    trim(held);
+}
+
+void applyChange(Digits& held, std::int64_t change) {
+    const std::uint64_t m =
+        change < 0 ? 0 - static_cast<std::uint64_t>(change) : static_cast<std::uint64_t>(change);
+    if (change < 0) {
+        subtractInPlace(held, m);
+    } else {
+        addInPlace(held, m);
+    }
+}
+
+}  // namespace
+
+std::int64_t WholeAmount::get() const {
+    return valueOf(digits_);
+}
+void WholeAmount::set(double amount) {
+    digits_ = digitsOfFloor(amount);
+}
+void WholeAmount::set(std::int64_t amount) {
+    digits_ = amount > 0 ? magnitude(amount) : Digits{0};
+}
+void WholeAmount::add(double change) {
+    applyChange(digits_, change);
+}
+void WholeAmount::add(std::int64_t change) {
+    applyChange(digits_, change);
+}
+std::string WholeAmount::text() const {
+    return textOf(digits_);
+}
+
+}  // namespace gridmere

@@ -1,0 +1,24 @@
+#pragma once
+// A whole amount of money or gold: never negative, held as decimal digits (exact at any size). A
+// fractional amount is rounded down; a change is rounded down before it is added (-2.3 takes 3).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gridmere {
+
+class WholeAmount {
+  public:
+    using Digits = std::vector<std::uint8_t>;
+    std::int64_t get() const;  // saturates at the largest 64-bit value
+    void set(double amount);
+    void set(std::int64_t amount);
+    void add(double change);
+    void add(std::int64_t change);
+    std::string text() const;  // every digit, "0" when none
+
+  private:
+    Digits digits_;
+};
+
+}  // namespace gridmere

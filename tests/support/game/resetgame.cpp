@@ -1,0 +1,39 @@
+#include "support/game/resetgame.hpp"
+
+#include "app/startup.hpp"
+#include "building.hpp"
+#include "config.hpp"
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
+#include "seams/mapseams.hpp"
+#include "seams/onlineseams.hpp"
+#include "tilestats.hpp"
+#include "utils/documentstore.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/translate.hpp"
+#include "utils/warehouse.hpp"
+
+namespace testsupport {
+
+void resetGame() {
+    using namespace gridmere;
+    resetStartup();
+    sceneManager.reset();
+    engine::runtime().reset();
+    resetPorts();
+    gameStats.resetForTests();
+    language.reset();
+    resetBuildGlobals();
+    maxTilesX = maxTilesY = 200;
+    initConstants();
+    resetMapSeams();
+    resetOnlineSeams();
+    initTileStats();
+    buildings.clear();
+    documents::resetForTests();
+    warehouse = Warehouse{};
+}
+
+}  // namespace testsupport
