@@ -2,9 +2,6 @@
 
 namespace gridmere {
 
-engine::GroupPtr masterDisplayGroup;
-engine::GroupPtr display_buildingDisplayGroup;
-engine::GroupPtr planeDisplayGroup;
 std::string uiMode;
 std::unordered_map<std::string, int> buildingsPlaced;
 
@@ -14,9 +11,7 @@ int placedCount(const std::string& code) {
 }
 
 void resetMapSeams() {
-    masterDisplayGroup.reset();
-    display_buildingDisplayGroup.reset();
-    planeDisplayGroup.reset();
+    resetLayerStack();
     uiMode.clear();
     buildingsPlaced.clear();
 }

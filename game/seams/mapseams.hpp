@@ -8,16 +8,11 @@
 
 #include "engine/display.hpp"
 #include "ports/ports.hpp"
+#include "scenes/level/layers.hpp"
 
 namespace gridmere {
 
-// ------------------------------------------------------------------ city scene (layers, camera)
-// The map group (the camera: x, y is the screen position of map point (0, 0), xScale the zoom),
-// the visible building layer kept in ascending depth key and the aircraft layer. Made by the city
-// scene; absent until then.
-extern engine::GroupPtr masterDisplayGroup;
-extern engine::GroupPtr display_buildingDisplayGroup;
-extern engine::GroupPtr planeDisplayGroup;
+// The city scene's layers (the camera `masterDisplayGroup` among them): scenes/level/layers.hpp.
 
 // ------------------------------------------------------------------ editing tools
 // The active tool, "" when none.

@@ -1,0 +1,71 @@
+#pragma once
+// The city scene's layer stack: the world group `masterDisplayGroup` (the camera) with its 35
+// world layers, bottom to top, and the five screen layers above it. Seven world layers are hidden
+// pools holding the pictures of tiles off screen; each has a visible twin (`display_` + its name)
+// into which the culling pass moves the pictures of tiles on screen. Three layers survive the
+// removal of a city with their content (`doNotRemove`).
+//
+// The layers are made by the city scene (`createLayerStack`) and are absent (null) until then;
+// drawing code that runs without a scene (tests of the map model) finds them absent.
+#include <array>
+#include <string_view>
+
+#include "engine/display.hpp"
+
+namespace gridmere {
+
+// The camera: x, y is the screen position of map point (0, 0), xScale the zoom, yScale the zoom
+// times 0.9.
+extern engine::GroupPtr masterDisplayGroup;
+
+// World layers, bottom to top.
+extern engine::GroupPtr subwayDisplayGroup, subwayGridDisplayGroup;
+extern engine::GroupPtr landDisplayGroup, display_landDisplayGroup;
+extern engine::GroupPtr waterDisplayGroup, display_waterDisplayGroup;
+extern engine::GroupPtr landHighlightDisplayGroup, eyeToolDisplayGroup, eyeToolLevelDisplayGroup;
+extern engine::GroupPtr boatDisplayGroup;
+extern engine::GroupPtr pathDisplayGroup, display_pathDisplayGroup;
+extern engine::GroupPtr roadDisplayGroup, display_roadDisplayGroup;
+extern engine::GroupPtr trackDisplayGroup, display_trackDisplayGroup;
+extern engine::GroupPtr peopleDisplayGroup, carDisplayGroup, trainDisplayGroup;
+extern engine::GroupPtr landNormalMap;
+extern engine::GroupPtr overpassDisplayGroup, display_overpassDisplayGroup;
+extern engine::GroupPtr graphDisplayGroup, advancedModeDisplayGroup, runwayHighlightDisplayGroup;
+extern engine::GroupPtr buildingDisplayGroup, display_buildingDisplayGroup;
+extern engine::GroupPtr subwayOverlayDisplayGroup, droneDisplayGroup, balloonDisplayGroup;
+extern engine::GroupPtr planeDisplayGroup, cloudDisplayGroup, overlayDisplayGroup, overlayUIDisplayGroup;
+extern engine::GroupPtr messageDisplayGroup;
+
+// Screen layers above the world group, bottom to top.
+extern engine::GroupPtr weatherDisplayGroup, uiDisplayGroup, tutorialDisplayGroup, screenCaptureDisplayGroup,
+    popupDisplayGroup;
+
+enum class LayerKind {
+    plain,        // an ordinary layer
+    pool,         // hidden; holds the pictures of tiles off screen
+    twin,         // the visible twin of the pool before it
+    doNotRemove,  // keeps its content when a city is removed
+    transparent,  // alpha 0 when made (shown by a view or a tool)
+};
+
+struct WorldLayer {
+    std::string_view name;
+    engine::GroupPtr* group;
+    LayerKind kind;
+};
+
+inline constexpr int worldLayerCount = 35;
+// The world layers in their order, bottom to top.
+const std::array<WorldLayer, worldLayerCount>& worldLayers();
+
+// The seven pool layers and their visible twins, in stack order.
+struct PoolPair {
+    engine::GroupPtr* pool;
+    engine::GroupPtr* twin;
+};
+const std::array<PoolPair, 7>& poolPairs();
+
+// Drops every layer (the scene has gone; tests).
+void resetLayerStack();
+
+}  // namespace gridmere
