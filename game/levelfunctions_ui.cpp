@@ -18,8 +18,10 @@
 #include "levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/popup.hpp"
+#include "seams/mapseams.hpp"
 #include "utils/helper.hpp"
 #include "utils/sfx.hpp"
+#include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -521,6 +523,26 @@ engine::GroupPtr rateAppBox() {
     });
     onEnded(b.close, close);
     return b.group;
+}
+
+bool isTileHighlighted(int x, int y) {
+    if (!landHighlightDisplayGroup) return false;
+    for (const engine::DisplayPtr& h : landHighlightDisplayGroup->children()) {
+        const engine::PropertyBag& d = h->data();
+        if (d.has("gridX") && d.has("gridY") && d.number("gridX") == x && d.number("gridY") == y) return true;
+    }
+    return false;
+}
+
+void addNightFilter(engine::DisplayObject* object, bool force) {
+    if (!object || (!gameStats.isNight && !force)) return;
+    if (dynamic_cast<engine::Group*>(object)) return;
+    object->setFillColor(0.8f, 0.8f, 0.8f);
+    object->setFillEffect(shaders::monotone);
+    object->setEffectParam("r", 0.4);
+    object->setEffectParam("g", 0.4);
+    object->setEffectParam("b", 0.6);
+    object->setEffectParam("a", 0.4);
 }
 
 }  // namespace gridmere

@@ -1,67 +1,303 @@
+// Choosing a network tile's piece: which neighbours join it (the land, bridge ends, tunnel mouths
+// and overpass ramps decide), the piece of the neighbour mask bent onto the tile's slope, then the
+// road and railway refinements: lanes of two-lane avenues run straight, a crossing between
+// parallel lanes becomes a corner or a T, and a railway T beside a parallel track becomes a switch.
 #include "networks/networks.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "building.hpp"
-#include "constants.hpp"
-#include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 
 namespace gridmere {
 
 namespace {
 
-bool carries(const MapTile& t, const std::string& kind) {
-    if (kind == "road") return t.isRoad;
-    if (kind == "path") return t.isPath;
-    if (kind == "railway") return t.isRailway;
-    if (kind == "subway") return t.isSubway || t.hasSubway;
+// The sides of a tile, in the order the neighbour mask counts them.
+enum Side { up, down, left, right };
+constexpr int sideDx[4] = {0, 0, -1, 1};
+constexpr int sideDy[4] = {-1, 1, 0, 0};
+// The tunnel mouth or overpass ramp on each side that opens toward the tile (a mouth and a ramp at
+// the same place carry the same code).
+constexpr int exitToward[4] = {6, 4, 3, 1};
+// The bridge end piece on each side that opens toward the tile.
+constexpr int bridgeEndToward[4] = {21, 23, 24, 26};
+
+bool isExitCode(int code) {
+    return code == 1 || code == 3 || code == 4 || code == 6;
+}
+
+// The ring 0 and 201 around the map is real water tiles, so every neighbour of a map tile exists.
+const MapTile& tileAt(int x, int y) {
+    return buildings[x][y];
+}
+
+int pieceOf(const MapTile& t, Network n) {
+    switch (n) {
+        case Network::road:
+            return t.indexRoad;
+        case Network::path:
+            return t.indexPath;
+        case Network::railway:
+            return t.indexRailway;
+        case Network::subway:
+            return t.indexSubway;
+    }
+    return 0;
+}
+
+// The land decides: at most one step apart, and the slopes must meet edge to edge.
+bool landJoins(const MapTile& t, const MapTile& n, Side side) {
+    if (std::abs(t.landHeight - n.landHeight) > 1) return false;
+    if (t.isFlat && n.isFlat) return true;
+    if ((t.isFlat && n.isTwoCornersUp) || (t.isTwoCornersUp && n.isFlat)) return true;
+    if (t.isTwoCornersUp && n.isTwoCornersUp) {
+        if (side == up || side == down) {
+            if ((t.upIsUp && n.downIsUp) || (t.downIsUp && n.upIsUp)) return true;
+        } else if ((t.leftIsUp && n.rightIsUp) || (t.rightIsUp && n.leftIsUp)) {
+            return true;
+        }
+        return t.landHeight != n.landHeight;
+    }
     return false;
 }
 
-// The footprint and the ring around it: x - size .. x + 1 by y - size .. y + 1 on the map.
-template <typename Fn>
-bool anyAround(int x, int y, int size, Fn fn) {
-    const int x0 = std::max(1, x - size), x1 = std::min(maxTilesX, x + 1);
-    const int y0 = std::max(1, y - size), y1 = std::min(maxTilesY, y + 1);
-    for (int i = x0; i <= x1; ++i)
-        for (int j = y0; j <= y1; ++j)
-            if (fn(i, j)) return true;
+// Whether neighbour n on `side` of tile t can join it in network `net` (road, path or railway).
+// Where a bridge, tunnel or overpass is involved the land is not looked at: an end, mouth or ramp
+// joins only the tile in front of its open end, and a bridge span joins nothing.
+bool canJoin(const MapTile& t, const MapTile& n, Side side, Network net) {
+    const bool overpass = t.indexOverpass != 0 || n.indexOverpass != 0;
+    const bool tunnel = t.indexTunnel != 0 || n.indexTunnel != 0;
+    if (!overpass && !tunnel && t.indexBridge == 0 && n.indexBridge == 0) return landJoins(t, n, side);
+    const int q = pieceOf(n, net);
+    const bool endOpensHere = q == bridgeEndToward[side];
+    const bool bridgeOk = n.indexBridge == 0 || endOpensHere;
+    if (overpass && !isExitCode(t.indexOverpass) &&
+        (!isExitCode(n.indexOverpass) || n.indexOverpass == exitToward[side]) && bridgeOk)
+        return true;
+    if (tunnel && !isExitCode(t.indexTunnel) &&
+        (!isExitCode(n.indexTunnel) || n.indexTunnel == exitToward[side]) && bridgeOk)
+        return true;
+    return t.indexBridge == 0 && endOpensHere;
+}
+
+bool counts(const MapTile& t, const MapTile& n, Side side, Network net) {
+    switch (net) {
+        case Network::road:
+            return (n.isRoad || n.indexOverpass == exitToward[side]) && canJoin(t, n, side, net);
+        case Network::path:
+            return n.isPath && canJoin(t, n, side, net);
+        case Network::railway:
+            return n.isRailway && canJoin(t, n, side, net);
+        case Network::subway:
+            return n.isSubway || n.hasSubway;
+    }
     return false;
+}
+
+// A piece along x or y bent onto the tile's slope along that axis.
+int alongX(const MapTile& t, int flatPiece) {
+    return t.leftIsUp ? 20 : t.rightIsUp ? 18 : flatPiece;
+}
+int alongY(const MapTile& t, int flatPiece) {
+    return t.downIsUp ? 19 : t.upIsUp ? 17 : flatPiece;
+}
+
+int pieceOfMask(const MapTile& t, int mask, Network net) {
+    switch (mask) {
+        case 12:
+        case 8:
+        case 4:
+            return alongX(t, pieceForNeighbourMask[static_cast<std::size_t>(mask)]);
+        case 3:
+        case 2:
+        case 1:
+            return alongY(t, pieceForNeighbourMask[static_cast<std::size_t>(mask)]);
+        case 0:
+            if (t.isFlat || net == Network::subway) return 16;
+            if (t.downIsUp) return 19;
+            if (t.upIsUp) return 17;
+            if (t.leftIsUp) return 20;
+            if (t.rightIsUp) return 18;
+            return 0;
+        default:
+            return pieceForNeighbourMask[static_cast<std::size_t>(mask)];
+    }
+}
+
+// ------------------------------------------------------------------ lanes
+// The place a bridge end stands for, as the tunnel code of a mouth at the same place.
+int bridgeEndCode(int piece) {
+    switch (piece) {
+        case 26:
+            return 1;
+        case 24:
+            return 3;
+        case 23:
+            return 4;
+        case 21:
+            return 6;
+        default:
+            return 0;
+    }
+}
+
+// A road lane tile runs on plainly, or is the end of a tunnel, ramp or bridge (code k) that opens
+// toward the column or row being straightened.
+bool isRoadLane(const MapTile& t, int k) {
+    if (!t.isRoad && !t.isOverpass) return false;
+    if (t.indexTunnel != 0 && t.indexTunnel != k) return false;
+    if (t.isOverpass && !t.isRoad && t.indexOverpass != k) return false;
+    if (t.indexRoad == 22 || t.indexRoad == 25) return false;
+    const int end = bridgeEndCode(t.indexRoad);
+    return end == 0 || end == k;
+}
+
+bool isRailLane(const MapTile& t, int k) {
+    return t.isRailway && (t.indexTunnel == 0 || t.indexTunnel == k);
+}
+
+struct LaneTile {
+    int dx, dy, k;
+};
+struct StraighteningRule {
+    Side inLine;
+    int inLineK;  // railways: the in-line neighbour is a lane tile of this code too
+    LaneTile lanes[4];
+    Side guard;
+    int guardTunnel;
+    bool toAlongX;
+};
+// Two parallel lanes beside the tile in its row (rules 1, 2) or column (rules 3, 4): it becomes a
+// straight across them instead of a T.
+constexpr StraighteningRule straightening[4] = {
+    {up, 4, {{-1, -1, 3}, {1, -1, 1}, {-1, 0, 3}, {1, 0, 1}}, down, 4, true},
+    {down, 6, {{-1, 1, 3}, {1, 1, 1}, {-1, 0, 3}, {1, 0, 1}}, up, 6, true},
+    {left, 1, {{-1, -1, 6}, {-1, 1, 4}, {0, -1, 6}, {0, 1, 4}}, right, 1, false},
+    {right, 3, {{1, -1, 6}, {1, 1, 4}, {0, -1, 6}, {0, 1, 4}}, left, 3, false},
+};
+
+int straighten(int x, int y, int piece, Network net) {
+    const MapTile& t = tileAt(x, y);
+    const bool road = net == Network::road;
+    for (const StraighteningRule& r : straightening) {
+        const MapTile& inLine = tileAt(x + sideDx[r.inLine], y + sideDy[r.inLine]);
+        if (road ? !inLine.isRoad : !isRailLane(inLine, r.inLineK)) continue;
+        bool lanes = true;
+        for (const LaneTile& l : r.lanes) {
+            const MapTile& lane = tileAt(x + l.dx, y + l.dy);
+            if (!(road ? isRoadLane(lane, l.k) : isRailLane(lane, l.k))) {
+                lanes = false;
+                break;
+            }
+        }
+        if (!lanes) continue;
+        const MapTile& g = tileAt(x + sideDx[r.guard], y + sideDy[r.guard]);
+        if ((road ? g.isRoad : g.isRailway) && g.indexTunnel == r.guardTunnel) continue;
+        return r.toAlongX ? alongX(t, 14) : alongY(t, 13);
+    }
+    return piece;
+}
+
+// A crossing whose neighbours belong to parallel lanes becomes a corner or a T.
+int splitCrossing(int x, int y, Network net) {
+    bool joined[4];
+    int p[4];
+    for (int s = 0; s < 4; ++s) {
+        const MapTile& n = tileAt(x + sideDx[s], y + sideDy[s]);
+        joined[s] = net == Network::road ? n.isRoad || n.isOverpass : n.isRailway;
+        p[s] = pieceOf(n, net);
+    }
+    if (joined[left] && joined[down] && p[right] == 13 && p[up] == 14) return 8;
+    if (joined[right] && joined[up] && p[left] == 13 && p[down] == 14) return 6;
+    if (joined[right] && joined[down] && p[left] == 13 && p[up] == 14) return 7;
+    if (joined[left] && joined[up] && p[right] == 13 && p[down] == 14) return 5;
+    if (joined[right] && joined[up] && joined[down] && (p[left] == 13 || p[left] == 11))
+        return p[right] == 13 ? 13 : 9;
+    if (joined[left] && joined[up] && joined[down] && (p[right] == 13 || p[right] == 9))
+        return p[left] == 13 ? 13 : 11;
+    if (joined[down] && joined[left] && joined[right] && (p[up] == 14 || p[up] == 12))
+        return p[down] == 14 ? 14 : 10;
+    if (joined[up] && joined[left] && joined[right] && (p[down] == 14 || p[down] == 10))
+        return p[up] == 14 ? 14 : 12;
+    return 15;
+}
+
+// A railway T whose through track runs on both ways, with track on the diagonal of its branch
+// side, is a switch; a straight met end-on by a straight of the other axis becomes a T.
+int railSwitch(int x, int y, int piece) {
+    auto lane = [&](int dx, int dy, int k) { return isRailLane(tileAt(x + dx, y + dy), k); };
+    const MapTile& u = tileAt(x, y - 1);
+    const MapTile& d = tileAt(x, y + 1);
+    const MapTile& l = tileAt(x - 1, y);
+    const MapTile& r = tileAt(x + 1, y);
+    const bool throughY = lane(0, -1, 6) && lane(0, 1, 4);
+    const bool throughX = lane(-1, 0, 3) && lane(1, 0, 1);
+    switch (piece) {
+        case 9:
+            if (throughY && lane(1, 1, 4)) return 32;
+            if (throughY && lane(1, -1, 6)) return 31;
+            return piece;
+        case 11:
+            if (throughY && lane(-1, 1, 4)) return 36;
+            if (throughY && lane(-1, -1, 6)) return 35;
+            return piece;
+        case 10:
+            if (throughX && lane(1, 1, 1)) return 34;
+            if (throughX && lane(-1, 1, 3)) return 33;
+            return piece;
+        case 12:
+            if (throughX && lane(1, -1, 1)) return 37;
+            if (throughX && lane(-1, -1, 3)) return 38;
+            return piece;
+        case 13:
+            if (r.indexRailway == 14 && !l.isRailway) return 9;
+            if (l.indexRailway == 14 && !r.isRailway) return 11;
+            return piece;
+        case 14:
+            if (d.indexRailway == 13 && !u.isRailway) return 10;
+            if (u.indexRailway == 13 && !d.isRailway) return 12;
+            return piece;
+        default:
+            return piece;
+    }
+}
+
+bool networkOfKind(std::string_view kind, Network& out) {
+    if (kind == "road")
+        out = Network::road;
+    else if (kind == "path")
+        out = Network::path;
+    else if (kind == "railway")
+        out = Network::railway;
+    else if (kind == "subway")
+        out = Network::subway;
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
 
-int getJoiningTiles(int x, int y, const std::string& kind) {
-    auto joined = [&](int i, int j) { return onMap(i, j) && carries(buildings[i][j], kind); };
+int getJoiningTiles(int x, int y, Network net) {
+    if (!onMap(x, y)) return 0;
+    const MapTile& t = tileAt(x, y);
     int mask = 0;
-    if (joined(x, y - 1)) mask |= 1;
-    if (joined(x, y + 1)) mask |= 2;
-    if (joined(x - 1, y)) mask |= 4;
-    if (joined(x + 1, y)) mask |= 8;
-    return pieceForNeighbourMask[static_cast<std::size_t>(mask)];
+    for (int s = 0; s < 4; ++s)
+        if (counts(t, tileAt(x + sideDx[s], y + sideDy[s]), static_cast<Side>(s), net)) mask |= 1 << s;
+    int piece = pieceOfMask(t, mask, net);
+    if (net == Network::road || net == Network::railway) {
+        piece = piece == 15 ? splitCrossing(x, y, net) : straighten(x, y, piece, net);
+        if (net == Network::railway && piece != 15) piece = railSwitch(x, y, piece);
+    }
+    return piece;
 }
 
-void redrawSubway(int x, int y) {
-    for (int i = std::max(1, x - 1); i <= std::min(maxTilesX, x + 1); ++i)
-        for (int j = std::max(1, y - 1); j <= std::min(maxTilesY, y + 1); ++j) {
-            MapTile& t = buildings[i][j];
-            if (!t.isSubway) continue;
-            t.indexSubway = t.building == "m94" ? 15 : getJoiningTiles(i, j, "subway");
-            t.drawSubway();
-        }
-}
-
-bool isNextToRoad(int x, int y, int size) {
-    return anyAround(x, y, size, [](int i, int j) {
-        const TileStatsCell& c = tileStats[i][j];
-        return c.isRoad || buildings[i][j].isSubway || isBuildingACarpark(buildings[i][j].building);
-    });
-}
-
-bool isNextToRailway(int x, int y, int size) {
-    return anyAround(x, y, size, [](int i, int j) { return buildings[i][j].isRailway; });
+int getJoiningTiles(int x, int y, std::string_view kind) {
+    Network net;
+    return networkOfKind(kind, net) ? getJoiningTiles(x, y, net) : 0;
 }
 
 bool isAvenueRoad(int x, int y) {
@@ -94,6 +330,16 @@ bool isAvenueRoad(int x, int y) {
         default:
             return false;
     }
+}
+
+bool isTunnelExit(int x, int y) {
+    const MapTile* t = buildings.at(x, y);
+    return t && t->isTunnel && isExitCode(t->indexTunnel);
+}
+
+bool isOverpassExit(int x, int y) {
+    const MapTile* t = buildings.at(x, y);
+    return t && t->isOverpass && isExitCode(t->indexOverpass);
 }
 
 }  // namespace gridmere

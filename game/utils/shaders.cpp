@@ -39,6 +39,13 @@ vec4 effect(vec4 color, vec2 uv) {
 }
 )";
 
+const char* kMonotone = R"(
+vec4 effect(vec4 color, vec2 uv) {
+    float l = 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
+    return vec4(mix(color.rgb, l * vec3(param_r, param_g, param_b), param_a), color.a);
+}
+)";
+
 bool gLoaded = false;
 
 }  // namespace
@@ -50,6 +57,7 @@ bool load() {
     ok &= engine::registerFillEffect({colouriseflat, {"r", "g", "b"}, kColouriseFlat, false});
     ok &= engine::registerFillEffect({grayscale, {}, kGrayscale, false});
     ok &= engine::registerFillEffect({water, {"r"}, kWater, true});
+    ok &= engine::registerFillEffect({monotone, {"r", "g", "b", "a"}, kMonotone, false});
     if (!ok) engine::console::print("shaders: a custom filter did not compile");
     gLoaded = true;
     return ok;

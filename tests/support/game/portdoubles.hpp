@@ -4,7 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "building.hpp"
 #include "ports/compositionroot.hpp"
 
 namespace testsupport {
@@ -24,13 +27,38 @@ struct FakeCityView final : gridmere::CityView {
     double zoomValue = 1;
     engine::Group* layer = nullptr;
     std::function<void(int, int, bool)> cache;
+    int cullingPasses = 0;
     double zoom() const override { return zoomValue; }
     engine::Group* messageLayer() override { return layer; }
     void addMoveToCache(int x, int y, bool added) override {
         if (cache) cache(x, y, added);
     }
     void resetTouch() override {}
-    void preRender() override {}
+    void preRender() override { ++cullingPasses; }
+};
+
+// Draws nothing and changes no tile; records the tiles whose ground or subway picture was redrawn,
+// in call order.
+struct FakeTileDrawing final : gridmere::TileDrawing {
+    std::vector<std::pair<int, int>> backgrounds, subways;
+    void removeGraphic(gridmere::MapTile& tile, std::optional<double> delayMs) override {
+        gridmere::dropTilePictures(tile, delayMs);
+    }
+    void removeBackground(gridmere::MapTile&) override {}
+    engine::DisplayPtr drawGraphic(gridmere::MapTile&, bool) override { return nullptr; }
+    engine::DisplayPtr drawBackground(gridmere::MapTile& tile) override {
+        backgrounds.emplace_back(tile.gridX, tile.gridY);
+        return nullptr;
+    }
+    void unlock(gridmere::MapTile&, bool) override {}
+    void updateGraphic(gridmere::MapTile&, bool) override {}
+    void showHide(gridmere::MapTile&, bool, bool) override {}
+    void showEyeTool(gridmere::MapTile&, bool, const std::string&, bool) override {}
+    void setColour(gridmere::MapTile&) override {}
+    void addBubble(gridmere::MapTile&, const std::string&, bool) override {}
+    void startFire(gridmere::MapTile&) override {}
+    void animate(gridmere::MapTile&, const std::string&) override {}
+    void drawSubway(gridmere::MapTile& tile) override { subways.emplace_back(tile.gridX, tile.gridY); }
 };
 
 struct FakeTraffic final : gridmere::Traffic {
@@ -79,6 +107,9 @@ inline gridmere::PortBinding bindPort(FakeFeedback& f) {
 }
 inline gridmere::PortBinding bindPort(FakeCityView& v) {
     return gridmere::compositionRoot().cityView.bind(v);
+}
+inline gridmere::PortBinding bindPort(FakeTileDrawing& d) {
+    return gridmere::compositionRoot().tileDrawing.bind(d);
 }
 inline gridmere::PortBinding bindPort(FakeTraffic& t) {
     return gridmere::compositionRoot().traffic.bind(t);
