@@ -63,10 +63,14 @@ void splitAdjacentCrossings(const Window& w) {
     w.each([&](int x, int y, const MapTile& t) {
         if (!t.isRoad || t.indexRoad != 15) return;
         int piece = 0;
-        if (buildings[x - 1][y].indexRoad == 15) piece = 9;
-        else if (buildings[x + 1][y].indexRoad == 15) piece = 11;
-        else if (buildings[x][y - 1].indexRoad == 15) piece = 10;
-        else if (buildings[x][y + 1].indexRoad == 15) piece = 12;
+        if (buildings[x - 1][y].indexRoad == 15)
+            piece = 9;
+        else if (buildings[x + 1][y].indexRoad == 15)
+            piece = 11;
+        else if (buildings[x][y - 1].indexRoad == 15)
+            piece = 10;
+        else if (buildings[x][y + 1].indexRoad == 15)
+            piece = 12;
         if (piece) changes[count++] = {x, y, piece};
     });
     for (int i = 0; i < count; ++i) {

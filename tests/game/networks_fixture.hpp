@@ -119,7 +119,8 @@ inline void layCell(int x, int y, const std::string& cell) {
                 break;
             case 'T':
                 t.indexTunnel = number();
-                t.isTunnel = t.indexTunnel == 1 || t.indexTunnel == 3 || t.indexTunnel == 4 || t.indexTunnel == 6;
+                t.isTunnel =
+                    t.indexTunnel == 1 || t.indexTunnel == 3 || t.indexTunnel == 4 || t.indexTunnel == 6;
                 break;
             case 'O':
                 t.indexOverpass = number();
@@ -172,7 +173,9 @@ struct NetworkTest : maptest::MapTest {
             const auto cells = cellsOf(expected[j]);
             for (std::size_t i = 0; i < cells.size(); ++i) {
                 if (i) row += ' ';
-                row += cells[i] == "." ? "." : std::to_string(piece(ox + static_cast<int>(i), oy + static_cast<int>(j)));
+                row += cells[i] == "."
+                           ? "."
+                           : std::to_string(piece(ox + static_cast<int>(i), oy + static_cast<int>(j)));
             }
             out.push_back(row);
         }
