@@ -118,14 +118,18 @@ void redrawPaths(int gx, int gy) {
 }
 
 void redrawRailway(int gx, int gy) {
-    Window(gx, gy, 2).each([](int x, int y, MapTile& t) {
-        if (!t.isRailway || t.indexBridge != 0 || isMouth(t)) return;
-        const int piece = getJoiningTiles(x, y, Network::railway);
-        if (piece == t.indexRailway) return;
-        t.indexRailway = std::max(piece, 0);
-        if (piece <= 0) t.isRailway = false;
-        t.drawBackground();
-    });
+    // Two passes, as for roads: the crossing and switch pieces follow the neighbours' pieces, and
+    // in one pass a tile would still see the old pieces of the tiles after it.
+    const Window w(gx, gy, 2);
+    for (int pass = 0; pass < 2; ++pass)
+        w.each([](int x, int y, MapTile& t) {
+            if (!t.isRailway || t.indexBridge != 0 || isMouth(t)) return;
+            const int piece = getJoiningTiles(x, y, Network::railway);
+            if (piece == t.indexRailway) return;
+            t.indexRailway = std::max(piece, 0);
+            if (piece <= 0) t.isRailway = false;
+            t.drawBackground();
+        });
     cull();
 }
 

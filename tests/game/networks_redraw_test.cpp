@@ -118,6 +118,16 @@ TEST_F(NetworkTest, RedrawsKeepBridgesAndTunnelMouthsAndRailwaysRedrawOnlyWhatCh
     EXPECT_EQ(drawing.backgrounds, (std::vector<std::pair<int, int>>{{ox + 1, oy + 2}, {ox + 2, oy + 2}}));
 }
 
+TEST_F(NetworkTest, ARailwayCrossingFollowsPiecesChosenAfterItInTheSameRedraw) {
+    // The crossing becomes the corner 5 once its "right" neighbour is the straight 13 and its
+    // "down" neighbour the straight 14; both get those pieces after it in the window's order.
+    lay({". 1t 1t", "1t 1t 1t", "1t 1t 1t"});
+    redrawRailway(ox + 1, oy + 1);
+    EXPECT_EQ(
+        pieces({". . .", ". 5 13", ". 14 ."}, [](int x, int y) { return buildings[x][y].indexRailway; }),
+        (Rows{". . .", ". 5 13", ". 14 ."}));
+}
+
 TEST_F(NetworkTest, AdjacentCrossingsAreCutApart) {
     struct Case {
         const char* name;
@@ -196,10 +206,10 @@ TEST_F(NetworkTest, NextToRoadCountsCarParksSubwaysAndTheRingAroundTheFootprint)
         int x, y, size;
         bool road, railway;
     };
-    for (const Case c : {Case{51, 51, 1, true, false}, Case{52, 52, 1, false, false},
-                         Case{52, 52, 2, true, false}, Case{53, 52, 2, false, false},
-                         Case{81, 79, 1, true, false}, Case{121, 121, 1, false, true},
-                         Case{151, 149, 1, true, false}, Case{1, 1, 3, false, false}}) {
+    for (const Case c :
+         {Case{51, 51, 1, true, false}, Case{52, 52, 1, false, false}, Case{52, 52, 2, true, false},
+          Case{53, 52, 2, false, false}, Case{81, 79, 1, true, false}, Case{121, 121, 1, false, true},
+          Case{151, 149, 1, true, false}, Case{1, 1, 3, false, false}}) {
         EXPECT_EQ(isNextToRoad(c.x, c.y, c.size), c.road) << c.x << "," << c.y << " size " << c.size;
         EXPECT_EQ(isNextToRailway(c.x, c.y, c.size), c.railway) << c.x << "," << c.y;
     }
