@@ -67,7 +67,8 @@ std::string differences(const std::vector<Codes>& before, const std::vector<Code
         if (a.path != b.path || a.indexPath != b.indexPath)
             out << " path " << code(a.path, a.indexPath) << " -> " << code(b.path, b.indexPath);
         if (a.railway != b.railway || a.indexRailway != b.indexRailway)
-            out << " railway " << code(a.railway, a.indexRailway) << " -> " << code(b.railway, b.indexRailway);
+            out << " railway " << code(a.railway, a.indexRailway) << " -> "
+                << code(b.railway, b.indexRailway);
         if (a.subway != b.subway || a.indexSubway != b.indexSubway)
             out << " subway " << code(a.subway, a.indexSubway) << " -> " << code(b.subway, b.indexSubway);
         out << "\n";
