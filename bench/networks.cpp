@@ -1,13 +1,13 @@
 // The network redraws on the dense full city (densecity.hpp), with a tile drawing that draws
 // nothing (the pictures are the drawing's own cost).
 // Targets: redrawing around every network tile under 20 ms; one 5 x 5 road redraw under 20 us.
+#include "networks/networks.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include "building.hpp"
-#include "networks/networks.hpp"
-#include "ports/compositionroot.hpp"
-
 #include "densecity.hpp"
+#include "ports/compositionroot.hpp"
 
 using namespace gridmere;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "building.hpp"
+#include "catalogue_codes.hpp"
 #include "constants.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
@@ -20,7 +21,7 @@ bool holdsCarPark(const TileStatsCell& cell) {
     return isBuildingACarpark(cell.building);
 }
 bool holdsSubwayStation(const MapTile& t) {
-    return t.building == "m94";
+    return t.building == codes::m94;
 }
 
 bool isMouth(const MapTile& t) {
