@@ -232,6 +232,10 @@ TEST_F(NetworkTest, PlainRoadsAndRoadsConnectedProperly) {
     rebuildBuildings();
     const bool expected[] = {true, false, false, false, true, false};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(isOnRoad(30 + i, 30), expected[i]) << i;
+    EXPECT_TRUE(isTunnelExit(33, 30));
+    EXPECT_FALSE(isOverpassExit(31, 30)) << "a deck is no ramp";
+    lay({"2O6"}, 31, 31);
+    EXPECT_TRUE(isOverpassExit(31, 31));
 }
 
 TEST_F(NetworkTest, NightFilterAndHighlights) {
