@@ -67,11 +67,12 @@ class TextureStore {
     std::size_t memoryInUse() const;
     std::size_t count() const { return textures_.size(); }
 
-    // How relative paths become real ones (the engine sets it to the resource directory).
+    // How relative paths become real ones; without a resolver of its own, relative paths are read
+    // from the resource directory (absolute ones as they are).
     void setResolver(std::function<std::string(const std::string&)> r) { resolver_ = std::move(r); }
     // Called when a texture is released so the backend can free its copy.
     void setReleaseHook(std::function<void(Texture&)> h) { releaseHook_ = std::move(h); }
-    std::string resolve(const std::string& path) const { return resolver_ ? resolver_(path) : path; }
+    std::string resolve(const std::string& path) const;
 
   private:
     std::map<std::string, TexturePtr> textures_;

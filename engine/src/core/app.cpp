@@ -154,11 +154,6 @@ bool App::init(const std::function<void(Runtime&)>& start) {
     if (options_.seed) seedRandom(*options_.seed);
     if (options_.documents) files::setDocumentsDirectory(*options_.documents);
     stopsignals::install();
-    // Relative picture paths are read from the resource directory.
-    textures().setResolver([](const std::string& path) {
-        if (path.empty() || path.front() == '/') return path;
-        return (files::directory(files::Directory::Resource) / path).string();
-    });
     if (options_.virtualClock || options_.headless) {
         // Headless runs are repeatable: virtual time unless the wall clock is asked for by pacing.
         if (options_.virtualClock)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/files.hpp"
 #include "engine/log.hpp"
 
 namespace engine {
@@ -41,6 +42,12 @@ std::optional<Texture> decodeImageFile(const std::string& path) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return t;
+}
+
+std::string TextureStore::resolve(const std::string& path) const {
+    if (resolver_) return resolver_(path);
+    if (path.empty() || path.front() == '/') return path;
+    return (files::directory(files::Directory::Resource) / path).string();
 }
 
 TexturePtr TextureStore::load(const std::string& path) {
