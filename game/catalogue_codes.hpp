@@ -72,12 +72,12 @@ class InternedText {
 
 using BuildingCode = InternedText;
 
-// The codes the game logic names (the runway pieces, the stations, the tolls, the lock marker, the
-// buildings that start vehicles or flights).
+// The codes the game logic names (the runway pieces, the stations, the road-side stops, the tolls,
+// the lock marker, the buildings that start vehicles or flights).
 namespace codes {
 inline const BuildingCode padlock{"padlock"};
-inline const BuildingCode p3{"p3"}, p4{"p4"};
-inline const BuildingCode m2{"m2"}, m94{"m94"};
+inline const BuildingCode p1{"p1"}, p2{"p2"}, p3{"p3"}, p4{"p4"}, p5{"p5"}, p6{"p6"};
+inline const BuildingCode m1{"m1"}, m2{"m2"}, m94{"m94"}, c254{"c254"};
 inline const BuildingCode m23{"m23"}, m24{"m24"}, m25{"m25"}, m26{"m26"}, m27{"m27"}, m28{"m28"};
 inline const BuildingCode m39{"m39"}, m40{"m40"}, m41{"m41"}, m42{"m42"}, m43{"m43"};
 inline const BuildingCode m66{"m66"}, m67{"m67"}, m68{"m68"}, m69{"m69"}, m70{"m70"};

@@ -9,6 +9,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
+#include "levelfunctions_stats.hpp"
 #include "mapgen.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/warehouse.hpp"

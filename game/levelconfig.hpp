@@ -228,7 +228,7 @@ class GameStats {
     std::optional<double> myViews;  // from the data server; no default
     std::optional<double> myLikes;
     double resumeCount = 0;
-    double power = 0;             // read, never written
+    double power = 0;             // the power supply (statistics run)
     std::vector<double> ranking;  // six ranking positions from the data server
 
     // ------------------------------------------------------------------ run fields (never saved)
@@ -262,6 +262,14 @@ class GameStats {
     JsonValue overlayEndedResultData;
     double currentMoveCost = 0, currentMoveGold = 0, currentMoveXP = 0;
     double powerRequired = 0, waterRequired = 0, foodRequired = 0, trashRequired = 0;
+    // City figures of the statistics run (simulation/statistics.hpp); `power` is in the record.
+    double water = 0, food = 0, trash = 0;
+    double powerRemainging = 0, waterRemainging = 0, foodRemainging = 0, trashRemainging = 0;
+    int buildingsWithoutRoads = 0, buildingsWithoutRailway = 0;
+    int busStations = 0, busStationUpgrades = 0, trainStations = 0, trainStationUpgrades = 0;
+    double commercialJobs = 0, industrialJobs = 0, communityJobs = 0, transportJobs = 0, utilityJobs = 0,
+           farmingJobs = 0, militaryJobs = 0, spaceJobs = 0;
+    double rt_Happiness = 1;
     double achievementsActive = 0;
     bool noFill = true;
     // Tool states of the tunnel and overpass tools (owned by the map editing tools).

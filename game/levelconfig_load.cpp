@@ -17,6 +17,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_stats.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "mapgen.hpp"
 #include "mapresize.hpp"

@@ -560,13 +560,15 @@ const std::vector<Key>& recordKeys() {
         k.push_back(numberKey("rotationAngle", &S::rotationAngle, 0));
         k.push_back({"lastThirtyDays",
                      [](S& s, json& o) {
-                         o["lastThirtyDays"] =
-                             s.lastThirtyDays->is_array() ? *s.lastThirtyDays : json::array();
+                         o["lastThirtyDays"] = (s.lastThirtyDays->is_array() || s.lastThirtyDays->is_object())
+                                                   ? *s.lastThirtyDays
+                                                   : json::array();
                      },
                      [](S& s, const Reader& r) {
                          const json* v = r.get("lastThirtyDays");
-                         if (v && !v->is_array()) Reader::wrong("lastThirtyDays", "a list");
-                         s.lastThirtyDays = (v && v->is_array()) ? *v : json::array();
+                         if (v && !v->is_array() && !v->is_object())
+                             Reader::wrong("lastThirtyDays", "a list");
+                         s.lastThirtyDays = (v && (v->is_array() || v->is_object())) ? *v : json::array();
                      }});
         k.push_back(integerKey("showAoE", &S::showAoE, 0));
         k.push_back({"unlockedAreas",

@@ -9,6 +9,7 @@
 #include "engine/noise.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "levelfunctions_stats.hpp"
 #include "ports/compositionroot.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/warehouse.hpp"

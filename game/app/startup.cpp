@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/statsloadingbar.hpp"
 #include "catalogue.hpp"
 #include "config.hpp"
 #include "constants.hpp"
@@ -216,6 +217,7 @@ void step2() {
     language.loadTable();
     language.setLanguage();
     gameStats.onLanguageRead = [](const std::string& code) { language.setLanguage(code); };
+    connectStatisticsRun();
 
     CatalogueLoadResult catalogue = loadBuildingCatalogue("data/buildings.json");
     if (!catalogue.ok) {

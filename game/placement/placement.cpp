@@ -1,6 +1,10 @@
 #include "placement/placement.hpp"
 
+#include <algorithm>
+
 #include "building.hpp"
+#include "constants.hpp"
+#include "levelfunctions_stats.hpp"
 #include "levelfunctions_tiles.hpp"
 
 namespace gridmere {
@@ -12,11 +16,22 @@ void forFootprint(int x, int y, int size, Fn fn) {
         for (int j = y - size + 1; j <= y; ++j)
             if (onMap(i, j)) fn(buildings[i][j]);
 }
+template <typename Test>
+bool anyInGrownFootprint(int x, int y, int size, Test&& test) {
+    const int x0 = std::max(1, x - size), x1 = std::min(maxTilesX, x + 1);
+    const int y0 = std::max(1, y - size), y1 = std::min(maxTilesY, y + 1);
+    for (int ix = x0; ix <= x1; ++ix)
+        for (int iy = y0; iy <= y1; ++iy)
+            if (test(buildings[ix][iy])) return true;
+    return false;
+}
 }  // namespace
 
 bool isOnWater(int x, int y, int size) {
     bool all = true;
-    forFootprint(x, y, size, [&](const MapTile& t) { all = all && t.isWater && t.isFlat; });
+    // While the full statistics run steps, water alone is asked for.
+    forFootprint(x, y, size,
+                 [&](const MapTile& t) { all = all && t.isWater && (t.isFlat || fullRecalcRunning); });
     return all;
 }
 
@@ -29,9 +44,18 @@ bool isOnShore(int x, int y, int size) {
         if (!t.isFlat) ++sloped;
     });
     if (water != tiles || tiles != size * size) return false;
+    if (fullRecalcRunning) return true;
     if (size == 1) return sloped == 1;
     if (size == 2) return sloped >= 2 && sloped <= 3;
     return sloped >= 3 && sloped <= 5;
+}
+
+bool isNextToWater(int x, int y, int size) {
+    return anyInGrownFootprint(x, y, size, [](const MapTile& t) { return t.isWater; });
+}
+
+bool isNextToSubway(int x, int y, int size) {
+    return anyInGrownFootprint(x, y, size, [](const MapTile& t) { return t.isSubway; });
 }
 
 }  // namespace gridmere

@@ -75,6 +75,8 @@ struct CompositionRoot {
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<FeedbackStandIn>();
     PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<ParticleEffectsStandIn>();
+    PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalRecalculationsStandIn>();
+    PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<AdvisorWarningStandIn>();
 };
 
 CompositionRoot& compositionRoot();
@@ -99,6 +101,12 @@ inline Feedback& feedback() {
 }
 inline ParticleEffects& particleEffects() {
     return compositionRoot().particles.get();
+}
+inline GoalRecalculations& goalRecalculations() {
+    return compositionRoot().goals.get();
+}
+inline AdvisorWarning& advisorWarning() {
+    return compositionRoot().advisorWarning.get();
 }
 
 }  // namespace gridmere

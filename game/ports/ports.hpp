@@ -194,4 +194,36 @@ class ParticleEffectsStandIn final : public ParticleEffects {
     void killEmitter(const EmitterPtr& emitter, double delayMs) override;
 };
 
+// ------------------------------------------------------------------ goals
+// The rebuilds of the achievement, challenge and tutorial tables from the current counters, which
+// the statistics run calls at its end. Owner: the goals (not built).
+class GoalRecalculations {
+  public:
+    virtual ~GoalRecalculations() = default;
+    virtual void recalculateAchievements() = 0;
+    virtual void recalculateChallenges() = 0;
+    virtual void recalculateTutorials() = 0;
+};
+// Rebuilds nothing.
+class GoalRecalculationsStandIn final : public GoalRecalculations {
+  public:
+    void recalculateAchievements() override {}
+    void recalculateChallenges() override {}
+    void recalculateTutorials() override {}
+};
+
+// ------------------------------------------------------------------ the advisor's badge
+// The warning badge on the HUD's advisor button, which the statistics run shows while a building
+// lacks power, water, food or trash collection. Owner: the HUD (not built).
+class AdvisorWarning {
+  public:
+    virtual ~AdvisorWarning() = default;
+    virtual void show_cityAdvisorWarning(bool visible) = 0;
+};
+// Shows nothing.
+class AdvisorWarningStandIn final : public AdvisorWarning {
+  public:
+    void show_cityAdvisorWarning(bool) override {}
+};
+
 }  // namespace gridmere

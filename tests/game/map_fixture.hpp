@@ -8,6 +8,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_stats.hpp"
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/warehouse.hpp"

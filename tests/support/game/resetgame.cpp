@@ -9,6 +9,7 @@
 #include "ports/compositionroot.hpp"
 #include "seams/mapseams.hpp"
 #include "seams/onlineseams.hpp"
+#include "simulation/statistics.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/scenemanager.hpp"
@@ -29,6 +30,7 @@ void resetGame() {
     maxTilesX = maxTilesY = 200;
     initConstants();
     resetMapSeams();
+    resetStatistics();
     resetOnlineSeams();
     initTileStats();
     buildings.clear();

@@ -1,0 +1,320 @@
+// The two drivers of the statistics run, the step dispatch, the building counts and the immediate
+// figures of one building.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions_stats.hpp"
+#include "ports/compositionroot.hpp"
+#include "simulation/statistics.hpp"
+#include "simulation/steps.hpp"
+#include "utils/protectedcall.hpp"
+
+namespace gridmere {
+
+namespace {
+
+void print(const std::string& line) {
+    engine::console::print(line);
+}
+
+// Runs one step or chunk; release builds log a failure and go on, debug builds let it through.
+template <typename Fn>
+void guarded(Fn&& fn) {
+    callProtected("statistics", fn);
+}
+
+// One chunk of steps 5 to 7 (width 10 or 20 columns): the step moves the column on itself when
+// it finishes; a failed chunk is skipped.
+void stepChunk(int width) {
+    if (!recalcFromColumn) recalcFromColumn = 1;
+    recalcToColumn = *recalcFromColumn + width - 1;
+    const int from = *recalcFromColumn;
+    guarded([&] { reCalculateStatistics(from, recalcToColumn); });
+    if (recalcFromColumn) *recalcFromColumn += width;
+}
+
+// Steps 1 to 4 and 8 to 11: a step that does not advance counts as failed; the fourth failure in
+// a run starts it again from step 1.
+void stepOnce(int& failures) {
+    const int step = recalcStep;
+    guarded([] { reCalculateStatistics(0, 0); });
+    if (recalcStep != step) return;
+    print("fail on step " + std::to_string(step));
+    if (++failures > 3) {
+        failures = 0;
+        recalcStep = 1;
+    }
+}
+
+// ------------------------------------------------------------------ the drivers' own state
+struct NormalRun {
+    std::optional<engine::ListenerId> handler;
+    int failures = 0;
+};
+struct FullRun {
+    std::optional<engine::ListenerId> handler;
+    int failures = 0;
+    int progress = 0;
+    int lastStep = 0;
+    double stepStart = 0;
+    std::vector<std::function<void()>> onDone;
+    std::shared_ptr<FullRunProgress> bar;
+};
+NormalRun normal;
+FullRun full;
+// A request came while a run stepped or a save was under way: one more run follows.
+bool requestPending = false;
+// Waits for a save to end before a pending request starts its run.
+std::optional<engine::ListenerId> saveWaiter;
+
+void stopHandler(std::optional<engine::ListenerId>& handler) {
+    if (handler) engine::runtime().enterFrame.remove(*handler);
+    handler.reset();
+}
+
+void startNormalRun();
+
+void servePendingRequest() {
+    if (!requestPending) return;
+    requestPending = false;
+    reCalculateStats();
+}
+
+void recalcOnFrame() {
+    const int step = recalcStep;
+    if (step == 5) {
+        stepChunk(10);
+    } else if (step == 6 || step == 7) {
+        stepChunk(20);
+    } else if (step <= 11) {
+        stepOnce(normal.failures);
+    } else if (step == 12) {
+        if (gameStats.canRecalculate) {
+            goalRecalculations().recalculateAchievements();
+            goalRecalculations().recalculateChallenges();
+        }
+        ++recalcStep;
+    } else if (step == 13) {
+        guarded([] { goalRecalculations().recalculateTutorials(); });
+        ++recalcStep;
+    } else {
+        recalcRunning = false;
+        recalcStep = 1;
+        stopHandler(normal.handler);
+        servePendingRequest();
+    }
+}
+
+void startNormalRun() {
+    fullRecalcRunning = false;
+    recalcRunning = true;
+    recalcStep = 1;
+    recalcFromColumn.reset();
+    normal.failures = 0;
+    normal.handler = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { recalcOnFrame(); });
+}
+
+int textureMegabytes() {
+    return full.bar ? static_cast<int>(full.bar->textureMemoryBytes() / 1048576) : 0;
+}
+
+void fullRecalcOnFrame() {
+    if (full.bar) full.bar->setValue(full.progress);
+    const double now = engine::runtime().now();
+    if (recalcStep != full.lastStep) {
+        full.lastStep = recalcStep;
+        print("step " + std::to_string(recalcStep - 1) + " = " +
+              std::to_string(static_cast<long long>(std::floor(now - full.stepStart))) + " ms");
+        full.stepStart = now;
+    }
+    const int step = recalcStep;
+    if (step == 5) {
+        const bool first = !recalcFromColumn || *recalcFromColumn == 1;
+        if (first) print("texture memory start: " + std::to_string(textureMegabytes()) + "mb");
+        stepChunk(10);
+        if (recalcToColumn >= 200 && recalcStep != 5)
+            print("texture memory end: " + std::to_string(textureMegabytes()) + "mb");
+    } else if (step == 6 || step == 7) {
+        stepChunk(20);
+    } else if (step <= 11) {
+        stepOnce(full.failures);
+    } else if (step == 12) {
+        guarded([] { goalRecalculations().recalculateAchievements(); });
+        guarded([] { goalRecalculations().recalculateChallenges(); });
+        guarded([] { goalRecalculations().recalculateTutorials(); });
+        ++recalcStep;
+    } else {
+        fullRecalcRunning = false;
+        recalcRunning = false;
+        recalcStep = 1;
+        gameStats.loaded = true;
+        stopHandler(full.handler);
+        if (full.bar) full.bar->end();
+        full.bar.reset();
+        print("Done full");
+        std::vector<std::function<void()>> done;
+        done.swap(full.onDone);
+        for (auto& fn : done)
+            if (fn) fn();
+        servePendingRequest();
+        return;
+    }
+    ++full.progress;
+}
+
+}  // namespace
+
+void reCalculateStats() {
+    if (recalcRunning || gameStats.saving) {
+        // Served when the run ends, or when the save is over if no run steps.
+        requestPending = true;
+        if (!recalcRunning && !saveWaiter)
+            saveWaiter = engine::runtime().enterFrame.add([](const engine::FrameEvent&) {
+                if (gameStats.saving || recalcRunning) return;
+                stopHandler(saveWaiter);
+                servePendingRequest();
+            });
+        return;
+    }
+    stopHandler(saveWaiter);
+    requestPending = false;
+    startNormalRun();
+}
+
+void reCalculateStatsFull(std::function<void()> onDone, std::shared_ptr<FullRunProgress> progress) {
+    print("Start Full");
+    // The full run takes over: a normal run stops where it is, a full run starts again; the full
+    // run's figures serve any request made before it.
+    stopHandler(normal.handler);
+    stopHandler(full.handler);
+    stopHandler(saveWaiter);
+    requestPending = false;
+    if (full.bar && full.bar != progress) full.bar->end();
+    recalcRunning = true;
+    fullRecalcRunning = true;
+    recalcStep = 1;
+    recalcFromColumn.reset();
+    full.failures = 0;
+    full.progress = 0;
+    full.lastStep = 0;
+    full.stepStart = engine::runtime().now();
+    full.onDone.push_back(std::move(onDone));
+    full.bar = std::move(progress);
+    if (full.bar) full.bar->begin(48);
+    full.handler = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { fullRecalcOnFrame(); });
+}
+
+bool reCalculateStatistics(int fromColumn, int toColumn) {
+    const auto chunk = [&](void (*work)(int, int)) {
+        if (fromColumn <= 200) work(fromColumn, std::min(toColumn, 200));
+        if (toColumn >= 200 || fromColumn > 200) {
+            recalcFromColumn.reset();
+            ++recalcStep;
+        }
+    };
+    switch (recalcStep) {
+        case 1:
+            stats::accessAndSupply();
+            break;
+        case 2:
+            countBuildings();
+            break;
+        case 3:
+            stats::demandAndShortages();
+            break;
+        case 4:
+            break;
+        case 5:
+            chunk(stats::drawUndrawnAndFlagged);
+            return true;
+        case 6:
+            chunk(stats::spreadPollutionColumns);
+            return true;
+        case 7:
+            chunk(stats::pollutionFactorColumns);
+            return true;
+        case 8:
+            stats::supplyTestAndValues();
+            break;
+        case 9:
+            stats::cityTotals();
+            break;
+        case 10:
+            stats::incomeMultiplier();
+            break;
+        case 11:
+            stats::ranking();
+            break;
+        default:
+            return false;
+    }
+    ++recalcStep;
+    return true;
+}
+
+void countBuildings() {
+    std::vector<int> byId(InternedText::count(), 0);
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) {
+            const MapTile& t = buildings[x][y];
+            if (t.building.empty() || t.building == codes::padlock || t.activeBuilding) continue;
+            const auto id = t.building.id();
+            if (id >= byId.size()) byId.resize(id + 1, 0);
+            ++byId[id];
+        }
+    buildingsPlaced.clear();
+    for (std::size_t id = 0; id < byId.size(); ++id)
+        if (byId[id] > 0)
+            buildingsPlaced[InternedText::fromId(static_cast<InternedText::Id>(id)).str()] = byId[id];
+}
+
+BuildingCount getCountOfBuildings(BuildingCode code) {
+    BuildingCount n;
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) {
+            const MapTile& t = buildings[x][y];
+            if (t.building != code) continue;
+            ++n.count;
+            if (t.upgrade == 10) ++n.atTopUpgrade;
+        }
+    return n;
+}
+
+void reCalculateStatisticsForBuilding(int x, int y) {
+    MapTile* tile = buildings.at(x, y);
+    if (!tile) return;
+    MapTile& t = *tile;
+    TileDetails& d = t.details();
+    const int u = t.upgrade;
+    d.rt_power = stats::upgradedResource(d.power, u);
+    d.rt_water = stats::upgradedResource(d.water, u);
+    d.rt_food = stats::upgradedResource(d.food, u);
+    d.rt_trash = stats::upgradedResource(d.trash, u);
+    d.rt_residential = stats::upgradedPeople(d.residential, u);
+    d.rt_jobs = stats::upgradedPeople(d.jobs, u);
+    d.rt_happiness = stats::upgradedHappiness(t, d.happiness);
+    d.rt_price = stats::upgradedValue(t.price, t.gold, u);
+    double p = stats::pollutionBase(t, t.pollution);
+    if (p > 0) p = p * (1 - d.pollutionFactor);
+    d.rt_pollution = std::floor(p);
+    const double f = d.happinessFactor;
+    d.rt_happiness += std::fabs(d.rt_happiness) * f;
+    d.rt_residential = std::floor(d.rt_residential + std::fabs(d.rt_residential) * f);
+    d.rt_jobs = std::floor(d.rt_jobs + std::fabs(d.rt_jobs) * f);
+}
+
+void resetStatistics() {
+    stopHandler(normal.handler);
+    stopHandler(full.handler);
+    stopHandler(saveWaiter);
+    normal = NormalRun{};
+    full = FullRun{};
+    requestPending = false;
+    resetStatisticsRunState();
+}
+
+}  // namespace gridmere

@@ -1,0 +1,67 @@
+#pragma once
+// The statistics run: every building's run-time figures (what it receives, houses, employs,
+// yields and emits) and the city's figures in gameStats, recomputed in numbered steps, one step a
+// frame (steps 5 to 7 in chunks of map columns).
+//
+// A normal run (`reCalculateStats`) follows every change and takes 51 frames; the full run
+// (`reCalculateStatsFull`) follows every load, under a loading bar, and takes 50. The steps work on
+// `buildings`, `tileStats` and `gameStats` alone: step 5 draws through the tile's drawing
+// operations, steps 12 and 13 rebuild the goals through their port, and the full run reports its
+// progress to a sink, so the whole run works on a grid with no renderer.
+//
+// The run state and `buildingsPlaced` are in levelfunctions_stats.hpp.
+#include <functional>
+#include <memory>
+
+#include "catalogue_codes.hpp"
+
+namespace gridmere {
+
+// ------------------------------------------------------------------ what the full run shows
+// The loading bar of the full run (game/app binds the UI kit's bar); no sink: nothing is shown.
+class FullRunProgress {
+  public:
+    virtual ~FullRunProgress() = default;
+    // The bar appears with the value 0 and this maximum.
+    virtual void begin(int maximum) = 0;
+    virtual void setValue(int value) = 0;
+    // The run is over: the bar goes.
+    virtual void end() = 0;
+    // Texture memory in use, in bytes, for the run's console lines (0 when unknown).
+    virtual std::size_t textureMemoryBytes() const { return 0; }
+};
+
+// The goal rebuilds of steps 12 and 13 and the advisor's badge of step 3 are ports
+// (ports/compositionroot.hpp: goalRecalculations(), advisorWarning()).
+
+// ------------------------------------------------------------------ the drivers
+// Requests a normal run. A request made while a run steps or a map save is under way is kept and
+// served by one more run once the current run (or the save) is over.
+void reCalculateStats();
+// Starts the full run; `onDone` is called in the frame that ends it, after `gameStats.loaded` is
+// set. It takes over from a run already stepping (normal or full: the earlier caller's onDone is
+// called too, once, at the end).
+void reCalculateStatsFull(std::function<void()> onDone, std::shared_ptr<FullRunProgress> progress = nullptr);
+
+// Performs step `recalcStep` (1 .. 11) on the columns fromColumn .. toColumn (steps 5 to 7; the
+// others ignore them) and advances the step when it is done (steps 5 to 7: after the chunk that
+// reaches the last column). False for any other step. Only the drivers call it.
+bool reCalculateStatistics(int fromColumn, int toColumn);
+
+// Rebuilds `buildingsPlaced`: every anchor tile except "", "padlock" and the building being placed.
+void countBuildings();
+// Tiles holding `code` (the building being placed included), and how many of them are at upgrade 10.
+struct BuildingCount {
+    int count = 0;
+    int atTopUpgrade = 0;
+    bool operator==(const BuildingCount&) const = default;
+};
+BuildingCount getCountOfBuildings(BuildingCode code);
+// The run-time figures of the building anchored at (x, y), at once, from its catalogue figures,
+// its upgrade and the factors of the last run (as if it were supplied).
+void reCalculateStatisticsForBuilding(int x, int y);
+
+// The drivers idle, no handler, no pending request, no counts (tests).
+void resetStatistics();
+
+}  // namespace gridmere
