@@ -68,6 +68,8 @@ NormalRun normal;
 FullRun full;
 // A request came while a run stepped or a save was under way: one more run follows.
 bool requestPending = false;
+// The current run has performed a step: a request from now on may come too late for it.
+bool stepsBegun = false;
 // Waits for a save to end before a pending request starts its run.
 std::optional<engine::ListenerId> saveWaiter;
 
@@ -85,6 +87,7 @@ void servePendingRequest() {
 }
 
 void recalcOnFrame() {
+    stepsBegun = true;
     const int step = recalcStep;
     if (step == 5) {
         stepChunk(10);
@@ -115,6 +118,7 @@ void startNormalRun() {
     recalcStep = 1;
     recalcFromColumn.reset();
     normal.failures = 0;
+    stepsBegun = false;
     normal.handler = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { recalcOnFrame(); });
 }
 
@@ -123,6 +127,7 @@ int textureMegabytes() {
 }
 
 void fullRecalcOnFrame() {
+    stepsBegun = true;
     if (full.bar) full.bar->setValue(full.progress);
     const double now = engine::runtime().now();
     if (recalcStep != full.lastStep) {
@@ -169,6 +174,8 @@ void fullRecalcOnFrame() {
 }  // namespace
 
 void reCalculateStats() {
+    // A run that has not stepped yet will see the change anyway.
+    if (recalcRunning && !stepsBegun) return;
     if (recalcRunning || gameStats.saving) {
         // Served when the run ends, or when the save is over if no run steps.
         requestPending = true;
@@ -199,6 +206,7 @@ void reCalculateStatsFull(std::function<void()> onDone, std::shared_ptr<FullRunP
     recalcStep = 1;
     recalcFromColumn.reset();
     full.failures = 0;
+    stepsBegun = false;
     full.progress = 0;
     full.lastStep = 0;
     full.stepStart = engine::runtime().now();
@@ -314,6 +322,7 @@ void resetStatistics() {
     normal = NormalRun{};
     full = FullRun{};
     requestPending = false;
+    stepsBegun = false;
     resetStatisticsRunState();
 }
 
