@@ -235,6 +235,7 @@ bool reCalculateStatistics(int fromColumn, int toColumn) {
             stats::demandAndShortages();
             break;
         case 4:
+            stats::rebuildStaleCoverage();
             break;
         case 5:
             chunk(stats::drawUndrawnAndFlagged);

@@ -35,8 +35,9 @@ class FullRunProgress {
 // (ports/compositionroot.hpp: goalRecalculations(), advisorWarning()).
 
 // ------------------------------------------------------------------ the drivers
-// Requests a normal run. A request made while a run steps or a map save is under way is kept and
-// served by one more run once the current run (or the save) is over.
+// Requests a normal run. A request made before the run in hand has stepped is served by it; one
+// made while a run steps or a map save is under way is kept and served by one more run once the
+// current run (or the save) is over.
 void reCalculateStats();
 // Starts the full run; `onDone` is called in the frame that ends it, after `gameStats.loaded` is
 // set. It takes over from a run already stepping (normal or full: the earlier caller's onDone is

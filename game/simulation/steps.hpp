@@ -37,7 +37,8 @@ inline bool isCountedBuilding(const TileFields& t) {
 
 // Sums that one step starts and a later one finishes.
 struct RunSums {
-    double ecology = 0;  // set to 0 in step 1, summed in step 9
+    double ecology = 0;          // set to 0 in step 1, summed in step 9
+    bool coverageStale = false;  // step 3 flagged a building: step 4 rebuilds the coverage
 };
 extern RunSums runSums;
 
@@ -51,6 +52,9 @@ struct Supply {
 Supply countSupply();
 // Step 3: demand, shortages, warnings, the limits on selling and buying (own map).
 void demandAndShortages();
+// Step 4: the service coverage again when step 3 flagged a building (it depends on road access;
+// a frame of its own keeps step 3's frame short).
+void rebuildStaleCoverage();
 // Steps 5, 6 and 7 on map columns from .. to (to at most 200).
 void drawUndrawnAndFlagged(int fromColumn, int toColumn);
 void spreadPollutionColumns(int fromColumn, int toColumn);

@@ -206,7 +206,8 @@ void demandAndShortages() {
             }
             if (badge) advisorWarning().show_cityAdvisorWarning(true);
         }
-    if (anyRedraw) rebuildTileStats();
+    // The coverage depends on the services' road access: rebuilt in the next frame (step 4).
+    if (anyRedraw) runSums.coverageStale = true;
     if (!g.myMap) return;
     for (const Resource& c : city)
         if (*c.sale > *c.supply - *c.demand) *c.sale = *c.supply - *c.demand;
@@ -221,6 +222,12 @@ void demandAndShortages() {
         if (*c.purchase > 1.5 * *c.demand) *c.purchase = 1.5 * *c.demand;
     for (const Resource& c : city)
         if (*c.purchase < 0) *c.purchase = 0;
+}
+
+void rebuildStaleCoverage() {
+    if (!runSums.coverageStale) return;
+    runSums.coverageStale = false;
+    rebuildTileStats();
 }
 
 }  // namespace gridmere::stats

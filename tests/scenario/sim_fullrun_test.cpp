@@ -45,12 +45,12 @@ class FullRunInTheGame : public ::testing::Test {
     // The figures the run leaves in gameStats.
     static nlohmann::json figures() {
         const GameStats& g = gameStats;
-        return {g.power,          g.water,          g.food,          g.trash,
-                g.powerRequired,  g.waterRequired,  g.foodRequired,  g.trashRequired,
+        return {g.power,           g.water,           g.food,           g.trash,
+                g.powerRequired,   g.waterRequired,   g.foodRequired,   g.trashRequired,
                 g.powerRemainging, g.waterRemainging, g.foodRemainging, g.trashRemainging,
-                g.residential,    g.commercial,     g.industrial,    g.happiness,
-                g.netWorth,       g.pollution,      g.ecology,       g.incomeMulitplier,
-                g.rt_Happiness,   g.ranking,        g.busStations,   g.buildingsWithoutRoads,
+                g.residential,     g.commercial,      g.industrial,     g.happiness,
+                g.netWorth,        g.pollution,       g.ecology,        g.incomeMulitplier,
+                g.rt_Happiness,    g.ranking,         g.busStations,    g.buildingsWithoutRoads,
                 *g.lastThirtyDays};
     }
     fs::path docs;
@@ -100,7 +100,8 @@ TEST_F(FullRunInTheGame, BarFillsWhileTheRunStepsAndTheFiguresMatchADirectCalcul
     while (recalcStep <= 11) {
         const int step = recalcStep, width = step == 5 ? 10 : 20;
         if (step >= 5 && step <= 7)
-            for (int from = 1; recalcStep == step; from += width) reCalculateStatistics(from, from + width - 1);
+            for (int from = 1; recalcStep == step; from += width)
+                reCalculateStatistics(from, from + width - 1);
         else
             ASSERT_TRUE(reCalculateStatistics(0, 0));
     }

@@ -1,0 +1,145 @@
+// The statistics run over the dense full city (densecity.hpp) with every building's catalogue
+// figures: every step of a run done back to back, and the costliest single frame of a run.
+// Targets: the steps of a full run under 20 ms of CPU in all; no frame above 2 ms.
+//
+// The tiles count as drawn (step 5 scans for flagged buildings; the first drawing of a loaded map
+// is the drawing module's work). The console is off (step 3 writes a line per unmet need).
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+
+#include "densecity.hpp"
+#include "levelfunctions_stats.hpp"
+#include "simulation/statistics.hpp"
+
+using namespace gridmere;
+
+namespace {
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void buildStatsCity() {
+    densecity::buildCity();
+    for (int x = 0; x < gridSize; ++x)
+        for (int y = 0; y < gridSize; ++y) {
+            MapTile& t = buildings[x][y];
+            t.notDrawn = 0;
+            const BuildingSpec* s = specOf(t.building);
+            if (!s) continue;
+            TileDetails& d = t.details();
+            d.power = s->power;
+            d.water = s->water;
+            d.food = s->food;
+            d.trash = s->trash;
+            d.residential = s->residential;
+            d.jobs = s->jobs;
+            d.happiness = s->happiness;
+            d.displayName = s->displayName;
+            t.price = s->price;
+            t.pollution = s->pollution;
+            t.needsPower = s->power < 0;
+            t.needsWater = s->water < 0;
+            t.needsFood = s->food < 0;
+            t.needsTrash = s->trash < 0;
+            t.nextToWater = s->nextToWater;
+            t.onWater = s->onWater;
+            t.onShore = s->onShore;
+            t.onRoad = s->onRoad;
+            t.needsRailway = s->needsRailway;
+        }
+    rebuildWater();
+    rebuildTileStats();
+    rebuildIsTileLocked();
+    gameStats.myMap = true;
+    gameStats.level = 30;
+    engine::console::setEnabled(false);
+}
+
+// One frame of a run: the step the run is on (a chunk of columns for steps 5 to 7).
+void frame(int& from) {
+    const int step = recalcStep;
+    if (step >= 5 && step <= 7) {
+        const int width = step == 5 ? 10 : 20;
+        reCalculateStatistics(from, from + width - 1);
+        from = recalcStep == step ? from + width : 1;
+    } else {
+        reCalculateStatistics(0, 0);
+    }
+}
+
+void cityFigures(benchmark::State& state) {
+    state.counters["residents"] = gameStats.residential;
+    state.counters["jobs"] = gameStats.commercial + gameStats.industrial;
+    state.counters["power"] = gameStats.power;
+    state.counters["powerRequired"] = gameStats.powerRequired;
+    state.counters["pollution"] = gameStats.pollution;
+    state.counters["ecology"] = gameStats.ecology;
+}
+
+}  // namespace
+
+// Steps 1 to 11 back to back (the goal rebuilds of steps 12 and 13 belong to the goals).
+static void BM_FullRunAllSteps(benchmark::State& state) {
+    buildStatsCity();
+    for (auto _ : state) {
+        recalcStep = 1;
+        int from = 1;
+        while (recalcStep <= 11) frame(from);
+    }
+    recalcStep = 1;
+    cityFigures(state);
+}
+BENCHMARK(BM_FullRunAllSteps)->Unit(benchmark::kMillisecond);
+
+// The costliest single frame of a run, in CPU time, and the step it belongs to.
+static void BM_CostliestFrame(benchmark::State& state) {
+    buildStatsCity();
+    double worst = 0;
+    int worstStep = 0;
+    for (auto _ : state) {
+        recalcStep = 1;
+        int from = 1;
+        double longest = 0;
+        while (recalcStep <= 11) {
+            const int step = recalcStep;
+            const double t0 = cpuMs();
+            frame(from);
+            const double ms = cpuMs() - t0;
+            if (ms > longest) longest = ms;
+            if (ms > worst) {
+                worst = ms;
+                worstStep = step;
+            }
+        }
+        state.SetIterationTime(longest / 1e3);
+    }
+    recalcStep = 1;
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_step"] = worstStep;
+}
+BENCHMARK(BM_CostliestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each one-frame step on its own (steps 6 and 7: the chunk of columns 1 .. 20, step 6 with the
+// clearing of the grid).
+static void BM_Step(benchmark::State& state) {
+    buildStatsCity();
+    const int step = static_cast<int>(state.range(0));
+    recalcStep = 1;
+    int from = 1;
+    while (recalcStep < step) frame(from);
+    for (auto _ : state) {
+        recalcStep = step;
+        if (step >= 5 && step <= 7)
+            reCalculateStatistics(1, step == 5 ? 10 : 20);
+        else
+            reCalculateStatistics(0, 0);
+    }
+    recalcStep = 1;
+}
+BENCHMARK(BM_Step)->DenseRange(1, 11)->Unit(benchmark::kMicrosecond);
