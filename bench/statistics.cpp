@@ -4,6 +4,8 @@
 //
 // The tiles count as drawn (step 5 scans for flagged buildings; the first drawing of a loaded map
 // is the drawing module's work). The console is off (step 3 writes a line per unmet need).
+#include "simulation/statistics.hpp"
+
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -12,7 +14,6 @@
 
 #include "densecity.hpp"
 #include "levelfunctions_stats.hpp"
-#include "simulation/statistics.hpp"
 
 using namespace gridmere;
 

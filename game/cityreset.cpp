@@ -105,8 +105,9 @@ void GameStats::resetMyMap(const std::string& mode, std::optional<double> water,
     gotData = false;
     residential = commercial = industrial = 0;
     happiness = startHappiness = 100;
-    pollution = power = ecology = 0;
+    pollution = power = this->water = food = trash = ecology = 0;
     powerRequired = waterRequired = foodRequired = trashRequired = 0;
+    powerRemainging = waterRemainging = foodRemainging = trashRemainging = 0;
     firstLoad = 0;
     currentMoveCost = currentMoveGold = currentMoveXP = 0;
     resetCount += 1;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "constants.hpp"
+#include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -19,6 +21,11 @@ namespace {
 
 void print(const std::string& line) {
     engine::console::print(line);
+}
+
+// The crash reporter's trail of the Google store build.
+void crumb(const char* text) {
+    if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 
 // Runs one step or chunk; release builds log a failure and go on, debug builds let it through.
@@ -108,11 +115,13 @@ void recalcOnFrame() {
         recalcRunning = false;
         recalcStep = 1;
         stopHandler(normal.handler);
+        crumb("End reCalculateStats");
         servePendingRequest();
     }
 }
 
 void startNormalRun() {
+    crumb("Begin reCalculateStats");
     fullRecalcRunning = false;
     recalcRunning = true;
     recalcStep = 1;
@@ -161,6 +170,7 @@ void fullRecalcOnFrame() {
         if (full.bar) full.bar->end();
         full.bar.reset();
         print("Done full");
+        crumb("End reCalculateStatsFull");
         std::vector<std::function<void()>> done;
         done.swap(full.onDone);
         for (auto& fn : done)
@@ -194,6 +204,7 @@ void reCalculateStats() {
 
 void reCalculateStatsFull(std::function<void()> onDone, std::shared_ptr<FullRunProgress> progress) {
     print("Start Full");
+    crumb("Begin reCalculateStatsFull");
     // The full run takes over: a normal run stops where it is, a full run starts again; the full
     // run's figures serve any request made before it.
     stopHandler(normal.handler);
