@@ -14,6 +14,7 @@
 
 #include "densecity.hpp"
 #include "levelfunctions_stats.hpp"
+#include "simulation/steps.hpp"
 
 using namespace gridmere;
 
@@ -127,7 +128,7 @@ static void BM_CostliestFrame(benchmark::State& state) {
 BENCHMARK(BM_CostliestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Each one-frame step on its own (steps 6 and 7: the chunk of columns 1 .. 20, step 6 with the
-// clearing of the grid).
+// clearing of the grid; step 4 with the coverage rebuild that step 3 asks for in this city).
 static void BM_Step(benchmark::State& state) {
     buildStatsCity();
     const int step = static_cast<int>(state.range(0));
@@ -136,6 +137,7 @@ static void BM_Step(benchmark::State& state) {
     while (recalcStep < step) frame(from);
     for (auto _ : state) {
         recalcStep = step;
+        if (step == 4) stats::runSums.coverageStale = true;
         if (step >= 5 && step <= 7)
             reCalculateStatistics(1, step == 5 ? 10 : 20);
         else
