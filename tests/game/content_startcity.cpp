@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "networks/networks.hpp"
+
 namespace {
 
 using nlohmann::json;
@@ -103,14 +105,13 @@ TEST_F(StartCity, TotalsMatchWhatTheGeneratorRecords) {
 }
 
 TEST_F(StartCity, StoredRoadPiecesMatchTheirNeighbours) {
-    // neighbour mask (y-1: 1, y+1: 2, x-1: 4, x+1: 8) to piece
-    const int pieceOfMask[16] = {16, 1, 3, 13, 4, 5, 8, 11, 2, 6, 7, 9, 14, 12, 10, 15};
+    // The starter block is flat: a road's piece is the one its neighbour mask names.
     for (int x = 91; x <= 110; ++x)
         for (int y = 91; y <= 110; ++y) {
             if (!isRoad(x, y)) continue;
             const int mask = (isRoad(x, y - 1) ? 1 : 0) | (isRoad(x, y + 1) ? 2 : 0) |
                              (isRoad(x - 1, y) ? 4 : 0) | (isRoad(x + 1, y) ? 8 : 0);
-            EXPECT_EQ(at(x, y).indexRoad, pieceOfMask[mask]) << x << "," << y;
+            EXPECT_EQ(at(x, y).indexRoad, gridmere::pieceForNeighbourMask[mask]) << x << "," << y;
             EXPECT_TRUE(at(x, y).building.empty());
         }
 }
