@@ -26,6 +26,7 @@
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/mapgridshape.hpp"
+#include "utils/propsbuffer.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -419,6 +420,8 @@ void GameStats::removeMap() {
     // The grid counts as empty from here on. Its cells are not wiped one by one: every loader
     // builds all of them afresh (the border ring and the 200 x 200 tiles) before the grid is
     // marked as built again, and the buildings and pictures are gone already.
+    // The cached pictures go with the city; they fill again, in the look then current, on demand.
+    destroyTextureCaches();
     buildings.setBuilt(false);
     buildingsPlaced.clear();
     persistCrumb("Removed a city");

@@ -1,5 +1,6 @@
 // The composition root as the game builds it at start-up.
 #include "app/startup.hpp"
+#include "drawing/tiledrawing.hpp"
 #include "levelfunctions_ui.hpp"
 #include "ports/compositionroot.hpp"
 
@@ -9,6 +10,8 @@ void composeGame() {
     static UiFeedback uiFeedback;
     static PortBinding feedbackBinding;
     feedbackBinding = compositionRoot().feedback.bind(uiFeedback);
+    static PortBinding tileDrawingBinding;
+    tileDrawingBinding = bindTileDrawing();
 }
 
 }  // namespace gridmere

@@ -13,8 +13,10 @@
 #include "engine/platform.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_draw.hpp"
 #include "levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
+#include "utils/propsbuffer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/serverreach.hpp"
 #include "utils/sfx.hpp"
@@ -53,10 +55,10 @@ StartupHooks standInHooks() {
     // The data server's error log and the player's message log of the game state.
     h.logError = [](const std::string& text) { gameStats.logError(text); };
     h.logMessage = [](const std::string& text) { gameStats.logMessage(text); };
-    h.startTimer = [] {};
+    h.startTimer = [] { gridmere::startTimer(); };
     h.loadAdManager = [] {};
     h.loadRenderer = [] {};
-    h.initTextureCaches = [] {};
+    h.initTextureCaches = [] { gridmere::initTextureCaches(); };
     return h;
 }
 

@@ -4,6 +4,8 @@
 #include "building.hpp"
 #include "config.hpp"
 #include "constants.hpp"
+#include "drawing/tiledrawing.hpp"
+#include "drawing/tilesheets.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
@@ -12,6 +14,7 @@
 #include "simulation/statistics.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
+#include "utils/propsbuffer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
@@ -24,6 +27,9 @@ void resetGame() {
     sceneManager.reset();
     engine::runtime().reset();
     resetPorts();
+    destroyTextureCaches();
+    resetTileSheets();
+    setGroundDrawingFallback(nullptr);
     gameStats.resetForTests();
     language.reset();
     resetBuildGlobals();

@@ -1,0 +1,73 @@
+#pragma once
+// The tile drawing module: everything of a map tile that lies on the ground (the land quad bent
+// to the corner heights, the walls along the two far map edges, the animated water with its
+// slope mask, paths, roads with their bridge arches, traffic lights and street props, railways,
+// the subway piece, tunnel mouths and overpass decks with their lamps), drawn into the hidden pool
+// layers of the city scene, from which the culling pass moves on-screen pictures to the visible
+// twins. The building operations are not drawn here yet: they keep the behaviour of the tile
+// drawing stand-in.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+#include "ports/compositionroot.hpp"
+#include "ports/ports.hpp"
+
+namespace gridmere {
+
+class TileDrawingModule final : public TileDrawing {
+  public:
+    // Ground: redraws every ground picture of a map tile from its fields; nothing off the map.
+    engine::DisplayPtr drawBackground(MapTile& tile) override;
+    void removeBackground(MapTile& tile) override;
+    void drawSubway(MapTile& tile) override;
+
+    // Buildings, bubbles, fire, eye tool and animations: still the stand-in's.
+    void removeGraphic(MapTile& tile, std::optional<double> delayMs) override {
+        rest_.removeGraphic(tile, delayMs);
+    }
+    engine::DisplayPtr drawGraphic(MapTile& tile, bool keepVisible) override {
+        return rest_.drawGraphic(tile, keepVisible);
+    }
+    void unlock(MapTile& tile, bool shadeOnly) override { rest_.unlock(tile, shadeOnly); }
+    void updateGraphic(MapTile& tile, bool keepVisible) override { rest_.updateGraphic(tile, keepVisible); }
+    void showHide(MapTile& tile, bool visible, bool noEmitter) override {
+        rest_.showHide(tile, visible, noEmitter);
+    }
+    void showEyeTool(MapTile& tile, bool on, const std::string& filter, bool clearFirst) override {
+        rest_.showEyeTool(tile, on, filter, clearFirst);
+    }
+    void setColour(MapTile& tile) override { rest_.setColour(tile); }
+    void addBubble(MapTile& tile, const std::string& imageName, bool alreadyShown) override {
+        rest_.addBubble(tile, imageName, alreadyShown);
+    }
+    void startFire(MapTile& tile) override { rest_.startFire(tile); }
+    void animate(MapTile& tile, const std::string& kind) override { rest_.animate(tile, kind); }
+
+  private:
+    TileDrawingStandIn rest_;
+};
+
+// Binds the module to the tile drawing port (start-up); the binding puts the stand-in back.
+[[nodiscard]] PortBinding bindTileDrawing();
+
+// Where the ground pictures go while the city scene has no layers (tests without a scene): one
+// group for every layer, or none (the pictures are made and kept on the tile, in no group).
+void setGroundDrawingFallback(engine::Group* group);
+
+// ------------------------------------------------------------------ internals of the module
+namespace grounddraw {
+// The layer, or the fallback group while the scene has none.
+engine::Group* layer(const engine::GroupPtr& pool);
+void insertInto(engine::Group* parent, const engine::DisplayPtr& object);
+// A frame (1-based) of a sheet at w x h, anchored at its bottom centre; null without the sheet.
+std::shared_ptr<engine::Image> sheetImage(const engine::ImageSheetPtr& sheet, int frame, double w, double h);
+// The water mask number 0 .. 14 of the tile's slope class (0: no mask).
+int waterMaskOf(const MapTile& tile);
+// Land, edge walls and water; the networks.
+engine::DisplayPtr drawLandAndWater(MapTile& tile);
+void drawNetworks(MapTile& tile);
+}  // namespace grounddraw
+
+}  // namespace gridmere
