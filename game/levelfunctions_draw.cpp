@@ -90,7 +90,8 @@ std::shared_ptr<GroundPatch> drawGroundPolygon(engine::Group* parent, std::strin
 
 // ------------------------------------------------------------------ star rating
 
-CanvasImage::CanvasImage(engine::CanvasPtr canvas) : engine::Image(canvas->texture()), canvas_(std::move(canvas)) {}
+CanvasImage::CanvasImage(engine::CanvasPtr canvas)
+    : engine::Image(canvas->texture()), canvas_(std::move(canvas)) {}
 
 std::optional<double> starMaskOffset(double rating) {
     const double r = std::clamp(rating, 0.0, 5.0);

@@ -28,7 +28,8 @@ class GroundPatch : public engine::Group {
 };
 // tileName: a land texture frame ("texture<n>") or "water" (animated). Inserted into parent when
 // one is given.
-std::shared_ptr<GroundPatch> drawGroundPolygon(engine::Group* parent, std::string_view tileName, int size = 1);
+std::shared_ptr<GroundPatch> drawGroundPolygon(engine::Group* parent, std::string_view tileName,
+                                               int size = 1);
 
 // An image that keeps the canvas it shows alive (the canvas is rendered before the next frame).
 class CanvasImage : public engine::Image {

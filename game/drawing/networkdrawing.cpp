@@ -18,8 +18,9 @@ namespace {
 constexpr double nightGrey = 0.8;
 
 void nightShade(engine::DisplayObject& o) {
-    if (gameStats.isNight) o.setFillColor(static_cast<float>(nightGrey), static_cast<float>(nightGrey),
-                                          static_cast<float>(nightGrey), 1);
+    if (gameStats.isNight)
+        o.setFillColor(static_cast<float>(nightGrey), static_cast<float>(nightGrey),
+                       static_cast<float>(nightGrey), 1);
 }
 
 const MapTile* neighbour(const MapTile& t, int dx, int dy) {
@@ -121,7 +122,8 @@ void drawRoadProps(MapTile& t, double h) {
     struct SideOf {
         int bit, dx, dy;
     };
-    static constexpr SideOf sides[4] = {{sideUp, 0, -1}, {sideDown, 0, 1}, {sideLeft, -1, 0}, {sideRight, 1, 0}};
+    static constexpr SideOf sides[4] = {
+        {sideUp, 0, -1}, {sideDown, 0, 1}, {sideLeft, -1, 0}, {sideRight, 1, 0}};
     int open = 0, lamps = 0;
     for (const SideOf& s : sides) {
         const MapTile* n = neighbour(t, s.dx, s.dy);
@@ -177,7 +179,8 @@ void drawRoad(MapTile& t, double h) {
     }
     if (t.indexBridge > 0 && !t.isDirtRoad) {
         const int code = t.indexBridge;
-        auto arch = code < 16 ? sheetImage(sheets.bridges, code, 60, 100) : sheetImage(sheets.bridges2, code - 17, 60, 150);
+        auto arch = code < 16 ? sheetImage(sheets.bridges, code, 60, 100)
+                              : sheetImage(sheets.bridges2, code - 17, 60, 150);
         if (arch) {
             double y = t.y;
             if (code > 15) y -= 1;
@@ -194,7 +197,8 @@ void drawRoad(MapTile& t, double h) {
         if (t.indexRoad == 15) {
             if (sheets.trafficLights) {
                 auto light = std::make_shared<engine::Sprite>(
-                    sheets.trafficLights, std::vector<engine::SpriteSequence>{{"trafficlight", {0, 1}, 1000, 0, false}});
+                    sheets.trafficLights,
+                    std::vector<engine::SpriteSequence>{{"trafficlight", {0, 1}, 1000, 0, false}});
                 light->setScale(0.5, 0.5);
                 light->setAnchor(0.5, 1);
                 light->setPosition(t.x, t.y - h - 1.5);
@@ -233,11 +237,20 @@ void drawRailway(MapTile& t, double h) {
 void drawTunnel(MapTile& t, double h) {
     const char* name = nullptr;
     switch (t.indexTunnel) {
-        case 1: name = "tunnel2"; break;
-        case 3: name = "tunnel4"; break;
-        case 4: name = "tunnel3"; break;
-        case 6: name = "tunnel1"; break;
-        default: return;
+        case 1:
+            name = "tunnel2";
+            break;
+        case 3:
+            name = "tunnel4";
+            break;
+        case 4:
+            name = "tunnel3";
+            break;
+        case 6:
+            name = "tunnel1";
+            break;
+        default:
+            return;
     }
     auto img = sharedImage(name);
     if (!img) return;
@@ -259,10 +272,14 @@ void drawOverpass(MapTile& t, double h) {
     const int d = t.indexOverpass;
     const char* lamp = nullptr;
     bool mirror = false;
-    if (d >= 1 && d <= 3) lamp = "streetlightoverpass3", mirror = true;
-    else if (d >= 4 && d <= 6) lamp = "streetlightoverpass3";
-    else if (d == 7 || d == 8) lamp = "streetlightoverpass1", mirror = d == 8;
-    else if (d == 9 || d == 10) lamp = "streetlightoverpass2", mirror = d == 10;
+    if (d >= 1 && d <= 3)
+        lamp = "streetlightoverpass3", mirror = true;
+    else if (d >= 4 && d <= 6)
+        lamp = "streetlightoverpass3";
+    else if (d == 7 || d == 8)
+        lamp = "streetlightoverpass1", mirror = d == 8;
+    else if (d == 9 || d == 10)
+        lamp = "streetlightoverpass2", mirror = d == 10;
     if (!lamp) return;
     auto img = sharedImage(std::string(lamp) + (gameStats.isNight ? "night" : ""));
     if (!img) return;

@@ -105,12 +105,14 @@ void drawLandWalls(MapTile& t, TileGraphics& g, double h) {
     const bool night = gameStats.isNight;
     if (lastX && (h + c[2] > 0 || h + c[3] > 0)) {
         auto side = sideGroup(g.landGraphicSide, layer(landDisplayGroup), t);
-        auto q = wall(*side, sheets.landWall, {{30, -15 - h - c[2]}, {0, -h - c[3]}, {0, 1}, {30, -14}}, 0.99);
+        auto q =
+            wall(*side, sheets.landWall, {{30, -15 - h - c[2]}, {0, -h - c[3]}, {0, 1}, {30, -14}}, 0.99);
         if (night) grey(*q, 0.6);
     }
     if (lastY && (h + c[0] > 0 || h + c[3] > 0)) {
         auto side = sideGroup(g.landGraphicSide, layer(landDisplayGroup), t);
-        auto q = wall(*side, sheets.landWall, {{-30, -15 - h - c[0]}, {0, -h - c[3]}, {0, 1}, {-30, -14}}, 0.99);
+        auto q =
+            wall(*side, sheets.landWall, {{-30, -15 - h - c[0]}, {0, -h - c[3]}, {0, 1}, {-30, -14}}, 0.99);
         grey(*q, night ? 0.4 : 0.7);
     }
 }
@@ -127,16 +129,21 @@ void drawWaterWalls(MapTile& t, TileGraphics& g, int mask) {
     };
     if (lastX) {
         const double shade = night ? 0.6 : 1;
-        if (mask == 1 || mask == 7) one({{0, 1}, {0, -4}, {15, -11}}, shade);
-        else if (mask == 3 || mask == 9 || mask == 12 || mask == 0) one({{0, 1}, {0, -4}, {30, -19}, {30, -14}}, shade);
-        else if (mask == 2 || mask == 6) one({{30, -14}, {30, -19}, {15, -11}}, shade);
+        if (mask == 1 || mask == 7)
+            one({{0, 1}, {0, -4}, {15, -11}}, shade);
+        else if (mask == 3 || mask == 9 || mask == 12 || mask == 0)
+            one({{0, 1}, {0, -4}, {30, -19}, {30, -14}}, shade);
+        else if (mask == 2 || mask == 6)
+            one({{30, -14}, {30, -19}, {15, -11}}, shade);
     }
     if (lastY) {
         const double shade = night ? 0.4 : 0.7;
-        if (mask == 3 || mask == 7) one({{0, 1}, {0, -4}, {-15, -11}}, shade);
+        if (mask == 3 || mask == 7)
+            one({{0, 1}, {0, -4}, {-15, -11}}, shade);
         else if (mask == 1 || mask == 10 || mask == 12 || mask == 0)
             one({{0, 1}, {0, -4}, {-30, -19}, {-30, -14}}, shade);
-        else if (mask == 4 || mask == 5) one({{-30, -14}, {-30, -19}, {-15, -11}}, shade);
+        else if (mask == 4 || mask == 5)
+            one({{-30, -14}, {-30, -19}, {-15, -11}}, shade);
     }
 }
 
@@ -145,8 +152,8 @@ void drawWater(MapTile& t, TileGraphics& g) {
     if (!sheet) return;
     std::vector<int> frames;
     for (int f = 0; f < 56; ++f) frames.push_back(f);
-    auto s = std::make_shared<engine::Sprite>(sheet,
-                                              std::vector<engine::SpriteSequence>{{"water", frames, 3000, 0, true}});
+    auto s = std::make_shared<engine::Sprite>(
+        sheet, std::vector<engine::SpriteSequence>{{"water", frames, 3000, 0, true}});
     s->setScale(0.5, 0.5);
     s->setAnchor(0.5, 1);
     s->setPosition(t.x, t.y - 4);
@@ -158,7 +165,8 @@ void drawWater(MapTile& t, TileGraphics& g) {
     grey(*s, b);
     const int mask = waterMaskOf(t);
     if (mask > 0) {
-        if (auto m = waterMaskTexture(mask)) s->setMask(engine::Mask{m, 0, 0, 1, 1});
+        // The mask covers the 120 x 60 frame; the sprite's origin is its bottom centre.
+        if (auto m = waterMaskTexture(mask)) s->setMask(engine::Mask{m, 0, -30, 1, 1});
     }
     s->data().set("mask", mask);
     insertInto(layer(waterDisplayGroup), s);

@@ -51,17 +51,36 @@ struct Tree {
 // The lamp sides a road piece has room for, in painting order.
 std::string_view lampSidesOf(int piece) {
     switch (piece) {
-        case 13: case 17: case 19: case 1: case 3: return "lr";
-        case 14: case 18: case 20: case 2: case 4: return "ud";
-        case 5: return "rd";
-        case 6: return "ld";
-        case 7: return "lu";
-        case 8: return "ru";
-        case 9: return "l";
-        case 10: return "u";
-        case 11: return "r";
-        case 12: return "d";
-        default: return "";
+        case 13:
+        case 17:
+        case 19:
+        case 1:
+        case 3:
+            return "lr";
+        case 14:
+        case 18:
+        case 20:
+        case 2:
+        case 4:
+            return "ud";
+        case 5:
+            return "rd";
+        case 6:
+            return "ld";
+        case 7:
+            return "lu";
+        case 8:
+            return "ru";
+        case 9:
+            return "l";
+        case 10:
+            return "u";
+        case 11:
+            return "r";
+        case 12:
+            return "d";
+        default:
+            return "";
     }
 }
 
@@ -74,57 +93,98 @@ std::vector<Tree> roadTrees(int piece, const std::string& building) {
         case 14:
             if (pavement) return {{U, 41, 8}, {D, -8, 32}};
             return {{U, 41, 8}, {U, 7, -9}, {D, -41, 15}, {D, -8, 32}};
-        case 17: return {{L, -40, 4}, {L, -9, -18}, {R, 38, 7}, {R, 10, 26}};
-        case 19: return {{L, -41, -2}, {L, -7, -12}, {R, 38, 12}, {R, 8, 22}};
-        case 18: return {{U, 41, -2}, {U, 7, -12}, {D, -38, 12}, {D, -8, 22}};
-        case 20: return {{U, 41, 4}, {U, 9, -18}, {D, -38, 7}, {D, -10, 26}};
-        case 5: return {{R, 42, 14}, {R, 12, 21}, {D, -12, 21}, {D, -42, 14}};
-        case 6: return {{L, 0, -11}, {L, -13, 0}, {D, -16, 20}, {D, 0, 35}};
-        case 7: return {{L, -42, 10}, {L, -13, 4}, {U, 13, 4}, {U, 42, 10}};
-        case 8: return {{U, 0, -11}, {U, 13, 0}, {R, 16, 20}, {R, 0, 35}};
-        case 9: return {{L, -7, -9}, {L, -41, 8}};
-        case 10: return {{U, 7, -9}, {U, 41, 8}};
-        case 11: return {{R, 42, 15}, {R, 8, 32}};
-        case 12: return {{D, -41, 15}, {D, -8, 32}};
-        case 1: case 3: return {{L, -7, -9}, {L, -41, 8}, {R, 42, 15}, {R, 8, 32}};
-        case 2: case 4: return {{U, 7, -9}, {U, 41, 8}, {D, -41, 15}, {D, -8, 32}};
-        default: return {};
+        case 17:
+            return {{L, -40, 4}, {L, -9, -18}, {R, 38, 7}, {R, 10, 26}};
+        case 19:
+            return {{L, -41, -2}, {L, -7, -12}, {R, 38, 12}, {R, 8, 22}};
+        case 18:
+            return {{U, 41, -2}, {U, 7, -12}, {D, -38, 12}, {D, -8, 22}};
+        case 20:
+            return {{U, 41, 4}, {U, 9, -18}, {D, -38, 7}, {D, -10, 26}};
+        case 5:
+            return {{R, 42, 14}, {R, 12, 21}, {D, -12, 21}, {D, -42, 14}};
+        case 6:
+            return {{L, 0, -11}, {L, -13, 0}, {D, -16, 20}, {D, 0, 35}};
+        case 7:
+            return {{L, -42, 10}, {L, -13, 4}, {U, 13, 4}, {U, 42, 10}};
+        case 8:
+            return {{U, 0, -11}, {U, 13, 0}, {R, 16, 20}, {R, 0, 35}};
+        case 9:
+            return {{L, -7, -9}, {L, -41, 8}};
+        case 10:
+            return {{U, 7, -9}, {U, 41, 8}};
+        case 11:
+            return {{R, 42, 15}, {R, 8, 32}};
+        case 12:
+            return {{D, -41, 15}, {D, -8, 32}};
+        case 1:
+        case 3:
+            return {{L, -7, -9}, {L, -41, 8}, {R, 42, 15}, {R, 8, 32}};
+        case 2:
+        case 4:
+            return {{U, 7, -9}, {U, 41, 8}, {D, -41, 15}, {D, -8, 32}};
+        default:
+            return {};
     }
 }
 
 std::vector<Tree> pathTrees(int piece) {
     switch (piece) {
-        case 13: case 1: case 3: return {{L, -32, 14}, {L, -4, 0}, {R, 32, 20}, {R, 4, 34}};
-        case 14: case 2: case 4: return {{U, 32, 14}, {U, 4, 0}, {D, -32, 20}, {D, -4, 34}};
-        case 17: return {{L, -32, 8}, {L, -4, -12}, {R, 32, 12}, {R, 4, 32}};
-        case 19: return {{L, -32, 2}, {L, -4, -5}, {R, 32, 18}, {R, 4, 24}};
-        case 18: return {{U, 32, 2}, {U, 4, -5}, {D, -32, 18}, {D, -4, 24}};
-        case 20: return {{U, 32, 8}, {U, 4, -12}, {D, -32, 12}, {D, -4, 32}};
-        case 5: return {{R, 40, 17}, {R, 14, 24}, {D, -14, 24}, {D, -40, 17}, {C, 0, -8}};
-        case 6: return {{L, 0, -2}, {L, -10, 10}, {D, -10, 22}, {D, 0, 34}, {C, 42, 16}};
-        case 7: return {{L, -40, 17}, {L, -14, 11}, {U, 14, 11}, {U, 40, 17}, {C, 0, 36}};
-        case 8: return {{U, 10, 10}, {U, 0, -2}, {R, 0, 34}, {R, 10, 22}, {C, -42, 16}};
-        case 9: return {{L, -32, 14}, {L, -4, 0}, {C, 42, 16}, {C, 0, 36}};
-        case 10: return {{U, 32, 14}, {U, 4, 0}, {C, -42, 16}, {C, 0, 36}};
-        case 11: return {{R, 32, 20}, {R, 4, 34}, {C, -42, 16}, {C, 0, -8}};
-        case 12: return {{D, -32, 20}, {D, -4, 34}, {C, 42, 16}, {C, 0, -8}};
-        case 15: return {{C, -42, 16}, {C, 42, 16}, {C, 0, -8}, {C, 0, 36}};
-        default: return {};
+        case 13:
+        case 1:
+        case 3:
+            return {{L, -32, 14}, {L, -4, 0}, {R, 32, 20}, {R, 4, 34}};
+        case 14:
+        case 2:
+        case 4:
+            return {{U, 32, 14}, {U, 4, 0}, {D, -32, 20}, {D, -4, 34}};
+        case 17:
+            return {{L, -32, 8}, {L, -4, -12}, {R, 32, 12}, {R, 4, 32}};
+        case 19:
+            return {{L, -32, 2}, {L, -4, -5}, {R, 32, 18}, {R, 4, 24}};
+        case 18:
+            return {{U, 32, 2}, {U, 4, -5}, {D, -32, 18}, {D, -4, 24}};
+        case 20:
+            return {{U, 32, 8}, {U, 4, -12}, {D, -32, 12}, {D, -4, 32}};
+        case 5:
+            return {{R, 40, 17}, {R, 14, 24}, {D, -14, 24}, {D, -40, 17}, {C, 0, -8}};
+        case 6:
+            return {{L, 0, -2}, {L, -10, 10}, {D, -10, 22}, {D, 0, 34}, {C, 42, 16}};
+        case 7:
+            return {{L, -40, 17}, {L, -14, 11}, {U, 14, 11}, {U, 40, 17}, {C, 0, 36}};
+        case 8:
+            return {{U, 10, 10}, {U, 0, -2}, {R, 0, 34}, {R, 10, 22}, {C, -42, 16}};
+        case 9:
+            return {{L, -32, 14}, {L, -4, 0}, {C, 42, 16}, {C, 0, 36}};
+        case 10:
+            return {{U, 32, 14}, {U, 4, 0}, {C, -42, 16}, {C, 0, 36}};
+        case 11:
+            return {{R, 32, 20}, {R, 4, 34}, {C, -42, 16}, {C, 0, -8}};
+        case 12:
+            return {{D, -32, 20}, {D, -4, 34}, {C, 42, 16}, {C, 0, -8}};
+        case 15:
+            return {{C, -42, 16}, {C, 42, 16}, {C, 0, -8}, {C, 0, 36}};
+        default:
+            return {};
     }
 }
 
 const char* sideName(char side) {
     switch (side) {
-        case L: return "left";
-        case U: return "up";
-        case R: return "right";
-        default: return "down";
+        case L:
+            return "left";
+        case U:
+            return "up";
+        case R:
+            return "right";
+        default:
+            return "down";
     }
 }
 
 // A frame of the shared sheets at its own size, anchored at its bottom centre at (x, y).
-std::shared_ptr<engine::Image> put(engine::Group& g, std::string_view frame, double x, double y, double scale = 1,
-                                   double anchorY = 1) {
+std::shared_ptr<engine::Image> put(engine::Group& g, std::string_view frame, double x, double y,
+                                   double scale = 1, double anchorY = 1) {
     auto img = assetsManager.getImageUnscaled(frame);
     if (!img) return nullptr;
     img->setAnchor(0.5, anchorY);
@@ -229,8 +289,8 @@ void PropsBuffer::init() {
         if (e.type != T::ApplicationStart && e.type != T::ApplicationResume) return;
         propsBuffer.rerenderAll();
         for (double ms : {150.0, 1000.0})
-            engine::runtime().timers().performWithDelay(ms,
-                                                        [](const engine::TimerEvent&) { propsBuffer.rerenderAll(); });
+            engine::runtime().timers().performWithDelay(
+                ms, [](const engine::TimerEvent&) { propsBuffer.rerenderAll(); });
     });
 }
 

@@ -31,9 +31,9 @@ TEST_F(DrawTest, LandQuadIsBentShadedKeyedAndInThePool) {
     EXPECT_DOUBLE_EQ(land->x(), 0);
     EXPECT_DOUBLE_EQ(land->y(), -tileZ);
     const auto& c = land->cornerOffsets();
-    EXPECT_DOUBLE_EQ(c[1], 15);                 // left vertex at the tile's own height
-    EXPECT_DOUBLE_EQ(c[3], -tileZ);             // front raised one step
-    EXPECT_DOUBLE_EQ(c[5], -15 - tileZ);        // right raised one step
+    EXPECT_DOUBLE_EQ(c[1], 15);           // left vertex at the tile's own height
+    EXPECT_DOUBLE_EQ(c[3], -tileZ);       // front raised one step
+    EXPECT_DOUBLE_EQ(c[5], -15 - tileZ);  // right raised one step
     EXPECT_DOUBLE_EQ(land->xScale(), 0.996);
     EXPECT_DOUBLE_EQ(land->data().number("z"), depthKey(100, 100));
     EXPECT_EQ(land->data().number("gridX"), 100);
@@ -49,7 +49,8 @@ TEST_F(DrawTest, FlatWaterHidesTheLandQuadButKeepsItsTouch) {
     t.isWater = true;
     // The neighbours stay at height 1, so the tile would be a pit: give it a pond of its own.
     for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) tile(50 + dx, 50 + dy).landHeight = 0, tile(50 + dx, 50 + dy).isWater = true;
+        for (int dy = -1; dy <= 1; ++dy)
+            tile(50 + dx, 50 + dy).landHeight = 0, tile(50 + dx, 50 + dy).isWater = true;
     for (int dx = -2; dx <= 2; ++dx)
         for (int dy = -2; dy <= 2; ++dy) tile(50 + dx, 50 + dy).landHeight = 0;
     auto land = t.drawBackground();

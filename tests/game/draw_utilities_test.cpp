@@ -19,9 +19,9 @@ TEST_F(DrawTest, ShadeTileGreysByHeightSlopeLockAndTexture) {
         const char* texture;
         double grey;
     } cases[] = {
-        {0, true, false, false, true, "texture0", 0.7},   // flat, height 0, by day
-        {5, false, false, false, true, "texture0", 1.0},  // 5.5 clamped to 5
-        {5, true, false, true, true, "texture0", 0.65},   // night
+        {0, true, false, false, true, "texture0", 0.7},               // flat, height 0, by day
+        {5, false, false, false, true, "texture0", 1.0},              // 5.5 clamped to 5
+        {5, true, false, true, true, "texture0", 0.65},               // night
         {2, true, true, false, true, "texture1", 0.7 + 0.12 - 0.15},  // locked, own map, day
         {2, true, true, true, true, "texture1", 0.35 + 0.12 - 0.1},   // locked, own map, night
         {2, true, true, false, false, "texture1", 0.82},              // a visited city is not darkened
@@ -141,13 +141,14 @@ TEST_F(DrawTest, PropsCanvasesArePaintedOncePerCombination) {
     // A straight road at night: per lamp side a light pool and a lamp, then the trees of the open
     // sides, the stop mark "stopup" last of all.
     gameStats.isNight = true;
-    auto night = propsBuffer.getTextureFromTextureBuffer({13, 4, true, "", sideLeft, sideRight, "stopup", false});
+    auto night =
+        propsBuffer.getTextureFromTextureBuffer({13, 4, true, "", sideLeft, sideRight, "stopup", false});
     ASSERT_EQ(night->canvas()->numChildren(), 5u);
-    EXPECT_DOUBLE_EQ(night->canvas()->child(0)->alpha(), 0.3);                      // the pool
-    EXPECT_DOUBLE_EQ(night->canvas()->child(1)->x(), -22);                          // the left lamp
-    EXPECT_DOUBLE_EQ(night->canvas()->child(2)->y(), 18);                           // right tree (42, 15 + 3)
-    EXPECT_FLOAT_EQ(night->canvas()->child(2)->fillColor().r, 0.7f);                // trees tinted at night
-    EXPECT_DOUBLE_EQ(night->canvas()->child(4)->x(), -46);                          // the stop mark
+    EXPECT_DOUBLE_EQ(night->canvas()->child(0)->alpha(), 0.3);        // the pool
+    EXPECT_DOUBLE_EQ(night->canvas()->child(1)->x(), -22);            // the left lamp
+    EXPECT_DOUBLE_EQ(night->canvas()->child(2)->y(), 18);             // right tree (42, 15 + 3)
+    EXPECT_FLOAT_EQ(night->canvas()->child(2)->fillColor().r, 0.7f);  // trees tinted at night
+    EXPECT_DOUBLE_EQ(night->canvas()->child(4)->x(), -46);            // the stop mark
     EXPECT_EQ(propsBuffer.entries().size(), 5u);
 
     const auto texture = a->texture();

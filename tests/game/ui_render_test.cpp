@@ -6,6 +6,7 @@
 #include "engine/fonts.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
+#include "render/render_fixture.hpp"
 #include "ui_fixture.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/shaders.hpp"
@@ -22,15 +23,11 @@ struct RenderUi : UiTest {
 
     void SetUp() override {
         UiTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::WindowSettings s;
-        s.contentWidth = s.windowWidth = 960;
-        s.contentHeight = s.windowHeight = 540;
-        s.offscreen = true;
-        platform = engine::createWindowPlatform(s);
+        rendertest::OffscreenGL o = rendertest::openOffscreenGL(960, 540);
+        platform = std::move(o.platform);
         if (!platform) GTEST_SKIP() << "no offscreen GL window";
-        renderer = platform->createRenderer();
-        gl = engine::asGL(renderer.get());
+        renderer = std::move(o.renderer);
+        gl = o.gl;
         if (!gl) GTEST_SKIP() << "no GL renderer";
         engine::fonts::install();
         shaders::load();

@@ -34,19 +34,37 @@ inline engine::TexturePtr solid(int w, int h, Rgba c) {
     return t;
 }
 
+// An offscreen GL window whose content area is exactly its w x h pixels, and its renderer (both
+// null when no window can be made).
+struct OffscreenGL {
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::GLRenderer* gl = nullptr;
+};
+inline OffscreenGL openOffscreenGL(int w, int h) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowSettings s;
+    s.contentWidth = s.windowWidth = w;
+    s.contentHeight = s.windowHeight = h;
+    s.offscreen = true;
+    OffscreenGL o;
+    o.platform = engine::createWindowPlatform(s);
+    if (!o.platform) return o;
+    o.renderer = o.platform->createRenderer();
+    o.gl = engine::asGL(o.renderer.get());
+    return o;
+}
+
 class RenderTest : public ::testing::Test {
   protected:
     static constexpr int kSize = 100;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::WindowSettings s;
-        s.contentWidth = s.contentHeight = s.windowWidth = s.windowHeight = kSize;
-        s.offscreen = true;
-        platform = engine::createWindowPlatform(s);
+        OffscreenGL o = openOffscreenGL(kSize, kSize);
+        platform = std::move(o.platform);
         ASSERT_TRUE(platform) << "no offscreen GL window";
-        renderer = platform->createRenderer();
-        gl = engine::asGL(renderer.get());
+        renderer = std::move(o.renderer);
+        gl = o.gl;
         ASSERT_TRUE(gl);
         root = std::make_shared<engine::Group>();
     }

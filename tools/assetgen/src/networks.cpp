@@ -78,6 +78,9 @@ void centreLines(Piece& pc, int mask, Col c) {
     if (mask & 8) dash(0.5f, 0.5f, 1, 0.5f);
 }
 
+// Height of a bridge deck above the water: one land step at double scale.
+constexpr float kBridgeDeck = 13.33f;
+
 // Shape of a piece 1..26 of a road-like network (slopes 17-20 and bridge decks 21-26).
 int shapeOf(int piece, Piece& pc) {
     if (piece <= 16) return maskOfPiece(piece);
@@ -91,7 +94,8 @@ int shapeOf(int piece, Piece& pc) {
 
 void roadInto(Image& img, int piece, bool dirt, float base, Look look) {
     Piece pc{img, look, float(img.height())};
-    pc.base = base;
+    // Bridge decks (on water at height 0) stand one land step up, level with the banks.
+    pc.base = piece >= 21 && piece <= 26 ? base + kBridgeDeck : base;
     const int mask = shapeOf(piece, pc);
     if (dirt) {
         arms(pc, mask, 0.3f, rgb(0x9b7d55));
@@ -197,28 +201,39 @@ Image overpassDeck(int index) {
     return img;
 }
 
+// A bridge arch along y (the game mirrors it for spans along x), standing on the water: the face
+// of the span towards x+1 from the water up to the deck, opened by an arch between piers at the
+// tile's ends, and above the deck an arch over the carriageway with its hangers, taller on the
+// tall sheet (codes from 18 on). Stone for the low codes, steel from 10 on.
 Image bridgeArch(int code, int frameH, bool night) {
     Image img(120, frameH);
     Look look{night};
-    const float deckY = frameH - 40.f;  // deck height in the frame
-    const float waterY = frameH - 4.f;
-    const float phase = float((code - 1) % 4) / 4.f;
-    const Col stone = code >= 10 ? rgb(0x9aa3ad) : rgb(0xc9b994);
-    // pier at the phase point and an arch spanning the frame
-    const float px = 20 + phase * 80;
-    img.fillRect(px - 6, deckY, 12, waterY - deckY, look.c(stone, kLightLeft));
-    img.fillRect(px, deckY, 6, waterY - deckY, look.c(stone, kLightRight));
-    std::vector<Pt> arch;
-    for (int k = 0; k <= 20; ++k) {
-        const float x = k * 6.f;
-        const float y =
-            deckY + 6 + std::fabs(std::sin((x / 120.f + phase) * 3.14159265f)) * (waterY - deckY - 10) * 0.6f;
-        arch.push_back({x, y});
+    Piece pc{img, look, float(frameH)};
+    const float u = 0.92f;
+    const bool steel = code >= 10;
+    const Col colour = steel ? rgb(0x8c96a2) : rgb(0xc9b994);
+    const float rise = code >= 18 ? 150.f : 60.f;
+    constexpr float kPi = 3.14159265f;
+    std::vector<Pt> face;
+    for (int k = 0; k <= 24; ++k) face.push_back(pc.p(u, k / 24.f, kBridgeDeck));
+    for (int k = 24; k >= 0; --k) {
+        const float v = k / 24.f;
+        face.push_back(pc.p(u, v, (kBridgeDeck - 4) * std::sqrt(std::sin(kPi * v))));
     }
-    arch.push_back({120, deckY});
-    arch.push_back({0, deckY});
-    img.fillPolygon(arch, look.c(stone, 0.9f));
-    img.fillRect(0, deckY - 3, 120, 6, look.c(stone, 1.0f));
+    img.fillPolygon(face, look.c(colour, kLightRight));
+    pc.seg(u, 0, u, 1, 3, colour);  // the deck's edge
+    std::vector<Pt> arch;
+    for (int k = 0; k <= 24; ++k) {
+        const float v = k / 24.f;
+        arch.push_back(pc.p(u, v, kBridgeDeck + rise * std::sin(kPi * v)));
+    }
+    for (std::size_t k = 1; k < arch.size(); ++k)
+        img.line(arch[k - 1], arch[k], steel ? 4.f : 5.f, look.c(colour));
+    for (int h = 1; h < 6; ++h) {
+        const float v = h / 6.f;
+        img.line(pc.p(u, v, kBridgeDeck), pc.p(u, v, kBridgeDeck + rise * std::sin(kPi * v)), 1.2f,
+                 look.c(steel ? rgb(0x5a626c) : rgb(0xa89870)));
+    }
     return img;
 }
 

@@ -1,0 +1,172 @@
+// The ground of a small fixture map on the GL renderer (offscreen, Mesa): slopes round a hill, a
+// river with its coast, a crossroads, a railway, a road bridge and a tunnel mouth, by day and by
+// night. The pictures are written to the build directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "building.hpp"
+#include "catalogue.hpp"
+#include "drawing/tiledrawing.hpp"
+#include "engine/capture.hpp"
+#include "engine/gl.hpp"
+#include "engine/platform.hpp"
+#include "render/render_fixture.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "scenes/level/layers.hpp"
+#include "support/game/resetgame.hpp"
+#include "tilestats.hpp"
+#include "utils/multipackmanager.hpp"
+
+using namespace gridmere;
+
+namespace {
+
+constexpr int W = 640, H = 400;
+constexpr double zoom = 1.25;
+
+struct GroundRender : ::testing::Test {
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::GLRenderer* gl = nullptr;
+    engine::Pixmap frame;
+    PortBinding binding;
+    engine::GroupPtr root;
+
+    void SetUp() override {
+        testsupport::resetGame();
+        rendertest::OffscreenGL o = rendertest::openOffscreenGL(W, H);
+        platform = std::move(o.platform);
+        if (!platform) GTEST_SKIP() << "no offscreen GL window";
+        renderer = std::move(o.renderer);
+        gl = o.gl;
+        if (!gl) GTEST_SKIP() << "no GL renderer";
+        ASSERT_GT(assetsManager.init(), 3);
+        binding = bindTileDrawing();
+    }
+    void TearDown() override {
+        binding.release();
+        resetLayerStack();
+        root.reset();
+        renderer.reset();
+        platform.reset();
+        assetsManager.reset();
+        testsupport::resetGame();
+    }
+
+    // The pools in their stack order, shown directly (no culling pass here), the map group
+    // centred on tile (100, 100) at zoom 1.25.
+    void makeLayers() {
+        root = std::make_shared<engine::Group>();
+        masterDisplayGroup = std::make_shared<engine::Group>();
+        root->insert(masterDisplayGroup);
+        masterDisplayGroup->setPosition(W / 2.0, H / 2.0 + 10);
+        masterDisplayGroup->setScale(zoom, zoom * 0.9);
+        for (engine::GroupPtr* layer : {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
+                                        &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup,
+                                        &buildingDisplayGroup}) {
+            *layer = std::make_shared<engine::Group>();
+            masterDisplayGroup->insert(*layer);
+        }
+        subwayDisplayGroup->setAlpha(0);
+    }
+
+    static MapTile& t(int x, int y) { return buildings[x][y]; }
+    static void road(int x, int y, int piece) {
+        t(x, y).isRoad = true;
+        t(x, y).indexRoad = piece;
+    }
+
+    // Land of height 1 with texture 2; a hill of height 3 (ring of 2) at 96 .. 98; a river at
+    // x 101 .. 102; a road along x at y 100 crossing a road along y at x 99 and bridging the
+    // river; a railway along x at y 103 crossing the road; a road into the hill through a mouth.
+    static void buildFixture() {
+        for (int x = 0; x < gridSize; ++x)
+            for (int y = 0; y < gridSize; ++y) {
+                const bool ring = x == 0 || y == 0 || x == gridSize - 1 || y == gridSize - 1;
+                buildings[x][y] = ring ? TileModule::newTile(x, y, "") : TileModule::init(x, y, "1");
+                buildings[x][y].groundType = 2;
+                if (!ring) tileStats[x][y].isLocked = false;
+            }
+        for (int x = 94; x <= 100; ++x)
+            for (int y = 94; y <= 98; ++y) t(x, y).landHeight = 2;
+        for (int x = 95; x <= 98; ++x)
+            for (int y = 95; y <= 97; ++y) t(x, y).landHeight = 3, t(x, y).groundType = 5;
+        for (int x = 101; x <= 102; ++x)
+            for (int y = 90; y <= 110; ++y) t(x, y).landHeight = 0, t(x, y).isWater = true;
+        for (int x = 92; x <= 106; ++x) road(x, 100, 14);
+        for (int y = 99; y <= 106; ++y) road(99, y, 13);
+        road(99, 100, 15);
+        road(101, 100, 24), t(101, 100).indexBridge = 2;
+        road(102, 100, 26), t(102, 100).indexBridge = 3;
+        for (int x = 92; x <= 106; ++x) {
+            if (x == 101 || x == 102) continue;
+            t(x, 103).isRailway = true;
+            t(x, 103).indexRailway = 14;
+        }
+        road(97, 98, 27), t(97, 98).isTunnel = true, t(97, 98).indexTunnel = 6;
+        road(97, 99, 13);
+    }
+
+    void drawFixture() {
+        makeLayers();
+        buildFixture();
+        for (int s = 180; s <= 220; ++s)
+            for (int x = 85; x <= 115; ++x) {
+                const int y = s - x;
+                if (y >= 85 && y <= 115) t(x, y).drawBackground();
+            }
+        // Depth order of the keyed pictures, as the culling pass keeps its twin.
+        std::vector<engine::DisplayPtr> keyed(buildingDisplayGroup->children().begin(),
+                                              buildingDisplayGroup->children().end());
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a->data().number("z") < b->data().number("z");
+        });
+        for (const auto& o : keyed) buildingDisplayGroup->insert(o);
+        renderer->render(*root);
+        ASSERT_TRUE(gl->readPixels(frame));
+    }
+
+    std::array<int, 3> px(double wx, double wy) const {
+        const int sx = static_cast<int>(W / 2.0 + wx * zoom), sy = static_cast<int>(H / 2.0 + 10 + wy * zoom * 0.9);
+        const auto* p = frame.at(sx, sy);
+        return {p[0], p[1], p[2]};
+    }
+    std::array<int, 3> tileCentre(int x, int y) const {
+        const MapPoint p = gridToScreenXY(x, y);
+        return px(p.x, p.y - 15 - t(x, y).landHeight * 6.666664);
+    }
+    double meanLight() const {
+        double sum = 0;
+        for (std::size_t i = 0; i < frame.pixels.size(); i += 4) sum += frame.pixels[i] + frame.pixels[i + 1] + frame.pixels[i + 2];
+        return sum / (frame.pixels.size() / 4);
+    }
+};
+
+TEST_F(GroundRender, FixtureMapByDayAndNight) {
+    gameStats.dayOrNight = "day";
+    gameStats.isNight = false;
+    drawFixture();
+    ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + "/ground_day.png", frame));
+    const auto water = tileCentre(101, 96), grass = tileCentre(104, 96), hill = tileCentre(96, 96);
+    EXPECT_GT(water[2], water[0] + 30) << "the river is blue";
+    EXPECT_GT(grass[1], grass[2]) << "the land is not blue";
+    EXPECT_NE(hill, grass) << "the hill has its own texture and shade";
+    const double day = meanLight();
+
+    testsupport::resetGame();
+    ASSERT_GT(assetsManager.init(), 3);
+    binding = bindTileDrawing();
+    gameStats.dayOrNight = "night";
+    gameStats.isNight = true;
+    drawFixture();
+    ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + "/ground_night.png", frame));
+    EXPECT_LT(meanLight(), day * 0.75) << "night is darker";
+    const auto nightWater = tileCentre(101, 96);
+    EXPECT_LT(nightWater[2], water[2]);
+}
+
+}  // namespace
