@@ -12,10 +12,10 @@
 #include "engine/capture.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
-#include "render/render_fixture.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "render/render_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
@@ -65,9 +65,9 @@ struct GroundRender : ::testing::Test {
         root->insert(masterDisplayGroup);
         masterDisplayGroup->setPosition(W / 2.0, H / 2.0 + 10);
         masterDisplayGroup->setScale(zoom, zoom * 0.9);
-        for (engine::GroupPtr* layer : {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
-                                        &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup,
-                                        &buildingDisplayGroup}) {
+        for (engine::GroupPtr* layer :
+             {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
+              &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup}) {
             *layer = std::make_shared<engine::Group>();
             masterDisplayGroup->insert(*layer);
         }
@@ -131,7 +131,8 @@ struct GroundRender : ::testing::Test {
     }
 
     std::array<int, 3> px(double wx, double wy) const {
-        const int sx = static_cast<int>(W / 2.0 + wx * zoom), sy = static_cast<int>(H / 2.0 + 10 + wy * zoom * 0.9);
+        const int sx = static_cast<int>(W / 2.0 + wx * zoom),
+                  sy = static_cast<int>(H / 2.0 + 10 + wy * zoom * 0.9);
         const auto* p = frame.at(sx, sy);
         return {p[0], p[1], p[2]};
     }
@@ -141,7 +142,8 @@ struct GroundRender : ::testing::Test {
     }
     double meanLight() const {
         double sum = 0;
-        for (std::size_t i = 0; i < frame.pixels.size(); i += 4) sum += frame.pixels[i] + frame.pixels[i + 1] + frame.pixels[i + 2];
+        for (std::size_t i = 0; i < frame.pixels.size(); i += 4)
+            sum += frame.pixels[i] + frame.pixels[i + 1] + frame.pixels[i + 2];
         return sum / (frame.pixels.size() / 4);
     }
 };
