@@ -27,9 +27,9 @@ struct Drawn {
             }
         assetsManager.init();
         initTextureCaches();
-        for (engine::GroupPtr* layer : {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
-                                        &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup,
-                                        &buildingDisplayGroup})
+        for (engine::GroupPtr* layer :
+             {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
+              &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup})
             *layer = std::make_shared<engine::Group>();
         binding = bindTileDrawing();
     }
@@ -46,9 +46,9 @@ void BM_DrawGroundWholeMap(benchmark::State& state) {
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) buildings[x][y].drawBackground();
     state.counters["props canvases"] = static_cast<double>(propsBuffer.entries().size());
-    state.counters["pictures"] = static_cast<double>(landDisplayGroup->numChildren() + waterDisplayGroup->numChildren() +
-                                                     roadDisplayGroup->numChildren() + trackDisplayGroup->numChildren() +
-                                                     buildingDisplayGroup->numChildren());
+    state.counters["pictures"] = static_cast<double>(
+        landDisplayGroup->numChildren() + waterDisplayGroup->numChildren() + roadDisplayGroup->numChildren() +
+        trackDisplayGroup->numChildren() + buildingDisplayGroup->numChildren());
 }
 BENCHMARK(BM_DrawGroundWholeMap)->Unit(benchmark::kMillisecond);
 

@@ -189,7 +189,6 @@ void drawRoad(MapTile& t, double h) {
             if (t.indexRoad >= 24) arch->setXScale(-1);
             putKeyed(t, arch, g.bridgeGraphic);
         }
-        t.setContentBounds({t.x - 30, t.y - 150, t.x + 30, t.y + 15});
     }
     // Under an overpass the deck's lamp is the tile's one prop picture.
     if (t.isOverpass) return;

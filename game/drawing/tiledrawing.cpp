@@ -176,10 +176,16 @@ void drawWater(MapTile& t, TileGraphics& g) {
 
 }  // namespace
 
-engine::DisplayPtr drawLandAndWater(MapTile& t) {
-    TileGraphics& g = t.graphics();
+void applyGroundState(MapTile& t) {
     // Land above height 0 is never water.
     if (t.landHeight > 0 && t.isWater) t.isWater = false;
+    // A road bridge's arch reaches high above its tile.
+    if (t.isRoad && t.indexBridge > 0 && !t.isDirtRoad)
+        t.setContentBounds({t.x - 30, t.y - 150, t.x + 30, t.y + 15});
+}
+
+engine::DisplayPtr drawLandAndWater(MapTile& t) {
+    TileGraphics& g = t.graphics();
     bool show = true;
     if (const TileStatsCell* cell = getTileStats(t.gridX, t.gridY); cell && cell->isBuilding)
         show = cell->needsABase;
@@ -224,8 +230,13 @@ engine::DisplayPtr TileDrawingModule::drawBackground(MapTile& t) {
     if (!onMap(t.gridX, t.gridY)) return nullptr;
     removeBackground(t);
     t.setTileDimensions();
-    engine::DisplayPtr land = grounddraw::drawLandAndWater(t);
-    grounddraw::drawNetworks(t);
+    grounddraw::applyGroundState(t);
+    // Without the scene's layers (and no group given instead) there is nowhere to draw.
+    engine::DisplayPtr land;
+    if (grounddraw::layer(landDisplayGroup)) {
+        land = grounddraw::drawLandAndWater(t);
+        grounddraw::drawNetworks(t);
+    }
     if (t.notDrawn == 2) t.notDrawn = 1;
     t.isVisible = false;
     return land;

@@ -53,7 +53,8 @@ class TileDrawingModule final : public TileDrawing {
 [[nodiscard]] PortBinding bindTileDrawing();
 
 // Where the ground pictures go while the city scene has no layers (tests without a scene): one
-// group for every layer, or none (the pictures are made and kept on the tile, in no group).
+// group for every layer, or none: then a redraw changes the tile's state only and makes no
+// pictures.
 void setGroundDrawingFallback(engine::Group* group);
 
 // ------------------------------------------------------------------ internals of the module
@@ -65,6 +66,9 @@ void insertInto(engine::Group* parent, const engine::DisplayPtr& object);
 std::shared_ptr<engine::Image> sheetImage(const engine::ImageSheetPtr& sheet, int frame, double w, double h);
 // The water mask number 0 .. 14 of the tile's slope class (0: no mask).
 int waterMaskOf(const MapTile& tile);
+// What a redraw changes on the tile itself (water on raised land cleared, a bridge arch's bounds),
+// drawn or not.
+void applyGroundState(MapTile& tile);
 // Land, edge walls and water; the networks.
 engine::DisplayPtr drawLandAndWater(MapTile& tile);
 void drawNetworks(MapTile& tile);

@@ -291,6 +291,15 @@ TEST_F(DrawTest, TunnelMouthsSubwayAndTheBorderRing) {
     EXPECT_EQ(pool->numChildren(), before);
     tile(140, 140).removeBackground();
     EXPECT_FALSE(g(140, 140).landGraphic);
+
+    // With no layers and no group to draw into, a redraw changes the tile's state only.
+    setGroundDrawingFallback(nullptr);
+    MapTile& wet = tile(160, 160);
+    wet.isWater = true;
+    EXPECT_FALSE(wet.drawBackground());
+    EXPECT_FALSE(wet.isWater);
+    EXPECT_EQ(wet.notDrawn, 1);
+    EXPECT_FALSE(wet.graphicsIfAny() && wet.graphicsIfAny()->landGraphic);
 }
 
 }  // namespace
