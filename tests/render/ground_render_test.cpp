@@ -15,6 +15,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_draw.hpp"
 #include "render/render_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "support/game/resetgame.hpp"
@@ -169,6 +170,34 @@ TEST_F(GroundRender, FixtureMapByDayAndNight) {
     EXPECT_LT(meanLight(), day * 0.75) << "night is darker";
     const auto nightWater = tileCentre(101, 96);
     EXPECT_LT(nightWater[2], water[2]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroundRender, StarRatingShowsTheRatedShareOfTheFullStrip) {
+    root = std::make_shared<engine::Group>();
+    auto two = get5StarRatingImage(2.0, 300, 60);
+    auto five = get5StarRatingImage(5.0, 300, 60);
+    two->setPosition(W / 2.0, 60);
+    five->setPosition(W / 2.0, 160);
+    root->insert(two);
+    root->insert(five);
+    renderer->render(*root);
+    renderer->render(*root);  // the canvases are drawn before the frame that shows them
+    ASSERT_TRUE(gl->readPixels(frame));
+    ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + "/star_rating.png", frame));
+    auto at = [&](double x, double y) {
+        const auto* p = frame.at(static_cast<int>(W / 2.0 + x), static_cast<int>(y));
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+        return std::abs(a[0] - b[0]) <= 1 && std::abs(a[1] - b[1]) <= 1 && std::abs(a[2] - b[2]) <= 1;
+    };
+    // Stars 1 and 2 are full as in the five-star strip; stars 4 and 5 are not.
+    for (double x : {-120.0, -60.0}) EXPECT_TRUE(near(at(x, 60), at(x, 160))) << x;
+    for (double x : {60.0, 120.0}) EXPECT_FALSE(near(at(x, 60), at(x, 160))) << x;
 }
 
 }  // namespace

@@ -746,8 +746,11 @@ void genPictures(const Context& c) {
         }
     aoe.writePng(c.out + "/images/aoe.png");
 
-    Image sm(300, 60);
-    for (int i = 0; i < 5; ++i) star(sm, 30 + i * 60.f, 31, 27, kWhite);
+    // The star strip's mask slides along the 300-wide strip (its centre at r / 5 * 300 - 150 for a
+    // rating r): white on its left half, so the strip shows from its left end up to the rating.
+    Image sm(600, 60);
+    sm.fillRect(0, 0, 600, 60, rgb(0x000000));
+    sm.fillRect(0, 0, 300, 60, kWhite);
     sm.writePng(c.out + "/images/assets/5starmask.png");
     Image xm(108, 108);
     xm.ring(54, 54, 47, 47, 6, kWhite);
