@@ -271,6 +271,7 @@ engine::CanvasPtr PropsBuffer::getTextureFromTextureBuffer(const PropsRequest& r
 }
 
 void PropsBuffer::rerenderAll() {
+    ++rerenders_;
     for (const PropsEntry& e : entries_) {
         if (!e.texture) continue;
         e.texture->invalidate();

@@ -45,6 +45,8 @@ class PropsBuffer {
     void destroy();
     // Asks for every canvas to be rendered again from its recorded drawing.
     void rerenderAll();
+    // How many times the canvases were handed to the renderer again.
+    int rerenders() const { return rerenders_; }
     std::string debug() const;
     const std::vector<PropsEntry>& entries() const { return entries_; }
     std::size_t memoryUsed() const { return memory_; }
@@ -52,6 +54,7 @@ class PropsBuffer {
   private:
     std::vector<PropsEntry> entries_;
     std::size_t memory_ = 0;
+    int rerenders_ = 0;
 };
 
 extern PropsBuffer propsBuffer;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "draw_fixture.hpp"
+#include "engine/runtime.hpp"
 #include "engine/texture.hpp"
 #include "levelfunctions_draw.hpp"
 #include "utils/propsbuffer.hpp"
@@ -156,6 +157,26 @@ TEST_F(DrawTest, PropsCanvasesArePaintedOncePerCombination) {
     EXPECT_TRUE(propsBuffer.entries().empty());
     EXPECT_EQ(propsBuffer.memoryUsed(), 0u);
     EXPECT_TRUE(texture->released);
+}
+
+TEST_F(DrawTest, PropsCanvasesAreRenderedAgainThreeTimesWhenTheAppComesBack) {
+    initTextureCaches();
+    auto canvas = propsBuffer.getTextureFromTextureBuffer({13, 4, false, "", 0, 15, "", false});
+    const int before = propsBuffer.rerenders();
+    canvas->markRendered();
+    engine::runtime().system.emit(engine::SystemEvent{engine::SystemEvent::Type::ApplicationResume});
+    EXPECT_EQ(propsBuffer.rerenders(), before + 1);
+    EXPECT_TRUE(canvas->needsRender());
+    engine::runtime().advance(140);
+    EXPECT_EQ(propsBuffer.rerenders(), before + 1);
+    engine::runtime().advance(60);  // timers fire on the frames
+    EXPECT_EQ(propsBuffer.rerenders(), before + 2);
+    engine::runtime().advance(900);
+    EXPECT_EQ(propsBuffer.rerenders(), before + 3);
+    // Suspending re-renders nothing.
+    engine::runtime().system.emit(engine::SystemEvent{engine::SystemEvent::Type::ApplicationSuspend});
+    engine::runtime().advance(2000);
+    EXPECT_EQ(propsBuffer.rerenders(), before + 3);
 }
 
 // ------------------------------------------------------------------ the building picture cache
