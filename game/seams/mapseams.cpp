@@ -3,10 +3,12 @@
 namespace gridmere {
 
 std::string uiMode;
+std::optional<MoveObject> uiMoveObject;
 
 void resetMapSeams() {
     resetLayerStack();
     uiMode.clear();
+    uiMoveObject.reset();
 }
 
 }  // namespace gridmere

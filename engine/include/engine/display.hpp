@@ -7,6 +7,7 @@
 // Coordinates: an object's position is in its parent's space; "content" space is the space of the
 // root group (the stage). Leaf objects are drawn around their anchor: an image of width w with
 // anchorX 0.5 spans -w/2 .. w/2 of its own space.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -290,6 +291,7 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     bool dispatchList(std::vector<std::pair<ListenerId, TouchListener>>& list, TouchEvent& e);
 
     bool visible_ = true, hitTestable_ = false, removed_ = false;
+    std::uint32_t slot_ = 0;  // place among the parent's children when the parent is unordered
     Kind kind_;
     BlendMode blend_ = BlendMode::Normal;
     int subtreeListeners_ = 0;
@@ -322,6 +324,19 @@ class Group : public DisplayObject {
     const std::vector<DisplayPtr>& children() const { return children_; }
     // Position of a child, or -1.
     long indexOf(const DisplayObject* child) const;
+    // Orders the children by `less` (a stable sort: equal children keep their order).
+    template <typename Less>
+    void sortChildren(Less less) {
+        std::stable_sort(children_.begin(), children_.end(),
+                         [&less](const DisplayPtr& a, const DisplayPtr& b) { return less(*a, *b); });
+        childrenReordered();
+    }
+
+    // A group whose children's order does not matter (a hidden store of many objects): a child
+    // always goes on top whatever the index asked for, and taking one out puts the top child in
+    // its place, so both cost the same however many children the group holds.
+    void setUnordered(bool unordered);
+    bool unordered() const { return unordered_; }
 
     double width() const override { return subtreeBounds().width(); }
     double height() const override { return subtreeBounds().height(); }
@@ -343,7 +358,9 @@ class Group : public DisplayObject {
   private:
     friend class DisplayObject;
     void detach(DisplayObject* child);
+    void childrenReordered();
     std::vector<DisplayPtr> children_;
+    bool unordered_ = false;
 };
 
 class Container : public Group {

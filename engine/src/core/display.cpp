@@ -413,20 +413,31 @@ void Group::insert(std::size_t index, const DisplayPtr& child) {
     DisplayPtr keep = child;
     if (child->parent_) child->parent_->detach(child.get());
     child->removed_ = false;
-    index = std::min(index, children_.size());
+    index = unordered_ ? children_.size() : std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     child->parent_ = this;
+    child->slot_ = static_cast<std::uint32_t>(index);
     if (child->subtreeListeners_)
         for (DisplayObject* n = this; n; n = n->parent_) n->subtreeListeners_ += child->subtreeListeners_;
     geometryChanged();
 }
 
 void Group::detach(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const DisplayPtr& p) { return p.get() == child; });
-    if (it == children_.end()) return;
-    DisplayPtr keep = *it;  // alive until the bookkeeping is done
-    children_.erase(it);
+    DisplayPtr keep;  // alive until the bookkeeping is done
+    if (unordered_ && child->slot_ < children_.size() && children_[child->slot_].get() == child) {
+        keep = std::move(children_[child->slot_]);
+        if (child->slot_ + 1 != children_.size()) {
+            children_[child->slot_] = std::move(children_.back());
+            children_[child->slot_]->slot_ = child->slot_;
+        }
+        children_.pop_back();
+    } else {
+        auto it = std::find_if(children_.begin(), children_.end(),
+                               [child](const DisplayPtr& p) { return p.get() == child; });
+        if (it == children_.end()) return;
+        keep = *it;
+        children_.erase(it);
+    }
     child->parent_ = nullptr;
     if (child->subtreeListeners_)
         for (DisplayObject* n = this; n; n = n->parent_) n->subtreeListeners_ -= child->subtreeListeners_;
@@ -448,6 +459,16 @@ DisplayPtr Group::removeAt(std::size_t index) {
 
 void Group::removeAll() {
     while (!children_.empty()) children_.back()->removeSelf();
+}
+
+void Group::setUnordered(bool unordered) {
+    unordered_ = unordered;
+    if (unordered_) childrenReordered();
+}
+
+void Group::childrenReordered() {
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->slot_ = static_cast<std::uint32_t>(i);
+    geometryChanged();
 }
 
 long Group::indexOf(const DisplayObject* child) const {

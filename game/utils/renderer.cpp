@@ -1,0 +1,327 @@
+#include "utils/renderer.hpp"
+
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "building.hpp"
+#include "constants.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "seams/mapseams.hpp"
+
+namespace gridmere {
+
+namespace {
+
+constexpr int kBlockTiles = 5;
+constexpr int kMaxBlocks = 64;  // blocks on a side for maps up to 320 tiles
+
+// The camera of the last pass that ran (all 0 at first, so the first pass always runs).
+double lastCameraX = 0, lastCameraY = 0, lastZoom = 0;
+CullingCounts counts;
+// Blocks that may hold a shown tile: those the last passes visited and have not emptied since.
+// A block the view has left is looked at again by the next pass, which hides what it still shows.
+std::bitset<kMaxBlocks * kMaxBlocks> maybeShown;
+// The full render's frame listener (0: none running).
+engine::ListenerId fullRenderListener = 0;
+
+double keyOr(const engine::DisplayObject& o, double fallback) {
+    const engine::PropertyBag& bag = o.data();
+    return bag.has("z") ? bag.number("z") : fallback;
+}
+
+bool isRunway(const MapTile& t) {
+    const TileDetails* d = t.detailsIfAny();
+    return d && d->displayName == "runway";
+}
+
+// Inserts `o` into the building layer at the place of its key (1 when it has none; children
+// without a key count 0), by binary search over the ordered layer.
+void insertByDepth(engine::Group& G, const engine::DisplayPtr& o) {
+    if (o->parent() == &G && buildingDisplayGroup) buildingDisplayGroup->insert(o);  // out of the search
+    const double k = keyOr(*o, 1);
+    const auto& kids = G.children();
+    const std::size_t n = kids.size();
+    auto key = [&](std::size_t i1) { return keyOr(*kids[i1 - 1], 0); };  // 1-based
+    std::size_t p = n + 1;
+    if (n == 0 || k <= key(1)) {
+        p = 1;
+    } else if (key(n) <= k) {
+        p = n + 1;
+    } else {
+        long low = 1, high = static_cast<long>(n);
+        while (low <= high) {
+            const long mid = (low + high) / 2;
+            const double km = key(static_cast<std::size_t>(mid));
+            if (k == km) {
+                p = static_cast<std::size_t>(mid);
+                break;
+            }
+            if (km < k && static_cast<std::size_t>(mid) < n && k < key(static_cast<std::size_t>(mid) + 1)) {
+                p = static_cast<std::size_t>(mid) + 1;
+                break;
+            }
+            if (k < km)
+                high = mid - 1;
+            else
+                low = mid + 1;
+        }
+        // No place found (the layer is out of order): on top; the next forced pass sorts it.
+    }
+    G.insert(p - 1, o);
+}
+
+void toLayer(const engine::DisplayPtr& o, const engine::GroupPtr& layer) {
+    if (o && layer) layer->insert(o);
+}
+
+void toBuildingLayer(const engine::DisplayPtr& o) {
+    if (o && display_buildingDisplayGroup) insertByDepth(*display_buildingDisplayGroup, o);
+}
+
+void playWater(const engine::DisplayPtr& o, bool play) {
+    if (!o || o->kind() != engine::DisplayObject::Kind::Sprite) return;
+    auto& sprite = static_cast<engine::Sprite&>(*o);
+    if (play)
+        sprite.play();
+    else
+        sprite.pause();
+}
+
+void sortByDepth(engine::Group& g) {
+    for (const engine::DisplayPtr& c : g.children())
+        if (!std::as_const(*c).data().has("z")) c->data().set("z", 0.0);
+    g.sortChildren([](const engine::DisplayObject& a, const engine::DisplayObject& b) {
+        return keyOr(a, 0) < keyOr(b, 0);
+    });
+}
+
+struct CullingBox {
+    double xMin, yMin, xMax, yMax;
+};
+
+// Shows or hides one tile as the box says; true when the tile is shown afterwards.
+bool cullTile(MapTile& t, const CullingBox& box) {
+    const ContentBounds b = t.contentBounds();
+    const bool show = (b.xMax > box.xMin && b.xMin < box.xMax && b.yMax > box.yMin && b.yMin < box.yMax) ||
+                      (uiMoveObject && uiMoveObject->startX == t.gridX && uiMoveObject->startY == t.gridY) ||
+                      t.isAnimating;
+    if (show != t.isVisible) {
+        t.showHide(show);
+        t.isVisible = show;
+        moveTilePictures(t, show);
+        ++(show ? counts.tilesShown : counts.tilesHidden);
+    }
+    return show;
+}
+
+// The full render's treatment of one tile: shown, every picture on top of its visible layer.
+void showWhole(MapTile& t) {
+    if (!t.isVisible) {
+        t.showHide(true, true);
+        t.isVisible = true;
+    }
+    TileGraphics* g = t.graphicsIfAny();
+    if (!g) return;
+    toLayer(g->landGraphic, display_landDisplayGroup);
+    toLayer(g->landGraphicSide, display_landDisplayGroup);
+    toLayer(g->waterGraphic, display_waterDisplayGroup);
+    playWater(g->waterGraphic, false);
+    toLayer(g->waterGraphicSide, display_waterDisplayGroup);
+    toLayer(g->pathGraphic, display_pathDisplayGroup);
+    toLayer(g->roadGraphic, display_roadDisplayGroup);
+    toLayer(g->trackGraphic, display_trackDisplayGroup);
+    toLayer(g->streetLightGraphic, display_buildingDisplayGroup);
+    toLayer(g->bridgeGraphic, display_buildingDisplayGroup);
+    toLayer(g->tunnelGraphic, display_buildingDisplayGroup);
+    toLayer(g->buildingGraphic, display_buildingDisplayGroup);
+    toLayer(g->overpassGraphic, display_overpassDisplayGroup);
+    if (!t.building.empty()) {
+        for (const EmitterPtr& e : {g->emitter, g->emitter2})
+            if (e && e->display) e->display->setVisible(false);
+    }
+    if (g->emitterGroup && std::as_const(*g->emitterGroup).data().flag("isActive")) {
+        g->emitterGroup->setVisible(true);
+        if (g->emitterGroup->isGroup())
+            for (const engine::DisplayPtr& m : static_cast<engine::Group&>(*g->emitterGroup).children())
+                m->setVisible(true);
+    }
+    if (t.building == "padlock" && g->buildingGraphic) g->buildingGraphic->setVisible(false);
+}
+
+}  // namespace
+
+const CullingCounts& cullingCounts() {
+    return counts;
+}
+
+void resetRenderer() {
+    lastCameraX = lastCameraY = lastZoom = 0;
+    counts = CullingCounts{};
+    maybeShown.reset();
+    if (fullRenderListener) engine::runtime().enterFrame.remove(fullRenderListener);
+    fullRenderListener = 0;
+}
+
+void moveTilePictures(MapTile& t, bool shown) {
+    TileGraphics* g = t.graphicsIfAny();
+    if (!g) return;
+    const bool runway = g->buildingGraphic && isRunway(t);
+    if (shown) {
+        toLayer(g->landGraphic, display_landDisplayGroup);
+        toLayer(g->landGraphicSide, display_landDisplayGroup);
+        toLayer(g->waterGraphic, display_waterDisplayGroup);
+        playWater(g->waterGraphic, true);
+        toLayer(g->waterGraphicSide, display_waterDisplayGroup);
+        toLayer(g->pathGraphic, display_pathDisplayGroup);
+        toLayer(g->roadGraphic, display_roadDisplayGroup);
+        toLayer(g->trackGraphic, display_trackDisplayGroup);
+        toBuildingLayer(g->tunnelGraphic);
+        toBuildingLayer(g->streetLightGraphic);
+        toBuildingLayer(g->bridgeGraphic);
+        toLayer(g->overpassGraphic, display_overpassDisplayGroup);
+        if (runway)
+            toLayer(g->buildingGraphic, display_roadDisplayGroup);
+        else
+            toBuildingLayer(g->buildingGraphic);
+        return;
+    }
+    toLayer(g->landGraphic, landDisplayGroup);
+    toLayer(g->landGraphicSide, landDisplayGroup);
+    toLayer(g->waterGraphic, waterDisplayGroup);
+    playWater(g->waterGraphic, false);
+    toLayer(g->waterGraphicSide, waterDisplayGroup);
+    toLayer(g->pathGraphic, pathDisplayGroup);
+    toLayer(g->roadGraphic, roadDisplayGroup);
+    toLayer(g->trackGraphic, trackDisplayGroup);
+    toLayer(g->tunnelGraphic, buildingDisplayGroup);
+    toLayer(g->streetLightGraphic, buildingDisplayGroup);
+    toLayer(g->bridgeGraphic, buildingDisplayGroup);
+    toLayer(g->overpassGraphic, overpassDisplayGroup);
+    toLayer(g->buildingGraphic, runway ? roadDisplayGroup : buildingDisplayGroup);
+}
+
+void preRender(bool force) {
+    if (!masterDisplayGroup) return;
+    const engine::Group& camera = *masterDisplayGroup;
+    const double s = camera.xScale();
+    if (!gameStats.loaded) return;
+    const double mx = camera.x(), my = camera.y();
+    if (!force && !(std::abs(mx - lastCameraX) > 30 || std::abs(my - lastCameraY) > 15 ||
+                    std::abs(s - lastZoom) > 0.05))
+        return;
+    ++counts.passes;
+    counts.blocksVisited = counts.tilesShown = counts.tilesHidden = 0;
+
+    // The screen in map units, then the culling box around it.
+    const double sy = s * yScaleOffset;
+    const double left = (originX - mx) / s, top = (originY - my) / sy;
+    const double right = (originX + W - mx) / s, bottom = (originY + H - my) / sy;
+    gameStats.miniMapxMinScreen = left;
+    gameStats.miniMapyMinScreen = top;
+    gameStats.miniMapxMaxScreen = right;
+    gameStats.miniMapyMaxScreen = bottom;
+    const CullingBox box{left - 180, top - 60, right + 180, bottom + 120};
+    gameStats.xMinScreen = box.xMin;
+    gameStats.yMinScreen = box.yMin;
+    gameStats.xMaxScreen = box.xMax;
+    gameStats.yMaxScreen = box.yMax;
+
+    // Blocks of 5 x 5 tiles, tested on their centre tile.
+    const double sideways = 480 / s, above = 240 / s, below = 480 / s;
+    const int blocksX = std::min(kMaxBlocks, maxTilesX / kBlockTiles);
+    const int blocksY = std::min(kMaxBlocks, maxTilesY / kBlockTiles);
+    for (int bx = 0; bx < blocksX; ++bx) {
+        const int cx = 3 + kBlockTiles * bx;
+        for (int by = 0; by < blocksY; ++by) {
+            const int cy = 3 + kBlockTiles * by;
+            const MapPoint c = gridToScreenXY(cx, cy);
+            const bool visit = c.x + sideways > box.xMin && c.x - sideways < box.xMax &&
+                               c.y + above > box.yMin && c.y - below < box.yMax;
+            const std::size_t bit = static_cast<std::size_t>(bx * kMaxBlocks + by);
+            if (visit) {
+                ++counts.blocksVisited;
+                for (int x = cx - 2; x <= cx + 2; ++x)
+                    for (int y = cy - 2; y <= cy + 2; ++y) cullTile(buildings[x][y], box);
+                maybeShown.set(bit);
+                continue;
+            }
+            // A block the view has left (or, on a forced pass, any block): what it still shows
+            // outside the box is hidden, so a camera jump leaves nothing of the old place on screen.
+            if (!force && !maybeShown.test(bit)) continue;
+            bool anyShown = false;
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                for (int y = cy - 2; y <= cy + 2; ++y) {
+                    MapTile& t = buildings[x][y];
+                    if (t.isVisible) anyShown |= cullTile(t, box);
+                }
+            maybeShown.set(bit, anyShown);
+        }
+    }
+
+    if (uiMode == "subway") {
+        if (subwayDisplayGroup) sortByDepth(*subwayDisplayGroup);
+    } else if (force && display_buildingDisplayGroup) {
+        sortByDepth(*display_buildingDisplayGroup);
+    }
+    lastCameraX = mx;
+    lastCameraY = my;
+    lastZoom = s;
+
+    // Vehicles over the overpass pieces.
+    if (display_overpassDisplayGroup) {
+        engine::Group& o = *display_overpassDisplayGroup;
+        for (std::size_t i = o.numChildren(); i-- > 0;) {
+            const engine::DisplayPtr c = o.child(i);
+            if (std::as_const(*c).data().flag("isVehicle")) c->toFront();
+        }
+    }
+    // The building being placed or moved above every other building.
+    if ((uiMode == "move" || uiMode == "building") && uiMoveObject && uiMoveObject->group &&
+        uiMoveObject->group->parent() && display_buildingDisplayGroup)
+        display_buildingDisplayGroup->insert(uiMoveObject->group);
+}
+
+void fullRender(std::function<void()> onDone) {
+    engine::console::print("fullRender begin");
+    if (fullRenderListener) engine::runtime().enterFrame.remove(fullRenderListener);
+    struct Columns {
+        int first = 1, last = 10;
+    };
+    auto cols = std::make_shared<Columns>();
+    fullRenderListener = engine::runtime().enterFrame.add([cols, onDone](const engine::FrameEvent&) {
+        if (cols->first >= maxTilesX) {
+            engine::runtime().enterFrame.remove(fullRenderListener);
+            fullRenderListener = 0;
+            const std::size_t n = display_buildingDisplayGroup ? display_buildingDisplayGroup->numChildren() : 0;
+            engine::console::print("fullRender completed.  buildings: " + std::to_string(n));
+            if (onDone) onDone();
+            return;
+        }
+        for (int x = cols->first; x <= std::min(cols->last, maxTilesX); ++x)
+            for (int y = 1; y <= maxTilesY; ++y) showWhole(buildings[x][y]);
+        cols->first += 10;
+        cols->last = cols->first + 9;
+    });
+}
+
+void fullRenderEnd() {
+    if (fullRenderListener) engine::runtime().enterFrame.remove(fullRenderListener);
+    fullRenderListener = 0;
+    for (int x = 1; x <= maxTilesX; ++x)
+        for (int y = 1; y <= maxTilesY; ++y) {
+            MapTile& t = buildings[x][y];
+            t.isVisible = false;
+            t.showHide(false);
+            moveTilePictures(t, false);
+        }
+    maybeShown.reset();
+    preRender(true);
+}
+
+}  // namespace gridmere
