@@ -26,6 +26,7 @@ CompositionRoot& compositionRoot() {
 void resetPorts() {
     CompositionRoot& r = compositionRoot();
     r.cityView.reset();
+    r.cameraServices.reset();
     r.tileDrawing.reset();
     r.networkTools.reset();
     r.traffic.reset();

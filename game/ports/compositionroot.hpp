@@ -70,6 +70,7 @@ class PortSlot {
 
 struct CompositionRoot {
     PortSlot<CityView> cityView = PortSlot<CityView>::make<CityViewStandIn>();
+    PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<CameraServicesStandIn>();
     PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingStandIn>();
     PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsStandIn>();
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
@@ -86,6 +87,9 @@ void resetPorts();
 // The ports as the game calls them.
 inline CityView& cityView() {
     return compositionRoot().cityView.get();
+}
+inline CameraServices& cameraServices() {
+    return compositionRoot().cameraServices.get();
 }
 inline TileDrawing& tileDrawing() {
     return compositionRoot().tileDrawing.get();

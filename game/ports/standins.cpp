@@ -1,15 +1,30 @@
 // The stand-ins of the ports: the behaviour the game has until each owner lands.
+#include "app/quitgame.hpp"
 #include "building.hpp"
 #include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "levelconfig.hpp"
 #include "ports/ports.hpp"
 #include "seams/mapseams.hpp"
+#include "utils/renderer.hpp"
 
 namespace gridmere {
 
 double CityViewStandIn::zoom() const {
     return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
+}
+
+void CameraServicesStandIn::resizeDisplay() {
+    preRender(true);
+}
+
+void CameraServicesStandIn::clearMoveCost() {
+    gameStats.currentMoveCost = gameStats.currentMoveGold = gameStats.currentMoveXP = 0;
+}
+
+void CameraServicesStandIn::saveAndClose() {
+    saveAndQuit();
 }
 
 void TileDrawingStandIn::removeGraphic(MapTile& tile, std::optional<double> delayMs) {

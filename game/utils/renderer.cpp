@@ -101,6 +101,13 @@ void sortByDepth(engine::Group& g) {
     });
 }
 
+// The pools are hidden stores: their order does not matter, so taking a picture out of one of
+// 40,000 costs no more than out of a small one.
+void preparePools() {
+    for (const PoolPair& p : poolPairs())
+        if (*p.pool && !(*p.pool)->unordered()) (*p.pool)->setUnordered(true);
+}
+
 struct CullingBox {
     double xMin, yMin, xMax, yMax;
 };
@@ -216,6 +223,7 @@ void preRender(bool force) {
                     std::abs(s - lastZoom) > 0.05))
         return;
     ++counts.passes;
+    preparePools();
     counts.blocksVisited = counts.tilesShown = counts.tilesHidden = 0;
 
     // The screen in map units, then the culling box around it.
@@ -294,11 +302,13 @@ void fullRender(std::function<void()> onDone) {
         int first = 1, last = 10;
     };
     auto cols = std::make_shared<Columns>();
+    preparePools();
     fullRenderListener = engine::runtime().enterFrame.add([cols, onDone](const engine::FrameEvent&) {
         if (cols->first >= maxTilesX) {
             engine::runtime().enterFrame.remove(fullRenderListener);
             fullRenderListener = 0;
-            const std::size_t n = display_buildingDisplayGroup ? display_buildingDisplayGroup->numChildren() : 0;
+            const std::size_t n =
+                display_buildingDisplayGroup ? display_buildingDisplayGroup->numChildren() : 0;
             engine::console::print("fullRender completed.  buildings: " + std::to_string(n));
             if (onDone) onDone();
             return;

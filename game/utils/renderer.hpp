@@ -30,8 +30,8 @@ void fullRenderEnd();
 
 // What the last pass did (tests and benchmarks).
 struct CullingCounts {
-    int passes = 0;        // passes that ran since the last reset
-    int blocksVisited = 0; // of the last pass
+    int passes = 0;         // passes that ran since the last reset
+    int blocksVisited = 0;  // of the last pass
     int tilesShown = 0, tilesHidden = 0;
 };
 const CullingCounts& cullingCounts();

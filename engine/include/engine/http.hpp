@@ -2,7 +2,7 @@
 // Asynchronous HTTP requests answered as events on the engine loop. Requests run on libcurl's multi
 // interface, which `poll()` drives without blocking; every finished request's callback is called
 // from `poll()` (once a frame, from the runtime), never from inside `request()`. A cancelled request
-// never calls back. HTTPS certificates are always verified.
+// never calls back; an aborted one answers as a failure. HTTPS certificates are always verified.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -66,6 +66,10 @@ class Client {
     // Stops a pending request; its callback is never called. False when the handle is not pending.
     bool cancel(Handle handle);
     void cancelAll();
+    // Stops a pending request and answers it at the next poll as an error with `message`, so that
+    // whoever waits for it hears that it ended. A request whose answer is already in keeps it.
+    // False when the handle is not pending.
+    bool abort(Handle handle, std::string message = "cancelled");
 
     // Advances the transfers and calls the callbacks of the finished ones.
     void poll();

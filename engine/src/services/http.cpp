@@ -310,6 +310,19 @@ bool Client::cancel(Handle handle) {
     return true;
 }
 
+bool Client::abort(Handle handle, std::string message) {
+    auto it = impl_->transfers.find(handle);
+    if (it == impl_->transfers.end()) return false;
+    Transfer& t = *it->second;
+    if (t.finished) return true;
+    t.closeFile(false);
+    t.response.body.clear();
+    t.response.headers.clear();
+    impl_->detach(t);
+    impl_->fail(t, std::move(message));
+    return true;
+}
+
 void Client::cancelAll() {
     for (auto& [h, t] : impl_->transfers) impl_->detach(*t);
     impl_->transfers.clear();

@@ -1,0 +1,158 @@
+// The city scene's keys (back, quit, screenshot, zoom), its resume and suspend, and the device
+// idle timer.
+#include <string>
+
+#include "engine/device.hpp"
+#include "engine/http.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions_ui.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/popup.hpp"
+#include "seams/mapseams.hpp"
+#include "utils/connection.hpp"
+#include "utils/protectedcall.hpp"
+#include "utils/renderer.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/sfx.hpp"
+
+namespace gridmere {
+
+std::optional<int> keyZoomDirection;
+int idleSeconds = 0;
+bool idleTimerOn = false;
+
+namespace {
+
+engine::ListenerId keyId = 0, systemId = 0;
+constexpr int kIdleAfterSeconds = 600;
+
+void backKey() {
+    if (!gameStats.canOnFrame) return;  // a pop-up, a screenshot, a load or a take-over is under way
+    if (sceneManager.isOverlay) {
+        const bool cityMap = sceneManager.activeScene == "cityMap";
+        std::string result = cityMap ? "cityMap" : "";
+        if (cameraServices().visitingBarShown()) result = cityMap ? "cityMap" : "leaderboardClosed";
+        gameStats.overlayEndedResult = result;
+        gameStats.overlayEndedResultData = JsonValue();
+        sceneManager.activeScene.reset();
+        sceneManager.isOverlay = false;
+        sceneManager.hideOverlay();
+        cameraServices().removeScreenCapture();
+        cameraServices().clearMoveCost();
+        return;
+    }
+    yesNoBox("Gridmere 2", "Quit your game?", [](const std::string& answer, bool) {
+        if (answer == "YES") {
+            if (uiDisplayGroup) createScreenLock(uiDisplayGroup.get(), 0.0);
+            sfx.stopMusic();
+            cameraServices().saveAndClose();
+        } else {
+            cameraServices().resizeDisplay();
+        }
+    });
+}
+
+void resume() {
+    callProtected("preRender", [] { preRender(true); });
+    cameraServices().resizeDisplay();
+    engine::runtime().timers().performWithDelay(50, [](const engine::TimerEvent&) { sfx.startMusic(); });
+    connection.onResume();  // the game clock again when online
+    idleSeconds = 0;
+    if (idleTimerOn) {
+        idleTimerOn = false;
+        engine::device::setIdleTimer(false);
+    }
+    gameStats.resumeCount += 1;
+}
+
+void suspend() {
+    sfx.killAll();
+    if (!uiMode.empty() && uiMode != "heatmap") {
+        const std::string mode = uiMode;
+        callProtected("cancelMove", [] { cameraServices().cancelMove(); }, Protect::always);
+        callProtected("clearMoveCost", [] { cameraServices().clearMoveCost(); }, Protect::always);
+        callProtected("removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
+        uiMode = mode;
+        callProtected("cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
+        uiMode.clear();
+    }
+    // A request in flight is cancelled; it answers as a failure, so its flow takes its failure path
+    // (a visit or a take-over would otherwise wait for an answer that never comes).
+    if (gameStats.networkID) {
+        const engine::http::Handle handle = *gameStats.networkID;
+        callProtected("cancel request", [handle] { engine::http::client().abort(handle); }, Protect::always);
+        gameStats.networkID.reset();
+    }
+}
+
+}  // namespace
+
+bool onKey(const engine::KeyEvent& event) {
+    const std::string& key = event.keyName;
+    if (event.phase == engine::KeyEvent::Phase::Down) {
+        if (key == "up" || key == "+") keyZoomDirection = -1;
+        if (key == "down" || key == "-") keyZoomDirection = 1;
+        return false;
+    }
+    if (key == "space") {
+        cameraServices().takeScreenshot(false);
+        return true;
+    }
+    if (key == "back" || key == "escape") {
+        backKey();
+        return true;
+    }
+    callProtected("refreshEmitters", [] { cameraServices().refreshEmitters(); });
+    keyZoomDirection.reset();
+    return false;
+}
+
+void onSystemEvent(const engine::SystemEvent& event) {
+    using T = engine::SystemEvent::Type;
+    if (event.type == T::ApplicationResume) resume();
+    if (event.type == T::ApplicationSuspend) suspend();
+}
+
+void countIdleSecond() {
+    ++idleSeconds;
+    if (idleSeconds >= kIdleAfterSeconds && !idleTimerOn) {
+        idleTimerOn = true;
+        engine::device::setIdleTimer(true);
+    }
+}
+
+void addKeyListener() {
+    if (!keyId) keyId = engine::runtime().key().add([](const engine::KeyEvent& e) { return onKey(e); });
+}
+
+void removeKeyListener() {
+    if (keyId) engine::runtime().key().remove(keyId);
+    keyId = 0;
+}
+
+void addSystemEventListener() {
+    if (!systemId)
+        systemId = engine::runtime().system.add([](const engine::SystemEvent& e) { onSystemEvent(e); });
+}
+
+void removeSystemEventListener() {
+    if (systemId) engine::runtime().system.remove(systemId);
+    systemId = 0;
+}
+
+void resetCameraForTests() {
+    removeMapTouchListener();
+    removeLateUpdateListener();
+    removeKeyListener();
+    removeSystemEventListener();
+    touchMode.clear();
+    touchHasSelection = false;
+    keyZoomDirection.reset();
+    idleSeconds = 0;
+    idleTimerOn = false;
+    mapGesture = MapGesture{};
+}
+
+}  // namespace gridmere
