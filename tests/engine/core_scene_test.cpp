@@ -43,6 +43,29 @@ TEST(Scene, ChildOrderInsertAtIndexFrontBackAndReparent) {
     EXPECT_EQ(b->parent(), nullptr);
 }
 
+TEST(Scene, AnUnorderedGroupFillsGapsFromTheTopAndASortIsStable) {
+    Group store, shown;
+    std::vector<DisplayPtr> objs;
+    for (const char* n : {"a", "b", "c", "d"}) {
+        objs.push_back(display::newRect(&store, 0, 0, 1, 1));
+        objs.back()->setName(n);
+    }
+    store.setUnordered(true);
+    shown.insert(objs[1]);  // out of the middle: the top child takes its place
+    EXPECT_EQ(names(store), (std::vector<std::string>{"a", "d", "c"}));
+    store.insert(0, objs[1]);  // always on top
+    EXPECT_EQ(names(store), (std::vector<std::string>{"a", "d", "c", "b"}));
+    for (const auto& o : {objs[0], objs[2], objs[3], objs[1]}) shown.insert(o);  // each found in place
+    EXPECT_EQ(store.numChildren(), 0u);
+    EXPECT_EQ(names(shown), (std::vector<std::string>{"a", "c", "d", "b"}));
+
+    for (std::size_t i = 0; i < objs.size(); ++i) objs[i]->data().set("k", i == 2 ? 0 : 1);
+    shown.sortChildren([](const DisplayObject& x, const DisplayObject& y) {
+        return x.data().number("k") < y.data().number("k");
+    });
+    EXPECT_EQ(names(shown), (std::vector<std::string>{"c", "a", "d", "b"}));
+}
+
 TEST(Scene, LocalToContentAndBackThroughScaledRotatedGroups) {
     Group root;
     auto g = display::newGroup(&root);

@@ -223,6 +223,30 @@ TEST(Http, CancelledRequestNeverCallsBack) {
     EXPECT_EQ(client.pendingCount(), 0u);
 }
 
+TEST(Http, AnAbortedRequestAnswersOnceAsAFailureAtTheNextPoll) {
+    testsupport::HttpFixture server;
+    server.on("GET", "/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(300ms);
+        res.set_content("late", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    http::Client client;
+    std::vector<http::Response> answers;
+    http::Handle h = client.get(server.url("/slow"), [&](const http::Response& r) { answers.push_back(r); });
+    client.poll();
+    EXPECT_TRUE(client.abort(h));
+    EXPECT_TRUE(answers.empty());  // never from inside the call
+    client.poll();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].isError);
+    EXPECT_EQ(answers[0].errorMessage, "cancelled");
+    EXPECT_TRUE(answers[0].body.empty());
+    EXPECT_FALSE(client.abort(h));
+    pumpFor(client, 400ms);  // the late answer of the server goes nowhere
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
 TEST(Http, ForcedOfflineSendsNothing) {
     testsupport::HttpFixture server;
     server.reply("GET", "/x", 200, "[]");

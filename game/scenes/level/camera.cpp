@@ -62,10 +62,11 @@ void doubleClick(const engine::TouchEvent& e) {
     if (!g.tapTime || e.time - *g.tapTime >= kDoubleClickMs) {
         if (g.tapTimer) engine::runtime().timers().cancel(g.tapTimer);
         g.tapTime = e.time;
-        g.tapTimer = engine::runtime().timers().performWithDelay(kDoubleClickMs, [](const engine::TimerEvent&) {
-            mapGesture.tapTime.reset();
-            mapGesture.tapTimer = 0;
-        });
+        g.tapTimer =
+            engine::runtime().timers().performWithDelay(kDoubleClickMs, [](const engine::TimerEvent&) {
+                mapGesture.tapTime.reset();
+                mapGesture.tapTimer = 0;
+            });
         return;
     }
     if (g.tapTimer) engine::runtime().timers().cancel(g.tapTimer);
@@ -237,7 +238,8 @@ void addMapTouchListener() {
     fallbackTouchId = engine::runtime().touch().add([](engine::TouchEvent& e) { return onMapTouch(e); });
     // While the world group has a touch's focus its moves come to the group.
     touchGroup = masterDisplayGroup;
-    if (touchGroup) groupTouchId = touchGroup->addTouchListener([](engine::TouchEvent& e) { return onMapTouch(e); });
+    if (touchGroup)
+        groupTouchId = touchGroup->addTouchListener([](engine::TouchEvent& e) { return onMapTouch(e); });
 }
 
 void removeMapTouchListener() {

@@ -71,18 +71,23 @@ void suspend() {
     sfx.killAll();
     if (!uiMode.empty() && uiMode != "heatmap") {
         const std::string mode = uiMode;
-        callProtected("cancelMove", [] { cameraServices().cancelMove(); }, Protect::always);
-        callProtected("clearMoveCost", [] { cameraServices().clearMoveCost(); }, Protect::always);
-        callProtected("removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
+        callProtected(
+            "cancelMove", [] { cameraServices().cancelMove(); }, Protect::always);
+        callProtected(
+            "clearMoveCost", [] { cameraServices().clearMoveCost(); }, Protect::always);
+        callProtected(
+            "removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
         uiMode = mode;
-        callProtected("cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
+        callProtected(
+            "cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
         uiMode.clear();
     }
     // A request in flight is cancelled; it answers as a failure, so its flow takes its failure path
     // (a visit or a take-over would otherwise wait for an answer that never comes).
     if (gameStats.networkID) {
         const engine::http::Handle handle = *gameStats.networkID;
-        callProtected("cancel request", [handle] { engine::http::client().abort(handle); }, Protect::always);
+        callProtected(
+            "cancel request", [handle] { engine::http::client().abort(handle); }, Protect::always);
         gameStats.networkID.reset();
     }
 }

@@ -9,12 +9,14 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/level/camera.hpp"
 #include "seams/mapseams.hpp"
 #include "seams/onlineseams.hpp"
 #include "simulation/statistics.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/propsbuffer.hpp"
+#include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
@@ -37,6 +39,8 @@ void resetGame() {
     initConstants();
     resetMapSeams();
     resetStatistics();
+    resetRenderer();
+    resetCameraForTests();
     resetOnlineSeams();
     initTileStats();
     buildings.clear();
