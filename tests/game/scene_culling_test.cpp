@@ -19,9 +19,9 @@ struct CameraStep {
 
 TEST_F(CityMapTest, APassRunsOnlyWhenTheCameraMovedBeyondItsThresholds) {
     const std::vector<CameraStep> steps{
-        {"exactly 30 sideways", 30, 0, 0, false},  {"past 30 sideways", 30.5, 0, 0, true},
-        {"exactly 15 down", 0, 15, 0, false},      {"past 15 up", 0, -15.5, 0, true},
-        {"exactly 0.05 zoom", 0, 0, 0.05, false},  {"past 0.05 zoom", 0, 0, -0.0625, true},
+        {"exactly 30 sideways", 30, 0, 0, false}, {"past 30 sideways", 30.5, 0, 0, true},
+        {"exactly 15 down", 0, 15, 0, false},     {"past 15 up", 0, -15.5, 0, true},
+        {"exactly 0.05 zoom", 0, 0, 0.05, false}, {"past 0.05 zoom", 0, 0, -0.0625, true},
     };
     for (const CameraStep& s : steps) {
         SCOPED_TRACE(s.what);

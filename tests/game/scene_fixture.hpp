@@ -53,7 +53,8 @@ struct CityMapTest : ::testing::Test {
     static bool inBox(const gridmere::MapTile& t) {
         const gridmere::ContentBounds b = t.contentBounds();
         const auto& g = gridmere::gameStats;
-        return b.xMax > g.xMinScreen && b.xMin < g.xMaxScreen && b.yMax > g.yMinScreen && b.yMin < g.yMaxScreen;
+        return b.xMax > g.xMinScreen && b.xMin < g.xMaxScreen && b.yMax > g.yMinScreen &&
+               b.yMin < g.yMaxScreen;
     }
     static bool ascending(const engine::Group& layer) {
         double last = -1e300;
