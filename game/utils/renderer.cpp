@@ -323,8 +323,9 @@ void fullRender(std::function<void()> onDone) {
 void fullRenderEnd() {
     if (fullRenderListener) engine::runtime().enterFrame.remove(fullRenderListener);
     fullRenderListener = 0;
-    for (int x = 1; x <= maxTilesX; ++x)
-        for (int y = 1; y <= maxTilesY; ++y) {
+    // Last shown first: each picture is then the top child of its visible layer.
+    for (int x = maxTilesX; x >= 1; --x)
+        for (int y = maxTilesY; y >= 1; --y) {
             MapTile& t = buildings[x][y];
             t.isVisible = false;
             t.showHide(false);

@@ -432,11 +432,12 @@ void Group::detach(DisplayObject* child) {
         }
         children_.pop_back();
     } else {
-        auto it = std::find_if(children_.begin(), children_.end(),
+        // From the top: what was put on top last is taken out first in O(1).
+        auto it = std::find_if(children_.rbegin(), children_.rend(),
                                [child](const DisplayPtr& p) { return p.get() == child; });
-        if (it == children_.end()) return;
+        if (it == children_.rend()) return;
         keep = *it;
-        children_.erase(it);
+        children_.erase(std::next(it).base());
     }
     child->parent_ = nullptr;
     if (child->subtreeListeners_)

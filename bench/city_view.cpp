@@ -1,0 +1,231 @@
+// The city view over the dense 200 x 200 city (densecity.hpp) with a picture for every tile: land
+// or water, its network pieces, bridges and overpasses, and every building as a group holding its
+// picture, each made once into its pool layer as the tile drawing does.
+//
+// BM_PanCullAndSubmit: one frame of panning (the camera moves some 45 screen units a frame, so the
+// culling pass runs every frame), the culling pass plus the submission to the null renderer, at
+// zoom 1.1 and 0.65. Target: under 3 ms a frame at zoom 1.1. BM_PanCull is the pass alone.
+// BM_PanGL: the same frames drawn by the GL renderer on an offscreen window (llvmpipe here), the
+// GPU wait included. BM_FullRender: the city map's full render (frames until done, total time) and
+// its end. "rssMB": the resident memory of the process with the city loaded and drawn.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "densecity.hpp"
+#include "engine/gl.hpp"
+#include "engine/platform.hpp"
+#include "engine/renderer.hpp"
+#include "engine/runtime.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/layers.hpp"
+#include "utils/renderer.hpp"
+
+using namespace gridmere;
+
+namespace {
+
+engine::TexturePtr solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, const char* key) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+    return engine::makeTexture(w, h, std::move(px), key);
+}
+
+double residentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+engine::DisplayPtr picture(const engine::GroupPtr& pool, const engine::TexturePtr& tex, const MapTile& t,
+                           bool depth) {
+    auto img = engine::display::newImage(pool.get(), tex, t.x, t.y);
+    img->setAnchor(0.5, 1);
+    if (depth) TileModule::setDrawOrder(*img, t.gridX, t.gridY);
+    return img;
+}
+
+struct CityView {
+    engine::GroupPtr root = std::make_shared<engine::Group>();
+    engine::NullRenderer null;
+    int pictures = 0;
+
+    CityView() {
+        densecity::buildCity();
+        initConstants();
+        masterDisplayGroup = engine::display::newGroup(root.get());
+        for (const WorldLayer& l : worldLayers()) {
+            *l.group = engine::display::newGroup(masterDisplayGroup.get());
+            if (l.kind == LayerKind::pool) (*l.group)->setVisible(false);
+        }
+        const auto land = solid(60, 30, 90, 170, 80, "land"), water = solid(60, 30, 40, 90, 200, "water"),
+                   road = solid(60, 30, 80, 80, 80, "road"), track = solid(60, 30, 120, 90, 60, "track"),
+                   path = solid(60, 30, 200, 190, 150, "path"), deck = solid(60, 40, 150, 150, 160, "deck"),
+                   house = solid(60, 70, 200, 200, 210, "building");
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) {
+                MapTile& t = buildings[x][y];
+                const MapPoint p = gridToScreenXY(x, y);
+                t.x = p.x;
+                t.y = p.y;
+                t.resetContentBounds();
+                TileGraphics& g = t.graphics();
+                if (t.isWater)
+                    g.waterGraphic = picture(waterDisplayGroup, water, t, false);
+                else
+                    g.landGraphic = picture(landDisplayGroup, land, t, true);
+                if (t.isRoad) g.roadGraphic = picture(roadDisplayGroup, road, t, false);
+                if (t.isRailway) g.trackGraphic = picture(trackDisplayGroup, track, t, false);
+                if (t.isPath) g.pathGraphic = picture(pathDisplayGroup, path, t, false);
+                if (t.indexBridge != 0) g.bridgeGraphic = picture(buildingDisplayGroup, deck, t, true);
+                if (t.isOverpass) g.overpassGraphic = picture(overpassDisplayGroup, deck, t, false);
+                if (!t.building.empty()) {
+                    const double n = std::max(1, t.size);
+                    auto group = engine::display::newGroup(buildingDisplayGroup.get());
+                    auto img = engine::display::newImage(group.get(), house, t.x, t.y - 15 * (n - 1));
+                    img->setAnchor(0.5, 1);
+                    img->setSize(60 * n, 70 * n);
+                    TileModule::setDrawOrder(*group, x, y, n);
+                    g.buildingGraphic = group;
+                    t.setContentBounds({t.x - 30 * n, t.y - 70 * n, t.x + 30 * n, t.y});
+                }
+            }
+        for (const PoolPair& pp : poolPairs()) pictures += static_cast<int>((*pp.pool)->numChildren());
+        buildings.setBuilt(true);
+        gameStats.loaded = true;
+    }
+
+    // The camera on a circle of 1500 screen units around the map centre, 45 units a frame.
+    double angle = 0;
+    void place(double zoom) {
+        setCameraZoom(zoom);
+        masterDisplayGroup->setPosition(originX + W / 2 + 1500 * std::cos(angle),
+                                        originY + H / 2 + 1500 * std::sin(angle));
+    }
+    void step(double zoom) {
+        angle += 45.0 / 1500;
+        place(zoom);
+        preRender();
+    }
+};
+
+CityView& city() {
+    static CityView c;
+    return c;
+}
+
+void counters(benchmark::State& state, CityView& c, int passes) {
+    state.counters["passesPerFrame"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
+    state.counters["shownLastPass"] = cullingCounts().tilesShown;
+    state.counters["blocksVisited"] = cullingCounts().blocksVisited;
+    state.counters["visibleBuildings"] = static_cast<double>(display_buildingDisplayGroup->numChildren());
+    state.counters["pictures"] = c.pictures;
+    state.counters["rssMB"] = residentMB();
+}
+
+void BM_PanCullAndSubmit(benchmark::State& state) {
+    CityView& c = city();
+    const double zoom = static_cast<double>(state.range(0)) / 100;
+    c.place(zoom);
+    preRender(true);
+    const int before = cullingCounts().passes;
+    for (auto _ : state) {
+        c.step(zoom);
+        c.null.render(*c.root);
+    }
+    counters(state, c, cullingCounts().passes - before);
+    state.counters["drawCalls"] = static_cast<double>(c.null.stats().drawCalls);
+    state.counters["objectsDrawn"] = static_cast<double>(c.null.stats().objects);
+}
+BENCHMARK(BM_PanCullAndSubmit)->Arg(110)->Arg(65)->Unit(benchmark::kMillisecond);
+
+void BM_PanCull(benchmark::State& state) {
+    CityView& c = city();
+    const double zoom = static_cast<double>(state.range(0)) / 100;
+    c.place(zoom);
+    preRender(true);
+    const int before = cullingCounts().passes;
+    for (auto _ : state) c.step(zoom);
+    counters(state, c, cullingCounts().passes - before);
+}
+BENCHMARK(BM_PanCull)->Arg(110)->Arg(65)->Unit(benchmark::kMillisecond);
+
+// The same frames through the GL renderer on an offscreen window of the content size.
+void BM_PanGL(benchmark::State& state) {
+    CityView& c = city();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static std::unique_ptr<engine::Platform> platform;
+    static std::unique_ptr<engine::Renderer> renderer;
+    if (!platform) {
+        engine::WindowSettings s;
+        s.contentWidth = static_cast<int>(W);
+        s.contentHeight = static_cast<int>(H);
+        s.windowWidth = s.contentWidth;
+        s.windowHeight = s.contentHeight;
+        s.offscreen = true;
+        platform = engine::createWindowPlatform(s);
+        if (platform) renderer = platform->createRenderer();
+    }
+    engine::GLRenderer* gl = renderer ? engine::asGL(renderer.get()) : nullptr;
+    if (!gl) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    const double zoom = static_cast<double>(state.range(0)) / 100;
+    c.place(zoom);
+    preRender(true);
+    for (int i = 0; i < 3; ++i) renderer->render(*c.root);  // past the first frames
+    double submitMs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        c.step(zoom);
+        renderer->render(*c.root);
+        submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        gl->finish();
+    }
+    state.counters["cpuSubmitMs"] = submitMs / static_cast<double>(state.iterations());
+    state.counters["drawCalls"] = static_cast<double>(gl->stats().drawCalls);
+    state.counters["rssMB"] = residentMB();
+    if (const char* shot = std::getenv("GRIDMERE_BENCH_SHOT")) renderer->capture(shot);
+}
+BENCHMARK(BM_PanGL)->Arg(110)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The city map's full render: frames until its callback, their total time, then its end.
+void BM_FullRender(benchmark::State& state) {
+    CityView& c = city();
+    c.place(defaultZoom);
+    preRender(true);
+    double totalMs = 0, endMs = 0, frames = 0;
+    for (auto _ : state) {
+        bool done = false;
+        const auto t0 = std::chrono::steady_clock::now();
+        fullRender([&] { done = true; });
+        int n = 0;
+        engine::FrameEvent e;
+        while (!done) {
+            e.frame = static_cast<std::uint64_t>(++n);
+            engine::runtime().enterFrame.emit(e);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        fullRenderEnd();
+        const auto t2 = std::chrono::steady_clock::now();
+        totalMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        endMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        frames = n;
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames;
+    state.counters["totalMs"] = totalMs / it;
+    state.counters["endMs"] = endMs / it;
+    state.counters["rssMB"] = residentMB();
+}
+BENCHMARK(BM_FullRender)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
