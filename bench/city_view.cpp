@@ -200,7 +200,7 @@ BENCHMARK(BM_PanGL)->Arg(110)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTi
 // The city map's full render: frames until its callback, their total time, then its end.
 void BM_FullRender(benchmark::State& state) {
     CityView& c = city();
-    c.place(defaultZoom);
+    c.place(levelState.defaultZoom);
     preRender(true);
     double totalMs = 0, endMs = 0, frames = 0;
     for (auto _ : state) {

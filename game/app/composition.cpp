@@ -3,6 +3,7 @@
 #include "drawing/tiledrawing.hpp"
 #include "levelfunctions_ui.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/level/camera.hpp"
 
 namespace gridmere {
 
@@ -12,6 +13,7 @@ void composeGame() {
     feedbackBinding = compositionRoot().feedback.bind(uiFeedback);
     static PortBinding tileDrawingBinding;
     tileDrawingBinding = bindTileDrawing();
+    bindCameraInput();
 }
 
 }  // namespace gridmere

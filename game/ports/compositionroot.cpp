@@ -32,6 +32,12 @@ void resetPorts() {
     r.traffic.reset();
     r.feedback.reset();
     r.particles.reset();
+    r.cityInput.reset();
+    r.cityHud.reset();
+    r.cityPopups.reset();
+    r.cityWeather.reset();
+    r.cityTutorial.reset();
+    r.cityShowing.reset();
 }
 
 }  // namespace gridmere

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ports/ports.hpp"
+#include "ports/sceneports.hpp"
 
 namespace gridmere {
 
@@ -78,6 +79,12 @@ struct CompositionRoot {
     PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<ParticleEffectsStandIn>();
     PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalRecalculationsStandIn>();
     PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<AdvisorWarningStandIn>();
+    PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CityInputStandIn>();
+    PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudStandIn>();
+    PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsStandIn>();
+    PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<CityWeatherStandIn>();
+    PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
+    PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingStandIn>();
 };
 
 CompositionRoot& compositionRoot();
@@ -111,6 +118,24 @@ inline GoalRecalculations& goalRecalculations() {
 }
 inline AdvisorWarning& advisorWarning() {
     return compositionRoot().advisorWarning.get();
+}
+inline CityInput& cityInput() {
+    return compositionRoot().cityInput.get();
+}
+inline CityHud& cityHud() {
+    return compositionRoot().cityHud.get();
+}
+inline CityPopups& cityPopups() {
+    return compositionRoot().cityPopups.get();
+}
+inline CityWeather& cityWeather() {
+    return compositionRoot().cityWeather.get();
+}
+inline CityTutorial& cityTutorial() {
+    return compositionRoot().cityTutorial.get();
+}
+inline CityShowing& cityShowing() {
+    return compositionRoot().cityShowing.get();
 }
 
 }  // namespace gridmere

@@ -43,8 +43,8 @@ class CityViewStandIn final : public CityView {
 
 // ------------------------------------------------------------------ the camera's scene services
 // What the camera and its input ask of the parts of the city scene beside them: the screen
-// metrics, the zoom's side effects, emitters and walkers, the screenshot, the screen capture, the
-// hand-back of a tool or an overlay, and leaving the game. Owner: the city scene.
+// metrics, the zoom's side effects, the walkers, the screenshot, the screen capture, the roll-back
+// of a tool, and leaving the game. Owner: the city scene.
 class CameraServices {
   public:
     virtual ~CameraServices() = default;
@@ -53,38 +53,29 @@ class CameraServices {
     // After each zoom step: the area-of-effect ellipses and the tool pop-up follow the zoom.
     virtual void setAreaOfEffectAlpha() = 0;
     virtual void onZoomChanged() = 0;
-    // Emitters rescaled to the zoom (walks the map: once per gesture, never per step).
-    virtual void refreshEmitters() = 0;
     virtual void enablePeople() = 0;
     virtual void disablePeople() = 0;
     virtual void takeScreenshot(bool withClouds) = 0;
     virtual void removeScreenCapture() = 0;
-    // The pending charge of a building being placed cleared; the unplaced building dropped; the
-    // changes of the tool in `uiMode` undone.
-    virtual void clearMoveCost() = 0;
+    // The unplaced building dropped; the changes of the tool in `uiMode` undone.
     virtual void cancelMove() = 0;
     virtual void cancelAction() = 0;
-    // Whether the bar of a visited city is up.
-    virtual bool visitingBarShown() = 0;
     // Saves the own city when loaded and ends the game.
     virtual void saveAndClose() = 0;
 };
-// resizeDisplay runs the forced culling pass; clearMoveCost zeroes the pending charge;
-// saveAndClose saves and quits as the quit box does; the rest does nothing (no visiting bar).
+// resizeDisplay runs the forced culling pass; saveAndClose saves and quits as the quit box does;
+// the rest does nothing.
 class CameraServicesStandIn final : public CameraServices {
   public:
     void resizeDisplay() override;
     void setAreaOfEffectAlpha() override {}
     void onZoomChanged() override {}
-    void refreshEmitters() override {}
     void enablePeople() override {}
     void disablePeople() override {}
     void takeScreenshot(bool) override {}
     void removeScreenCapture() override {}
-    void clearMoveCost() override;
     void cancelMove() override {}
     void cancelAction() override {}
-    bool visitingBarShown() override { return false; }
     void saveAndClose() override;
 };
 

@@ -4,7 +4,6 @@
 #include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
 #include "ports/ports.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/renderer.hpp"
@@ -17,10 +16,6 @@ double CityViewStandIn::zoom() const {
 
 void CameraServicesStandIn::resizeDisplay() {
     preRender(true);
-}
-
-void CameraServicesStandIn::clearMoveCost() {
-    gameStats.currentMoveCost = gameStats.currentMoveGold = gameStats.currentMoveXP = 0;
 }
 
 void CameraServicesStandIn::saveAndClose() {

@@ -3,7 +3,7 @@
 namespace gridmere {
 
 std::string uiMode;
-std::optional<MoveObject> uiMoveObject;
+engine::DisplayPtr uiMoveObject;
 
 void resetMapSeams() {
     resetLayerStack();

@@ -3,7 +3,6 @@
 // and the active tool (the statistics' building counts are in levelfunctions_stats.hpp). Each has one owner,
 // which writes it; `resetMapSeams()` empties them (tests). The services of those modules are ports
 // (ports/compositionroot.hpp).
-#include <optional>
 #include <string>
 
 #include "engine/display.hpp"
@@ -17,13 +16,9 @@ namespace gridmere {
 // ------------------------------------------------------------------ editing tools
 // The active tool, "" when none.
 extern std::string uiMode;
-// The building being placed or moved: the tile it started from and its picture group (absent
-// while no building is being placed or moved).
-struct MoveObject {
-    int startX = 0, startY = 0;
-    engine::GroupPtr group;
-};
-extern std::optional<MoveObject> uiMoveObject;
+// The picture group of the building being placed or moved, with the tile it started from
+// ("startX", "startY" of its data); absent while none is.
+extern engine::DisplayPtr uiMoveObject;
 
 void resetMapSeams();
 

@@ -112,12 +112,17 @@ struct CullingBox {
     double xMin, yMin, xMax, yMax;
 };
 
+// The tile the building being placed or moved started from.
+bool moveStart(const engine::DisplayObject& moving, const MapTile& t) {
+    const engine::PropertyBag& d = moving.data();
+    return d.has("startX") && d.number("startX") == t.gridX && d.number("startY") == t.gridY;
+}
+
 // Shows or hides one tile as the box says; true when the tile is shown afterwards.
 bool cullTile(MapTile& t, const CullingBox& box) {
     const ContentBounds b = t.contentBounds();
     const bool show = (b.xMax > box.xMin && b.xMin < box.xMax && b.yMax > box.yMin && b.yMin < box.yMax) ||
-                      (uiMoveObject && uiMoveObject->startX == t.gridX && uiMoveObject->startY == t.gridY) ||
-                      t.isAnimating;
+                      (uiMoveObject && moveStart(*uiMoveObject, t)) || t.isAnimating;
     if (show != t.isVisible) {
         t.showHide(show);
         t.isVisible = show;
@@ -290,9 +295,9 @@ void preRender(bool force) {
         }
     }
     // The building being placed or moved above every other building.
-    if ((uiMode == "move" || uiMode == "building") && uiMoveObject && uiMoveObject->group &&
-        uiMoveObject->group->parent() && display_buildingDisplayGroup)
-        display_buildingDisplayGroup->insert(uiMoveObject->group);
+    if ((uiMode == "move" || uiMode == "building") && uiMoveObject && uiMoveObject->parent() &&
+        display_buildingDisplayGroup)
+        display_buildingDisplayGroup->insert(uiMoveObject);
 }
 
 void fullRender(std::function<void()> onDone) {

@@ -76,7 +76,7 @@ TEST_F(CameraTest, APinchStepPastALimitIsIgnoredAndTheZoomFreezesInside) {
         double pastX;    // then a step that would pass the limit
         double limit;
     };
-    for (const Case c : std::vector<Case>{{2.4, 398, 420, maxZoom}, {0.7, 398, 360, minZoom}}) {
+    for (const Case c : std::vector<Case>{{2.4, 398, 420, 2.5}, {0.7, 398, 360, 0.65}}) {
         SCOPED_TRACE(c.startZoom);
         setCameraZoom(c.startZoom);
         const Finger a = began(300, 300, 0);
@@ -84,8 +84,8 @@ TEST_F(CameraTest, APinchStepPastALimitIsIgnoredAndTheZoomFreezesInside) {
         send(Phase::Moved, b, c.insideX, 306);
         const double inside = cameraZoom();
         EXPECT_NE(inside, c.startZoom);
-        EXPECT_GT(inside, minZoom);
-        EXPECT_LT(inside, maxZoom);
+        EXPECT_GT(inside, 0.65);
+        EXPECT_LT(inside, 2.5);
         EXPECT_DOUBLE_EQ(masterDisplayGroup->yScale(), inside * 0.9);
         const engine::Point at = camera();
         send(Phase::Moved, b, c.pastX, 300);  // ratio past the limit: nothing changes
@@ -144,15 +144,15 @@ TEST_F(CameraTest, ADoubleClickZoomsAllTheWayInThenAllTheWayOut) {
     click();
     rt.advance(100);
     click();
-    EXPECT_EQ(cameraZoom(), maxZoom);
+    EXPECT_EQ(cameraZoom(), 2.5);
     rt.advance(400);  // apart: two single clicks
     click();
     rt.advance(320);
     click();
-    EXPECT_EQ(cameraZoom(), maxZoom);
+    EXPECT_EQ(cameraZoom(), 2.5);
     rt.advance(100);
     click();
-    EXPECT_EQ(cameraZoom(), minZoom);
+    EXPECT_EQ(cameraZoom(), 0.65);
 }
 
 TEST_F(CameraTest, HoldingTheZoomKeyZoomsAboutTheScreenCentreUntilReleased) {
@@ -163,24 +163,27 @@ TEST_F(CameraTest, HoldingTheZoomKeyZoomsAboutTheScreenCentreUntilReleased) {
     };
     const engine::Point before = mapPointAtCentre();
     EXPECT_FALSE(onKey({"up", engine::KeyEvent::Phase::Down}));
-    addLateUpdateListener();
+    bindCameraInput();
+    rt.lateUpdate.add([](const engine::FrameEvent& e) { cityInput().onLateUpdate(e); });
     rt.runFrames(40);
-    EXPECT_DOUBLE_EQ(cameraZoom(), maxZoom);
+    EXPECT_DOUBLE_EQ(cameraZoom(), 2.5);
     const engine::Point after = mapPointAtCentre();
     EXPECT_NEAR(after.x, before.x, 2.0);  // whole units, rounded down at each step
     EXPECT_NEAR(after.y, before.y, 2.0);
     EXPECT_FALSE(onKey({"up", engine::KeyEvent::Phase::Up}));
     EXPECT_TRUE(onKey({"-", engine::KeyEvent::Phase::Down}) == false && keyZoomDirection == 1);
     rt.runFrames(2);
-    EXPECT_NEAR(cameraZoom(), maxZoom - 0.1, 1e-9);
+    EXPECT_NEAR(cameraZoom(), 2.4, 1e-9);
     onKey({"-", engine::KeyEvent::Phase::Up});
     rt.runFrames(2);
-    EXPECT_NEAR(cameraZoom(), maxZoom - 0.1, 1e-9);
+    EXPECT_NEAR(cameraZoom(), 2.4, 1e-9);
 }
 
 TEST_F(CameraTest, TheMapTakesTouchesFromTheEngineOnlyWhileNothingHoldsIt) {
-    addMapTouchListener();
-    addMapTouchListener();  // once
+    // As the scene registers it: the runtime's touches through the input port.
+    bindCameraInput();
+    const engine::ListenerId id =
+        rt.touch().add([](engine::TouchEvent& e) { return cityInput().onMapTouch(e); });
     const engine::Point start = camera();
     rt.input().drag(300, 300, 360, 300, 4);
     EXPECT_DOUBLE_EQ(camera().x, start.x + 60);
@@ -195,8 +198,7 @@ TEST_F(CameraTest, TheMapTakesTouchesFromTheEngineOnlyWhileNothingHoldsIt) {
     sceneManager.isOverlay = false;
     EXPECT_EQ(camera().x, moved);
 
-    removeMapTouchListener();
-    EXPECT_FALSE(mapTouchListening());
+    rt.touch().remove(id);  // the moves of a new touch are no longer the map's
     rt.input().drag(300, 300, 360, 300, 4);
     EXPECT_EQ(camera().x, moved);
 }

@@ -116,12 +116,15 @@ TEST_F(CityMapTest, TilesOutsideTheBoxStayShownWhileAnimatingOrWhileTheirBuildin
     ASSERT_TRUE(near.isVisible);
     near.isAnimating = true;
     uiMode = "move";
-    uiMoveObject = MoveObject{101, 101, near.graphics().buildingGraphic};
+    uiMoveObject = engine::display::newGroup(display_buildingDisplayGroup.get());
+    uiMoveObject->data().set("startX", 101);
+    uiMoveObject->data().set("startY", 101);
     masterDisplayGroup->translate(W, 0);  // both leave the box; their blocks are still near
     preRender();
     EXPECT_TRUE(near.isVisible);
     EXPECT_TRUE(buildings[101][101].isVisible);
     EXPECT_FALSE(buildings[102][102].isVisible);
+    EXPECT_EQ(display_buildingDisplayGroup->children().back(), uiMoveObject);  // the moved one on top
 }
 
 TEST_F(CityMapTest, FullRenderIsDoneOnThe21stFrameAndItsEndShowsOnlyTheView) {

@@ -43,7 +43,7 @@ struct CityMapTest : ::testing::Test {
                 }
             }
         buildings.setBuilt(true);
-        setCameraZoom(defaultZoom);
+        setCameraZoom(levelState.defaultZoom);
         masterDisplayGroup->setPosition(originX + W / 2, originY + H / 2);
         gameStats.loaded = true;
     }

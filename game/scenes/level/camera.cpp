@@ -21,6 +21,9 @@ namespace gridmere {
 
 std::string touchMode;
 bool touchHasSelection = false;
+std::optional<int> keyZoomDirection;
+int idleSeconds = 0;
+bool idleTimerOn = false;
 MapGesture mapGesture;
 
 namespace {
@@ -31,8 +34,22 @@ constexpr double kDoubleClickMs = 300;  // the second click comes sooner than th
 constexpr double kGlideMs = 150;        // a release sooner than this after the last move glides
 constexpr double kKeyZoomStep = 0.05;
 
-engine::ListenerId lateUpdateId = 0, fallbackTouchId = 0, groupTouchId = 0;
-engine::GroupPtr touchGroup;  // the world group that carries the touch listener
+engine::ListenerId groupTouchId = 0;
+engine::GroupPtr touchGroup;  // the world group that carries the focus listener
+
+// A counted move gives the world group the touch's focus; the rest of that touch then comes to
+// the group, whose listener hands it to the map (only while the group holds that focus).
+void giveFocusToWorldGroup(int id) {
+    if (touchGroup != masterDisplayGroup) {
+        if (touchGroup && groupTouchId) touchGroup->removeTouchListener(groupTouchId);
+        touchGroup = masterDisplayGroup;
+        groupTouchId = touchGroup->addTouchListener([](engine::TouchEvent& e) {
+            if (engine::runtime().input().focus(e.id) != touchGroup.get()) return false;
+            return onMapTouch(e);
+        });
+    }
+    engine::runtime().input().setFocus(masterDisplayGroup, id);
+}
 
 void zoomSideEffects() {
     callProtected("setAreaOfEffectAlpha", [] { cameraServices().setAreaOfEffectAlpha(); });
@@ -73,10 +90,10 @@ void doubleClick(const engine::TouchEvent& e) {
     g.tapTimer = 0;
     g.tapTime.reset();
     const GridPos tile = screenXYToGrid(e.x, e.y);
-    const bool zoomIn = cameraZoom() < maxZoom - 0.01;
-    setCameraZoom(zoomIn ? maxZoom : minZoom);
+    const bool zoomIn = cameraZoom() < levelState.maxZoom - 0.01;
+    setCameraZoom(zoomIn ? levelState.maxZoom : levelState.minZoom);
     centreOn(tile.x - 2, tile.y - 2);
-    callProtected("refreshEmitters", [] { cameraServices().refreshEmitters(); });
+    callProtected("refreshEmitters", [] { cityShowing().refreshEmitters(); });
     if (zoomIn)
         cameraServices().enablePeople();
     else
@@ -109,7 +126,7 @@ void release(const engine::TouchEvent& e) {
     g.previousTouches.clear();
     g.numPreviousTouches = 0;
     if (g.needsResize) {
-        callProtected("refreshEmitters", [] { cameraServices().refreshEmitters(); });
+        callProtected("refreshEmitters", [] { cityShowing().refreshEmitters(); });
         g.needsResize = false;
     }
     touchModeBackLater();
@@ -118,7 +135,7 @@ void release(const engine::TouchEvent& e) {
 void countedMove(const engine::TouchEvent& e, int fingers) {
     MapGesture& g = mapGesture;
     engine::Group& cam = *masterDisplayGroup;
-    engine::runtime().input().setFocus(masterDisplayGroup, e.id);
+    giveFocusToWorldGroup(e.id);
     const bool firstFinger = e.id == g.firstTouch.id;
     if (g.distance) {
         touchMode = "move";
@@ -130,7 +147,7 @@ void countedMove(const engine::TouchEvent& e, int fingers) {
             const double midX = std::floor((e.x + other->x) / 2), midY = std::floor((e.y + other->y) / 2);
             const double zoom = *g.xScaleOriginal * ratio;
             // A step that would reach or pass a limit is dropped whole.
-            if (zoom > minZoom && zoom < maxZoom) {
+            if (zoom > levelState.minZoom && zoom < levelState.maxZoom) {
                 setCameraZoom(zoom);
                 cam.setPosition(midX - g.x0 * ratio, midY - g.y0 * ratio);
                 g.needsResize = true;
@@ -219,7 +236,7 @@ void onLateUpdate(const engine::FrameEvent&) {
             return MapPoint{std::floor((sx - cam.x()) / s), std::floor((sy - cam.y()) / (s * yScaleOffset))};
         };
         const MapPoint before = pointUnderCentre();
-        setCameraZoom(std::clamp(cameraZoom() + step, minZoom, maxZoom));
+        setCameraZoom(std::clamp(cameraZoom() + step, levelState.minZoom, levelState.maxZoom));
         const MapPoint after = pointUnderCentre();
         const double s = cameraZoom();
         cam.translate((after.x - before.x) * s, (after.y - before.y) * s * yScaleOffset);
@@ -233,34 +250,22 @@ void resetTouch() {
     mapGesture.numPreviousTouches = 0;
 }
 
-void addMapTouchListener() {
-    if (fallbackTouchId) return;
-    fallbackTouchId = engine::runtime().touch().add([](engine::TouchEvent& e) { return onMapTouch(e); });
-    // While the world group has a touch's focus its moves come to the group.
-    touchGroup = masterDisplayGroup;
-    if (touchGroup)
-        groupTouchId = touchGroup->addTouchListener([](engine::TouchEvent& e) { return onMapTouch(e); });
+void bindCameraInput() {
+    static CameraInput input;
+    static PortBinding binding;
+    binding = compositionRoot().cityInput.bind(input);
 }
 
-void removeMapTouchListener() {
-    if (fallbackTouchId) engine::runtime().touch().remove(fallbackTouchId);
+void resetCameraForTests() {
     if (touchGroup && groupTouchId) touchGroup->removeTouchListener(groupTouchId);
-    fallbackTouchId = groupTouchId = 0;
     touchGroup.reset();
-}
-
-bool mapTouchListening() {
-    return fallbackTouchId != 0;
-}
-
-void addLateUpdateListener() {
-    if (lateUpdateId) return;
-    lateUpdateId = engine::runtime().lateUpdate.add([](const engine::FrameEvent& e) { onLateUpdate(e); });
-}
-
-void removeLateUpdateListener() {
-    if (lateUpdateId) engine::runtime().lateUpdate.remove(lateUpdateId);
-    lateUpdateId = 0;
+    groupTouchId = 0;
+    mapGesture = MapGesture{};
+    touchMode.clear();
+    touchHasSelection = false;
+    keyZoomDirection.reset();
+    idleSeconds = 0;
+    idleTimerOn = false;
 }
 
 }  // namespace gridmere

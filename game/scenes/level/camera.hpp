@@ -7,7 +7,8 @@
 // listener is the back key (Escape), the screenshot key and the zoom keys; the system listener
 // handles resume and suspend.
 //
-// The city scene registers the listeners with the functions at the end of this header.
+// The city scene registers the four listeners through its input port (`CityInput`), which the
+// camera's `CameraInput` implements; start-up binds it.
 #include <map>
 #include <optional>
 #include <string>
@@ -15,10 +16,10 @@
 #include "engine/display.hpp"
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/levelstate.hpp"
 
 namespace gridmere {
-
-inline constexpr double defaultZoom = 1.1, minZoom = 0.65, maxZoom = 2.5;
 
 // "" when a release may act as a tap on a tile, "move" while the map pans or pinches (until 300 ms
 // after the release), "no" for one timer tick after an overlay closes.
@@ -30,6 +31,7 @@ extern std::optional<int> keyZoomDirection;
 // Seconds without a touch on the map or a resume; at 600 the device may idle again.
 extern int idleSeconds;
 extern bool idleTimerOn;
+// The zoom limits and the zoom at start are the scene's module state (levelstate.hpp).
 
 // The gesture under way on the map.
 struct MapGesture {
@@ -63,19 +65,19 @@ void resetTouch();
 // One wall-clock second of the tick: at 600 idle seconds the device idle timer runs again.
 void countIdleSecond();
 
-// Registration. The map touch goes to the runtime's touches that no object takes (and to the world
-// group while it has the touch's focus); adding it twice adds it once.
-void addMapTouchListener();
-void removeMapTouchListener();
-bool mapTouchListening();
-void addLateUpdateListener();
-void removeLateUpdateListener();
-void addKeyListener();
-void removeKeyListener();
-void addSystemEventListener();
-void removeSystemEventListener();
+// The city scene's input port, on the handlers above.
+class CameraInput final : public CityInput {
+  public:
+    void onLateUpdate(const engine::FrameEvent& e) override { gridmere::onLateUpdate(e); }
+    bool onMapTouch(engine::TouchEvent& e) override { return gridmere::onMapTouch(e); }
+    void onSystemEvent(const engine::SystemEvent& e) override { gridmere::onSystemEvent(e); }
+    bool onKey(const engine::KeyEvent& e) override { return gridmere::onKey(e); }
+    void resetTouch() override { gridmere::resetTouch(); }
+};
+// Binds the camera's input to the port (start-up).
+void bindCameraInput();
 
-// Every listener removed and the camera state back to its first values (tests).
+// The gesture and the focus listener of the world group back to their first state (tests).
 void resetCameraForTests();
 
 }  // namespace gridmere

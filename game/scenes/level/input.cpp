@@ -19,13 +19,8 @@
 
 namespace gridmere {
 
-std::optional<int> keyZoomDirection;
-int idleSeconds = 0;
-bool idleTimerOn = false;
-
 namespace {
 
-engine::ListenerId keyId = 0, systemId = 0;
 constexpr int kIdleAfterSeconds = 600;
 
 void backKey() {
@@ -33,14 +28,14 @@ void backKey() {
     if (sceneManager.isOverlay) {
         const bool cityMap = sceneManager.activeScene == "cityMap";
         std::string result = cityMap ? "cityMap" : "";
-        if (cameraServices().visitingBarShown()) result = cityMap ? "cityMap" : "leaderboardClosed";
+        if (levelState.visitingBar) result = cityMap ? "cityMap" : "leaderboardClosed";
         gameStats.overlayEndedResult = result;
         gameStats.overlayEndedResultData = JsonValue();
         sceneManager.activeScene.reset();
         sceneManager.isOverlay = false;
         sceneManager.hideOverlay();
         cameraServices().removeScreenCapture();
-        cameraServices().clearMoveCost();
+        cityShowing().clearMoveCost();
         return;
     }
     yesNoBox("Gridmere 2", "Quit your game?", [](const std::string& answer, bool) {
@@ -74,7 +69,7 @@ void suspend() {
         callProtected(
             "cancelMove", [] { cameraServices().cancelMove(); }, Protect::always);
         callProtected(
-            "clearMoveCost", [] { cameraServices().clearMoveCost(); }, Protect::always);
+            "clearMoveCost", [] { cityShowing().clearMoveCost(); }, Protect::always);
         callProtected(
             "removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
         uiMode = mode;
@@ -109,7 +104,7 @@ bool onKey(const engine::KeyEvent& event) {
         backKey();
         return true;
     }
-    callProtected("refreshEmitters", [] { cameraServices().refreshEmitters(); });
+    callProtected("refreshEmitters", [] { cityShowing().refreshEmitters(); });
     keyZoomDirection.reset();
     return false;
 }
@@ -126,38 +121,6 @@ void countIdleSecond() {
         idleTimerOn = true;
         engine::device::setIdleTimer(true);
     }
-}
-
-void addKeyListener() {
-    if (!keyId) keyId = engine::runtime().key().add([](const engine::KeyEvent& e) { return onKey(e); });
-}
-
-void removeKeyListener() {
-    if (keyId) engine::runtime().key().remove(keyId);
-    keyId = 0;
-}
-
-void addSystemEventListener() {
-    if (!systemId)
-        systemId = engine::runtime().system.add([](const engine::SystemEvent& e) { onSystemEvent(e); });
-}
-
-void removeSystemEventListener() {
-    if (systemId) engine::runtime().system.remove(systemId);
-    systemId = 0;
-}
-
-void resetCameraForTests() {
-    removeMapTouchListener();
-    removeLateUpdateListener();
-    removeKeyListener();
-    removeSystemEventListener();
-    touchMode.clear();
-    touchHasSelection = false;
-    keyZoomDirection.reset();
-    idleSeconds = 0;
-    idleTimerOn = false;
-    mapGesture = MapGesture{};
 }
 
 }  // namespace gridmere

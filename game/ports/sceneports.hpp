@@ -1,0 +1,154 @@
+#pragma once
+// Ports of the city scene's frame: the pieces of the scene that later work builds (the HUD, the
+// pop-ups, the weather, the tutorial and the showing of a city). The frame calls them at
+// the moments of its start of play and its timers; each stand-in holds what the game does until
+// its owner lands.
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/input.hpp"
+#include "engine/runtime.hpp"
+
+namespace gridmere {
+
+// ------------------------------------------------------------------ camera and input
+// The listeners of the camera and input that the frame registers. Owner: the camera and input.
+class CityInput {
+  public:
+    virtual ~CityInput() = default;
+    // After each frame: pans, zooms, glides and culls.
+    virtual void onLateUpdate(const engine::FrameEvent& e) = 0;
+    // A touch on the map (the runtime's touch listener); true when taken.
+    virtual bool onMapTouch(engine::TouchEvent& e) = 0;
+    virtual void onSystemEvent(const engine::SystemEvent& e) = 0;
+    // The back key and the zoom keys; true when taken.
+    virtual bool onKey(const engine::KeyEvent& e) = 0;
+    // Ends the map's gesture.
+    virtual void resetTouch() = 0;
+};
+// No camera: the map stays where the frame put it and takes no touch or key.
+class CityInputStandIn final : public CityInput {
+  public:
+    void onLateUpdate(const engine::FrameEvent&) override {}
+    bool onMapTouch(engine::TouchEvent&) override { return false; }
+    void onSystemEvent(const engine::SystemEvent&) override {}
+    bool onKey(const engine::KeyEvent&) override { return false; }
+    void resetTouch() override {}
+};
+
+// ------------------------------------------------------------------ the HUD
+// The HUD bars, their badges and the notifications request. Owner: the HUD.
+class CityHud {
+  public:
+    virtual ~CityHud() = default;
+    // Builds the HUD in the HUD layer.
+    virtual void createHud() = 0;
+    // Fades the HUD bars in over `ms` (the top bar, the bottom bar or both).
+    virtual void fadeInBars(bool top, bool bottom, double ms) = 0;
+    // After a take-over: the level number shows the new level; the help button goes from level 10.
+    virtual void showTakenOverLevel() = 0;
+    // Places the bars on the screen edges again (after a resize).
+    virtual void placeBars() = 0;
+    virtual void refreshNewBuildingsBadge() = 0;
+    // The eye button back to its first state (the eye tool was turned off).
+    virtual void resetEyeButton() = 0;
+    // Asks the data server for the player's notifications.
+    virtual void requestNotifications() = 0;
+};
+// No HUD: nothing to build, fade, place or refresh; no notifications are asked for.
+class CityHudStandIn final : public CityHud {
+  public:
+    void createHud() override {}
+    void fadeInBars(bool, bool, double) override {}
+    void showTakenOverLevel() override {}
+    void placeBars() override {}
+    void refreshNewBuildingsBadge() override {}
+    void resetEyeButton() override {}
+    void requestNotifications() override;
+};
+
+// ------------------------------------------------------------------ the scene's pop-ups
+// The daily-bonus wheel, the seasonal present and the version notices. Owner: the pop-ups.
+class CityPopups {
+  public:
+    virtual ~CityPopups() = default;
+    // Shows the daily-bonus wheel; the caller has set sceneManager.canOverlay false, and the wheel
+    // sets it true again when it closes.
+    virtual void showDailyBonus() = 0;
+    // Whether a present is on the map.
+    virtual bool hasPresent() const = 0;
+    // Makes a present; false when it found no place (it is then discarded).
+    virtual bool makePresent() = 0;
+    // "GAME UPDATED" once the city is loaded; "old version detected" for a record of a newer build.
+    virtual void showGameUpdated() = 0;
+    virtual void showOldVersion() = 0;
+};
+// No wheel: the lock on overlays is given back at once. No present finds a place. The notices are
+// console lines.
+class CityPopupsStandIn final : public CityPopups {
+  public:
+    void showDailyBonus() override;
+    bool hasPresent() const override { return false; }
+    bool makePresent() override { return false; }
+    void showGameUpdated() override;
+    void showOldVersion() override;
+};
+
+// ------------------------------------------------------------------ the weather
+// Owner: the weather.
+class CityWeather {
+  public:
+    virtual ~CityWeather() = default;
+    // Starts the weather roll chain (it repeats itself).
+    virtual void weatherTick() = 0;
+};
+class CityWeatherStandIn final : public CityWeather {
+  public:
+    void weatherTick() override {}
+};
+
+// ------------------------------------------------------------------ the first-run tutorial
+// Owner: the tutorial.
+class CityTutorial {
+  public:
+    virtual ~CityTutorial() = default;
+    // Shows the tutorial step of gameStats.tutorialStep.
+    virtual void showTutorialStep() = 0;
+};
+// No tutorial: the first run ends at once with the forced save of the new city.
+class CityTutorialStandIn final : public CityTutorial {
+  public:
+    void showTutorialStep() override;
+};
+
+// ------------------------------------------------------------------ showing a city
+// The animations, emitters, fires and the shown city's own pieces; the pending charge and the eye
+// tool. Owner: the showing and hiding of a city, the animation switches, the hand-back and the
+// eye tool.
+class CityShowing {
+  public:
+    virtual ~CityShowing() = default;
+    // Clears the pending charge of a building being placed.
+    virtual void clearMoveCost() = 0;
+    virtual void enableAllAnimations() = 0;
+    virtual void refreshEmitters() = 0;
+    // Shows the pieces of the city now on the map (its bar, its own layers).
+    virtual void showCity() = 0;
+    // Sets up to five buildings burning in the visited city.
+    virtual void startFiresInCityBeingVisited() = 0;
+    // Turns the eye tool off.
+    virtual void turnEyeToolOff() = 0;
+};
+// The pending charge is cleared on gameStats and the eye tool's flag dropped; no animations,
+// emitters, fires or city pieces exist yet.
+class CityShowingStandIn final : public CityShowing {
+  public:
+    void clearMoveCost() override;
+    void enableAllAnimations() override {}
+    void refreshEmitters() override {}
+    void showCity() override {}
+    void startFiresInCityBeingVisited() override {}
+    void turnEyeToolOff() override;
+};
+
+}  // namespace gridmere

@@ -1,0 +1,30 @@
+#include "scenes/level/levelstate.hpp"
+
+#include "engine/runtime.hpp"
+
+namespace gridmere {
+
+LevelState levelState;
+
+engine::GroupPtr uiOverlay, uiBottomButtons, uiTopButtons;
+engine::DisplayPtr yesButton, noButton;
+std::optional<int> lastGridX, lastGridY;
+
+void loadLevelState() {
+    levelState = LevelState{};
+    levelState.iconSheet = engine::loadGridSheet("images/icons.png", 120, 120, 42);
+    levelState.roadSheet = engine::loadGridSheet("images/assets/roads.png", 120, 80, 72);
+    levelState.railwaySheet = engine::loadGridSheet("images/assets/railway.png", 120, 80, 40);
+    levelState.lastSecond = engine::runtime().deviceClock().unixTime();
+    levelState.lastFrameTime = engine::runtime().now();
+
+    uiOverlay.reset();
+    uiBottomButtons.reset();
+    uiTopButtons.reset();
+    yesButton.reset();
+    noButton.reset();
+    lastGridX.reset();
+    lastGridY.reset();
+}
+
+}  // namespace gridmere

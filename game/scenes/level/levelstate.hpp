@@ -1,0 +1,52 @@
+#pragma once
+// The city scene's module state: the values made when the scene module loads, shared by the
+// frame, the camera, the HUD, the pop-ups and the game tick. Nothing here is saved.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/sheet.hpp"
+
+namespace gridmere {
+
+struct WarehousePlacement {
+    std::string building;
+    int upgrade = 0;
+    int index = 0;
+};
+
+struct LevelState {
+    engine::ImageSheetPtr iconSheet;     // "images/icons.png": 42 frames of 120 x 120
+    engine::ImageSheetPtr roadSheet;     // "images/assets/roads.png": 72 frames of 120 x 80
+    engine::ImageSheetPtr railwaySheet;  // "images/assets/railway.png": 40 frames of 120 x 80
+    std::int64_t lastSecond = 0;         // the wall-clock second of the tick's last step
+    int tradeSeconds = 0;
+    int advisorCooldown = 30;
+    int advisorMessageCount = 0;
+    std::optional<double> pendingNotificationId;
+    bool lastOnlineState = false;
+    engine::GroupPtr tutorialHintList;
+    std::optional<WarehousePlacement> warehousePlacement;
+    engine::DisplayPtr miniMapViewport;
+    engine::DisplayPtr centreOnButton, actionBar, actionCostText, actionHintText;
+    std::optional<std::uint64_t> ratePromptTimer;
+    double defaultZoom = 1.1, maxZoom = 2.5, minZoom = 0.65;
+    engine::GroupPtr visitingBar;
+    int frameCounter = 0, incomeColumn = 0;
+    bool hudReady = true;
+    bool mapTouchListening = false;
+    double sweepMoney = 0, sweepGold = 0;
+    double lastFrameTime = 0;             // ms
+    engine::DisplayPtr screenBackground;  // the colour behind the map
+};
+// The scene module's state; `loadLevelState` makes it afresh (when the module loads; tests).
+extern LevelState levelState;
+void loadLevelState();
+
+// Tool state of the city scene, made when the module loads (the touch state is the camera's).
+extern engine::GroupPtr uiOverlay, uiBottomButtons, uiTopButtons;
+extern engine::DisplayPtr yesButton, noButton;
+extern std::optional<int> lastGridX, lastGridY;
+
+}  // namespace gridmere
