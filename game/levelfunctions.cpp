@@ -65,6 +65,27 @@ double depthKeyOf(const engine::DisplayObject& object) {
     return object.data().number("z", 0);
 }
 
+DepthPlace depthPlace(const engine::Group& G, double k) {
+    const auto& kids = G.children();
+    const std::size_t n = kids.size();
+    auto key = [&](std::size_t i1) { return depthKeyOf(*kids[i1 - 1]); };  // 1-based
+    if (n == 0 || k <= key(1)) return {1, true, 1};
+    if (key(n) <= k) return {n + 1, true, 1};
+    long low = 1, high = static_cast<long>(n);
+    while (low <= high) {
+        const long mid = (low + high) / 2;
+        const double km = key(static_cast<std::size_t>(mid));
+        if (k == km) return {static_cast<std::size_t>(mid), true, low};
+        if (km < k && static_cast<std::size_t>(mid) < n && k < key(static_cast<std::size_t>(mid) + 1))
+            return {static_cast<std::size_t>(mid) + 1, true, low};
+        if (k < km)
+            high = mid - 1;
+        else
+            low = mid + 1;
+    }
+    return {n + 1, false, low};
+}
+
 namespace {
 // Where objects wait while the visible layer is searched, when the scene has no aircraft layer.
 engine::Group& holdingGroup() {
@@ -80,39 +101,10 @@ void insertIntoBuildingsGroup(const engine::DisplayPtr& object, const engine::Di
     if (second) park.insert(second);
     park.insert(object);
 
-    const double k = depthKeyOf(*object);
-    const auto& kids = G->children();
-    const std::size_t n = kids.size();
-    auto key = [&](std::size_t i1) { return depthKeyOf(*kids[i1 - 1]); };  // 1-based
-    std::size_t p = n + 1;
-    if (n == 0 || k <= key(1)) {
-        p = 1;
-    } else if (key(n) <= k) {
-        p = n + 1;
-    } else {
-        long low = 1, high = static_cast<long>(n);
-        p = static_cast<std::size_t>(low);
-        bool found = false;
-        while (low <= high) {
-            const long mid = (low + high) / 2;
-            const double km = key(static_cast<std::size_t>(mid));
-            if (k == km) {
-                p = static_cast<std::size_t>(mid);
-                found = true;
-                break;
-            }
-            if (km < k && static_cast<std::size_t>(mid) < n && k < key(static_cast<std::size_t>(mid) + 1)) {
-                p = static_cast<std::size_t>(mid) + 1;
-                found = true;
-                break;
-            }
-            if (k < km)
-                high = mid - 1;
-            else
-                low = mid + 1;
-        }
-        if (!found) p = static_cast<std::size_t>(std::clamp<long>(low, 1, static_cast<long>(n) + 1));
-    }
+    const DepthPlace place = depthPlace(*G, depthKeyOf(*object));
+    const std::size_t p = place.found ? place.position
+                                      : static_cast<std::size_t>(std::clamp<long>(
+                                            place.low, 1, static_cast<long>(G->numChildren()) + 1));
     if (second) G->insert(p - 1, second);
     G->insert(p - 1, object);
 }

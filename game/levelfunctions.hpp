@@ -56,6 +56,17 @@ double lockMarkerDepthKey(double gx, double gy);
 // The key carried by a display object ("z" of its data; 0 when it has none).
 double depthKeyOf(const engine::DisplayObject& object);
 
+// Where key k goes in a layer kept in ascending key order (children without a key count 0), as a
+// 1-based position: below all when k is at most the first key, on top when the last key is at
+// most k, else by binary search (a key equal to a child's goes directly below it). `found` is
+// false when the search ended without a place (a layer out of order); `low` is where it ended.
+struct DepthPlace {
+    std::size_t position = 1;
+    bool found = true;
+    long low = 1;
+};
+DepthPlace depthPlace(const engine::Group& layer, double k);
+
 // Moves `object` (and `second` directly in front of it) into `display_buildingDisplayGroup` at
 // the place of its key, by binary search over the ordered layer. Nothing while that layer is empty.
 void insertIntoBuildingsGroup(const engine::DisplayPtr& object, const engine::DisplayPtr& second = nullptr);

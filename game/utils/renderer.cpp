@@ -40,39 +40,12 @@ bool isRunway(const MapTile& t) {
     return d && d->displayName == "runway";
 }
 
-// Inserts `o` into the building layer at the place of its key (1 when it has none; children
-// without a key count 0), by binary search over the ordered layer.
+// Inserts `o` into the building layer at the place of its key (1 when it has none).
 void insertByDepth(engine::Group& G, const engine::DisplayPtr& o) {
     if (o->parent() == &G && buildingDisplayGroup) buildingDisplayGroup->insert(o);  // out of the search
-    const double k = keyOr(*o, 1);
-    const auto& kids = G.children();
-    const std::size_t n = kids.size();
-    auto key = [&](std::size_t i1) { return keyOr(*kids[i1 - 1], 0); };  // 1-based
-    std::size_t p = n + 1;
-    if (n == 0 || k <= key(1)) {
-        p = 1;
-    } else if (key(n) <= k) {
-        p = n + 1;
-    } else {
-        long low = 1, high = static_cast<long>(n);
-        while (low <= high) {
-            const long mid = (low + high) / 2;
-            const double km = key(static_cast<std::size_t>(mid));
-            if (k == km) {
-                p = static_cast<std::size_t>(mid);
-                break;
-            }
-            if (km < k && static_cast<std::size_t>(mid) < n && k < key(static_cast<std::size_t>(mid) + 1)) {
-                p = static_cast<std::size_t>(mid) + 1;
-                break;
-            }
-            if (k < km)
-                high = mid - 1;
-            else
-                low = mid + 1;
-        }
-        // No place found (the layer is out of order): on top; the next forced pass sorts it.
-    }
+    // No place found (the layer is out of order): on top; the next forced pass sorts it.
+    const DepthPlace place = depthPlace(G, keyOr(*o, 1));
+    const std::size_t p = place.found ? place.position : G.numChildren() + 1;
     G.insert(p - 1, o);
 }
 
