@@ -1,6 +1,7 @@
-// The city view over the dense 200 x 200 city (densecity.hpp) with a picture for every tile: land
-// or water, its network pieces, bridges and overpasses, and every building as a group holding its
-// picture, each made once into its pool layer as the tile drawing does.
+// The city view over the dense 200 x 200 city (densecity.hpp) with every tile drawn: the ground
+// (land, water, network pieces, bridges, lamps and props) by the tile drawing, and every building
+// as a group holding one plain picture of its footprint (the building drawing is not built yet),
+// all made once into the pool layers.
 //
 // BM_PanCullAndSubmit: one frame of panning (the camera moves some 45 screen units a frame, so the
 // culling pass runs every frame), the culling pass plus the submission to the null renderer, at
@@ -18,12 +19,16 @@
 #include <string>
 
 #include "densecity.hpp"
+#include "drawing/tiledrawing.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
+#include "networks/networks.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/layers.hpp"
+#include "utils/multipackmanager.hpp"
+#include "utils/propsbuffer.hpp"
 #include "utils/renderer.hpp"
 
 using namespace gridmere;
@@ -44,17 +49,10 @@ double residentMB() {
     return 0;
 }
 
-engine::DisplayPtr picture(const engine::GroupPtr& pool, const engine::TexturePtr& tex, const MapTile& t,
-                           bool depth) {
-    auto img = engine::display::newImage(pool.get(), tex, t.x, t.y);
-    img->setAnchor(0.5, 1);
-    if (depth) TileModule::setDrawOrder(*img, t.gridX, t.gridY);
-    return img;
-}
-
 struct CityView {
     engine::GroupPtr root = std::make_shared<engine::Group>();
     engine::NullRenderer null;
+    PortBinding drawing;
     int pictures = 0;
 
     CityView() {
@@ -65,27 +63,24 @@ struct CityView {
             *l.group = engine::display::newGroup(masterDisplayGroup.get());
             if (l.kind == LayerKind::pool) (*l.group)->setVisible(false);
         }
-        const auto land = solid(60, 30, 90, 170, 80, "land"), water = solid(60, 30, 40, 90, 200, "water"),
-                   road = solid(60, 30, 80, 80, 80, "road"), track = solid(60, 30, 120, 90, 60, "track"),
-                   path = solid(60, 30, 200, 190, 150, "path"), deck = solid(60, 40, 150, 150, 160, "deck"),
-                   house = solid(60, 70, 200, 200, 210, "building");
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) {
+                if (buildings[x][y].isRoad) redrawRoads(x, y);
+                if (buildings[x][y].isRailway) redrawRailway(x, y);
+            }
+        engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);  // the generated art
+        assetsManager.init();
+        initTextureCaches();
+        drawing = bindTileDrawing();
+        const auto house = solid(60, 70, 200, 200, 210, "building");
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) {
                 MapTile& t = buildings[x][y];
                 const MapPoint p = gridToScreenXY(x, y);
                 t.x = p.x;
                 t.y = p.y;
+                t.drawBackground();
                 t.resetContentBounds();
-                TileGraphics& g = t.graphics();
-                if (t.isWater)
-                    g.waterGraphic = picture(waterDisplayGroup, water, t, false);
-                else
-                    g.landGraphic = picture(landDisplayGroup, land, t, true);
-                if (t.isRoad) g.roadGraphic = picture(roadDisplayGroup, road, t, false);
-                if (t.isRailway) g.trackGraphic = picture(trackDisplayGroup, track, t, false);
-                if (t.isPath) g.pathGraphic = picture(pathDisplayGroup, path, t, false);
-                if (t.indexBridge != 0) g.bridgeGraphic = picture(buildingDisplayGroup, deck, t, true);
-                if (t.isOverpass) g.overpassGraphic = picture(overpassDisplayGroup, deck, t, false);
                 if (!t.building.empty()) {
                     const double n = std::max(1, t.size);
                     auto group = engine::display::newGroup(buildingDisplayGroup.get());
@@ -93,7 +88,7 @@ struct CityView {
                     img->setAnchor(0.5, 1);
                     img->setSize(60 * n, 70 * n);
                     TileModule::setDrawOrder(*group, x, y, n);
-                    g.buildingGraphic = group;
+                    t.graphics().buildingGraphic = group;
                     t.setContentBounds({t.x - 30 * n, t.y - 70 * n, t.x + 30 * n, t.y});
                 }
             }
