@@ -11,6 +11,7 @@
 #include "levelconfig_persist.hpp"
 #include "levelfunctions_stats.hpp"
 #include "mapgen.hpp"
+#include "ports/compositionroot.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/warehouse.hpp"
 
@@ -73,8 +74,7 @@ void hardReset(GameStats& s) {
     s.citySize = 0;
     s.timePlayed = 0;
     s.daysPlayed = 0;
-    s.timeLastDailyBonus =
-        static_cast<double>(s.gameTime != 0 ? s.gameTime : (s.deviceClock ? s.deviceClock() : 0));
+    s.timeLastDailyBonus = static_cast<double>(s.gameTime != 0 ? s.gameTime : engine::deviceUnixTime());
     s.citiesVisited = s.citiesLiked = s.otherCityFires = s.otherCityFires_Today = 0;
     for (auto& [group, progress] : s.achievements) progress.star = 0;
     for (auto& [group, progress] : s.challenges) progress.complete = false;
@@ -129,7 +129,7 @@ void GameStats::resetMyMap(const std::string& mode, std::optional<double> water,
     removeMap();
 
     engine::runtime().timers().performWithDelay(500, [terrain, addRivers](const engine::TimerEvent&) {
-        spawnNewMap([] { gameStats.beginPlay(false); }, false, terrain.edgeExponent, terrain.treeDensity,
+        spawnNewMap([] { cityScene().playGameNow(false); }, false, terrain.edgeExponent, terrain.treeDensity,
                     addRivers);
     });
 }

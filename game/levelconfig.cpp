@@ -11,6 +11,7 @@
 
 #include "buildsettings.hpp"
 #include "engine/runtime.hpp"
+#include "tilestats.hpp"
 #include "utils/warehouse.hpp"
 
 namespace gridmere {
@@ -113,24 +114,14 @@ std::string GameStats::getGoldText() const {
 
 // ---------------------------------------------------------------------- construction, init
 
-namespace {
-// The engine's device clock: the wall-clock date in play, virtual time under --virtual-clock.
-std::int64_t systemUnixSeconds() {
-    return engine::deviceUnixTime();
-}
-int systemLocalHour() {
-    return engine::runtime().deviceClock().localTime().tm_hour;
-}
-}  // namespace
-
-GameStats::GameStats() : deviceClock(systemUnixSeconds), localHour(systemLocalHour) {
+GameStats::GameStats() {
     lastSavedRecord = nlohmann::json::object();
     unknownKeys = nlohmann::json::object();
     lastThirtyDays = nlohmann::json::array();
 }
 
 void GameStats::resetForTests() {
-    *this = GameStats();  // seams back to the device clock and no hooks
+    *this = GameStats();
     warehouse.reset();
 }
 
@@ -173,7 +164,7 @@ void GameStats::resetUnlockedAreas() {
     unlockedAreas.assign(areaBlocks, std::vector<int>(areaBlocks, 0));
     for (int ax = 19; ax <= 22; ++ax)
         for (int ay = 19; ay <= 22; ++ay) unlockedAreas[ax - 1][ay - 1] = 1;
-    if (onUnlockedAreasReset) onUnlockedAreasReset();
+    if (this == &gameStats) rebuildIsTileLocked();
 }
 
 bool GameStats::hasAreaGrid() const {
@@ -199,7 +190,7 @@ void GameStats::setAreaUnlocked(int ax, int ay, bool open) {
 // ---------------------------------------------------------------------- day or night
 
 void GameStats::updateDayOrNight() {
-    updateDayOrNight(localHour ? localHour() : systemLocalHour());
+    updateDayOrNight(engine::runtime().deviceClock().localTime().tm_hour);
 }
 
 void GameStats::updateDayOrNight(int hour) {

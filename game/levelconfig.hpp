@@ -106,11 +106,11 @@ class GameStats {
     void getTime();
     // Run defaults and the default open land; called once at start-up.
     void init();
-    // The 40 x 40 grid of 0 with the central 4 x 4 blocks (tiles 91 .. 110) open; citySize 0; then
-    // the tile locks are rebuilt through `onUnlockedAreasReset` when set.
+    // The 40 x 40 grid of 0 with the central 4 x 4 blocks (tiles 91 .. 110) open; citySize 0; on
+    // the game's own state (`gameStats`) the tile locks of the derived grid are rebuilt.
     void resetUnlockedAreas();
     // Chooses dayOrNight / isNight from dayNight, firstLoad and the local hour (0 .. 23). The
-    // overload without an hour reads the device's local clock.
+    // overload without an hour reads the engine's device clock.
     void updateDayOrNight();
     void updateDayOrNight(int localHour);
 
@@ -284,20 +284,6 @@ class GameStats {
     // Keys of the last record read that this build does not know; written back unchanged.
     JsonValue unknownKeys;
 
-    // ------------------------------------------------------------------ seams
-    // Rebuilds the tile locks after the open land changed (set by the map model).
-    std::function<void()> onUnlockedAreasReset;
-    // Applies a language read from a record to the translation (set by the translation module).
-    std::function<void(const std::string&)> onLanguageRead;
-    // Logs an event to the data server (set by the request module; the console gets it otherwise).
-    std::function<void(const std::string&)> onLogEvent;
-    // Translates a text key (set by the translation module; the key itself otherwise).
-    std::function<std::string(const std::string&)> translate;
-    // Device clock in Unix seconds; tests replace it.
-    std::function<std::int64_t()> deviceClock;
-    // Local hour of the device clock (0 .. 23); tests replace it.
-    std::function<int()> localHour;
-
     // ================================================================== online services
     // Requests to the data server and the web site (levelconfig_online.cpp). A gated request is
     // sent only while `_gameOnline` is true; the others say so. Requests that keep their handle
@@ -383,16 +369,6 @@ class GameStats {
     void resetMyMap(const std::string& mode, std::optional<double> water = std::nullopt,
                     std::optional<double> trees = std::nullopt, bool addRivers = true);
 
-    // Where the loaders meet modules beside them. An empty slot runs the least stand-in:
-    // reCalculateStatsFull sets `loaded` and calls onDone; playGameNow (beginPlay) sets `loaded`
-    // and `canOnFrame`, clears `saving` and takes the loading screen away; the HUD marks do nothing.
-    std::function<void(std::function<void()> onDone)> reCalculateStatsFull;
-    std::function<void(bool afterSync)> playGameNow;
-    std::function<void(bool on)> show_saveIcon;
-    std::function<void(int n)> show_NewVisits;
-    // Runs reCalculateStatsFull or playGameNow (or their stand-ins).
-    void runStatsFull(std::function<void()> onDone);
-    void beginPlay(bool afterSync = false);
     // How long the map request and the save's upload may take before they count as failed.
     int mapRequestTimeoutMs = 20000;
     int uploadTimeoutMs = 30000;
@@ -404,6 +380,8 @@ class GameStats {
     void resetForTests();
 
   private:
+    // The reader; `reportUpdate` false: no event for a record of an older build (a new install).
+    void applySavedStats(const nlohmann::json& record, bool reportUpdate);
     // One link of the views-and-likes poll chain.
     void pollMyStats();
     bool statsPollRunning = false;

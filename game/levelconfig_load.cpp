@@ -21,8 +21,8 @@
 #include "levelfunctions_tiles.hpp"
 #include "mapgen.hpp"
 #include "mapresize.hpp"
+#include "ports/compositionroot.hpp"
 #include "seams/mapseams.hpp"
-#include "seams/onlineseams.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/mapgridshape.hpp"
@@ -108,61 +108,14 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
     return watch;
 }
 
-// ---------------------------------------------------------------------- seams
-
-void GameStats::runStatsFull(std::function<void()> onDone) {
-    if (reCalculateStatsFull) {
-        reCalculateStatsFull(std::move(onDone));
-        return;
-    }
-    // Stand-in of the statistics run: the city counts as loaded when it ends.
-    loaded = true;
-    if (onDone) onDone();
-}
-
-void GameStats::beginPlay(bool afterSync) {
-    if (playGameNow) {
-        playGameNow(afterSync);
-        return;
-    }
-    // Stand-in of the city scene's start of play.
-    loaded = true;
-    canOnFrame = true;
-    saving = false;
-    if (loadingImage) {
-        engine::GroupPtr screen = loadingImage;
-        loadingImage.reset();
-        engine::TweenParams p;
-        p.values = {{"alpha", 0}};
-        p.time = 150;
-        p.onComplete = [screen] { screen->removeSelf(); };
-        engine::runtime().transitions().to(screen, std::move(p));
-    }
-}
-
-namespace {
-// The online flows (visits, take-over) build their maps with these loaders.
-void connectOnlineSeams() {
-    documents::setPlayerNotice([](const std::string& text) { onlineSeams.showMessage("error", text); });
-    onlineSeams.applySavedMap = [](const json& grid) { return gameStats.applySavedMap(grid); };
-    onlineSeams.reCalculateStatsFull = [](std::function<void()> done) {
-        gameStats.runStatsFull(std::move(done));
-    };
-    onlineSeams.saveMap = [] { gameStats.saveMap(false); };
-    onlineSeams.playGameNow = [](bool afterSync) { gameStats.beginPlay(afterSync); };
-}
-}  // namespace
-
 // ---------------------------------------------------------------------- getData
 
 void GameStats::getData() {
-    // Start-up reads the record once: the derived grid and the online flows' loaders are set up
-    // here, before any map is built.
+    // Start-up reads the record once: the derived grid is set up here, before any map is built.
     if (!derivedGridReady) {
         derivedGridReady = true;
         initTileStats();
     }
-    connectOnlineSeams();
     std::optional<json> record = documents::load("config");
     const bool usable = record && record->is_object();
     if (record && !usable) {
@@ -191,8 +144,7 @@ void GameStats::getData() {
     auto finish = [] {
         _deviceID = gameStats.deviceID;
         gameStats.gotData = true;
-        if (gameStats.onLanguageRead && !gameStats.language.empty())
-            gameStats.onLanguageRead(gameStats.language);
+        if (!gameStats.language.empty()) gridmere::language.setLanguage(gameStats.language);
         gameStats.updateDayOrNight();
     };
     if (!_gameOnline) {
@@ -286,7 +238,7 @@ void GameStats::getMyMap(std::function<void()> onReady) {
     };
     auto playLocal = [onReady] {
         gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
-        after(150, [onReady] { gameStats.runStatsFull(onReady); });
+        after(150, [onReady] { simulation().reCalculateStatsFull(onReady); });
     };
 
     if (!_gameOnline && !localRead) {
@@ -332,7 +284,7 @@ void GameStats::getMyMap(std::function<void()> onReady) {
         after(150, [onReady] {
             print("map internet load ok");
             gameStats.needsMyMapRefresh = false;
-            gameStats.runStatsFull(onReady);
+            simulation().reCalculateStatsFull(onReady);
         });
     });
     if (!sent) {
@@ -374,7 +326,7 @@ void GameStats::pollMyStats() {
             if (now > before) {
                 print("visits/likes was " + engine::json::numberText(before) + " now " +
                       engine::json::numberText(now));
-                if (gameStats.show_NewVisits) gameStats.show_NewVisits(static_cast<int>(now - before));
+                cityScene().show_NewVisits(static_cast<int>(now - before));
             }
         }
         after(60000, [] { gameStats.pollMyStats(); });

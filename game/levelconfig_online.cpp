@@ -17,7 +17,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_ui.hpp"
-#include "seams/onlineseams.hpp"
+#include "ports/compositionroot.hpp"
 #include "serverrecords.hpp"
 #include "utils/connection.hpp"
 #include "utils/documentstore.hpp"
@@ -35,50 +35,6 @@ namespace gridmere {
 using json = nlohmann::json;
 namespace http = engine::http;
 using namespace std::chrono_literals;
-
-// ---------------------------------------------------------------------- seams
-
-OnlineSeams onlineSeams;
-
-namespace {
-OnlineSeams defaultOnlineSeams() {
-    OnlineSeams s;
-    s.applySavedMap = [](const json& grid) {
-        return grid.is_array() && !grid.empty() && grid.front().is_array();
-    };
-    s.reCalculateStatsFull = [](std::function<void()> done) {
-        if (done) done();
-    };
-    s.saveMap = [] {};
-    s.preRender = [] {};
-    s.playGameNow = [](bool) { gameStats.loaded = true; };
-    s.stopCityAndFadeOut = [] {};
-    s.takeOverFailed = [] {};
-    s.beginSocialSync = [](const std::string& provider, const std::string& deviceId) {
-        gameStats.syncToExistingMap(deviceId, provider);
-    };
-    s.showMessage = [](const std::string& title, const std::string& text) { msgbox(title, text); };
-    s.askYesNo = [](const std::string& title, const std::string& text,
-                    std::function<void(const std::string&)> answer) {
-        yesNoBox(
-            title, text,
-            [answer](const std::string& a, bool) {
-                if (answer) answer(a);
-            },
-            false, true);
-    };
-    s.hideOverlay = [] { sceneManager.hideOverlay(); };
-    return s;
-}
-const bool gSeamsReady = [] {
-    onlineSeams = defaultOnlineSeams();
-    return true;
-}();
-}  // namespace
-
-void resetOnlineSeams() {
-    onlineSeams = defaultOnlineSeams();
-}
 
 // ---------------------------------------------------------------------- the request frame
 
@@ -99,7 +55,7 @@ constexpr std::size_t kPlainAnswerBytes = 64u << 10;
 const char* const kPhp = "/gridmere2/php/";
 
 std::int64_t unixSeconds() {
-    return gameStats.deviceClock ? gameStats.deviceClock() : engine::deviceUnixTime();
+    return engine::deviceUnixTime();
 }
 
 // "key=value&key=value", every value form-encoded.
@@ -416,17 +372,17 @@ void GameStats::checkAndLoadASavedCity(const std::string& provider, std::functio
                 found->level.text(), found->name.text());
             const std::string provider = p->name;
             const std::string result = p->result;
-            onlineSeams.askYesNo("existing city found", text,
-                                 [this, id, provider, result, onFound](const std::string& answer) {
-                                     if (answer != "YES") return;
-                                     if (onFound) {
-                                         onFound(provider, id);
-                                         return;
-                                     }
-                                     overlayEndedResult = result;
-                                     overlayEndedResultData = json(id);
-                                     onlineSeams.hideOverlay();
-                                 });
+            dialogs().askYesNo("existing city found", text,
+                               [this, id, provider, result, onFound](const std::string& answer) {
+                                   if (answer != "YES") return;
+                                   if (onFound) {
+                                       onFound(provider, id);
+                                       return;
+                                   }
+                                   overlayEndedResult = result;
+                                   overlayEndedResultData = json(id);
+                                   dialogs().hideOverlay();
+                               });
         });
     });
 }
@@ -467,8 +423,8 @@ void failTakeOver(const std::shared_ptr<TakeOver>& t, const std::string& why) {
     gameStats.gotData = t->gotData;
     endTakeOver(t);
     engine::crashreporter::breadcrumb("Sync failed. " + t->provider + " " + t->deviceId + " " + why);
-    onlineSeams.showMessage("error", "could not load the city, please try again later");
-    onlineSeams.takeOverFailed();
+    dialogs().showMessage("error", "could not load the city, please try again later");
+    cityScene().takeOverFailed();
 }
 
 // Writes a document back as it was before (or removes it when there was none).
@@ -503,7 +459,7 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
     gameStats.firstLoad = 0;  // a found city has left the first-run tutorial behind
     gameStats.gotData = true;
     gameStats.deviceID = t->deviceId;
-    if (!onlineSeams.applySavedMap(grid)) {
+    if (!gameStats.applySavedMap(grid)) {
         restoreDocument("data", oldData);
         restoreDocument("config", oldConfig);
         gameStats = std::move(before);
@@ -516,13 +472,13 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
 
     // 3. As the player's city from now on.
     const std::string id = t->deviceId, provider = t->provider;
-    onlineSeams.reCalculateStatsFull([id, provider] {
+    simulation().reCalculateStatsFull([id, provider] {
         gameStats.saveData();
-        onlineSeams.saveMap();
-        callProtected("preRender", [] { onlineSeams.preRender(); });
+        gameStats.saveMap(false);
+        callProtected("preRender", [] { cityView().preRender(); });
         gameStats.logEvent("synced with " + provider + " to " + id);
         engine::crashreporter::breadcrumb("Synced. " + provider + " " + id);
-        onlineSeams.playGameNow(true);
+        cityScene().playGameNow(true);
     });
 }
 
@@ -543,7 +499,7 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
     gTakeOver = t;
     engine::crashreporter::breadcrumb("Syncing. " + provider + " " + deviceId);
 
-    onlineSeams.stopCityAndFadeOut();
+    cityScene().stopCityAndFadeOut();
     t->keptRecord = lastSavedRecord;
     t->loaded = loaded;
     t->gotData = gotData;
@@ -619,7 +575,7 @@ void GameStats::getMap(const std::string& deviceId, std::function<void(bool)> on
             return report(false);
         }
         myMap = false;
-        if (!onlineSeams.applySavedMap(*a.data)) {
+        if (!gameStats.applySavedMap(*a.data)) {
             loaded = false;
             return report(false);
         }
@@ -662,7 +618,7 @@ void GameStats::getRatings(const std::string& deviceId, RatingsCallback onCounts
 
 void GameStats::getVisitsAndLikes(const std::string& action, CityRowsCallback onRows) {
     if (!_gameOnline) {
-        onlineSeams.showMessage("no connection", "could not connect to the internet");
+        dialogs().showMessage("no connection", "could not connect to the internet");
         if (onRows) onRows(std::nullopt);
         return;
     }

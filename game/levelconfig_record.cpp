@@ -16,6 +16,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "utils/documentstore.hpp"
+#include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
 
 namespace gridmere {
@@ -225,8 +226,8 @@ Key identifierKey(const char* name, std::string GameStats::*field) {
                [=](GameStats& s, const Reader& r) { s.*field = r.identifier(name); }};
 }
 
-std::int64_t deviceNow(const GameStats& s) {
-    return s.deviceClock ? s.deviceClock() : engine::deviceUnixTime();
+std::int64_t deviceNow(const GameStats&) {
+    return engine::deviceUnixTime();
 }
 
 // Goal texts: one character per group.
@@ -516,7 +517,8 @@ const std::vector<Key>& recordKeys() {
                      [](S& s, const Reader& r) {
                          if (!r.get("language")) return;  // the language in use stays
                          s.language = r.text("language", s.language);
-                         if (s.onLanguageRead) s.onLanguageRead(s.language);
+                         // The game's own record sets the translation's language.
+                         if (&s == &gameStats) gridmere::language.setLanguage(s.language);
                      }});
         k.push_back(numberKey("resetCount", &S::resetCount, 0));
         k.push_back(textKey("resetLog", &S::resetLog, ""));
@@ -692,6 +694,10 @@ void GameStats::saveData() {
 }
 
 void GameStats::applySavedStats(const json& record) {
+    applySavedStats(record, true);
+}
+
+void GameStats::applySavedStats(const json& record, bool reportUpdate) {
     static const json empty = json::object();
     if (!record.is_object()) engine::console::print("record: not an object; every key takes its default");
     Reader reader{record.is_object() ? record : empty};
@@ -707,14 +713,10 @@ void GameStats::applySavedStats(const json& record) {
     if (firstLoad == 1) tutorialStep = 1;
 
     const double running = runningBuildNumber();
-    if (currentVersion < running) {
+    if (reportUpdate && currentVersion < running) {
         const std::string event = "game was updated from " + engine::json::numberText(currentVersion) +
                                   " to " + engine::json::numberText(running);
-        if (onLogEvent) {
-            onLogEvent(event);
-        } else {
-            engine::console::print(event);
-        }
+        logEvent(event);
     }
 
     // Keep what this build does not know.
@@ -727,14 +729,11 @@ void GameStats::applySavedStats(const json& record) {
 void GameStats::setNewInstallValues() {
     // The defaults of an empty record, then the values in which a new install differs from them.
     const double running = runningBuildNumber();
-    auto log = onLogEvent;
-    onLogEvent = [](const std::string&) {};  // nothing was updated
-    applySavedStats(json::object());
-    onLogEvent = std::move(log);
+    applySavedStats(json::object(), false);  // nothing was updated
     currentVersion = startVersion = running;
     citySize = 0;
     lastNotificationID = 0;
-    cityName = translate ? translate("New City") : "New City";
+    cityName = gridmere::language.translate("New City");
     firstInstall = localTimeText(static_cast<double>(deviceNow(*this)));
     if (!hasAreaGrid()) resetUnlockedAreas();
 }

@@ -16,6 +16,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "levelfunctions.hpp"
+#include "ports/compositionroot.hpp"
 #include "utils/documentstore.hpp"
 
 namespace gridmere {
@@ -65,7 +66,7 @@ void print(const std::string& text) {
 }
 
 void saveIcon(bool on) {
-    if (gameStats.show_saveIcon) gameStats.show_saveIcon(on);
+    cityScene().show_saveIcon(on);
 }
 
 // One saveMap call.

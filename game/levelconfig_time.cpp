@@ -6,6 +6,7 @@
 #include "engine/http.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "utils/serverreach.hpp"
 
@@ -20,7 +21,7 @@ std::string onlineText(bool online) {
 }  // namespace
 
 void GameStats::getTime() {
-    gameTime = deviceClock ? deviceClock() : 0;
+    gameTime = engine::deviceUnixTime();
     engine::console::print("internet status = " + onlineText(_gameOnline));
     if (!_gameOnline || dataServerAddress.empty()) return;
 

@@ -142,11 +142,13 @@ void centreOn(double gx, double gy, double extra) {
     centreOnImpl(gx, gy, extra, true);
 }
 
-std::function<bool()> dayOrNightChosen = [] { return !gameStats.dayOrNight.empty(); };
+bool dayOrNightChosen() {
+    return !gameStats.dayOrNight.empty();
+}
 
 void setDayOrNight() {
     if (vehiclesLoaded) return;
-    if (!dayOrNightChosen || !dayOrNightChosen()) {
+    if (!dayOrNightChosen()) {
         if (dayOrNightPolling) return;  // one poll chain at a time
         dayOrNightPolling = true;
         engine::runtime().timers().performWithDelay(1, [](const engine::TimerEvent&) {
@@ -166,7 +168,6 @@ bool vehicleModulesLoaded() {
 void resetDayOrNightForTests() {
     vehiclesLoaded = false;
     dayOrNightPolling = false;
-    dayOrNightChosen = [] { return !gameStats.dayOrNight.empty(); };
 }
 
 // =================================================================== catalogue queries and prices

@@ -87,9 +87,8 @@ void centreOn(double gx, double gy, double extra);
 // Waits (1 ms polls) until the record has chosen day or night, then loads the ship and air
 // vehicle modules once for that look.
 void setDayOrNight();
-// Whether the look is chosen (default: `dayOrNight` of gameStats is not empty) - the record loader
-// may replace it.
-extern std::function<bool()> dayOrNightChosen;
+// Whether the look is chosen: `dayOrNight` of gameStats is not empty.
+bool dayOrNightChosen();
 // True once setDayOrNight has loaded the vehicle modules.
 bool vehicleModulesLoaded();
 void resetDayOrNightForTests();

@@ -20,6 +20,7 @@
 #include "scenes/popup.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/helper.hpp"
+#include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
@@ -145,6 +146,24 @@ void UiFeedback::playSound(const std::string& name) {
 
 void UiFeedback::floatText(const std::string& text, double gx, double gy) {
     animateText(gx, gy, text);
+}
+
+void UiDialogs::showMessage(const std::string& title, const std::string& text) {
+    msgbox(title, text);
+}
+
+void UiDialogs::askYesNo(const std::string& title, const std::string& text,
+                         std::function<void(const std::string&)> answer) {
+    yesNoBox(
+        title, text,
+        [answer](const std::string& a, bool) {
+            if (answer) answer(a);
+        },
+        false, true);
+}
+
+void UiDialogs::hideOverlay() {
+    sceneManager.hideOverlay();
 }
 
 // ------------------------------------------------------------------ fireworks

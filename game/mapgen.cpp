@@ -13,6 +13,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "levelfunctions.hpp"
+#include "ports/compositionroot.hpp"
 #include "seams/mapseams.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
@@ -300,7 +301,7 @@ void spawnNewMap(std::function<void()> onReady, bool fromLoader, std::optional<d
             // Another city came in meanwhile: this map is not wanted any more.
             if (gameStats.mapGeneration != generation) return;
             generateNewMap(o);
-            gameStats.runStatsFull([onReady] {
+            simulation().reCalculateStatsFull([onReady] {
                 gameStats.myMap = true;
                 gameStats.loaded = true;
                 if (onReady) onReady();

@@ -519,7 +519,6 @@ void rebuildTileStats() {
 void initTileStats() {
     resetTileStats();
     validRunways = {};
-    gameStats.onUnlockedAreasReset = rebuildIsTileLocked;
 }
 
 }  // namespace gridmere

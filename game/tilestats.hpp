@@ -114,8 +114,7 @@ void rebuildIsTileLocked();
 // Police, fire, health and education coverage of every map tile.
 void rebuildTileStats();
 
-// Module load: the grid reset (all locked), no runways, and the record's lock hook
-// (gameStats.onUnlockedAreasReset) pointed at this grid.
+// Module load: the grid reset (all locked) and no runways.
 void initTileStats();
 
 }  // namespace gridmere

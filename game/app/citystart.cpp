@@ -2,6 +2,7 @@
 
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
@@ -19,7 +20,7 @@ std::uint64_t startCityWhenDataReady(std::function<bool()> stillThere, std::func
             // The own city: views and likes, then the map, then play.
             gameStats.getMyStats();
             gameStats.getMyMap([onPlaying] {
-                gameStats.beginPlay(false);
+                cityScene().playGameNow(false);
                 if (onPlaying) onPlaying();
             });
         },

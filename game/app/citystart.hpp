@@ -7,8 +7,8 @@
 namespace gridmere {
 
 // Polls every 250 ms until the record is in (gameStats.gotData), then starts the views-and-likes
-// poll, loads the own map and starts play on it (gameStats.beginPlay). `onPlaying` runs right after
-// play has started; while `stillThere` is false the poll stops and nothing else happens. Returns the
+// poll, loads the own map and starts play on it (the city scene port's playGameNow). `onPlaying` runs right
+// after play has started; while `stillThere` is false the poll stops and nothing else happens. Returns the
 // poll's timer.
 std::uint64_t startCityWhenDataReady(std::function<bool()> stillThere, std::function<void()> onPlaying);
 

@@ -9,8 +9,10 @@ namespace gridmere {
 
 void composeGame() {
     static UiFeedback uiFeedback;
-    static PortBinding feedbackBinding;
+    static UiDialogs uiDialogs;
+    static PortBinding feedbackBinding, dialogsBinding;
     feedbackBinding = compositionRoot().feedback.bind(uiFeedback);
+    dialogsBinding = compositionRoot().dialogs.bind(uiDialogs);
     static PortBinding tileDrawingBinding;
     tileDrawingBinding = bindTileDrawing();
     bindCameraInput();

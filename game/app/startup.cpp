@@ -15,6 +15,7 @@
 #include "levelfunctions.hpp"
 #include "levelfunctions_draw.hpp"
 #include "levelfunctions_ui.hpp"
+#include "utils/connection.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/scenemanager.hpp"
@@ -38,7 +39,6 @@ std::string gFailure;
 std::string gLastErrorText;
 bool gHaveLastError = false;
 bool gGameStatsLoaded = false;  // the game state module is loaded (step 2.5)
-bool gOffline = false;
 engine::ListenerId gErrorListener = 0, gMemoryListener = 0;
 bool gListening = false;
 
@@ -48,13 +48,6 @@ void crumb(const std::string& text) {
 
 StartupHooks standInHooks() {
     StartupHooks h;
-    // Online when a data server is configured and not forced offline.
-    h.testConnection = [] { return !gOffline && !dataServerAddress.empty(); };
-    // The game state's loader: the saved record, and the server's copy when online.
-    h.getData = [] { gameStats.getData(); };
-    // The data server's error log and the player's message log of the game state.
-    h.logError = [](const std::string& text) { gameStats.logError(text); };
-    h.logMessage = [](const std::string& text) { gameStats.logMessage(text); };
     h.startTimer = [] { gridmere::startTimer(); };
     h.loadAdManager = [] {};
     h.loadRenderer = [] {};
@@ -212,13 +205,12 @@ void step2() {
     gGameStatsLoaded = true;
     setDayOrNight();
     startupHooks.startTimer();
-    _gameOnline = startupHooks.testConnection();
+    _gameOnline = connection.test();
     gameStats.init();
     warehouse = Warehouse();
     sfx.init();
     language.loadTable();
     language.setLanguage();
-    gameStats.onLanguageRead = [](const std::string& code) { language.setLanguage(code); };
     connectStatisticsRun();
 
     CatalogueLoadResult catalogue = loadBuildingCatalogue("data/buildings.json");
@@ -231,7 +223,7 @@ void step2() {
     startupHooks.loadAdManager();
     assetsManager.init();
     startupHooks.loadRenderer();
-    startupHooks.getData();
+    gameStats.getData();
     gStage = StartupStage::ServicesLoaded;
     rt().timers().performWithDelay(_debug ? 500 : 4000, [](const engine::TimerEvent&) { step3(); });
 }
@@ -252,7 +244,7 @@ bool unhandledErrorListener(const engine::ErrorEvent& event) {
     }
     if ((!gHaveLastError || text != gLastErrorText) && gGameStatsLoaded) {
         crumb("Unhandled Error. " + event.message);
-        startupHooks.logError(text);
+        gameStats.logError(text);
     }
     gLastErrorText = text;
     gHaveLastError = true;
@@ -264,7 +256,7 @@ bool lowMemoryListener() {
     gameStats.lowMemoryCount += 1;
     lowMemoryCountInSession += 1;
     doNotShowAds = lowMemoryCountInSession >= 3;
-    startupHooks.logMessage(language.translate("Warning: low memory"));
+    gameStats.logMessage(language.translate("Warning: low memory"));
     crumb("Memory Warning. Count is " + engine::json::numberText(gameStats.lowMemoryCount));
     return true;
 }
@@ -278,7 +270,6 @@ void launchGame(const StartupSettings& s) {
     // Step 1: build globals, constants, splash, scene manager, listeners.
     _debug = s.debug;
     _profile = s.profile;
-    gOffline = s.offline;
     dataServerAddress = s.offline ? std::string() : s.server;
     websiteAddress = s.website;
     _deviceID = s.deviceId ? *s.deviceId : engine::device::identifier();
@@ -314,7 +305,6 @@ void resetStartup() {
     gLastErrorText.clear();
     gHaveLastError = false;
     gGameStatsLoaded = false;
-    gOffline = false;
     lowMemoryCountInSession = 0;
     doNotShowAds.reset();
     if (loadingImage) loadingImage->removeSelf();

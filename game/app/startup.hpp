@@ -48,18 +48,9 @@ bool gameCheck(bool condition, const std::string& what);
 extern int lowMemoryCountInSession;
 extern std::optional<bool> doNotShowAds;  // absent until the first warning
 
-// Where start-up meets modules that other parts of the game provide. Each has a least stand-in
-// as its default; the owning module replaces it.
+// The start-up steps that the city scene's modules provide. Each has a least stand-in as its
+// default; the owning module replaces it.
 struct StartupHooks {
-    // The connectivity test: whether the game is online.
-    std::function<bool()> testConnection;
-    // gameStats:getData: reads the saved record, asks the data server when online, and sets
-    // gameStats.gotData once the answer is in.
-    std::function<void()> getData;
-    // gameStats:logError: sends an error text to the data server's error log.
-    std::function<void(const std::string&)> logError;
-    // gameStats:logMessage: adds a line to the player's message log.
-    std::function<void(const std::string&)> logMessage;
     // The stopwatch of the drawing utilities, the ads manager, the renderer with the particle
     // loader, and the two texture caches.
     std::function<void()> startTimer;
@@ -69,7 +60,8 @@ struct StartupHooks {
 };
 extern StartupHooks startupHooks;
 
-// Builds the composition root: binds the owners that exist to their ports (the UI kit's feedback).
+// Builds the composition root: binds the owners that exist to their ports (the UI kit's feedback
+// and dialogs).
 void composeGame();
 
 // Registers the game's scene modules with the scene manager.

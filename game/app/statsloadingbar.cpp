@@ -4,6 +4,7 @@
 #include "engine/capture.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {
@@ -39,10 +40,14 @@ std::size_t StatsLoadingBar::textureMemoryBytes() const {
     return engine::textureMemoryInUse();
 }
 
+void StatisticsRun::reCalculateStatsFull(std::function<void()> onDone) {
+    gridmere::reCalculateStatsFull(std::move(onDone), std::make_shared<StatsLoadingBar>());
+}
+
 void connectStatisticsRun() {
-    gameStats.reCalculateStatsFull = [](std::function<void()> onDone) {
-        reCalculateStatsFull(std::move(onDone), std::make_shared<StatsLoadingBar>());
-    };
+    static StatisticsRun run;
+    static PortBinding binding;
+    binding = compositionRoot().simulation.bind(run);
 }
 
 }  // namespace gridmere

@@ -1,5 +1,6 @@
 #pragma once
 // The loading bar of the full statistics run: the UI kit's bar along the bottom of the screen.
+#include "ports/ports.hpp"
 #include "simulation/statistics.hpp"
 
 namespace gridmere {
@@ -18,7 +19,13 @@ class StatsLoadingBar final : public FullRunProgress {
     double value_ = 0;
 };
 
-// Points the game state's full-run slot at the statistics run with this bar.
+// The statistics run with this bar as the simulation port's owner.
+class StatisticsRun final : public Simulation {
+  public:
+    void reCalculateStatsFull(std::function<void()> onDone) override;
+};
+
+// Binds the statistics run with this bar to the simulation port.
 void connectStatisticsRun();
 
 }  // namespace gridmere

@@ -38,6 +38,9 @@ void resetPorts() {
     r.cityWeather.reset();
     r.cityTutorial.reset();
     r.cityShowing.reset();
+    r.simulation.reset();
+    r.cityScene.reset();
+    r.dialogs.reset();
 }
 
 }  // namespace gridmere

@@ -85,6 +85,9 @@ struct CompositionRoot {
     PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<CityWeatherStandIn>();
     PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
     PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingStandIn>();
+    PortSlot<Simulation> simulation = PortSlot<Simulation>::make<SimulationStandIn>();
+    PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<CitySceneStandIn>();
+    PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<DialogsStandIn>();
 };
 
 CompositionRoot& compositionRoot();
@@ -136,6 +139,15 @@ inline CityTutorial& cityTutorial() {
 }
 inline CityShowing& cityShowing() {
     return compositionRoot().cityShowing.get();
+}
+inline Simulation& simulation() {
+    return compositionRoot().simulation.get();
+}
+inline CityScene& cityScene() {
+    return compositionRoot().cityScene.get();
+}
+inline Dialogs& dialogs() {
+    return compositionRoot().dialogs.get();
 }
 
 }  // namespace gridmere

@@ -1,9 +1,10 @@
 #pragma once
 // Ports: what the map model and the state ask of modules that are not built yet (the city scene
-// and its view, tile drawing, the network tools, traffic, particle effects) or that sit above them
-// (feedback: sounds and floating texts). Each port is a small interface with one stand-in class
-// holding the behaviour the game has until the owner lands. The ports sit in the composition root
-// (ports/compositionroot.hpp); an owner binds itself there with a handle.
+// and its view, tile drawing, the network tools, traffic, particle effects, the statistics engine)
+// or that sit above them (feedback: sounds and floating texts; dialogs). Each port is a small interface with
+// one stand-in class holding the behaviour the game has until the owner lands. The ports sit in the
+// composition root (ports/compositionroot.hpp); an owner binds itself there with a handle.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,15 @@ namespace gridmere {
 struct MapTile;
 
 // ------------------------------------------------------------------ the city view
+// What the frame-rate meter shows of the city's map: the zoom and the layer counts.
+struct MapLayerCounts {
+    double zoom = 1;
+    std::size_t water = 0, land = 0, buildings = 0, anim = 0;
+};
+
 // The camera's zoom, the message layer of floating texts, the edit cache of the current tool
-// action, the touch state of the map and the culling pass. Owner: the city scene.
+// action, the touch state of the map, the culling pass and the layer counts of the developer
+// meter. Owner: the city scene.
 class CityView {
   public:
     virtual ~CityView() = default;
@@ -30,8 +38,11 @@ class CityView {
     virtual void resetTouch() = 0;
     // The renderer's forced culling pass.
     virtual void preRender() = 0;
+    // The map's zoom and layer counts; nothing while no map is shown.
+    virtual std::optional<MapLayerCounts> layerCounts() const = 0;
 };
-// The zoom is the map group's xScale (1 while there is none); no layer, cache or gesture.
+// The zoom is the map group's xScale (1 while there is none); no layer, cache, gesture, culling
+// or counts.
 class CityViewStandIn final : public CityView {
   public:
     double zoom() const override;
@@ -39,6 +50,7 @@ class CityViewStandIn final : public CityView {
     void addMoveToCache(int, int, bool) override {}
     void resetTouch() override {}
     void preRender() override {}
+    std::optional<MapLayerCounts> layerCounts() const override { return std::nullopt; }
 };
 
 // ------------------------------------------------------------------ the camera's scene services
@@ -262,6 +274,77 @@ class AdvisorWarning {
 class AdvisorWarningStandIn final : public AdvisorWarning {
   public:
     void show_cityAdvisorWarning(bool) override {}
+};
+
+// ------------------------------------------------------------------ the simulation
+// The statistics engine as the loaders and the online flows use it. Owner: the statistics engine.
+class Simulation {
+  public:
+    virtual ~Simulation() = default;
+    // The full statistics run over the shown city; `onDone` (may be empty) is called when it ends.
+    virtual void reCalculateStatsFull(std::function<void()> onDone) = 0;
+};
+// No statistics: the city counts as loaded (gameStats.loaded) and `onDone` is called at once.
+class SimulationStandIn final : public Simulation {
+  public:
+    void reCalculateStatsFull(std::function<void()> onDone) override;
+};
+
+// ------------------------------------------------------------------ the city scene
+// The city scene's start of play, its screen lock around a take-over and the HUD's marks, as the
+// loaders, the save and the online flows use them. Owner: the city scene.
+class CityScene {
+  public:
+    virtual ~CityScene() = default;
+    // Start of play on the shown city (after a take-over: `afterSync`).
+    virtual void playGameNow(bool afterSync) = 0;
+    // Stops every animation of the city and fades the map layer to alpha 0 over 500 ms.
+    virtual void stopCityAndFadeOut() = 0;
+    // A take-over ended without a new city: the player's own city is still in place, in memory and
+    // on the device; the scene unlocks the screen, fades the map back in and lets the tick run.
+    virtual void takeOverFailed() = 0;
+    // Locks the screen with "syncing with <provider>, please wait...", stops the tick and income
+    // collection, then calls gameStats.syncToExistingMap.
+    virtual void beginSocialSync(const std::string& provider, const std::string& deviceId) = 0;
+    // The HUD's save mark while a save runs, and its badge of new visits and likes.
+    virtual void show_saveIcon(bool on) = 0;
+    virtual void show_NewVisits(int n) = 0;
+};
+// Start of play sets `loaded` and `canOnFrame`, clears `saving` and fades the loading screen out;
+// beginSocialSync goes straight to gameStats.syncToExistingMap; no screen lock, fade or HUD.
+class CitySceneStandIn final : public CityScene {
+  public:
+    void playGameNow(bool afterSync) override;
+    void stopCityAndFadeOut() override {}
+    void takeOverFailed() override {}
+    void beginSocialSync(const std::string& provider, const std::string& deviceId) override;
+    void show_saveIcon(bool) override {}
+    void show_NewVisits(int) override {}
+};
+
+// ------------------------------------------------------------------ dialogs
+// The message and yes/no boxes the state and the online flows show, and the overlay they close.
+// Owner: the UI kit (UiDialogs, levelfunctions_ui), bound by start-up.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // A message box (title and text keys).
+    virtual void showMessage(const std::string& title, const std::string& text) = 0;
+    // A yes/no box with the warning sign, without the option to remember the choice; `answer` gets
+    // "YES" or "NO".
+    virtual void askYesNo(const std::string& title, const std::string& text,
+                          std::function<void(const std::string& answer)> answer) = 0;
+    // Hides the overlay that is showing.
+    virtual void hideOverlay() = 0;
+};
+// No boxes (the state without the UI kit, as in its tests): a message is a console line, a
+// question is never answered, no overlay is hidden.
+class DialogsStandIn final : public Dialogs {
+  public:
+    void showMessage(const std::string& title, const std::string& text) override;
+    void askYesNo(const std::string& title, const std::string& text,
+                  std::function<void(const std::string&)>) override;
+    void hideOverlay() override {}
 };
 
 }  // namespace gridmere

@@ -1,9 +1,11 @@
 // The stand-ins of the ports: the behaviour the game has until each owner lands.
 #include "app/quitgame.hpp"
+#include "app/startup.hpp"
 #include "building.hpp"
 #include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "levelconfig.hpp"
 #include "ports/ports.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/renderer.hpp"
@@ -89,6 +91,39 @@ void ParticleEffectsStandIn::killEmitter(const EmitterPtr& e, double delayMs) {
         engine::runtime().timers().performWithDelay(delayMs, [drop](const engine::TimerEvent&) { drop(); });
     else
         drop();
+}
+
+void SimulationStandIn::reCalculateStatsFull(std::function<void()> onDone) {
+    gameStats.loaded = true;
+    if (onDone) onDone();
+}
+
+void CitySceneStandIn::playGameNow(bool) {
+    gameStats.loaded = true;
+    gameStats.canOnFrame = true;
+    gameStats.saving = false;
+    if (loadingImage) {
+        engine::GroupPtr screen = loadingImage;
+        loadingImage.reset();
+        engine::TweenParams p;
+        p.values = {{"alpha", 0}};
+        p.time = 150;
+        p.onComplete = [screen] { screen->removeSelf(); };
+        engine::runtime().transitions().to(screen, std::move(p));
+    }
+}
+
+void CitySceneStandIn::beginSocialSync(const std::string& provider, const std::string& deviceId) {
+    gameStats.syncToExistingMap(deviceId, provider);
+}
+
+void DialogsStandIn::showMessage(const std::string& title, const std::string& text) {
+    engine::console::print("message: " + title + ": " + text);
+}
+
+void DialogsStandIn::askYesNo(const std::string& title, const std::string& text,
+                              std::function<void(const std::string&)>) {
+    engine::console::print("question: " + title + ": " + text);
 }
 
 }  // namespace gridmere

@@ -9,7 +9,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_ui.hpp"
-#include "seams/onlineseams.hpp"
+#include "ports/compositionroot.hpp"
 #include "utils/connection.hpp"
 
 namespace gridmere {
@@ -219,7 +219,7 @@ void AdManager::play() {
             if (shown) lastShown_ = placementB();
         }
     }
-    if (!shown) onlineSeams.showMessage("free gold", "sorry, an ad is not available at this time");
+    if (!shown) dialogs().showMessage("free gold", "sorry, an ad is not available at this time");
 }
 
 void AdManager::completed() {

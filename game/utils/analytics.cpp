@@ -22,7 +22,7 @@ void Analytics::load() {
     locale_ = engine::device::preferredLocale().identifier;
     osVersion_ = deviceDescription ? deviceDescription().platformVersion : std::string();
     platform_ = isSim ? "PC_CLIENT" : isAndroid ? "ANDROID_MOBILE" : isIOS ? "IOS_MOBILE" : "";
-    const std::int64_t seconds = gameStats.deviceClock ? gameStats.deviceClock() : 0;
+    const std::int64_t seconds = engine::deviceUnixTime();
     sessionID_ = _deviceID + "-" + std::to_string(seconds);
 }
 

@@ -73,14 +73,10 @@ void Connection::onResume() {
 
 void installOnlineServices() {
     onlineSettings.readEnvironment();
-    startupHooks.testConnection = [] { return connection.test(); };
-    startupHooks.logError = [](const std::string& text) { gameStats.logError(text); };
-    startupHooks.logMessage = [](const std::string& text) { gameStats.logMessage(text); };
     startupHooks.loadAdManager = [] {
         createSignInWrappers();
         adManager.load();
     };
-    gameStats.onLogEvent = [](const std::string& text) { gameStats.logEvent(text); };
 }
 
 }  // namespace gridmere

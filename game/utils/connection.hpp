@@ -45,9 +45,8 @@ class Connection {
 };
 extern Connection connection;
 
-// Connects the online services to start-up and to the game state: the connectivity test, the
-// error and message logs, the event log behind the record reader, the ads manager and the sign-in
-// wrappers. Called once, before launchGame.
+// Connects the online services to start-up: the online settings from the environment, the ads
+// manager and the sign-in wrappers. Called once, before launchGame.
 void installOnlineServices();
 
 }  // namespace gridmere

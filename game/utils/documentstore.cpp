@@ -14,6 +14,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
 
 namespace gridmere::documents {
 
@@ -40,11 +41,6 @@ std::set<std::string, std::less<>>& checkedNames() {
 std::set<std::string, std::less<>>& keptInPlace() {
     static std::set<std::string, std::less<>> names;
     return names;
-}
-
-std::function<void(const std::string&)>& playerNotice() {
-    static std::function<void(const std::string&)> notice;
-    return notice;
 }
 
 std::set<std::string, std::less<>>& toldTexts() {
@@ -169,11 +165,7 @@ bool keepAside(std::string_view name) {
 
 void tellPlayer(const std::string& text) {
     if (!toldTexts().insert(text).second) return;  // once a run
-    if (playerNotice()) playerNotice()(text);
-}
-
-void setPlayerNotice(std::function<void(const std::string&)> notice) {
-    playerNotice() = std::move(notice);
+    dialogs().showMessage("error", text);
 }
 
 std::optional<std::string> encipher(const nlohmann::json& document) {
@@ -223,7 +215,6 @@ void resetForTests() {
     checkedNames().clear();
     keptInPlace().clear();
     toldTexts().clear();
-    playerNotice() = nullptr;
 }
 
 }  // namespace gridmere::documents

@@ -8,7 +8,7 @@
 // it. A document that exists but cannot be opened or decoded counts as absent, and is first kept
 // beside itself as "<name>.unreadable.<time>" so that nothing the player had is destroyed
 // silently; one that cannot even be moved stays in place and is not saved over in this run. The
-// player is told either way (setPlayerNotice).
+// player is told either way (an "error" message box of the dialogs port).
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -32,9 +32,8 @@ bool save(std::string_view name, const nlohmann::json& document);
 // as an unreadable one. False when it could only stay in place (it is then not saved over).
 bool keepAside(std::string_view name);
 
-// Where the player is told about a document kept aside or left in place, or a failed save
-// (nothing by default); each text is told once a run.
-void setPlayerNotice(std::function<void(const std::string&)> notice);
+// Tells the player about a document kept aside or left in place, or a failed save, in an "error"
+// message box; each text is told once a run.
 void tellPlayer(const std::string& text);
 
 // Removes the document (documents directory when none is given); reports nothing.

@@ -10,11 +10,10 @@
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
 #include "utils/helper.hpp"
 
 namespace gridmere {
-
-std::function<std::optional<MapLayerCounts>()> mapLayerCounts;
 
 std::size_t textureMemoryBytes() {
     return engine::textures().memoryInUse();
@@ -65,16 +64,14 @@ void FpsMeter::onFrame(double now) {
     std::string info =
         "tex: " + std::to_string(static_cast<long long>(std::floor(textureMemoryBytes() / mb))) +
         "mb   heap: " + std::to_string(static_cast<long long>(std::floor(heapMemoryBytes() / mb))) + "mb";
-    if (mapLayerCounts)
-        if (auto c = mapLayerCounts()) {
-            char zoom[32];
-            std::snprintf(zoom, sizeof zoom, "%g", std::floor(c->zoom * 100) / 100);
-            info += std::string("    zoom: x") + zoom +
-                    "\nwater: " + comma_value(static_cast<double>(c->water)) +
-                    "   land: " + comma_value(static_cast<double>(c->land)) +
-                    "\nbuildings: " + comma_value(static_cast<double>(c->buildings)) +
-                    "   anim: " + comma_value(static_cast<double>(c->anim));
-        }
+    if (auto c = cityView().layerCounts()) {
+        char zoom[32];
+        std::snprintf(zoom, sizeof zoom, "%g", std::floor(c->zoom * 100) / 100);
+        info += std::string("    zoom: x") + zoom + "\nwater: " + comma_value(static_cast<double>(c->water)) +
+                "   land: " + comma_value(static_cast<double>(c->land)) +
+                "\nbuildings: " + comma_value(static_cast<double>(c->buildings)) +
+                "   anim: " + comma_value(static_cast<double>(c->anim));
+    }
     if (infoText) infoText->setText(info);
 }
 

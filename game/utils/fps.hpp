@@ -11,13 +11,6 @@
 
 namespace gridmere {
 
-// What the meter shows of the city's map (the city scene provides it).
-struct MapLayerCounts {
-    double zoom = 1;
-    std::size_t water = 0, land = 0, buildings = 0, anim = 0;
-};
-extern std::function<std::optional<MapLayerCounts>()> mapLayerCounts;
-
 // Memory figures in bytes (texture memory from the texture store, heap from the process).
 std::size_t textureMemoryBytes();
 std::size_t heapMemoryBytes();

@@ -267,8 +267,7 @@ std::string getDebugInfo() {
     s += ", aR = " + numberText(g.appRatedValue.value_or(0));
     s += ", rC = " + numberText(g.resetCount);
     s += ", lan = " + (g.language.empty() ? std::string("en") : g.language);
-    const std::tm tm =
-        engine::DeviceClock::utcTime(g.deviceClock ? g.deviceClock() : engine::deviceUnixTime());
+    const std::tm tm = engine::DeviceClock::utcTime(engine::deviceUnixTime());
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &tm);
     s += ", dD = " + std::string(date);

@@ -2,6 +2,7 @@
 
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "support/game/portdoubles.hpp"
 #include "utils/fps.hpp"
 #include "utils/profiler.hpp"
 
@@ -12,10 +13,7 @@ namespace {
 class FrameDevOverlays : public ::testing::Test {
   protected:
     void SetUp() override { runtime().reset(); }
-    void TearDown() override {
-        mapLayerCounts = nullptr;
-        runtime().reset();
-    }
+    void TearDown() override { runtime().reset(); }
 };
 
 ProfilerSample steady(double frame, double render, double display, double binds = 40, double calls = 50,
@@ -44,7 +42,9 @@ TEST_F(FrameDevOverlays, MeterAveragesEvery31Frames) {
     EXPECT_EQ(meter->infoText->text().find("zoom"), std::string::npos);
 
     // With the city's map: zoom and the layer counts.
-    mapLayerCounts = [] { return std::optional<MapLayerCounts>({1.256, 12, 1500, 340, 7}); };
+    testsupport::FakeCityView view;
+    view.counts = MapLayerCounts{1.256, 12, 1500, 340, 7};
+    auto bound = testsupport::bindPort(view);
     gameStats.avgFPS = 0;
     for (int i = 1; i <= 31; ++i) meter->onFrame(620 + 25.0 * i);
     EXPECT_EQ(gameStats.avgFPS, 40);

@@ -4,6 +4,7 @@
 
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
+#include "support/game/resetgame.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"
 
@@ -164,7 +165,7 @@ TEST(FrameHelperPlain, DeviceModelAndDebugInfo) {
     gameStats.cityName = "Springfield";
     gameStats.detail = 2;
     gameStats.resumeCount = 0;
-    gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
+    testsupport::freezeDeviceClock(std::int64_t{1700000000});
     const std::string info = getDebugInfo();
     EXPECT_EQ(info.rfind("game id =", 0), 0u);
     EXPECT_NE(info.find(", device id = abc123, game = Gridmere 2, city = Springfield, build = "),

@@ -158,10 +158,9 @@ TEST_F(MapTest, CentreOnMovesTheMapGroup) {
 
 TEST_F(MapTest, VehicleModulesLoadOnceWhenTheLookIsChosen) {
     resetDayOrNightForTests();
-    bool chosen = false;
     int loads = 0;
     std::string look;
-    dayOrNightChosen = [&] { return chosen; };
+    gameStats.dayOrNight.clear();  // not chosen yet
     testsupport::FakeTraffic traffic;
     auto bound = testsupport::bindPort(traffic);
     traffic.vehicleModules = [&](const std::string& l) {
@@ -173,7 +172,6 @@ TEST_F(MapTest, VehicleModulesLoadOnceWhenTheLookIsChosen) {
     engine::runtime().advance(200);
     EXPECT_EQ(loads, 0);
     gameStats.dayOrNight = "night";
-    chosen = true;
     engine::runtime().advance(100);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(look, "night");

@@ -19,7 +19,7 @@
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
-#include "seams/onlineseams.hpp"
+#include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/admanager.hpp"
@@ -37,6 +37,8 @@ struct OnlineTest : ::testing::Test {
     testsupport::HttpFixture server;
     std::filesystem::path dir;
     std::vector<std::pair<std::string, std::string>> messages;  // message boxes shown
+    testsupport::FakeDialogs dialogs;
+    gridmere::PortBinding dialogsBound;
 
     void SetUp() override {
         static std::atomic<int> n{0};
@@ -45,12 +47,11 @@ struct OnlineTest : ::testing::Test {
         std::filesystem::create_directories(dir);
         engine::files::setDocumentsDirectory(dir);
         testsupport::resetGame();
-        gridmere::gameStats.deviceClock = [] { return kNow; };
+        testsupport::freezeDeviceClock(kNow);
         gridmere::_deviceID = "city-1";
         gridmere::gameStats.deviceID = "city-1";
-        gridmere::onlineSeams.showMessage = [this](const std::string& t, const std::string& x) {
-            messages.emplace_back(t, x);
-        };
+        dialogs.message = [this](const std::string& t, const std::string& x) { messages.emplace_back(t, x); };
+        dialogsBound = testsupport::bindPort(dialogs);
         gridmere::resetSignInWrappers();
         gridmere::adManager.reset();
         gridmere::onlineSettings = gridmere::OnlineSettings();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <regex>
 
+#include "building.hpp"
 #include "config.hpp"
 #include "engine/crypto.hpp"
 #include "engine/json.hpp"
@@ -565,19 +566,14 @@ TEST_F(OnlineTest, VisitedCityIsBuiltAsAnotherPlayersAndCountsAView) {
     const json grid = json::array({json::array({"a", "b"}), json::array({"c", "d"})});
     server.reply("GET", "/gridmere2/php/getmap.php", 200, grid.dump());
     startServer();
-    std::vector<json> built;
-    gridmere::onlineSeams.applySavedMap = [&](const json& g) {
-        EXPECT_FALSE(gameStats.myMap);  // built as a city that is not the player's
-        built.push_back(g);
-        return true;
-    };
     std::optional<bool> loaded;
     gameStats.getMap("other-4", [&](bool ok) { loaded = ok; });
     EXPECT_FALSE(gameStats.loaded);
     ASSERT_TRUE(pumpUntil([&] { return loaded.has_value(); }));
     EXPECT_TRUE(*loaded);
     EXPECT_TRUE(gameStats.loaded);
-    EXPECT_EQ(built, std::vector<json>{grid});
+    EXPECT_FALSE(gameStats.myMap);  // built as a city that is not the player's
+    EXPECT_FALSE(gridmere::buildings.empty());
     ASSERT_TRUE(waitForRequests(2));
     const auto view = requestsTo("logvisitlike.php").at(0);
     EXPECT_EQ(view.header("device"), "other-4");

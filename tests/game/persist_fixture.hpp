@@ -21,6 +21,7 @@
 #include "levelconfig_persist.hpp"
 #include "levelfunctions.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
@@ -43,7 +44,7 @@ struct PersistTest : ::testing::Test {
         engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
         engine::files::setDocumentsDirectory(dir);
         testsupport::resetGame();
-        gridmere::gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
+        testsupport::freezeDeviceClock(std::int64_t{1700000000});
         gridmere::gameStats.init();
         gridmere::gameStats.gameTime = 1700000000;
         gridmere::initTileStats();

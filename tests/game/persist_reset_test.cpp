@@ -43,10 +43,12 @@ struct CityReset : PersistTest {
     // Runs the reset to its start of play.
     void reset(const std::string& mode) {
         int played = 0;
-        gameStats.playGameNow = [&played](bool) {
+        testsupport::FakeCityScene scene;
+        scene.play = [&played](bool) {
             ++played;
             gameStats.loaded = true;
         };
+        auto bound = testsupport::bindPort(scene);
         gameStats.resetMyMap(mode, 10, 50, true);
         EXPECT_FALSE(gameStats.loaded);
         EXPECT_EQ(gameStats.residential, 0);

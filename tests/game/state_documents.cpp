@@ -18,6 +18,7 @@
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
+#include "support/game/portdoubles.hpp"
 #include "utils/documentstore.hpp"
 
 namespace fs = std::filesystem;
@@ -151,7 +152,9 @@ TEST_F(DocumentStore, DocumentThatCannotBeOpenedIsKeptAside) {
     for (const char* name : {"config", "data"}) {
         documents::resetForTests();
         std::vector<std::string> told;
-        documents::setPlayerNotice([&](const std::string& t) { told.push_back(t); });
+        testsupport::FakeDialogs dialogs;
+        dialogs.message = [&](const std::string&, const std::string& t) { told.push_back(t); };
+        auto bound = testsupport::bindPort(dialogs);
         fs::create_directories(dir / name);
         writeRaw(std::string(name) + "/inside", "the player's");
 
@@ -193,7 +196,9 @@ TEST_F(DocumentStore, DocumentWithoutReadPermissionIsNeverOverwritten) {
                 if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
                 documents::resetForTests();
                 int told = 0;
-                documents::setPlayerNotice([&](const std::string&) { ++told; });
+                testsupport::FakeDialogs dialogs;
+                dialogs.message = [&](const std::string&, const std::string&) { ++told; };
+                auto bound = testsupport::bindPort(dialogs);
                 if (documents::load(name)) ::_exit(11);
                 const bool saved = documents::save(name, json{{"money", 1}});
                 if (saved != folderWritable) ::_exit(12);

@@ -8,7 +8,9 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "support/game/resetgame.hpp"
 #include "support/httpfixture.hpp"
+#include "tilestats.hpp"
 
 using namespace gridmere;
 
@@ -72,27 +74,30 @@ TEST(GameStatsDayOrNight, FollowsTheSettingAndTheHour) {
         EXPECT_EQ(s.dayOrNight, c.expected) << c.dayNight << " " << c.firstLoad << " " << c.hour;
         EXPECT_EQ(s.isNight, std::string(c.expected) == "night");
     }
-    // 05:59 and 20:59 only matter through their hour; the seam reads the device's local hour.
+    // 05:59 and 20:59 only matter through their hour; without one the device clock's local hour.
+    const std::int64_t base = 1700000000;
+    const int hour = engine::DeviceClock::localTime(base).tm_hour;
+    testsupport::freezeDeviceClock(base + ((21 - hour + 24) % 24) * 3600);
     GameStats s;
     s.firstLoad = 0;
     s.dayNight = 1;
-    s.localHour = [] { return 21; };
     s.updateDayOrNight();
     EXPECT_TRUE(s.isNight);
+    engine::runtime().reset();
 }
 
 TEST(GameStatsInit, OpensTheCentreAndSetsRunDefaults) {
+    testsupport::resetGame();
     _gameOnline = false;
-    GameStats s;
-    s.deviceClock = [] { return std::int64_t{1700000000}; };
-    int rebuilt = 0;
-    s.onUnlockedAreasReset = [&] { ++rebuilt; };
+    testsupport::freezeDeviceClock(std::int64_t{1700000000});
+    GameStats& s = gameStats;  // the game's own state: its open land sets the tile locks
     s.fbId = "123";
     s.loaded = true;
     s.messageLog.push_back({"x", ""});
     s.init();
     EXPECT_EQ(s.gameTime, 1700000000);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_TRUE(tileStats[1][1].isLocked);
+    EXPECT_FALSE(tileStats[96][96].isLocked);
     EXPECT_EQ(s.citySize, 0);
     EXPECT_EQ(s.dayNight, 2);
     EXPECT_EQ(s.fbId, "0");
@@ -115,6 +120,7 @@ TEST(GameStatsInit, OpensTheCentreAndSetsRunDefaults) {
     EXPECT_EQ(open, 16);
     EXPECT_FALSE(s.isAreaUnlocked(0, 20));
     EXPECT_FALSE(s.isAreaUnlocked(20, 41));
+    testsupport::resetGame();
 }
 
 namespace {
@@ -145,7 +151,7 @@ TEST(GameStatsTime, DeviceClockThenServerTimeWhenItIsANumber) {
     auto previous = engine::console::setSink([&](std::string_view line) { console.emplace_back(line); });
 
     GameStats s;
-    s.deviceClock = [] { return std::int64_t{1600000000}; };
+    testsupport::freezeDeviceClock(std::int64_t{1600000000});
 
     _gameOnline = false;
     s.getTime();
@@ -200,10 +206,11 @@ TEST(GameStatsClock, GameDatesFollowTheRuntimesVirtualClock) {
     engine::runtime().reset();
     engine::runtime().setClock(std::make_unique<engine::VirtualClock>());
     GameStats s;
-    ASSERT_TRUE(s.deviceClock);
-    const std::int64_t before = s.deviceClock();
+    s.getTime();
+    const std::int64_t before = s.gameTime;
     engine::runtime().advance(3600 * 1000.0);
-    const std::int64_t after = s.deviceClock();
+    s.getTime();
+    const std::int64_t after = s.gameTime;
     EXPECT_GE(after - before, 3599);
     EXPECT_LE(after - before, 3601);
     engine::runtime().reset();

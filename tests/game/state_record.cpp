@@ -7,6 +7,8 @@
 #include "constants.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
+#include "support/game/resetgame.hpp"
+#include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
 
 using nlohmann::json;
@@ -20,7 +22,7 @@ class Record : public ::testing::Test {
         warehouse.reset();
         setRunningBuildNumber(1.38);
         _deviceID = "dev-1";
-        s.deviceClock = [] { return std::int64_t{1700000000}; };
+        testsupport::freezeDeviceClock(std::int64_t{1700000000});
         s.gameTime = 1700000500;
         previous = engine::console::setSink([this](std::string_view line) { console.emplace_back(line); });
     }
@@ -269,15 +271,18 @@ TEST_F(Record, ReaderRules) {
     EXPECT_EQ(s.fbId, "1234567890123");
     EXPECT_EQ(s.tutorialStep, 1);
 
-    // The language of the record goes to the translation.
-    std::string applied;
-    s.onLanguageRead = [&](const std::string& l) { applied = l; };
-    s.language = "en";
-    s.applySavedStats(json::object());
-    EXPECT_EQ(applied, "");
-    EXPECT_EQ(s.language, "en");
-    s.applySavedStats(json{{"language", "de"}});
-    EXPECT_EQ(applied, "de");
+    // The language of the game's own record goes to the translation; another record's does not.
+    language.reset();
+    s.applySavedStats(json{{"language", "fr"}});
+    EXPECT_EQ(language.getLanguage(), "");
+    gameStats.language = "en";
+    gameStats.applySavedStats(json::object());
+    EXPECT_EQ(language.getLanguage(), "");
+    EXPECT_EQ(gameStats.language, "en");
+    gameStats.applySavedStats(json{{"language", "de"}});
+    EXPECT_EQ(language.getLanguage(), "de");
+    gameStats.resetForTests();
+    language.reset();
 
     // The warehouse from its list and capacity.
     s.applySavedStats(json{{"warehouse", json::array({{{"building", "r1"}, {"upgrade", 0}},
@@ -288,23 +293,15 @@ TEST_F(Record, ReaderRules) {
     EXPECT_EQ(warehouse.capacity, 4);
 }
 
-TEST_F(Record, UpdateEventWhenAnOlderBuildWroteTheRecord) {
-    std::vector<std::string> events;
-    s.onLogEvent = [&](const std::string& e) { events.push_back(e); };
-    s.applySavedStats(json{{"currentVersion", 1.37}});
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], "game was updated from 1.37 to 1.38");
-    events.clear();
-    s.applySavedStats(json{{"currentVersion", 1.38}});
-    s.applySavedStats(json::object());  // absent: the running build
-    EXPECT_TRUE(events.empty());
-}
-
 TEST_F(Record, NewInstallValues) {
-    s.translate = [](const std::string& key) { return key == "New City" ? "Neue Stadt" : key; };
+    language.loadTableText(R"({"New City": {"de": "Neue Stadt"}})");
+    language.setLanguage("de");
     s.init();
     s.setNewInstallValues();
-    EXPECT_EQ(s.cityName, "Neue Stadt");
+    const std::string translated = language.translate("New City");
+    language.reset();
+    EXPECT_NE(translated, "New City");
+    EXPECT_EQ(s.cityName, translated);
     EXPECT_EQ(s.citySize, 0);
     EXPECT_EQ(s.lastNotificationID, 0);
     EXPECT_EQ(s.getMoney(), 2000000);
@@ -356,7 +353,6 @@ TEST_F(Record, EveryKeyRoundTrips) {
     first["futureKey"] = {{"kept", true}};
 
     GameStats reader;
-    reader.deviceClock = s.deviceClock;
     reader.gameTime = s.gameTime;
     reader.applySavedStats(first);
     json second = reader.buildRecord();

@@ -19,7 +19,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
-#include "seams/onlineseams.hpp"
+#include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "tilestats.hpp"
@@ -51,9 +51,8 @@ class PersistDamaged : public ::testing::Test {
     // Everything of a run goes; the documents stay.
     void quit() {
         testsupport::resetGame();
-        onlineSeams.showMessage = [this](const std::string&, const std::string& text) {
-            told.push_back(text);
-        };
+        dialogs.message = [this](const std::string&, const std::string& text) { told.push_back(text); };
+        dialogsBound = testsupport::bindPort(dialogs);
         lines.clear();
         told.clear();
     }
@@ -68,6 +67,8 @@ class PersistDamaged : public ::testing::Test {
         return "";
     }
     std::vector<std::string> told;
+    testsupport::FakeDialogs dialogs;
+    gridmere::PortBinding dialogsBound;
     // A debug start (short waits), offline, played until the city is live.
     void startAndPlay() {
         StartupSettings s;

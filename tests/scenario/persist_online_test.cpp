@@ -19,7 +19,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
-#include "seams/onlineseams.hpp"
+#include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
@@ -49,7 +49,7 @@ class PersistOnline : public ::testing::Test {
     void SetUp() override {
         dir = testsupport::useFreshDocuments("persist-online");
         testsupport::resetGame();
-        gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
+        testsupport::freezeDeviceClock(std::int64_t{1700000000});
         gameStats.init();
         initTileStats();
         _deviceID = "city-1";
@@ -229,7 +229,9 @@ TEST_F(PersistOnline, ForcedSavePostsTheRecordAndMapOnlyFromLevelTenWithResident
     _gameOnline = false;
     server.clearRequests();
     std::vector<bool> icons;
-    gameStats.show_saveIcon = [&icons](bool on) { icons.push_back(on); };
+    testsupport::FakeCityScene scene;
+    scene.saveIcon = [&icons](bool on) { icons.push_back(on); };
+    auto bound = testsupport::bindPort(scene);
     bool done = false;
     gameStats.saveMap(true, [&done] { done = true; });
     EXPECT_TRUE(done);
@@ -243,7 +245,9 @@ TEST_F(PersistOnline, NewViewsAndLikesShowOnTheBadgeOnce) {
     gameStats.myViews = 10;
     gameStats.myLikes = 2;
     std::vector<int> badge;
-    gameStats.show_NewVisits = [&badge](int n) { badge.push_back(n); };
+    testsupport::FakeCityScene scene;
+    scene.newVisits = [&badge](int n) { badge.push_back(n); };
+    auto bound = testsupport::bindPort(scene);
     gameStats.getMyStats();
     ASSERT_TRUE(pumpUntil([&] { return !badge.empty(); }));
     EXPECT_EQ(badge, std::vector<int>{3});

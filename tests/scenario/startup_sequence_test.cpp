@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/startup.hpp"
 #include "catalogue.hpp"
@@ -16,6 +17,8 @@
 #include "levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
+#include "support/httpfixture.hpp"
+#include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 
@@ -30,9 +33,11 @@ class StartupSequence : public ::testing::Test {
         docs = testsupport::useFreshDocuments("startup");
         resetAll();
         previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
-        startupHooks.logError = [this](const std::string& text) { errorLog.push_back(text); };
     }
     void TearDown() override {
+        errorServer.stop();
+        dataServerAddress.clear();
+        onlineSettings = OnlineSettings();
         engine::console::setSink(previous);
         resetAll();
         engine::files::resetDirectories();
@@ -57,7 +62,31 @@ class StartupSequence : public ::testing::Test {
         return false;
     }
     fs::path docs;
-    std::vector<std::string> lines, errorLog;
+    std::vector<std::string> lines;
+    // The data server's error log: a loopback server, reached once start-up has tested the
+    // connection (the game stays offline; the error log is sent all the same).
+    testsupport::HttpFixture errorServer;
+    void logErrorsOnTheServer() {
+        errorServer.reply("POST", "/gridmere2/php/logerror.php", 200, "ok", "text/plain");
+        ASSERT_TRUE(errorServer.start());
+        dataServerAddress = errorServer.url();
+        onlineSettings.allowPlainHttpOnLoopback = true;
+    }
+    // The error texts the server has received, after frames (the HTTP client is polled once a
+    // frame) until `n` have arrived or a few frames more than that.
+    std::vector<std::string> errorLog(std::size_t n) const {
+        auto texts = [this] {
+            std::vector<std::string> out;
+            for (const auto& r : errorServer.requests())
+                if (r.path == "/gridmere2/php/logerror.php") out.push_back(r.params.at("errortext"));
+            return out;
+        };
+        for (int i = 0; i < 200 && (n == 0 ? i < 10 : texts().size() < n); ++i) {
+            runtime().advance(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return texts();
+    }
     engine::console::Sink previous;
 };
 }  // namespace
@@ -162,7 +191,6 @@ TEST_F(StartupSequence, ConsoleStaysOnOnlyForDebugBuildsAndDeveloperDevices) {
          {Case{false, "abcdef0123456789", false, false}, Case{false, "abcdef0123456789", true, true},
           Case{true, "abcdef0123456789", false, true}}) {
         resetAll();
-        startupHooks.logError = [](const std::string&) {};
         setDeveloperDevices(c.listed ? std::vector<std::string>{"0000", c.device}
                                      : std::vector<std::string>{});
         launch(c.debug, c.device);
@@ -175,34 +203,38 @@ TEST_F(StartupSequence, SameErrorIsLoggedOnceUntilAnotherComesBetween) {
     launch();
     // Before the game state is loaded an error is remembered but not sent.
     runtime().reportError("early", "trace0");
-    EXPECT_TRUE(errorLog.empty());
     at(500);
+    logErrorsOnTheServer();
     runtime().reportError("early", "trace0");
-    EXPECT_TRUE(errorLog.empty());
 
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(runtime().reportError("attempt to index nil", "at level.cpp:12"));
-    ASSERT_EQ(errorLog.size(), 1u);
-    EXPECT_EQ(errorLog[0], "attempt to index nil\nat level.cpp:12");
+    auto log = errorLog(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "attempt to index nil\r\nat level.cpp:12");  // form-encoded line break
     for (int i = 0; i < 6; ++i) runtime().reportError(i % 2 ? "error A" : "error B");
-    EXPECT_EQ(errorLog.size(), 7u);
+    EXPECT_EQ(errorLog(7).size(), 7u);
 
     // An exception escaping a frame listener takes the same road, and the game goes on.
     runtime().enterFrame.add([](const engine::FrameEvent&) -> bool { throw std::runtime_error("boom"); });
     at(1000);
-    EXPECT_EQ(errorLog.size(), 8u);
-    EXPECT_EQ(errorLog.back().rfind("boom", 0), 0u);
+    log = errorLog(8);
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_EQ(log.back().rfind("boom", 0), 0u);
     // A failed check in a release build too.
     EXPECT_FALSE(gameCheck(false, "tile inside the map"));
-    EXPECT_NE(errorLog.back().find("tile inside the map"), std::string::npos);
+    log = errorLog(9);
+    ASSERT_EQ(log.size(), 9u);
+    EXPECT_NE(log.back().find("tile inside the map"), std::string::npos);
 }
 
 TEST_F(StartupSequence, DebugBuildsPrintErrorsAndLeaveThemUnhandled) {
     launch(true);
     at(600);
+    logErrorsOnTheServer();
     EXPECT_FALSE(runtime().reportError("debug failure", "trace"));
     EXPECT_TRUE(printed("debug failure\ntrace"));
-    EXPECT_TRUE(errorLog.empty());
+    EXPECT_TRUE(errorLog(0).empty());
 }
 
 TEST_F(StartupSequence, LowMemoryWarnings) {
@@ -212,8 +244,7 @@ TEST_F(StartupSequence, LowMemoryWarnings) {
     EXPECT_FALSE(doNotShowAds.has_value());
     at(500);
     gameStats.lowMemoryCount = 4;  // warnings of earlier runs, from the record
-    std::vector<std::string> messages;
-    startupHooks.logMessage = [&](const std::string& m) { messages.push_back(m); };
+    gameStats.messageLog.clear();
     runtime().memoryWarning.emit();
     EXPECT_EQ(doNotShowAds, false);
     runtime().memoryWarning.emit();
@@ -224,8 +255,8 @@ TEST_F(StartupSequence, LowMemoryWarnings) {
     EXPECT_EQ(doNotShowAds, true);
     EXPECT_EQ(gameStats.lowMemoryCount, 8);
     EXPECT_EQ(lowMemoryCountInSession, 4);
-    ASSERT_EQ(messages.size(), 4u);
-    EXPECT_EQ(messages[0], "warning: low memory");
+    ASSERT_EQ(gameStats.messageLog.size(), 4u);
+    EXPECT_EQ(gameStats.messageLog[0].message, "warning: low memory");
 }
 
 TEST_F(StartupSequence, UnreadableCatalogueStopsWithAMessage) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct FakeCityView final : gridmere::CityView {
     }
     void resetTouch() override {}
     void preRender() override { ++cullingPasses; }
+    std::optional<gridmere::MapLayerCounts> counts;
+    std::optional<gridmere::MapLayerCounts> layerCounts() const override { return counts; }
 };
 
 // Draws nothing and changes no tile; records the tiles whose ground or subway picture was redrawn,
@@ -102,17 +105,80 @@ struct FakeTraffic final : gridmere::Traffic {
     }
 };
 
-inline gridmere::PortBinding bindPort(FakeFeedback& f) {
-    return gridmere::compositionRoot().feedback.bind(f);
-}
-inline gridmere::PortBinding bindPort(FakeCityView& v) {
-    return gridmere::compositionRoot().cityView.bind(v);
-}
-inline gridmere::PortBinding bindPort(FakeTileDrawing& d) {
-    return gridmere::compositionRoot().tileDrawing.bind(d);
-}
-inline gridmere::PortBinding bindPort(FakeTraffic& t) {
-    return gridmere::compositionRoot().traffic.bind(t);
+// The fakes below do what the port's stand-in does for every call the test has not set.
+struct FakeSimulation final : gridmere::Simulation {
+    std::function<void(std::function<void()>)> full;
+    void reCalculateStatsFull(std::function<void()> onDone) override {
+        if (full)
+            full(std::move(onDone));
+        else
+            standIn.reCalculateStatsFull(std::move(onDone));
+    }
+    gridmere::SimulationStandIn standIn;
+};
+
+struct FakeCityScene final : gridmere::CityScene {
+    std::function<void(bool)> play;
+    std::function<void()> fadeOut, failed;
+    std::function<void(const std::string&, const std::string&)> socialSync;
+    std::function<void(bool)> saveIcon;
+    std::function<void(int)> newVisits;
+    void playGameNow(bool afterSync) override {
+        if (play)
+            play(afterSync);
+        else
+            standIn.playGameNow(afterSync);
+    }
+    void stopCityAndFadeOut() override {
+        if (fadeOut) fadeOut();
+    }
+    void takeOverFailed() override {
+        if (failed) failed();
+    }
+    void beginSocialSync(const std::string& provider, const std::string& deviceId) override {
+        if (socialSync)
+            socialSync(provider, deviceId);
+        else
+            standIn.beginSocialSync(provider, deviceId);
+    }
+    void show_saveIcon(bool on) override {
+        if (saveIcon) saveIcon(on);
+    }
+    void show_NewVisits(int n) override {
+        if (newVisits) newVisits(n);
+    }
+    gridmere::CitySceneStandIn standIn;
+};
+
+struct FakeDialogs final : gridmere::Dialogs {
+    std::function<void(const std::string&, const std::string&)> message;
+    std::function<void(const std::string&, const std::string&, std::function<void(const std::string&)>)>
+        question;
+    std::function<void()> hide;
+    void showMessage(const std::string& title, const std::string& text) override {
+        if (message) message(title, text);
+    }
+    void askYesNo(const std::string& title, const std::string& text,
+                  std::function<void(const std::string&)> answer) override {
+        if (question) question(title, text, std::move(answer));
+    }
+    void hideOverlay() override {
+        if (hide) hide();
+    }
+};
+
+// Binds a fake to its port.
+template <class Fake>
+gridmere::PortBinding bindPort(Fake& fake) {
+    using namespace gridmere;
+    CompositionRoot& r = compositionRoot();
+    if constexpr (std::is_base_of_v<Simulation, Fake>) return r.simulation.bind(fake);
+    if constexpr (std::is_base_of_v<CityScene, Fake>) return r.cityScene.bind(fake);
+    if constexpr (std::is_base_of_v<Dialogs, Fake>) return r.dialogs.bind(fake);
+    if constexpr (std::is_base_of_v<Feedback, Fake>) return r.feedback.bind(fake);
+    if constexpr (std::is_base_of_v<CityView, Fake>) return r.cityView.bind(fake);
+    if constexpr (std::is_base_of_v<TileDrawing, Fake>) return r.tileDrawing.bind(fake);
+    if constexpr (std::is_base_of_v<Traffic, Fake>) return r.traffic.bind(fake);
 }
 
 }  // namespace testsupport

@@ -11,7 +11,6 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
 #include "seams/mapseams.hpp"
-#include "seams/onlineseams.hpp"
 #include "simulation/statistics.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
@@ -41,11 +40,15 @@ void resetGame() {
     resetStatistics();
     resetRenderer();
     resetCameraForTests();
-    resetOnlineSeams();
     initTileStats();
     buildings.clear();
     documents::resetForTests();
     warehouse = Warehouse{};
+}
+
+void freezeDeviceClock(std::int64_t unixSeconds) {
+    static const engine::VirtualClock stopped;
+    engine::runtime().deviceClock().anchor(stopped, static_cast<double>(unixSeconds));
 }
 
 }  // namespace testsupport

@@ -3,8 +3,14 @@
 // runtime, every port on its stand-in, the game state, the translation, the build globals, the
 // screen metrics and map size, the map model's globals, the derived grid, the grid, the document
 // store and the warehouse. The documents directory itself stays as the test chose it.
+#include <cstdint>
+
 namespace testsupport {
 
 void resetGame();
+
+// Holds the engine's device clock (the game's date) at `unixSeconds` until the next reset of the
+// runtime, however far virtual time runs.
+void freezeDeviceClock(std::int64_t unixSeconds);
 
 }  // namespace testsupport
