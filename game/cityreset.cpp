@@ -86,7 +86,7 @@ void hardReset(GameStats& s) {
 
 }  // namespace
 
-void GameStats::resetMyMap(const std::string& mode, std::optional<double> water, std::optional<double> trees,
+void CityStore::resetMyMap(const std::string& mode, std::optional<double> water, std::optional<double> trees,
                            bool addRivers) {
     const ResetTerrain terrain = resetTerrainInputs(water, trees);
 
@@ -120,7 +120,7 @@ void GameStats::resetMyMap(const std::string& mode, std::optional<double> water,
     detail = 1;
 
     if (mode == "hard") {
-        hardReset(*this);
+        hardReset(self());
     } else {
         logEvent("the city was easy rest");
     }

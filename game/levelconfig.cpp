@@ -74,41 +74,41 @@ bool JsonValue::isNull() const {
     return get().is_null();
 }
 
-std::int64_t GameStats::getMoney() const {
+std::int64_t CityRecord::getMoney() const {
     return money_.get();
 }
-void GameStats::setMoney(double amount) {
+void CityRecord::setMoney(double amount) {
     money_.set(amount);
 }
-void GameStats::setMoney(std::int64_t amount) {
+void CityRecord::setMoney(std::int64_t amount) {
     money_.set(amount);
 }
-void GameStats::addMoney(double change) {
+void CityRecord::addMoney(double change) {
     money_.add(change);
 }
-void GameStats::addMoney(std::int64_t change) {
+void CityRecord::addMoney(std::int64_t change) {
     money_.add(change);
 }
-std::string GameStats::getMoneyText() const {
+std::string CityRecord::getMoneyText() const {
     return money_.text();
 }
 
-std::int64_t GameStats::getGold() const {
+std::int64_t CityRecord::getGold() const {
     return gold_.get();
 }
-void GameStats::setGold(double amount) {
+void CityRecord::setGold(double amount) {
     gold_.set(amount);
 }
-void GameStats::setGold(std::int64_t amount) {
+void CityRecord::setGold(std::int64_t amount) {
     gold_.set(amount);
 }
-void GameStats::addGold(double change) {
+void CityRecord::addGold(double change) {
     gold_.add(change);
 }
-void GameStats::addGold(std::int64_t change) {
+void CityRecord::addGold(std::int64_t change) {
     gold_.add(change);
 }
-std::string GameStats::getGoldText() const {
+std::string CityRecord::getGoldText() const {
     return gold_.text();
 }
 
@@ -167,21 +167,21 @@ void GameStats::resetUnlockedAreas() {
     if (this == &gameStats) rebuildIsTileLocked();
 }
 
-bool GameStats::hasAreaGrid() const {
+bool CityRecord::hasAreaGrid() const {
     if (unlockedAreas.size() != static_cast<std::size_t>(areaBlocks)) return false;
     for (const auto& column : unlockedAreas)
         if (column.size() != static_cast<std::size_t>(areaBlocks)) return false;
     return true;
 }
 
-bool GameStats::isAreaUnlocked(int ax, int ay) const {
+bool CityRecord::isAreaUnlocked(int ax, int ay) const {
     if (ax < 1 || ay < 1 || ax > static_cast<int>(unlockedAreas.size())) return false;
     const auto& column = unlockedAreas[ax - 1];
     if (ay > static_cast<int>(column.size())) return false;
     return column[ay - 1] == 1;
 }
 
-void GameStats::setAreaUnlocked(int ax, int ay, bool open) {
+void CityRecord::setAreaUnlocked(int ax, int ay, bool open) {
     if (ax < 1 || ay < 1 || ax > areaBlocks || ay > areaBlocks) return;
     if (!hasAreaGrid()) unlockedAreas.assign(areaBlocks, std::vector<int>(areaBlocks, 0));
     unlockedAreas[ax - 1][ay - 1] = open ? 1 : 0;

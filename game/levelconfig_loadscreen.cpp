@@ -63,7 +63,7 @@ void showResetLoadingScreen() {
 
 // ---------------------------------------------------------------------- showLoadingMessage
 
-void GameStats::showLoadingMessage(const std::string& text) {
+void CityStore::showLoadingMessage(const std::string& text) {
     if (!loadingImage) return;
     try {
         engine::Group& screen = *loadingImage;

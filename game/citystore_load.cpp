@@ -110,7 +110,7 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
 
 // ---------------------------------------------------------------------- getData
 
-void GameStats::getData() {
+void CityStore::getData() {
     // Start-up reads the record once: the derived grid is set up here, before any map is built.
     if (!derivedGridReady) {
         derivedGridReady = true;
@@ -127,7 +127,7 @@ void GameStats::getData() {
         print("New install");
         persistCrumb("Loading city - New install");
         deviceID = _deviceID;
-        setNewInstallValues();
+        self().setNewInstallValues();
         setMoney(std::int64_t{2000000});
         setGold(std::int64_t{50});
     } else {
@@ -136,9 +136,9 @@ void GameStats::getData() {
         deviceID = isSafeCityIdentifier(saved) ? saved : _deviceID;
         _deviceID = deviceID;
         persistCrumb("Loading my city.  ID id " + deviceID);
-        applySavedStats(*record);
+        self().applySavedStats(*record);
     }
-    updateDayOrNight();
+    self().updateDayOrNight();
     currentMoveCost = currentMoveGold = currentMoveXP = 0;
 
     auto finish = [] {
@@ -206,7 +206,7 @@ void GameStats::getData() {
 
 // ---------------------------------------------------------------------- getMyMap
 
-void GameStats::getMyMap(std::function<void()> onReady) {
+void CityStore::getMyMap(std::function<void()> onReady) {
     persistCrumb("Loading my game data.  ID is " + deviceID);
     removeMap();
     buildings.makeBorderRing();
@@ -296,14 +296,14 @@ void GameStats::getMyMap(std::function<void()> onReady) {
 
 // ---------------------------------------------------------------------- getMyStats
 
-void GameStats::getMyStats() {
+void CityStore::getMyStats() {
     // The poll runs once per run: a second call while its chain is going starts no second chain.
     if (statsPollRunning) return;
     statsPollRunning = true;
     pollMyStats();
 }
 
-void GameStats::pollMyStats() {
+void CityStore::pollMyStats() {
     if (!_gameOnline) {
         statsPollRunning = false;
         return;
@@ -336,7 +336,7 @@ void GameStats::pollMyStats() {
 
 // ---------------------------------------------------------------------- removeMap
 
-void GameStats::removeMap() {
+void CityStore::removeMap() {
     persistCrumb("Removing a city");
     print("remove map");
     ++mapGeneration;
@@ -381,7 +381,7 @@ void GameStats::removeMap() {
 
 // ---------------------------------------------------------------------- applySavedMap
 
-bool GameStats::applySavedMap(const json& mapGrid) {
+bool CityStore::applySavedMap(const json& mapGrid) {
     const int n = mapGridSide(mapGrid);
     if (!isSquareMapGrid(mapGrid)) {
         print("data size = " + std::to_string(n) + ": not a square map grid");
@@ -411,7 +411,7 @@ bool GameStats::applySavedMap(const json& mapGrid) {
 
 // ---------------------------------------------------------------------- applyLockedAreas
 
-void GameStats::applyLockedAreas() {
+void CityStore::applyLockedAreas() {
     if (!myMap) return;
     int count = -16;
     if (unlockedAreas.size() < static_cast<std::size_t>(areaBlocks)) unlockedAreas.resize(areaBlocks);

@@ -1,5 +1,5 @@
 // The game clock: the device clock at once and, when online, the data server's time request.
-// Other requests of gameStats live in their own files (levelconfig_online.cpp).
+// Other requests of gameStats live in their own files (dataserverclient.cpp).
 #include <chrono>
 #include <string>
 
@@ -20,7 +20,7 @@ std::string onlineText(bool online) {
 }
 }  // namespace
 
-void GameStats::getTime() {
+void DataServerClient::getTime() {
     gameTime = engine::deviceUnixTime();
     engine::console::print("internet status = " + onlineText(_gameOnline));
     if (!_gameOnline || dataServerAddress.empty()) return;

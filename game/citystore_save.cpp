@@ -204,11 +204,11 @@ void startSave(bool forced, bool atOnce, std::function<void()> done) {
 
 }  // namespace
 
-void GameStats::saveMap(bool forced) {
+void CityStore::saveMap(bool forced) {
     startSave(forced, false, nullptr);
 }
 
-void GameStats::saveMap(bool forced, std::function<void()> done) {
+void CityStore::saveMap(bool forced, std::function<void()> done) {
     startSave(forced, true, std::move(done));
 }
 

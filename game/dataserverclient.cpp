@@ -1,6 +1,6 @@
 // Requests of gameStats to the data server and the web site, and the flows built on them: sign-in
 // links and the take-over of a found city, other cities, notifications, logs and the games list.
-// The time request lives in levelconfig_time.cpp.
+// The time request lives in dataserverclient_time.cpp.
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -35,6 +35,13 @@ namespace gridmere {
 using json = nlohmann::json;
 namespace http = engine::http;
 using namespace std::chrono_literals;
+
+GameStats& DataServerClient::self() {
+    return static_cast<GameStats&>(*this);
+}
+const GameStats& DataServerClient::self() const {
+    return static_cast<const GameStats&>(*this);
+}
 
 // ---------------------------------------------------------------------- the request frame
 
@@ -202,7 +209,7 @@ void postEvent(const std::string& text, const std::string& cityId) {
 
 // ---------------------------------------------------------------------- record, map, views, upload
 
-bool GameStats::requestRecord(const std::string& cityId, AnswerCallback onAnswer) {
+bool DataServerClient::requestRecord(const std::string& cityId, AnswerCallback onAnswer) {
     if (!_gameOnline) return false;
     Call c = ownCall("get.php", cacheBreaker(cityId));
     c.cityId = cityId;
@@ -212,7 +219,7 @@ bool GameStats::requestRecord(const std::string& cityId, AnswerCallback onAnswer
     return true;
 }
 
-bool GameStats::requestMap(const std::string& cityId, AnswerCallback onAnswer) {
+bool DataServerClient::requestMap(const std::string& cityId, AnswerCallback onAnswer) {
     if (!_gameOnline) return false;
     Call c = ownCall("getmap.php", cacheBreaker(cityId));
     c.cityId = cityId;
@@ -221,7 +228,7 @@ bool GameStats::requestMap(const std::string& cityId, AnswerCallback onAnswer) {
     return true;
 }
 
-bool GameStats::requestMyStats(AnswerCallback onAnswer) {
+bool DataServerClient::requestMyStats(AnswerCallback onAnswer) {
     if (!_gameOnline) return false;
     Call c = ownCall("getmyrank.php");
     c.maxBytes = kListAnswerBytes;
@@ -229,7 +236,7 @@ bool GameStats::requestMyStats(AnswerCallback onAnswer) {
     return true;
 }
 
-std::string GameStats::uploadFields(const json& mapGrid) const {
+std::string DataServerClient::uploadFields(const json& mapGrid) const {
     using engine::json::numberText;
     std::string body = formPairs({{"did", _deviceID},
                                   {"fbid", fbId},
@@ -261,7 +268,7 @@ std::string GameStats::uploadFields(const json& mapGrid) const {
     return body;
 }
 
-bool GameStats::uploadCity(const json& mapGrid, AnswerCallback onAnswer) {
+bool DataServerClient::uploadCity(const json& mapGrid, AnswerCallback onAnswer) {
     if (!_gameOnline) return false;
     Call c = ownCall("set.php");
     c.method = http::Method::Post;
@@ -320,27 +327,28 @@ void lookUp(GameStats& s, const ProviderInfo& p, ExistingCityCallback onRecord) 
 
 }  // namespace
 
-void GameStats::facebookSync() {
-    postLink(*this, *providerInfo("facebook"));
+void DataServerClient::facebookSync() {
+    postLink(self(), *providerInfo("facebook"));
 }
-void GameStats::googlePlaySync() {
-    postLink(*this, *providerInfo("google"));
+void DataServerClient::googlePlaySync() {
+    postLink(self(), *providerInfo("google"));
 }
-void GameStats::appleSync() {
-    postLink(*this, *providerInfo("apple"));
+void DataServerClient::appleSync() {
+    postLink(self(), *providerInfo("apple"));
 }
-void GameStats::checkForExistingGameFacebook(ExistingCityCallback onRecord) {
-    lookUp(*this, *providerInfo("facebook"), std::move(onRecord));
+void DataServerClient::checkForExistingGameFacebook(ExistingCityCallback onRecord) {
+    lookUp(self(), *providerInfo("facebook"), std::move(onRecord));
 }
-void GameStats::checkForExistingGameGooglePlay(ExistingCityCallback onRecord) {
-    lookUp(*this, *providerInfo("google"), std::move(onRecord));
+void DataServerClient::checkForExistingGameGooglePlay(ExistingCityCallback onRecord) {
+    lookUp(self(), *providerInfo("google"), std::move(onRecord));
 }
-void GameStats::checkForExistingGameApple(ExistingCityCallback onRecord) {
-    lookUp(*this, *providerInfo("apple"), std::move(onRecord));
+void DataServerClient::checkForExistingGameApple(ExistingCityCallback onRecord) {
+    lookUp(self(), *providerInfo("apple"), std::move(onRecord));
 }
 
-void GameStats::checkAndLoadASavedCity(const std::string& provider, std::function<void(bool)> onConnected,
-                                       std::function<void(const std::string&, const std::string&)> onFound) {
+void DataServerClient::checkAndLoadASavedCity(
+    const std::string& provider, std::function<void(bool)> onConnected,
+    std::function<void(const std::string&, const std::string&)> onFound) {
     const ProviderInfo* p = providerInfo(provider);
     SignInWrapper* wrapper = signInWrapper(provider);
     if (!p || !wrapper) {
@@ -354,8 +362,8 @@ void GameStats::checkAndLoadASavedCity(const std::string& provider, std::functio
             return;
         }
         if (onConnected) onConnected(true);
-        postLink(*this, *p);
-        lookUp(*this, *p, [this, p, onFound](const std::optional<ExistingCityRecord>& found) {
+        postLink(self(), *p);
+        lookUp(self(), *p, [this, p, onFound](const std::optional<ExistingCityRecord>& found) {
             if (!found) {
                 engine::console::print("no city found for this " + std::string(p->spoken) + " account");
                 return;
@@ -484,11 +492,11 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
 
 }  // namespace
 
-bool GameStats::takeOverRunning() const {
+bool DataServerClient::takeOverRunning() const {
     return gTakeOver != nullptr;
 }
 
-void GameStats::syncToExistingMap(const std::string& deviceId, const std::string& provider) {
+void DataServerClient::syncToExistingMap(const std::string& deviceId, const std::string& provider) {
     if (gTakeOver) {
         engine::console::print("a take-over is already running");
         return;
@@ -556,7 +564,7 @@ void GameStats::syncToExistingMap(const std::string& deviceId, const std::string
 
 // ---------------------------------------------------------------------- other cities
 
-void GameStats::getMap(const std::string& deviceId, std::function<void(bool)> onLoaded) {
+void DataServerClient::getMap(const std::string& deviceId, std::function<void(bool)> onLoaded) {
     auto report = [onLoaded](bool ok) {
         if (onLoaded) onLoaded(ok);
     };
@@ -585,14 +593,14 @@ void GameStats::getMap(const std::string& deviceId, std::function<void(bool)> on
     });
 }
 
-void GameStats::visitMap(const std::string& deviceId) {
+void DataServerClient::visitMap(const std::string& deviceId) {
     if (!_gameOnline) return;
     Call c = ownCall("logvisitlike.php", formPairs({{"action", "view"}, {"did", _deviceID}}));
     c.cityId = deviceId;
     send(std::move(c), nullptr);
 }
 
-void GameStats::likeMap(const std::string& deviceId) {
+void DataServerClient::likeMap(const std::string& deviceId) {
     citiesLiked += 1;
     if (!_gameOnline) return;
     Call c = ownCall("logvisitlike.php", formPairs({{"action", "like"}, {"did", _deviceID}}));
@@ -600,14 +608,14 @@ void GameStats::likeMap(const std::string& deviceId) {
     send(std::move(c), nullptr);
 }
 
-void GameStats::rateMap(const std::string& deviceId, int stars) {
+void DataServerClient::rateMap(const std::string& deviceId, int stars) {
     if (!_gameOnline || stars < 1 || stars > 5) return;
     Call c = ownCall("lograting.php", formPairs({{"rating", std::to_string(stars)}, {"did", deviceId}}));
     c.cityId = deviceId;
     send(std::move(c), nullptr);
 }
 
-void GameStats::getRatings(const std::string& deviceId, RatingsCallback onCounts) {
+void DataServerClient::getRatings(const std::string& deviceId, RatingsCallback onCounts) {
     if (!_gameOnline) return;
     sendListRequest(ownCall("getrating.php", formPairs({{"did", deviceId}})),
                     [onCounts = std::move(onCounts)](const ServerAnswer& a) {
@@ -616,7 +624,7 @@ void GameStats::getRatings(const std::string& deviceId, RatingsCallback onCounts
                     });
 }
 
-void GameStats::getVisitsAndLikes(const std::string& action, CityRowsCallback onRows) {
+void DataServerClient::getVisitsAndLikes(const std::string& action, CityRowsCallback onRows) {
     if (!_gameOnline) {
         dialogs().showMessage("no connection", "could not connect to the internet");
         if (onRows) onRows(std::nullopt);
@@ -626,19 +634,19 @@ void GameStats::getVisitsAndLikes(const std::string& action, CityRowsCallback on
                     cityRowsAnswer(std::move(onRows), CityRowSource::Visitors, action));
 }
 
-void GameStats::getLeaderboard(const std::string& sortKey, CityRowsCallback onRows) {
+void DataServerClient::getLeaderboard(const std::string& sortKey, CityRowsCallback onRows) {
     if (!_gameOnline) return;
     sendListRequest(ownCall("getleaderboard.php", formPairs({{"sort", sortKey}})),
                     cityRowsAnswer(std::move(onRows), CityRowSource::Leaderboard));
 }
 
-void GameStats::searchLeaderboard(const std::string& text, CityRowsCallback onRows) {
+void DataServerClient::searchLeaderboard(const std::string& text, CityRowsCallback onRows) {
     if (!_gameOnline) return;
     sendListRequest(ownCall("searchleaderboard.php", formPairs({{"name", text}})),
                     cityRowsAnswer(std::move(onRows), CityRowSource::Leaderboard));
 }
 
-void GameStats::getFriends(CityRowsCallback onRows) {
+void DataServerClient::getFriends(CityRowsCallback onRows) {
     if (!_gameOnline) return;
     Call c = ownCall("getfriends.php");
     c.method = http::Method::Post;
@@ -651,14 +659,14 @@ void GameStats::getFriends(CityRowsCallback onRows) {
     sendListRequest(std::move(c), cityRowsAnswer(std::move(onRows), CityRowSource::Friends));
 }
 
-void GameStats::updateScore() {
+void DataServerClient::updateScore() {
     if (!_gameOnline) return;
     send(ownCall("setscore.php", formPairs({{"score", engine::json::numberText(score)}})), nullptr);
 }
 
 // ---------------------------------------------------------------------- notifications, logs, games
 
-void GameStats::getSystemNotifications(NotificationsCallback onRows) {
+void DataServerClient::getSystemNotifications(NotificationsCallback onRows) {
     if (!_gameOnline) return;
     sendListRequest(ownCall("getsystemnotifications.php", formPairs({{"lan", language}})),
                     [onRows = std::move(onRows)](const ServerAnswer& a) {
@@ -667,7 +675,7 @@ void GameStats::getSystemNotifications(NotificationsCallback onRows) {
                     });
 }
 
-void GameStats::logBuilding(const std::string& code, double money, double gold) {
+void DataServerClient::logBuilding(const std::string& code, double money, double gold) {
     if (!_gameOnline) return;
     send(ownCall("logbuilding.php", formPairs({{"did", _deviceID},
                                                {"building", code},
@@ -676,11 +684,11 @@ void GameStats::logBuilding(const std::string& code, double money, double gold) 
          nullptr);
 }
 
-void GameStats::logEvent(const std::string& text) {
+void DataServerClient::logEvent(const std::string& text) {
     postEvent(text, _deviceID);
 }
 
-void GameStats::logError(const std::string& text) {
+void DataServerClient::logError(const std::string& text) {
     // Sent whatever the online flag says; without a usable server there is nowhere to send it.
     if (!isUsableAddress(dataServerAddress)) return;
     Call c = ownCall("logerror.php");
@@ -689,13 +697,13 @@ void GameStats::logError(const std::string& text) {
     send(std::move(c), nullptr);
 }
 
-void GameStats::deleteMap(const std::string& deviceId) {
+void DataServerClient::deleteMap(const std::string& deviceId) {
     Call c = ownCall("delete.php");
     c.cityId = deviceId;
     send(std::move(c), nullptr);
 }
 
-void GameStats::getGames(GamesCallback onEntries) {
+void DataServerClient::getGames(GamesCallback onEntries) {
     if (!_gameOnline) return;
     Call c;
     c.base = websiteAddress;
@@ -733,7 +741,7 @@ void downloadGamePicture(const GameListEntry& entry,
     });
 }
 
-void GameStats::logMessage(const std::optional<std::string>& text) {
+void DataServerClient::logMessage(const std::optional<std::string>& text) {
     const std::string message = text.value_or("");
     if (message.empty() || message.find("...") != std::string::npos) return;
     if (messageLog.size() >= 150) messageLog.erase(messageLog.begin(), messageLog.end() - 149);

@@ -1,0 +1,69 @@
+#pragma once
+// The game state of this run, never saved: the flags of loading, saving and play, the game clock,
+// day or night, the views of the map and the hand-back fields of overlays.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jsonvalue.hpp"
+
+namespace gridmere {
+
+struct MessageLogEntry {
+    std::string message;
+    std::string time;
+};
+
+struct RunState {
+    bool loaded = false;
+    bool myMap = true;
+    bool gotData = false;
+    bool needsMyMapRefresh = false;
+    bool saving = false;
+    bool canOnFrame = false;
+    bool canCollectIncome = false;
+    bool canRecalculate = false;
+    bool hasDoneFullCollection = false;
+    bool hasClouds = false;
+    bool raining = false;
+    bool buildingsHidden = false;
+    std::string buildingsHidden_Show;
+    std::optional<bool> gridView;  // present while the heat map is open
+    bool gridViewDoNotColourLand = false;
+    double buildingAlpha = 1;
+    double avgFPS = 30;
+    double incomeMulitplier = 1;
+    std::int64_t gameTime = 0;  // Unix seconds
+    std::string dayOrNight = "day";
+    bool isNight = false;
+    // The last record written by saveData (empty object after init).
+    JsonValue lastSavedRecord;
+    // The data-server request in flight (an engine HTTP handle), absent when none.
+    std::optional<std::uint64_t> networkID;
+    std::vector<MessageLogEntry> messageLog;
+    std::string overlayEndedResult;
+    JsonValue overlayEndedResultData;
+    double currentMoveCost = 0, currentMoveGold = 0, currentMoveXP = 0;
+    double powerRequired = 0, waterRequired = 0, foodRequired = 0, trashRequired = 0;
+    // City figures of the statistics run (simulation/statistics.hpp); `power` is in the record.
+    double water = 0, food = 0, trash = 0;
+    double powerRemainging = 0, waterRemainging = 0, foodRemainging = 0, trashRemainging = 0;
+    int buildingsWithoutRoads = 0, buildingsWithoutRailway = 0;
+    int busStations = 0, busStationUpgrades = 0, trainStations = 0, trainStationUpgrades = 0;
+    double commercialJobs = 0, industrialJobs = 0, communityJobs = 0, transportJobs = 0, utilityJobs = 0,
+           farmingJobs = 0, militaryJobs = 0, spaceJobs = 0;
+    double rt_Happiness = 1;
+    double achievementsActive = 0;
+    bool noFill = true;
+    // Tool states of the tunnel and overpass tools (owned by the map editing tools).
+    JsonValue tunnel, overpass;
+    std::string runwayTiles;
+    // The visible map area, written by every culling pass.
+    double xMinScreen = 0, yMinScreen = 0, xMaxScreen = 0, yMaxScreen = 0;
+    double miniMapxMinScreen = 0, miniMapyMinScreen = 0, miniMapxMaxScreen = 0, miniMapyMaxScreen = 0;
+    // How many times the current city load has tried to read the local map.
+    int localReadCount = 0;
+};
+
+}  // namespace gridmere
