@@ -1,7 +1,7 @@
 #pragma once
 // The city's saved record as typed fields: money and gold as whole amounts, the counters, the
 // settings, the goal progress and the open land. The record writer and reader, with the table
-// that maps every field to its JSON key, are the game state's (levelconfig_record.cpp).
+// that maps every field to its JSON key, are the game state's (cityrecord.cpp).
 #include <concepts>
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // The game-state object `gameStats`. Its parts, each in a header of its own:
 // - the city's saved record as typed fields (cityrecord.hpp), with the record writer and reader
-//   below, which map every field to its JSON key in one table (levelconfig_record.cpp);
+//   below, which map every field to its JSON key in one table (cityrecord.cpp);
 // - the run state, never saved (runstate.hpp);
 // - the data-server client (dataserverclient.hpp);
 // - the city store: load, save, reset, fit (citystore.hpp).

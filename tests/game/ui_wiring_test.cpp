@@ -38,6 +38,21 @@ TEST(Ports, StartUpBindsTheUiFeedbackToTheMapModel) {
     sfx.setAudio(nullptr);
 }
 
+TEST(Ports, StartUpBindsTheUiKitsBoxesToTheDialogs) {
+    testsupport::resetGame();
+    auto& stage = engine::runtime().stage();
+    const auto before = stage.numChildren();
+    dialogs().showMessage("error", "could not connect to the internet");
+    dialogs().askYesNo("existing city found", "play with this city?", [](const std::string&) {});
+    EXPECT_EQ(stage.numChildren(), before);  // the stand-in shows no box
+    composeGame();
+    dialogs().showMessage("error", "could not connect to the internet");
+    EXPECT_EQ(stage.numChildren(), before + 1);
+    dialogs().askYesNo("existing city found", "play with this city?", [](const std::string&) {});
+    EXPECT_EQ(stage.numChildren(), before + 2);
+    testsupport::resetGame();
+}
+
 TEST(Ports, ABindingGivesThePortBackWhenItsOwnerGoes) {
     testsupport::resetGame();
     auto& slot = compositionRoot().feedback;
