@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "online_fixture.hpp"
+#include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
+#include "support/game/portdoubles.hpp"
 
 using namespace std::chrono_literals;
 using gridmere::gameStats;
@@ -48,8 +50,10 @@ TEST_F(SuspendTest, AVisitInFlightFailsAtOnce) {
 
 TEST_F(SuspendTest, ATakeOverInFlightFailsAtOnceAndKeepsTheOwnCity) {
     int failed = 0, played = 0;
-    gridmere::onlineSeams.takeOverFailed = [&] { ++failed; };
-    gridmere::onlineSeams.playGameNow = [&](bool) { ++played; };
+    testsupport::FakeCityScene scene;
+    scene.failed = [&] { ++failed; };
+    scene.play = [&](bool) { ++played; };
+    gridmere::PortBinding bound = testsupport::bindPort(scene);
     gameStats.loaded = true;
     gameStats.gotData = true;
     gameStats.syncToExistingMap("found-9", "google");
