@@ -48,6 +48,8 @@ struct AudioTest : ::testing::Test {
     servicestest::ScratchDirs dirs;
     void SetUp() override {
         runtime().reset();
+        // Every case starts its frames at time 0, whatever ran before: fades are read between frames.
+        runtime().setClock(std::make_unique<engine::VirtualClock>());
         std::filesystem::create_directories(dirs.root() / "res" / "audio");
         writeWav(dirs.root() / "res" / "audio" / "beep.wav", 500, 8000);
         writeWav(dirs.root() / "res" / "audio" / "short.wav", 100, 8000);

@@ -81,9 +81,11 @@ class StartupSequence : public ::testing::Test {
                 if (r.path == "/gridmere2/php/logerror.php") out.push_back(r.params.at("errortext"));
             return out;
         };
-        for (int i = 0; i < 200 && (n == 0 ? i < 10 : texts().size() < n); ++i) {
+        // On a loaded machine the loopback server may take a while to answer: wait up to about six
+        // seconds of real time, within the requests' own time-out of virtual time.
+        for (int i = 0; i < 600 && (n == 0 ? i < 10 : texts().size() < n); ++i) {
             runtime().advance(20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return texts();
     }
