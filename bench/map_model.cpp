@@ -89,6 +89,7 @@ BENCHMARK(BM_SlopeSweepFromSnapshot)->Unit(benchmark::kMillisecond);
 
 static void BM_CollectionSweep(benchmark::State& state) {
     buildGrid();
+    gameStats.gameTime = 1'000'000;  // the tiles' last yield, whichever benchmarks ran before
     gameStats.myMap = true;
     gameStats.hasDoneFullCollection = true;
     gameStats.incomeMulitplier = 1.1;
@@ -113,6 +114,7 @@ BENCHMARK(BM_CollectionSweep)->Unit(benchmark::kMillisecond);
 // itself, without the walk over the 31,000 tiles that hold no building.
 static void BM_CollectionOnBuildingTiles(benchmark::State& state) {
     buildGrid();
+    gameStats.gameTime = 1'000'000;  // the tiles' last yield, whichever benchmarks ran before
     gameStats.myMap = true;
     gameStats.hasDoneFullCollection = true;
     gameStats.incomeMulitplier = 1.1;

@@ -25,36 +25,55 @@ double periodOf(const TileFields& t) {
     return t.timeToYield > 0 ? t.timeToYield : defaultPeriod;
 }
 
+// std::floor, with a short path for the positive amounts below 2^63 the income figures are:
+// truncating those is rounding down, and the whole number converts back exactly.
+inline double roundDown(double v) {
+    if (v > 0 && v < 9223372036854775808.0) return static_cast<double>(static_cast<std::int64_t>(v));
+    return std::floor(v);
+}
+
+// What a tile has accrued: inline here so that the sweep computes only the figures it reads.
+inline CurrentYield currentYieldOf(const TileFields& t) {
+    CurrentYield r;
+    r.period = periodOf(t);
+    double elapsed = static_cast<double>(gameStats.gameTime - t.timeLastYield);
+    if (t.yieldGold > 0) {
+        r.perPeriod = t.yieldGold;
+        elapsed = std::min(elapsed, r.period);
+    } else {
+        const double multiplier = gameStats.incomeMulitplier;
+        r.perPeriod = roundDown((t.yield + (t.upgrade * 0.1) * t.yield) * multiplier);
+        elapsed = std::min(elapsed, 4 * r.period);
+    }
+    r.accrued = roundDown(r.perPeriod * (elapsed / r.period));
+    if (r.accrued < 0) r.accrued = 0;
+    r.secondsLeft = r.period - elapsed;
+    return r;
+}
+
 struct CollectionCounters {
     double GameStats::*count;
     double GameStats::*value;
 };
 
+// The counters of each collection type, looked up by the type's id (one static, compared as ids).
 const CollectionCounters* countersForType(InternedText type) {
-    static const InternedText arcologyType{"arcology"}, residentialType{"residential"},
-        commercialType{"commercial"}, industrialType{"industrial"}, transportType{"transport"},
-        militaryType{"military"}, spaceType{"space"};
-    static const CollectionCounters arcology{&GameStats::totalCollectFromArcology,
-                                             &GameStats::totalValueCollectFromArcology};
-    static const CollectionCounters residential{&GameStats::totalCollectFromResidential,
-                                                &GameStats::totalValueCollectFromResidential};
-    static const CollectionCounters commercial{&GameStats::totalCollectFromCommercial,
-                                               &GameStats::totalValueCollectFromCommercial};
-    static const CollectionCounters industrial{&GameStats::totalCollectFromIndustrial,
-                                               &GameStats::totalValueCollectFromIndustrial};
-    static const CollectionCounters transport{&GameStats::totalCollectFromTransport,
-                                              &GameStats::totalValueCollectFromTransport};
-    static const CollectionCounters military{&GameStats::totalCollectFromMilitary,
-                                             &GameStats::totalValueCollectFromMilitary};
-    static const CollectionCounters space{&GameStats::totalCollectFromSpace,
-                                          &GameStats::totalValueCollectFromSpace};
-    if (type == arcologyType) return &arcology;
-    if (type == residentialType) return &residential;
-    if (type == commercialType) return &commercial;
-    if (type == industrialType) return &industrial;
-    if (type == transportType) return &transport;
-    if (type == militaryType) return &military;
-    if (type == spaceType) return &space;
+    struct TypeCounters {
+        InternedText type;
+        CollectionCounters counters;
+    };
+    static const TypeCounters table[] = {
+        {"arcology", {&GameStats::totalCollectFromArcology, &GameStats::totalValueCollectFromArcology}},
+        {"residential",
+         {&GameStats::totalCollectFromResidential, &GameStats::totalValueCollectFromResidential}},
+        {"commercial", {&GameStats::totalCollectFromCommercial, &GameStats::totalValueCollectFromCommercial}},
+        {"industrial", {&GameStats::totalCollectFromIndustrial, &GameStats::totalValueCollectFromIndustrial}},
+        {"transport", {&GameStats::totalCollectFromTransport, &GameStats::totalValueCollectFromTransport}},
+        {"military", {&GameStats::totalCollectFromMilitary, &GameStats::totalValueCollectFromMilitary}},
+        {"space", {&GameStats::totalCollectFromSpace, &GameStats::totalValueCollectFromSpace}},
+    };
+    for (const TypeCounters& e : table)
+        if (e.type == type) return &e.counters;
     return nullptr;
 }
 const CollectionCounters specialCounters{&GameStats::totalCollectFromSpecial,
@@ -178,21 +197,7 @@ std::optional<Collected> onFrameBody(MapTile& t, bool activateFlag) {
 }  // namespace
 
 CurrentYield MapTile::getCurrentYield() const {
-    CurrentYield r;
-    r.period = periodOf(*this);
-    double elapsed = static_cast<double>(gameStats.gameTime - timeLastYield);
-    if (yieldGold > 0) {
-        r.perPeriod = yieldGold;
-        elapsed = std::min(elapsed, r.period);
-    } else {
-        const double multiplier = gameStats.incomeMulitplier;
-        r.perPeriod = std::floor((yield + (upgrade * 0.1) * yield) * multiplier);
-        elapsed = std::min(elapsed, 4 * r.period);
-    }
-    r.accrued = std::floor(r.perPeriod * (elapsed / r.period));
-    if (r.accrued < 0) r.accrued = 0;
-    r.secondsLeft = r.period - elapsed;
-    return r;
+    return currentYieldOf(*this);
 }
 
 std::optional<Collected> MapTile::onFrame(bool activateFlag) {
@@ -200,7 +205,7 @@ std::optional<Collected> MapTile::onFrame(bool activateFlag) {
 }
 
 std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
-    const double accrued = t.getCurrentYield().accrued;
+    const double accrued = currentYieldOf(t).accrued;
     std::optional<Collected> result;
     std::string text;
     if (accrued > 0) {
@@ -212,7 +217,7 @@ std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
     if (t.timeLastXP == 0) t.timeLastXP = t.timeLastYield;
     double collections = 0;
     if (static_cast<double>(t.timeLastXP) + periodOf(t) < static_cast<double>(gameStats.gameTime)) {
-        const double gain = std::floor(t.xp / 10);
+        const double gain = roundDown(t.xp / 10);
         gameStats.xp += gain;
         t.timeLastXP = gameStats.gameTime;
         collections = 1;

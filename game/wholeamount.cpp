@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace gridmere {
@@ -146,6 +149,64 @@ void addInPlace(Digits& held, std::uint64_t m) {
     }
 }
 
+// The eight decimal digits of m < 10^8 as bytes, the units digit in the lowest byte: the halves
+// below and above 10^4 go into two 32-bit lanes, each lane splits by 100 into 16-bit lanes and
+// each of those by 10 into bytes (the multiply-and-shift quotients are exact in these ranges).
+std::uint64_t unpackedDigits(std::uint32_t m) {
+    std::uint64_t x = (m % 10000) | (static_cast<std::uint64_t>(m / 10000) << 32);
+    std::uint64_t q = ((x * 5243) >> 19) & 0x0000007F0000007FULL;
+    x = (x - q * 100) | (q << 16);
+    q = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+    return (x - q * 10) | (q << 8);
+}
+
+// held + m for the small positive changes of the income sweep, when m has no more digits than
+// held: m's digits go into the last digits, then the carry runs only as far as a digit takes it.
+// Returns false, leaving held untouched, when the change needs the general path.
+bool addSmallInPlace(Digits& held, std::uint32_t m) {
+    static constexpr std::uint32_t tenTo[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+    const std::size_t n = held.size();
+    if (n == 0 || (n < std::size(tenTo) && m >= tenTo[n])) return false;
+    std::uint8_t* const first = held.data();
+    std::uint8_t* p = first + n;
+    unsigned carry = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 8 && m < 100000000) {
+            // The last eight digits at once, one per byte: a byte of the change holds its digit plus
+            // 0xF6, so that a digit sum of 10 or more overflows into the next byte as the carry. The
+            // bytes that did not overflow keep 0xF6 too much (their top bit is set), taken off after.
+            p -= 8;
+            std::uint64_t last;
+            std::memcpy(&last, p, 8);
+            last = __builtin_bswap64(last);  // units digit in the lowest byte
+            const std::uint64_t sum = last + (unpackedDigits(m) + 0xF6F6F6F6F6F6F6F6ULL);
+            carry = sum < last ? 1 : 0;
+            const std::uint64_t kept = (sum >> 7) & 0x0101010101010101ULL;
+            const std::uint64_t digits = __builtin_bswap64(sum - kept * 0xF6);
+            std::memcpy(p, &digits, 8);
+            m = 0;
+        }
+    }
+    while (m != 0) {
+        const std::uint32_t q = m / 10;
+        const unsigned sum = *--p + (m - q * 10) + carry;
+        carry = sum >= 10 ? 1 : 0;
+        *p = static_cast<std::uint8_t>(sum - carry * 10);
+        m = q;
+    }
+    while (carry != 0 && p != first) {
+        if (*--p == 9) {
+            *p = 0;
+        } else {
+            ++*p;
+            carry = 0;
+        }
+    }
+    if (carry != 0) held.insert(held.begin(), 1);  // one digit more
+    return true;
+}
+
 // held - m, or 0 when m is larger.
 void subtractInPlace(Digits& held, std::uint64_t m) {
     std::array<std::uint8_t, 20> md{};
@@ -201,9 +262,14 @@ void WholeAmount::set(std::int64_t amount) {
     digits_ = amount > 0 ? magnitude(amount) : Digits{0};
 }
 void WholeAmount::add(double change) {
+    // Rounding down a change of at least 1 and below 2^32 is truncating it.
+    if (change >= 1 && change < 4294967296.0 && addSmallInPlace(digits_, static_cast<std::uint32_t>(change)))
+        return;
     applyChange(digits_, change);
 }
 void WholeAmount::add(std::int64_t change) {
+    if (change >= 1 && change < 4294967296 && addSmallInPlace(digits_, static_cast<std::uint32_t>(change)))
+        return;
     applyChange(digits_, change);
 }
 std::string WholeAmount::text() const {

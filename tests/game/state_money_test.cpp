@@ -2,9 +2,13 @@
 // withdrawals (never below 0) must agree exactly, including carries across many digits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <random>
+#include <string>
 
 #include "levelconfig.hpp"
+#include "wholeamount.hpp"
 
 using gridmere::GameStats;
 
@@ -43,4 +47,83 @@ TEST(MoneyDigits, RandomChangesAgreeWithA64BitModel) {
     EXPECT_EQ(stats.getMoneyText(), "1000000");
     stats.addMoney(std::int64_t{-1000000});
     EXPECT_EQ(stats.getMoneyText(), "0");
+}
+
+namespace {
+// Schoolbook decimal addition on digit texts: the reference the in-place add must match.
+std::string addDecimal(const std::string& a, std::uint64_t b) {
+    std::string r;
+    unsigned carry = 0;
+    for (std::size_t i = 0; i < a.size() || b > 0 || carry; ++i) {
+        unsigned s = carry + static_cast<unsigned>(b % 10);
+        b /= 10;
+        if (i < a.size()) s += static_cast<unsigned>(a[a.size() - 1 - i] - '0');
+        r.insert(r.begin(), static_cast<char>('0' + s % 10));
+        carry = s / 10;
+    }
+    return r;
+}
+}  // namespace
+
+// The income sweep's additions (whole numbers below 2^32, as doubles or integers) go into the last
+// digits in place: on amounts of every length, from one digit to far beyond 64 bits, the result
+// must be the schoolbook sum digit for digit.
+TEST(MoneyDigits, SmallAdditionsMatchSchoolbookSumsAtEveryLength) {
+    std::mt19937_64 rng(7);
+    const std::uint64_t bounds[] = {10, 1000, 100000, 100000000, 4294967296ULL};
+    for (int run = 0; run < 400; ++run) {
+        gridmere::WholeAmount w;
+        switch (run % 4) {
+            case 0:
+                w.set(std::int64_t{0});
+                break;
+            case 1:
+                w.set(static_cast<std::int64_t>(rng() % 100000000));
+                break;
+            case 2:
+                w.set(static_cast<std::int64_t>(rng() >> 1));
+                break;
+            default:
+                w.set(std::ldexp(static_cast<double>(rng() >> 11), 40 + static_cast<int>(rng() % 60)));
+                break;
+        }
+        std::string expected = w.text();
+        for (int i = 0; i < 200; ++i) {
+            const std::uint64_t m = rng() % bounds[rng() % std::size(bounds)];
+            if (i % 2) {
+                w.add(static_cast<std::int64_t>(m));
+            } else {
+                w.add(static_cast<double>(m) + 0.5);  // the half is rounded away
+            }
+            expected = addDecimal(expected, m);
+            ASSERT_EQ(w.text(), expected) << "run " << run << " step " << i << " adding " << m;
+        }
+    }
+}
+
+// Carries that run through long rows of nines, past the last eight digits and into a new digit,
+// and withdrawals after them that stop at 0.
+TEST(MoneyDigits, CarriesRunThroughRowsOfNines) {
+    struct Case {
+        double start, taken, added;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {99999999, 0, 1, "100000000"},                   // eight nines at once
+        {999999999999, 0, 1, "1000000000000"},           // past the last eight digits
+        {999999999999, 0, 4294967295, "1004294967294"},  // the largest small change
+        {1e22, 1, 1, "10000000000000000000000"},         // twenty-two nines, then one more
+        {1e22, 1, 100000001, "10000000000000100000000"},
+        {5, 0, 0.99, "5"},  // a change below 1 adds nothing
+        {12345678, 0, 87654322, "100000000"},
+    };
+    for (const Case& c : cases) {
+        gridmere::WholeAmount w;
+        w.set(c.start);
+        w.add(-c.taken);
+        w.add(c.added);
+        EXPECT_EQ(w.text(), c.expected) << c.start << " + " << c.added;
+        w.add(-1e40);
+        EXPECT_EQ(w.text(), "0") << "never below 0";
+    }
 }
