@@ -160,51 +160,59 @@ std::uint64_t unpackedDigits(std::uint32_t m) {
     return (x - q * 10) | (q << 8);
 }
 
-// held + m for the small positive changes of the income sweep, when m has no more digits than
-// held: m's digits go into the last digits, then the carry runs only as far as a digit takes it.
-// Returns false, leaving held untouched, when the change needs the general path.
-bool addSmallInPlace(Digits& held, std::uint32_t m) {
+// Carries 1 into the digits before `end`: nines become zeros up to the first digit that takes
+// it, or a new leading 1.
+void carryInto(Digits& held, std::size_t end) {
+    while (end > 0) {
+        if (held[--end] != 9) {
+            ++held[end];
+            return;
+        }
+        held[end] = 0;
+    }
+    held.insert(held.begin(), 1);  // one digit more
+}
+
+// held + m digit by digit, when m has no more digits than held.
+[[gnu::noinline]] bool addDigitByDigit(Digits& held, std::uint32_t m) {
     static constexpr std::uint32_t tenTo[] = {1,      10,      100,      1000,      10000,
                                               100000, 1000000, 10000000, 100000000, 1000000000};
     const std::size_t n = held.size();
     if (n == 0 || (n < std::size(tenTo) && m >= tenTo[n])) return false;
-    std::uint8_t* const first = held.data();
-    std::uint8_t* p = first + n;
+    std::size_t i = n;
     unsigned carry = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (n >= 8 && m < 100000000) {
-            // The last eight digits at once, one per byte: a byte of the change holds its digit plus
-            // 0xF6, so that a digit sum of 10 or more overflows into the next byte as the carry. The
-            // bytes that did not overflow keep 0xF6 too much (their top bit is set), taken off after.
-            p -= 8;
-            std::uint64_t last;
-            std::memcpy(&last, p, 8);
-            last = __builtin_bswap64(last);  // units digit in the lowest byte
-            const std::uint64_t sum = last + (unpackedDigits(m) + 0xF6F6F6F6F6F6F6F6ULL);
-            carry = sum < last ? 1 : 0;
-            const std::uint64_t kept = (sum >> 7) & 0x0101010101010101ULL;
-            const std::uint64_t digits = __builtin_bswap64(sum - kept * 0xF6);
-            std::memcpy(p, &digits, 8);
-            m = 0;
-        }
-    }
     while (m != 0) {
         const std::uint32_t q = m / 10;
-        const unsigned sum = *--p + (m - q * 10) + carry;
+        const unsigned sum = held[--i] + (m - q * 10) + carry;
         carry = sum >= 10 ? 1 : 0;
-        *p = static_cast<std::uint8_t>(sum - carry * 10);
+        held[i] = static_cast<std::uint8_t>(sum - carry * 10);
         m = q;
     }
-    while (carry != 0 && p != first) {
-        if (*--p == 9) {
-            *p = 0;
-        } else {
-            ++*p;
-            carry = 0;
-        }
-    }
-    if (carry != 0) held.insert(held.begin(), 1);  // one digit more
+    if (carry != 0) carryInto(held, i);
     return true;
+}
+
+// held + m for the small positive changes of the income sweep, when m has no more digits than
+// held: m's digits go into the last digits, then the carry runs only as far as a digit takes it.
+// Returns false, leaving held untouched, when the change needs the general path.
+inline bool addSmallInPlace(Digits& held, std::uint32_t m) {
+    const std::size_t n = held.size();
+    if (std::endian::native == std::endian::little && n >= 8 && m < 100000000) {
+        // The last eight digits at once, one per byte: a byte of the change holds its digit plus
+        // 0xF6, so that a digit sum of 10 or more overflows into the next byte as the carry. The
+        // bytes that did not overflow keep 0xF6 too much (their top bit is set), taken off after.
+        std::uint8_t* const p = held.data() + (n - 8);
+        std::uint64_t last;
+        std::memcpy(&last, p, 8);
+        last = __builtin_bswap64(last);  // units digit in the lowest byte
+        const std::uint64_t sum = last + (unpackedDigits(m) + 0xF6F6F6F6F6F6F6F6ULL);
+        const std::uint64_t kept = (sum >> 7) & 0x0101010101010101ULL;
+        const std::uint64_t digits = __builtin_bswap64(sum - kept * 0xF6);
+        std::memcpy(p, &digits, 8);
+        if (sum < last) carryInto(held, n - 8);  // out of the eight digits
+        return true;
+    }
+    return addDigitByDigit(held, m);
 }
 
 // held - m, or 0 when m is larger.
