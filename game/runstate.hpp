@@ -26,6 +26,7 @@ struct RunState {
     bool canRecalculate = false;
     bool hasDoneFullCollection = false;
     bool hasClouds = false;
+    bool shownUpgradeMessage = false;  // no "GAME UPDATED" notice this run
     bool raining = false;
     bool buildingsHidden = false;
     std::string buildingsHidden_Show;
@@ -35,7 +36,7 @@ struct RunState {
     double avgFPS = 30;
     double incomeMulitplier = 1;
     std::int64_t gameTime = 0;  // Unix seconds
-    std::string dayOrNight = "day";
+    std::string dayOrNight;     // "day" or "night" once the record has chosen; "" until then
     bool isNight = false;
     // The last record written by saveData (empty object after init).
     JsonValue lastSavedRecord;

@@ -6,12 +6,6 @@
 
 namespace gridmere {
 
-// Polls every 250 ms until the record is in (gameStats.gotData), then starts the views-and-likes
-// poll, loads the own map and starts play on it (the city scene port's playGameNow). `onPlaying` runs right
-// after play has started; while `stillThere` is false the poll stops and nothing else happens. Returns the
-// poll's timer.
-std::uint64_t startCityWhenDataReady(std::function<bool()> stillThere, std::function<void()> onPlaying);
-
 // The end of the first run (the tutorial's end): a forced save of the new own city.
 void endFirstRun();
 

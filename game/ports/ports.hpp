@@ -176,9 +176,13 @@ class Traffic {
     virtual void loadVehicleModules(const std::string& look) = 0;
     // Hands the derived grid to the boat engines again after a water pass.
     virtual void updateBoats() = 0;
+    // Starts the drifting clouds (when weather is on and the frame rate allows).
+    virtual void addClouds() = 0;
+    // Makes the balloon (once) and starts a crossing; it comes again every 30 minutes.
+    virtual void newBalloon() = 0;
 };
-// One console line ("traffic: <what>") for each vehicle start; the module loads and the boats'
-// grid do nothing.
+// One console line ("traffic: <what>") for each vehicle start, the clouds and the balloon; the
+// module loads and the boats' grid do nothing.
 class TrafficStandIn final : public Traffic {
   public:
     void enableBoats(std::optional<int>, std::optional<int>, bool) override;
@@ -191,6 +195,8 @@ class TrafficStandIn final : public Traffic {
     void enableTrains() override;
     void loadVehicleModules(const std::string&) override {}
     void updateBoats() override {}
+    void addClouds() override;
+    void newBalloon() override;
 };
 
 // ------------------------------------------------------------------ feedback

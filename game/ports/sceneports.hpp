@@ -54,6 +54,9 @@ class CityHud {
     virtual void resetEyeButton() = 0;
     // Asks the data server for the player's notifications.
     virtual void requestNotifications() = 0;
+    // The save mark while a save runs; the badge of new visits and likes.
+    virtual void show_saveIcon(bool on) = 0;
+    virtual void show_NewVisits(int n) = 0;
 };
 // No HUD: nothing to build, fade, place or refresh; no notifications are asked for.
 class CityHudStandIn final : public CityHud {
@@ -65,6 +68,8 @@ class CityHudStandIn final : public CityHud {
     void refreshNewBuildingsBadge() override {}
     void resetEyeButton() override {}
     void requestNotifications() override;
+    void show_saveIcon(bool) override {}
+    void show_NewVisits(int) override {}
 };
 
 // ------------------------------------------------------------------ the scene's pop-ups

@@ -71,6 +71,12 @@ void TrafficStandIn::disableTrains() {
 void TrafficStandIn::enableTrains() {
     say("enableTrains");
 }
+void TrafficStandIn::addClouds() {
+    say("addClouds");
+}
+void TrafficStandIn::newBalloon() {
+    say("newBalloon");
+}
 
 EmitterPtr ParticleEffectsStandIn::newEmitter(const std::string&, engine::Group* parent) {
     auto e = std::make_shared<ParticleEmitter>();

@@ -129,7 +129,7 @@ bool UiPressable::onTouch(engine::TouchEvent& e) {
 UiButton::UiButton(const ButtonOptions& o) {
     setPosition(o.x, o.y);
     font_ = o.font.empty() ? kSystemBold : o.font;
-    size_ = (o.size ? *o.size : 20) + 1;
+    size_ = o.size ? *o.size + 1 : 20;  // one point up on a given size; 20 without one
     offsetY_ = o.textOffsetY;
     if (o.textColor) colour_ = *o.textColor;
     onEvent = o.onEvent;

@@ -109,7 +109,7 @@ TEST_F(ButtonTest, BackgroundPictureAndLabelSize) {
         const char* picture;
         double labelSize;
     };
-    for (const Case c : {Case{180, 14, "buttonsmall", 15}, Case{181, std::nullopt, "button", 21}}) {
+    for (const Case c : {Case{180, 14, "buttonsmall", 15}, Case{181, std::nullopt, "button", 20}}) {
         asked.clear();
         ButtonOptions o;
         o.width = c.width, o.height = 40, o.size = c.size, o.text = "x";

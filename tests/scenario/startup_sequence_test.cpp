@@ -115,7 +115,7 @@ TEST_F(StartupSequence, ReleaseBuildReachesTheCitySceneAt6000ms) {
     EXPECT_EQ(sceneManager.getCurrentSceneName(), "level");
     EXPECT_EQ(splashImage, nullptr);
     EXPECT_TRUE(printed("playing offline"));
-    // The stand-in city scene takes the loading screen away once the city is in: the first start
+    // The city scene takes the loading screen away once the city is in: the first start
     // makes a new map (150 ms after the scene's first poll, then 1000 ms to the landscape), and the
     // full statistics run steps its 50 frames (about 1700 ms) before play begins.
     at(7600);

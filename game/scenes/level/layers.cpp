@@ -1,5 +1,8 @@
 #include "scenes/level/layers.hpp"
 
+#include <string>
+#include <utility>
+
 namespace gridmere {
 
 engine::GroupPtr masterDisplayGroup;
@@ -77,6 +80,42 @@ const std::array<PoolPair, 7>& poolPairs() {
         {&buildingDisplayGroup, &display_buildingDisplayGroup},
     }};
     return pairs;
+}
+
+void createLayerStack(engine::Group& view) {
+    masterDisplayGroup = engine::display::newGroup(&view);
+    masterDisplayGroup->setName("masterDisplayGroup");
+    for (const WorldLayer& layer : worldLayers()) {
+        engine::GroupPtr g = engine::display::newGroup(masterDisplayGroup.get());
+        g->setName(std::string(layer.name));
+        switch (layer.kind) {
+            case LayerKind::pool:
+                g->setVisible(false);
+                break;
+            case LayerKind::transparent:
+                g->setAlpha(0);
+                break;
+            case LayerKind::doNotRemove:
+                g->data().set(doNotRemoveFlag, true);
+                break;
+            case LayerKind::plain:
+            case LayerKind::twin:
+                break;
+        }
+        *layer.group = std::move(g);
+    }
+    const std::pair<const char*, engine::GroupPtr*> screenLayers[] = {
+        {"weatherDisplayGroup", &weatherDisplayGroup},
+        {"uiDisplayGroup", &uiDisplayGroup},
+        {"tutorialDisplayGroup", &tutorialDisplayGroup},
+        {"screenCaptureDisplayGroup", &screenCaptureDisplayGroup},
+        {"popupDisplayGroup", &popupDisplayGroup},
+    };
+    for (const auto& [name, group] : screenLayers) {
+        *group = engine::display::newGroup(&view);
+        (*group)->setName(name);
+    }
+    tutorialDisplayGroup->setAlpha(0);
 }
 
 void resetLayerStack() {

@@ -103,6 +103,9 @@ struct FakeTraffic final : gridmere::Traffic {
     void updateBoats() override {
         if (boatsGrid) boatsGrid();
     }
+    int clouds = 0, balloons = 0;
+    void addClouds() override { ++clouds; }
+    void newBalloon() override { ++balloons; }
 };
 
 // The fakes below do what the port's stand-in does for every call the test has not set.

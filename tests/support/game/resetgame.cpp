@@ -10,6 +10,8 @@
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/level.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
 #include "tilestats.hpp"
@@ -31,6 +33,8 @@ void resetGame() {
     destroyTextureCaches();
     resetTileSheets();
     setGroundDrawingFallback(nullptr);
+    resetLevelRun();
+    resetLayerStack();
     gameStats.resetForTests();
     language.reset();
     resetBuildGlobals();

@@ -1,0 +1,362 @@
+// The city scene's frame: the layer stack, the listeners, the wait for the game data, the version
+// check and the timers of the pop-ups. Start of play, the screen metrics and the take-over are in
+// playgame.cpp.
+#include "scenes/level/level.hpp"
+
+#include <ctime>
+
+#include "app/citystart.hpp"
+#include "app/quitgame.hpp"
+#include "config.hpp"
+#include "constants.hpp"
+#include "engine/crashreporter.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "scenes/level/sceneutils.hpp"
+#include "seams/mapseams.hpp"
+#include "utils/connection.hpp"
+#include "utils/protectedcall.hpp"
+#include "utils/renderer.hpp"
+#include "utils/translate.hpp"
+
+namespace gridmere {
+
+namespace {
+engine::Runtime& rt() {
+    return engine::runtime();
+}
+
+std::weak_ptr<LevelScene> gScene;
+
+// The "DEBUG BUILD" banner at the top of the HUD layer: the text between two bars that fade from
+// red beside it to clear at their outer ends.
+void addDebugBanner() {
+    const double y = originY + 20;
+    auto text = engine::display::newText(uiDisplayGroup.get(), "DEBUG BUILD", originX + centreX, y,
+                                         monserratLight, 22, 200, engine::TextAlign::Center);
+    text->setAnchor(0.5, 0.5);
+    for (int side : {-1, 1}) {
+        auto bar = engine::display::newRect(uiDisplayGroup.get(), originX + centreX + side * 300, y, 400, 40);
+        const engine::Color red{0.8f, 0, 0, 0.6f}, clear{0.8f, 0, 0, 0};
+        engine::Gradient g;
+        g.direction = engine::Gradient::Direction::Right;
+        g.from = side < 0 ? clear : red;
+        g.to = side < 0 ? red : clear;
+        bar->setGradient(g);
+    }
+}
+
+// The season of presents: 25 December 00:00:00 local time of this year (of last year in January)
+// and the twelve days after it, both ends included.
+bool inPresentSeason(std::int64_t gameTime) {
+    std::tm now = engine::DeviceClock::localTime(gameTime);
+    std::tm start{};
+    start.tm_year = now.tm_mon == 0 ? now.tm_year - 1 : now.tm_year;
+    start.tm_mon = 11;
+    start.tm_mday = 25;
+    start.tm_isdst = -1;
+    const std::int64_t from = static_cast<std::int64_t>(std::mktime(&start));
+    return gameTime >= from && gameTime <= from + 1036800;
+}
+}  // namespace
+
+std::weak_ptr<LevelScene> LevelScene::weakSelf() {
+    return std::static_pointer_cast<LevelScene>(shared_from_this());
+}
+
+// ------------------------------------------------------------------ createScene
+
+void LevelScene::createScene(const SceneEvent&) {
+    loadLevelState();
+    gScene = weakSelf();
+    engine::Group& v = *view;
+    createLayerStack(v);
+    // The screen's background colour, under everything.
+    auto backdrop = engine::display::newRect(nullptr, originX + centreX, originY + centreY, W * 3, H * 3);
+    v.insert(0, backdrop);
+    backdrop->setName("background");
+    backdrop->setFillColor(0.2f, 0.2f, 0.2f, 1);
+    levelState.screenBackground = backdrop;
+
+    // 1. The HUD layer starts transparent.
+    uiDisplayGroup->setAlpha(0);
+    if (_debug) addDebugBanner();
+
+    // 2. The map starts transparent, with no touches counted.
+    masterDisplayGroup->setAlpha(0);
+    masterDisplayGroup->data().set("numPreviousTouches", 0);
+
+    // 3. The shading picture of the land, one screen large.
+    auto shading =
+        engine::display::newImageRect(landNormalMap.get(), "images/assets/landnormalmap.png", W, H);
+    (void)shading;
+
+    // 4. The camera at the screen centre at the default zoom.
+    masterDisplayGroup->setPosition(originX + W / 2, originY + H / 2);
+    masterDisplayGroup->setScale(levelState.defaultZoom, levelState.defaultZoom * yScaleOffset);
+
+    // 7. Debug builds measure themselves: the profiler when asked for, else the frame-rate meter.
+    // On the desktop every debug run stands for the simulator.
+    if (_debug) {
+        if (_profile && rt().renderer()) {
+            ProfilerOptions o;
+            o.frames = 30;
+            o.alpha = 0.8;
+            o.hideGraph = true;
+            profiler = Profiler::create(o, originX + 10, originY + centreY, &v);
+            std::weak_ptr<Profiler> weak = profiler;
+            profilerKey_ = rt().key().add([weak](const engine::KeyEvent& k) {
+                if (k.keyName == "p" && k.phase == engine::KeyEvent::Phase::Up)
+                    if (auto p = weak.lock()) p->onTap();
+            });
+        } else {
+            fpsMeter = FpsMeter::create(originX + 20, originY + H - 140, &v);
+        }
+    }
+
+    // 8. The hand-back and the run's view fields.
+    gameStats.overlayEndedResult.clear();
+    gameStats.overlayEndedResultData = JsonValue();
+    gameStats.buildingsHidden = false;
+    gameStats.buildingAlpha = 1;
+
+    // The scene is the city view, the start of play and the take-over's screen.
+    cityViewBinding_ = compositionRoot().cityView.bind(*this);
+    cameraServicesBinding_ = compositionRoot().cameraServices.bind(*this);
+    citySceneBinding_ = compositionRoot().cityScene.bind(*this);
+    registerListeners();
+}
+
+void LevelScene::registerListeners() {
+    systemListener_ = rt().system.add([](const engine::SystemEvent& e) { cityInput().onSystemEvent(e); });
+    resizeListener_ = rt().resize.add([](const engine::ResizeEvent&) { gridmere::resizeDisplay(); });
+    // The desktop's Escape is the back key, so the key listener is on everywhere.
+    keyListener_ = rt().key().add([](const engine::KeyEvent& e) { return cityInput().onKey(e); });
+}
+
+// ------------------------------------------------------------------ enterScene
+
+void LevelScene::enterScene(const SceneEvent&) {
+    engine::console::print("city scene entered");
+    cityHud().createHud();
+    startTimers();
+    dataWaitStart_ = rt().now();
+    waitForData();
+    checkVersion();
+}
+
+void LevelScene::startTimers() {
+    auto weak = weakSelf();
+    // The notifications 10 s after the HUD is up.
+    notificationsTimer_ = rt().timers().performWithDelay(10000, [weak](const engine::TimerEvent&) {
+        if (auto self = weak.lock()) {
+            self->notificationsTimer_ = 0;
+            cityHud().requestNotifications();
+        }
+    });
+    // The pop-up check 10 s after entering, then every 60 s.
+    popupTimer_ = rt().timers().performWithDelay(10000, [weak](const engine::TimerEvent&) {
+        if (auto self = weak.lock()) self->popupCheck();
+    });
+    // The balloon after 5 to 8 minutes; it brings itself back every 30 minutes.
+    const double minutes = static_cast<double>(engine::randomInt(5, 8));
+    balloonTimer_ = rt().timers().performWithDelay(minutes * 60000, [weak](const engine::TimerEvent&) {
+        if (auto self = weak.lock()) {
+            self->balloonTimer_ = 0;
+            traffic().newBalloon();
+        }
+    });
+}
+
+void LevelScene::waitForData() {
+    if (!gameStats.gotData) {
+        if (rt().now() - dataWaitStart_ >= dataWaitLimitMs) {
+            dataWaitTimedOut();
+            return;
+        }
+        auto weak = weakSelf();
+        dataTimer_ = rt().timers().performWithDelay(250, [weak](const engine::TimerEvent&) {
+            if (auto self = weak.lock()) {
+                self->dataTimer_ = 0;
+                self->waitForData();
+            }
+        });
+        return;
+    }
+    dataReady();
+}
+
+// The data server has not answered in time: the game goes on offline with the record it read from
+// the device. Nothing is written or removed here.
+void LevelScene::dataWaitTimedOut() {
+    engine::console::print("no game data after " + std::to_string(static_cast<int>(dataWaitLimitMs / 1000)) +
+                           " s: playing offline");
+    engine::crashreporter::breadcrumb("Game data timed out - playing offline");
+    _gameOnline = false;
+    gameStats.gotData = true;
+    dialogs().showMessage("error", "could not reach the server, playing offline");
+    dataReady();
+}
+
+void LevelScene::dataReady() {
+    gameStats.getMyStats();
+    resizeDisplay();
+    gameStats.getMyMap([] { cityScene().playGameNow(false); });
+    if (gameStats.isNight && landNormalMap)
+        for (const auto& child : landNormalMap->children()) child->setFillColor(0.4f, 0.4f, 0.4f, 1);
+}
+
+void LevelScene::checkVersion() {
+    const double build = runningBuildNumber();
+    if (gameStats.currentVersion < build) {
+        cityPopups().showGameUpdated();
+    } else if (gameStats.currentVersion > build) {
+        // A record of a newer build: nothing is saved or uploaded for the rest of the run.
+        gameStats.shownUpgradeMessage = true;
+        _customerDebug = true;
+        cityPopups().showOldVersion();
+    }
+}
+
+// ------------------------------------------------------------------ the pop-up check
+
+void LevelScene::popupCheck() {
+    popupTimer_ = 0;
+    callProtected("popup check", [] {
+        // The daily bonus.
+        if (gameStats.loaded &&
+            static_cast<double>(gameStats.gameTime) > gameStats.timeLastDailyBonus + 86400 &&
+            !sceneManager.isOverlay && sceneManager.canOverlay && gameStats.myMap && uiMode.empty()) {
+            sceneManager.canOverlay = false;
+            cityPopups().showDailyBonus();
+        }
+        // The seasonal present, once the tutorial is over.
+        if (gameStats.firstLoad == 0 && inPresentSeason(gameStats.gameTime) &&
+            static_cast<double>(gameStats.gameTime) > gameStats.timeLastPresentBonus + 86400 &&
+            gameStats.myMap && !cityPopups().hasPresent())
+            cityPopups().makePresent();
+    });
+    auto weak = weakSelf();
+    popupTimer_ = rt().timers().performWithDelay(60000, [weak](const engine::TimerEvent&) {
+        if (auto self = weak.lock()) self->popupCheck();
+    });
+}
+
+// ------------------------------------------------------------------ the rest of the scene
+
+void LevelScene::destroyScene(const SceneEvent&) {
+    for (std::uint64_t* t : {&dataTimer_, &popupTimer_, &balloonTimer_, &notificationsTimer_})
+        if (*t) rt().timers().cancel(std::exchange(*t, 0));
+    rt().system.remove(systemListener_);
+    rt().resize.remove(resizeListener_);
+    rt().key().remove(keyListener_);
+    if (profilerKey_) rt().key().remove(profilerKey_);
+    cityViewBinding_.release();
+    cameraServicesBinding_.release();
+    citySceneBinding_.release();
+    resetLevelRun();
+    fpsMeter.reset();
+    profiler.reset();
+}
+
+void LevelScene::overlayBegan(const SceneEvent&) {
+    cityOverlayBegan();
+}
+
+void LevelScene::overlayEnded(const SceneEvent&) {
+    cityOverlayEnded();
+}
+
+void centreLandNormalMap() {
+    if (!masterDisplayGroup || !landNormalMap) return;
+    const double sx = masterDisplayGroup->xScale(), sy = masterDisplayGroup->yScale();
+    if (sx == 0 || sy == 0) return;
+    landNormalMap->setPosition((originX + centreX - masterDisplayGroup->x()) / sx,
+                               (originY + centreY - masterDisplayGroup->y()) / sy);
+}
+
+void placeDeveloperOverlays() {
+    auto scene = gScene.lock();
+    if (!scene) return;
+    if (scene->fpsMeter && scene->fpsMeter->group)
+        scene->fpsMeter->group->setPosition(originX + 20, originY + H - 140);
+    if (scene->profiler && scene->profiler->group)
+        scene->profiler->group->setPosition(originX + 10, originY + centreY);
+}
+
+double LevelScene::zoom() const {
+    return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
+}
+
+engine::Group* LevelScene::messageLayer() {
+    return messageDisplayGroup.get();
+}
+
+void LevelScene::addMoveToCache(int, int, bool) {
+    // The edit cache of tool actions comes with the tools.
+}
+
+void LevelScene::resetTouch() {
+    cityInput().resetTouch();
+}
+
+void LevelScene::preRender() {
+    gridmere::preRender(true);
+}
+
+// The frame-rate meter's map figures: the zoom and what the visible layers hold.
+std::optional<MapLayerCounts> LevelScene::layerCounts() const {
+    if (!masterDisplayGroup || !display_landDisplayGroup) return std::nullopt;
+    MapLayerCounts c;
+    c.zoom = masterDisplayGroup->xScale();
+    c.water = display_waterDisplayGroup->numChildren();
+    c.land = display_landDisplayGroup->numChildren();
+    c.buildings = display_buildingDisplayGroup->numChildren();
+    return c;
+}
+
+void LevelScene::playGameNow(bool afterSync) {
+    gridmere::playGameNow(afterSync);
+}
+void LevelScene::stopCityAndFadeOut() {
+    gridmere::stopCityAndFadeOut();
+}
+void LevelScene::takeOverFailed() {
+    gridmere::takeOverFailed();
+}
+void LevelScene::beginSocialSync(const std::string& provider, const std::string& deviceId) {
+    gridmere::beginSocialSync(provider, deviceId);
+}
+void LevelScene::show_saveIcon(bool on) {
+    cityHud().show_saveIcon(on);
+}
+void LevelScene::show_NewVisits(int n) {
+    cityHud().show_NewVisits(n);
+}
+
+void LevelScene::resizeDisplay() {
+    gridmere::resizeDisplay();
+}
+
+void LevelScene::removeScreenCapture() {
+    gridmere::removeScreenCapture();
+}
+
+void LevelScene::saveAndClose() {
+    saveAndQuit();
+}
+
+// Nothing to follow the zoom, no walkers, no screenshot and no tool to roll back yet.
+void LevelScene::setAreaOfEffectAlpha() {}
+void LevelScene::onZoomChanged() {}
+void LevelScene::enablePeople() {}
+void LevelScene::disablePeople() {}
+void LevelScene::takeScreenshot(bool) {}
+void LevelScene::cancelMove() {}
+void LevelScene::cancelAction() {}
+
+}  // namespace gridmere
