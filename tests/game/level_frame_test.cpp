@@ -292,7 +292,6 @@ TEST_F(LevelFrame, VehicleArtWaitsForTheRecordsNightLook) {
     gameStats.myMap = true;
     gameStats.saveData();
     gameStats.resetForTests();
-    gameStats.deviceClock = [] { return std::int64_t{1700000000}; };
     gameStats.init();
     resetDayOrNightForTests();
     std::vector<std::string> looks;
