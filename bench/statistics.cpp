@@ -7,11 +7,11 @@
 #include "simulation/statistics.hpp"
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <string>
 
+#include "cputime.hpp"
 #include "densecity.hpp"
 #include "levelfunctions_stats.hpp"
 #include "simulation/steps.hpp"
@@ -20,11 +20,7 @@ using namespace gridmere;
 
 namespace {
 
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using benchclock::cpuMs;
 
 void buildStatsCity() {
     densecity::buildCity();

@@ -41,6 +41,14 @@ void resetPorts() {
     r.simulation.reset();
     r.cityScene.reset();
     r.dialogs.reset();
+    r.goals.reset();
+    r.advisorWarning.reset();
+    r.hudFigures.reset();
+    r.levelUp.reset();
+    r.goalRewards.reset();
+    r.tutorialHints.reset();
+    r.cityAdvisor.reset();
+    r.mapOverlays.reset();
 }
 
 }  // namespace gridmere

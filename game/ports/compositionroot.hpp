@@ -88,6 +88,12 @@ struct CompositionRoot {
     PortSlot<Simulation> simulation = PortSlot<Simulation>::make<SimulationStandIn>();
     PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<CitySceneStandIn>();
     PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<DialogsStandIn>();
+    PortSlot<HudFigures> hudFigures = PortSlot<HudFigures>::make<HudFiguresStandIn>();
+    PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpStandIn>();
+    PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalRewardsStandIn>();
+    PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsStandIn>();
+    PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorStandIn>();
+    PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysStandIn>();
 };
 
 CompositionRoot& compositionRoot();
@@ -148,6 +154,24 @@ inline CityScene& cityScene() {
 }
 inline Dialogs& dialogs() {
     return compositionRoot().dialogs.get();
+}
+inline HudFigures& hudFigures() {
+    return compositionRoot().hudFigures.get();
+}
+inline LevelUp& levelUp() {
+    return compositionRoot().levelUp.get();
+}
+inline GoalRewards& goalRewards() {
+    return compositionRoot().goalRewards.get();
+}
+inline TutorialHints& tutorialHints() {
+    return compositionRoot().tutorialHints.get();
+}
+inline CityAdvisor& cityAdvisor() {
+    return compositionRoot().cityAdvisor.get();
+}
+inline MapOverlays& mapOverlays() {
+    return compositionRoot().mapOverlays.get();
 }
 
 }  // namespace gridmere

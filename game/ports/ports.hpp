@@ -4,6 +4,7 @@
 // or that sit above them (feedback: sounds and floating texts; dialogs). Each port is a small interface with
 // one stand-in class holding the behaviour the game has until the owner lands. The ports sit in the
 // composition root (ports/compositionroot.hpp); an owner binds itself there with a handle.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -351,6 +352,139 @@ class DialogsStandIn final : public Dialogs {
     void askYesNo(const std::string& title, const std::string& text,
                   std::function<void(const std::string&)>) override;
     void hideOverlay() override {}
+};
+
+// ------------------------------------------------------------------ the HUD's figures
+// What the game tick shows on the HUD (the HUD's frame is CityHud, sceneports.hpp): the counters,
+// the level ring and text, the demand bars, the warehouse badge, the online icon, the help button
+// and the one-line status banner. Each call skips a HUD object that is absent. Owner: the HUD (not
+// built).
+class HudFigures {
+  public:
+    virtual ~HudFigures() = default;
+    // Counts the money and gold labels from the number they show to the amount (at once for a
+    // change below 10); nothing when they already show it.
+    virtual void countMoneyTo(std::int64_t money) = 0;
+    virtual void countGoldTo(std::int64_t gold) = 0;
+    virtual void showPopulation(double residents) = 0;
+    // Happiness in per cent (50 .. 150).
+    virtual void showHappiness(int percent) = 0;
+    virtual void showLevel(int level) = 0;
+    virtual void showWarehouseBadge(int count, bool visible) = 0;
+    // The XP ring: to a fraction (0 .. 1) over ms, or on to its end (a level gained).
+    virtual void moveLevelRing(double fraction, double ms) = 0;
+    virtual void levelRingToEnd() = 0;
+    // The help button and its highlight go (level 10 reached).
+    virtual void removeHelpButton() = 0;
+    // Horizontal scales of the residential, commercial and industrial demand bars (0.01 .. 1).
+    virtual void showDemandBars(double residential, double commercial, double industrial) = 0;
+    // The leaderboard button, re-made with the online or the offline icon.
+    virtual void showOnlineIcon(bool online) = 0;
+    // `addMessage`: the status banner, white, for ms (no icon, no warning kind).
+    virtual void addMessage(const std::string& text, double ms) = 0;
+};
+// Shows nothing; a banner becomes one console line ("message: <text>").
+class HudFiguresStandIn final : public HudFigures {
+  public:
+    void countMoneyTo(std::int64_t) override {}
+    void countGoldTo(std::int64_t) override {}
+    void showPopulation(double) override {}
+    void showHappiness(int) override {}
+    void showLevel(int) override {}
+    void showWarehouseBadge(int, bool) override {}
+    void moveLevelRing(double, double) override {}
+    void levelRingToEnd() override {}
+    void removeHelpButton() override {}
+    void showDemandBars(double, double, double) override {}
+    void showOnlineIcon(bool) override {}
+    void addMessage(const std::string& text, double ms) override;
+};
+
+// ------------------------------------------------------------------ the level-up pop-up
+// A level gained: the level reward and, after the first-run tutorial, the pop-up (which holds
+// `canOnFrame` false until it closes). Owner: the level-up pop-up (not built).
+class LevelUp {
+  public:
+    virtual ~LevelUp() = default;
+    virtual void showLevelUp() = 0;
+};
+// Pays nothing and shows nothing; one console line per level.
+class LevelUpStandIn final : public LevelUp {
+  public:
+    void showLevelUp() override;
+};
+
+// ------------------------------------------------------------------ goal rewards
+// Pays at most one waiting challenge or achievement reward (`payNextGoalReward`). Owner: the goals
+// (not built).
+class GoalRewards {
+  public:
+    virtual ~GoalRewards() = default;
+    virtual void payNextGoalReward() = 0;
+};
+// Pays nothing.
+class GoalRewardsStandIn final : public GoalRewards {
+  public:
+    void payNextGoalReward() override {}
+};
+
+// ------------------------------------------------------------------ tutorial hints
+// The hint list of the HUD: ticks the tasks completed since the last call (or rebuilds the list
+// when it changed), or removes it. Owner: the tutorial hints (not built).
+class TutorialHints {
+  public:
+    virtual ~TutorialHints() = default;
+    virtual void refreshHints() = 0;
+    virtual void removeHintList() = 0;
+};
+// No list.
+class TutorialHintsStandIn final : public TutorialHints {
+  public:
+    void refreshHints() override {}
+    void removeHintList() override {}
+};
+
+// ------------------------------------------------------------------ the advisor
+// One turn of the advisor's banner messages (`adviseCity`); a message sets the tick's
+// advisorCooldown (the scene's module state, scenes/level/levelstate.hpp). Owner: the advisor messages (not
+// built).
+class CityAdvisor {
+  public:
+    virtual ~CityAdvisor() = default;
+    virtual void adviseCity() = 0;
+};
+// Says nothing.
+class CityAdvisorStandIn final : public CityAdvisor {
+  public:
+    void adviseCity() override {}
+};
+
+// ------------------------------------------------------------------ what the tick places over the map
+// Every frame: the land shading layer kept centred on the screen, and the viewport rectangle of
+// the heat map's minimap (400 x 200 units). Each skips an object that is absent. Owner: the city
+// scene (land shading) and the heat map (minimap), not built.
+struct LandShadingPlacement {
+    double x = 0, y = 0, xScale = 1, yScale = 1;
+};
+struct MiniMapBox {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+class MapOverlays {
+  public:
+    virtual ~MapOverlays() = default;
+    // The camera's position and zoom; nothing when there is no camera.
+    virtual std::optional<LandShadingPlacement> camera() const = 0;
+    virtual void placeLandShading(const LandShadingPlacement& placement) = 0;
+    virtual bool hasMiniMapViewport() const = 0;
+    virtual void moveMiniMapViewport(const MiniMapBox& box) = 0;
+};
+// The camera is `masterDisplayGroup` when it exists; no shading layer, no minimap.
+class MapOverlaysStandIn final : public MapOverlays {
+  public:
+    std::optional<LandShadingPlacement> camera() const override;
+    void placeLandShading(const LandShadingPlacement&) override {}
+    bool hasMiniMapViewport() const override { return false; }
+    void moveMiniMapViewport(const MiniMapBox&) override {}
 };
 
 }  // namespace gridmere

@@ -1,6 +1,7 @@
 #pragma once
 // Recording owners of the ports for tests: each call goes to a function the test sets (none: the
 // call does nothing). Bind one with `bindPort(fake)`; the binding puts the stand-in back.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "building.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 
 namespace testsupport {
@@ -183,5 +186,33 @@ gridmere::PortBinding bindPort(Fake& fake) {
     if constexpr (std::is_base_of_v<TileDrawing, Fake>) return r.tileDrawing.bind(fake);
     if constexpr (std::is_base_of_v<Traffic, Fake>) return r.traffic.bind(fake);
 }
+
+// Records what the game tick and the trade settlement show on the HUD.
+struct FakeHudFigures final : gridmere::HudFigures {
+    struct Banner {
+        std::string text;
+        double atMs;            // runtime time
+        std::int64_t gameTime;  // gameStats.gameTime
+        double forMs;
+    };
+    std::vector<Banner> banners;
+    std::vector<int> levelsShown;
+    std::vector<std::vector<double>> demandBars;
+    int ringEnds = 0, helpRemoved = 0;
+    void countMoneyTo(std::int64_t) override {}
+    void countGoldTo(std::int64_t) override {}
+    void showPopulation(double) override {}
+    void showHappiness(int) override {}
+    void showLevel(int level) override { levelsShown.push_back(level); }
+    void showWarehouseBadge(int, bool) override {}
+    void moveLevelRing(double, double) override {}
+    void levelRingToEnd() override { ++ringEnds; }
+    void removeHelpButton() override { ++helpRemoved; }
+    void showDemandBars(double r, double c, double i) override { demandBars.push_back({r, c, i}); }
+    void showOnlineIcon(bool) override {}
+    void addMessage(const std::string& text, double ms) override {
+        banners.push_back({text, engine::runtime().now(), gridmere::gameStats.gameTime, ms});
+    }
+};
 
 }  // namespace testsupport

@@ -14,6 +14,7 @@
 #include "scenes/level/level.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
+#include "simulation/tick.hpp"
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/propsbuffer.hpp"
@@ -44,6 +45,7 @@ void resetGame() {
     resetStatistics();
     resetRenderer();
     resetCameraForTests();
+    resetGameTick();
     initTileStats();
     buildings.clear();
     documents::resetForTests();

@@ -1,0 +1,259 @@
+#include "simulation/tick.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "building.hpp"
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "seams/mapseams.hpp"
+#include "simulation/statistics.hpp"
+#include "simulation/trade.hpp"
+#include "utils/connection.hpp"
+#include "utils/helper.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/translate.hpp"
+#include "utils/warehouse.hpp"
+
+namespace gridmere {
+
+namespace {
+
+GameTickFigures figures;
+engine::ListenerId listener = 0;
+
+std::int64_t unixSecond() {
+    return engine::runtime().deviceClock().unixTime();
+}
+
+// Keeps the screen-sized land shading centred on the screen at every zoom.
+void placeLandNormalMap() {
+    const auto cam = mapOverlays().camera();
+    if (!cam || cam->xScale == 0) return;
+    const double s = 1 / cam->xScale;
+    LandShadingPlacement p;
+    p.x = (originX + W / 2 - cam->x) * s;
+    p.y = (originY + H / 2 - cam->y) * s / yScaleOffset;
+    p.xScale = s + 0.1;
+    p.yScale = (s + 0.1) / yScaleOffset;
+    mapOverlays().placeLandShading(p);
+}
+
+void moveMiniMap() {
+    if (!mapOverlays().hasMiniMapViewport()) return;
+    try {
+        const GameStats& g = gameStats;
+        const double w = maxTilesX * tileW, h = maxTilesY * tileH;
+        const double xMin = g.miniMapxMinScreen, xMax = g.miniMapxMaxScreen;
+        const double yMin = g.miniMapyMinScreen, yMax = g.miniMapyMaxScreen;
+        MiniMapBox box;
+        box.width = 400 * (xMax - xMin) / w;
+        box.height = 200 * (yMax - yMin) / h;
+        box.x = 400 * (xMin + (xMax - xMin) / 2) / w;
+        box.y = 200 * (yMin + (yMax - yMin) / 2) / h;
+        mapOverlays().moveMiniMapViewport(box);
+    } catch (const std::exception&) {
+        // The minimap is a view of the moment; the next frame places it again.
+    }
+}
+
+void showHudFigures() {
+    GameStats& g = gameStats;
+    const int stored = warehouse.getCountOfBuildings();
+    hudFigures().showWarehouseBadge(stored, stored > 0 && g.level >= 10);
+}
+
+void showHudCounters() {
+    GameStats& g = gameStats;
+    hudFigures().countMoneyTo(g.getMoney());
+    hudFigures().countGoldTo(g.getGold());
+    hudFigures().showPopulation(g.residential);
+    hudFigures().showHappiness(static_cast<int>(std::round(std::clamp(g.rt_Happiness, 0.5, 1.5) * 100)));
+    hudFigures().showLevel(g.level);
+}
+
+// One level at most per tick second; otherwise the ring follows the XP.
+void levelUpOrMoveRing() {
+    GameStats& g = gameStats;
+    const auto threshold = static_cast<std::size_t>(std::max(g.level, 0));
+    if (threshold < xp_Levels.size() && g.xp >= xp_Levels[threshold]) {
+        ++g.level;
+        if (g.level == 10) hudFigures().removeHelpButton();
+        hudFigures().levelRingToEnd();
+        const int level = g.level;
+        engine::runtime().timers().performWithDelay(
+            1000, [level](const engine::TimerEvent&) { hudFigures().showLevel(level); });
+        levelUp().showLevelUp();
+        if (g.firstLoad == 0) cityHud().refreshNewBuildingsBadge();
+        return;
+    }
+    if (g.xp != figures.xp_lastFrame) {
+        hudFigures().moveLevelRing(xpRingFraction(g.level, g.xp), 1000);
+        figures.xp_lastFrame = g.xp;
+    }
+}
+
+void updateDemandBars() {
+    GameStats& g = gameStats;
+    if (g.residential == figures.residential_LastFrame && g.commercial == figures.commercial_LastFrame &&
+        g.industrial == figures.industrial_LastFrame)
+        return;
+    const DemandBars bars = demandBarValues(g.residential, g.commercial, g.industrial);
+    hudFigures().showDemandBars(bars.residential, bars.commercial, bars.industrial);
+    figures.residential_LastFrame = g.residential;
+    figures.commercial_LastFrame = g.commercial;
+    figures.industrial_LastFrame = g.industrial;
+}
+
+void idleSecond() {
+    GameStats& g = gameStats;
+    levelUpOrMoveRing();
+    updateDemandBars();
+    if (levelState.lastSecond % 5 == 0) goalRewards().payNextGoalReward();
+    if (g.firstLoad == 0 && g.level < 15)
+        tutorialHints().refreshHints();
+    else
+        tutorialHints().removeHintList();
+    if (levelState.frameCounter % 10 == 0) connection.test();
+    if (_gameOnline != levelState.lastOnlineState && g.firstLoad == 0)
+        hudFigures().showOnlineIcon(_gameOnline);
+    levelState.lastOnlineState = _gameOnline;
+    if (levelState.advisorCooldown > 0)
+        --levelState.advisorCooldown;
+    else if (uiMode.empty() && g.firstLoad == 0 && g.cityAdvisor == 1)
+        cityAdvisor().adviseCity();
+}
+
+void endSweep() {
+    GameStats& g = gameStats;
+    if (!g.hasDoneFullCollection) {
+        g.hasDoneFullCollection = true;
+        goalRecalculations().recalculateAchievements();
+    }
+    levelState.frameCounter = 1;
+    levelState.incomeColumn = 0;
+    if (levelState.sweepMoney > sweepLogThreshold(g.level))
+        g.logMessage(language.translate("collected") + ": $" + comma_value(levelState.sweepMoney));
+    if (levelState.sweepGold > 0)
+        g.logMessage(language.translate("collected") + ": " +
+                     language.translate("<> gold", comma_value(levelState.sweepGold)));
+    nlohmann::json& today = todaysIncome();
+    today = today.get<double>() + levelState.sweepMoney;
+    levelState.sweepMoney = 0;
+    levelState.sweepGold = 0;
+}
+
+// Half a column a frame: rows maxTilesY / 2 + 1 .. maxTilesY of the next column on even frames,
+// rows 1 .. maxTilesY / 2 of the same column on odd ones.
+void sweepIncome() {
+    int fromRow = 1, toRow = maxTilesY / 2;
+    if (levelState.frameCounter % 2 == 0) {
+        ++levelState.incomeColumn;
+        fromRow = maxTilesY / 2 + 1;
+        toRow = maxTilesY;
+    }
+    if (uiMode.empty() && levelState.incomeColumn <= maxTilesX + 1) {
+        MapTile* column = buildings[levelState.incomeColumn];
+        for (int y = fromRow; y <= toRow; ++y) {
+            MapTile& t = column[y];
+            if (t.building.empty() || isBuildingATree(t.building)) continue;
+            if (const auto got = t.onFrame()) {
+                levelState.sweepMoney += got->money;
+                levelState.sweepGold += got->gold;
+            }
+        }
+    }
+    if (levelState.incomeColumn > maxTilesX) endSweep();
+}
+
+}  // namespace
+
+GameTickFigures& gameTickFigures() {
+    return figures;
+}
+
+double sweepLogThreshold(int level) {
+    return std::ceil(level / 10.0) * 5000;
+}
+
+DemandBars demandBarValues(double R, double C, double I) {
+    const double T = 2 * (R + C + I);
+    const double r = T * 3 / 6 - R, c = T * 2 / 6 - C, i = T * 1 / 6 - I;
+    double m = std::max({r, c, i});
+    if (m == 0) return {};
+    if (c / (m * 2 / 3) > 1) m = c / (2.0 / 3);
+    if (i / (m * 1 / 3) > 1) m = i / (1.0 / 3);
+    const auto bar = [](double v) { return v <= 0 ? 0.01 : v; };
+    return {bar(r / m), bar(c / (m * 2 / 3)), bar(i / (m * 1 / 3))};
+}
+
+void onGameTick() {
+    GameStats& g = gameStats;
+    placeLandNormalMap();
+
+    const double now = engine::runtime().now();
+    if (const double d = now - levelState.lastFrameTime; d > 0) g.avgFPS = std::floor(1000 / d);
+    levelState.lastFrameTime = now;
+
+    const std::int64_t second = unixSecond();
+    const bool tickSecond = second > levelState.lastSecond;
+    const bool live = g.loaded && g.myMap && g.canOnFrame;
+
+    if (tickSecond) {
+        g.gameTime = (g.gameTime != 0 ? g.gameTime : second) + 1;
+        g.timePlayed += 1;
+        levelState.lastSecond = second;
+
+        countIdleSecond();
+        if (live) {
+            showHudFigures();
+            if (levelState.tradeSeconds % 300 == 0 && settleTrade()) {
+                ++levelState.tradeSeconds;
+                reCalculateStats();
+                return;
+            }
+            ++levelState.tradeSeconds;
+            showHudCounters();
+            if (!sceneManager.isOverlay && uiMode.empty()) idleSecond();
+        }
+    }
+
+    ++levelState.frameCounter;
+    if (!g.saving && live && g.canCollectIncome) sweepIncome();
+    moveMiniMap();
+}
+
+void startGameTick() {
+    if (listener) return;
+    listener = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { onGameTick(); });
+}
+
+void stopGameTick() {
+    if (listener) engine::runtime().enterFrame.remove(listener);
+    listener = 0;
+}
+
+void resetGameTick() {
+    stopGameTick();
+    figures = GameTickFigures{};
+    const LevelState first;
+    LevelState& s = levelState;
+    s.lastSecond = first.lastSecond;
+    s.lastFrameTime = first.lastFrameTime;
+    s.tradeSeconds = first.tradeSeconds;
+    s.advisorCooldown = first.advisorCooldown;
+    s.advisorMessageCount = first.advisorMessageCount;
+    s.lastOnlineState = first.lastOnlineState;
+    s.frameCounter = first.frameCounter;
+    s.incomeColumn = first.incomeColumn;
+    s.sweepMoney = first.sweepMoney;
+    s.sweepGold = first.sweepGold;
+}
+
+}  // namespace gridmere

@@ -1,0 +1,109 @@
+#include "simulation/trade.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
+#include "utils/helper.hpp"
+#include "utils/translate.hpp"
+
+namespace gridmere {
+
+nlohmann::json& todaysIncome() {
+    nlohmann::json& days = gameStats.lastThirtyDays.get();
+    if (!days.is_object()) days = nlohmann::json::object();
+    nlohmann::json& income = days["income"];
+    if (!income.is_array() || income.empty()) income = nlohmann::json::array({0});
+    if (!income[0].is_number()) income[0] = 0;
+    return income[0];
+}
+
+namespace {
+
+void addToToday(double amount) {
+    nlohmann::json& today = todaysIncome();
+    today = today.get<double>() + amount;
+}
+
+struct Resource {
+    double GameStats::*selling;
+    double GameStats::*buying;
+    double GameStats::*sold;
+    double GameStats::*purchased;
+    double price;
+};
+
+constexpr Resource power{&GameStats::powerSelling, &GameStats::powerBuying, &GameStats::totalPowerSold,
+                         &GameStats::totalPowerPurchased, sellPrice.power};
+constexpr Resource water{&GameStats::waterSelling, &GameStats::waterBuying, &GameStats::totalWaterSold,
+                         &GameStats::totalWaterPurchased, sellPrice.water};
+constexpr Resource trash{&GameStats::trashSelling, &GameStats::trashBuying, &GameStats::totalTrashSold,
+                         &GameStats::totalTrashPurchased, sellPrice.trash};
+constexpr Resource food{&GameStats::foodSelling, &GameStats::foodBuying, &GameStats::totalFoodSold,
+                        &GameStats::totalFoodPurchased, sellPrice.food};
+
+// Sells the resource's units; the money it makes.
+double sell(const Resource& r) {
+    GameStats& g = gameStats;
+    const double amount = g.*r.selling;
+    if (amount <= 0) return 0;
+    g.*r.sold += amount;
+    g.addMoney(amount * r.price);
+    return amount * r.price;
+}
+
+// Buys the resource's units when the money covers them; the money spent, or nothing (refused).
+std::optional<double> buy(const Resource& r) {
+    GameStats& g = gameStats;
+    const double amount = g.*r.buying;
+    if (amount <= 0) return 0.0;
+    const double cost = amount * r.price;
+    if (static_cast<double>(g.getMoney()) < cost) {
+        g.*r.buying = 0;
+        return std::nullopt;
+    }
+    g.*r.purchased += amount;
+    g.addMoney(-cost);
+    return cost;
+}
+
+}  // namespace
+
+bool settleTrade() {
+    GameStats& g = gameStats;
+    double takings = sell(power) + sell(water) + sell(trash);
+    g.totalValueCollectFromUtilities += takings;
+    const double foodTakings = sell(food);
+    g.totalValueCollectFromFarming += foodTakings;
+    takings += foodTakings;
+    if (takings > 0) {
+        takings = std::floor(takings);
+        hudFigures().addMessage(language.translate("resources sold:") + " $" + comma_value(takings), 2000);
+        addToToday(takings);
+        goalRecalculations().recalculateAchievements();
+    }
+
+    bool refused = false;
+    double spending = 0;
+    for (const Resource* r : {&power, &water, &trash, &food}) {
+        if (const auto spent = buy(*r))
+            spending += *spent;
+        else
+            refused = true;
+    }
+    if (spending > 0) {
+        spending = std::floor(spending);
+        g.totalSpentOnUtilities += spending;
+        const std::string text = language.translate("resources purchased:") + " $" + comma_value(spending);
+        engine::runtime().timers().performWithDelay(
+            2000, [text](const engine::TimerEvent&) { hudFigures().addMessage(text, 2000); });
+        addToToday(-spending);
+    }
+    return refused;
+}
+
+}  // namespace gridmere

@@ -1,0 +1,105 @@
+// Ten game minutes of the headless game on the starter city under the virtual clock, with the game
+// tick running as the city scene runs it: the money grows by what the buildings yield and what
+// trade makes, trade settles at live seconds 0, 300 and 600, and the tick saves nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/startup.hpp"
+#include "engine/files.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions_stats.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "simulation/tick.hpp"
+#include "simulation/trade.hpp"
+#include "support/game/portdoubles.hpp"
+#include "support/game/resetgame.hpp"
+#include "support/gamedirs.hpp"
+
+using namespace gridmere;
+using engine::runtime;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The documents directory as file names and contents.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        files[fs::relative(e.path(), dir).string()] = s.str();
+    }
+    return files;
+}
+
+class TenGameMinutes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        docs = testsupport::useFreshDocuments("sim-tick");
+        testsupport::resetGame();
+        previous = engine::console::setSink([this](std::string_view l) { lines.emplace_back(l); });
+    }
+    void TearDown() override {
+        engine::console::setSink(previous);
+        testsupport::resetGame();
+        engine::files::resetDirectories();
+        fs::remove_all(docs);
+    }
+    fs::path docs;
+    std::vector<std::string> lines;
+    engine::console::Sink previous;
+};
+
+TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothingIsSaved) {
+    StartupSettings s;
+    s.debug = true;
+    s.offline = true;
+    s.deviceId = "scenario-tick";
+    engine::seedRandom(11);
+    runtime().runFrames(1);
+    launchGame(s);
+    for (int i = 0; i < 3000 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().runFrames(1);
+    ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
+    for (int i = 0; i < 300 && recalcRunning; ++i) runtime().runFrames(1);
+    runtime().advance(3000);  // whatever the start of play saves is written by now
+    const auto savedBefore = snapshot(docs);
+
+    // The city scene starts the tick when it loads and lets income in 2.5 s after play begins.
+    startGameTick();
+    gameStats.canCollectIncome = true;
+    gameStats.powerSelling = 1;
+    const std::int64_t money0 = gameStats.getMoney();
+    const std::int64_t gold0 = gameStats.getGold();
+    const double income0 = todaysIncome().get<double>();
+    testsupport::FakeHudFigures hud;
+    const PortBinding bound = compositionRoot().hudFigures.bind(hud);
+    const std::int64_t clock0 = gameStats.gameTime;
+    runtime().advance(601'000);
+    // Live tick seconds 0, 300 and 600: the first frame of the tick, then 300 and 600 game seconds on.
+    std::vector<std::int64_t> salesAt;
+    for (const auto& b : hud.banners)
+        if (b.text.starts_with("resources sold:")) salesAt.push_back(b.gameTime);
+    EXPECT_EQ(salesAt, (std::vector<std::int64_t>{clock0 + 1, clock0 + 301, clock0 + 601}));
+    EXPECT_EQ(gameStats.totalPowerSold, 3);
+    // Every dollar came from the three sales and the buildings' yields, which the finished sweeps
+    // booked as today's income and the sweep in hand still holds.
+    const double earned = static_cast<double>(gameStats.getMoney() - money0);
+    const double yields = todaysIncome().get<double>() - income0 - 3 * 3 + levelState.sweepMoney;
+    EXPECT_EQ(gameStats.getGold(), gold0);
+    EXPECT_GT(yields, 0);
+    EXPECT_EQ(earned, 3 * 3 + yields);
+    EXPECT_EQ(snapshot(docs), savedBefore);
+}
+
+}  // namespace
