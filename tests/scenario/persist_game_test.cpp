@@ -145,7 +145,9 @@ TEST_F(PersistGame, SavedCityComesBackTileForTileOnTheNextStart) {
     EXPECT_FALSE(printed("New install"));
     EXPECT_EQ(gameStats.xp, 777);
     EXPECT_EQ(gameStats.getMoney(), money);
-    EXPECT_EQ(gameStats.timePlayed, timePlayed);
+    // Read back, then counted on by the tick while the second start plays.
+    EXPECT_GE(gameStats.timePlayed, timePlayed);
+    EXPECT_LT(gameStats.timePlayed, timePlayed + 60);
     EXPECT_EQ(gameStats.firstLoad, 0);
     EXPECT_EQ(tileTexts(), saved);
     EXPECT_EQ(buildings[101][102].building, "c1");

@@ -75,9 +75,11 @@ TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothi
     runtime().advance(3000);  // whatever the start of play saves is written by now
     const auto savedBefore = snapshot(docs);
 
-    // The city scene starts the tick when it loads and lets income in 2.5 s after play begins.
-    startGameTick();
-    gameStats.canCollectIncome = true;
+    // The city scene ran the tick from its start; count the live seconds afresh from here, so that
+    // this window opens on a live second 0. Income is in 2.5 s after play began.
+    for (int i = 0; i < 100 && !gameStats.canCollectIncome; ++i) runtime().advance(100);
+    ASSERT_TRUE(gameStats.canCollectIncome);
+    levelState.tradeSeconds = 0;
     gameStats.powerSelling = 1;
     const std::int64_t money0 = gameStats.getMoney();
     const std::int64_t gold0 = gameStats.getGold();

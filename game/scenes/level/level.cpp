@@ -18,6 +18,7 @@
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "seams/mapseams.hpp"
+#include "simulation/tick.hpp"
 #include "utils/connection.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
@@ -72,6 +73,8 @@ std::weak_ptr<LevelScene> LevelScene::weakSelf() {
 
 void LevelScene::createScene(const SceneEvent&) {
     loadLevelState();
+    // The game tick runs from now on for the whole run (the scene is never left).
+    startGameTick();
     gScene = weakSelf();
     engine::Group& v = *view;
     createLayerStack(v);
