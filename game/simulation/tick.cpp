@@ -230,7 +230,8 @@ void onGameTick() {
 }
 
 void startGameTick() {
-    if (listener) return;
+    // A runtime reset drops every game listener: the tick's id may name none any more.
+    if (listener && engine::runtime().enterFrame.contains(listener)) return;
     listener = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { onGameTick(); });
 }
 

@@ -15,6 +15,7 @@
 #include "scenes/level/level.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
+#include "simulation/tick.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
 
@@ -377,6 +378,7 @@ TEST_F(LevelFrame, PopupCheckOpensTheDailyBonusAfterADayAndPresentsInTheSeasonOn
         popups.wheels = popups.presents = 0;
         gameStats.gotData = false;
         enterLevel();
+        stopGameTick();  // the game time stays where each case puts it
         gameStats.loaded = true;
         gameStats.myMap = true;
         gameStats.firstLoad = 0;

@@ -46,6 +46,13 @@ class Signal {
         return false;
     }
 
+    // Whether a listener is registered (a listener dropped by clear() is not).
+    bool contains(ListenerId id) const {
+        for (const auto& s : slots_)
+            if (s.id == id && s.fn) return true;
+        return false;
+    }
+
     void clear() {
         for (auto& s : slots_) s.fn = nullptr;
         if (depth_ == 0) slots_.clear();

@@ -50,6 +50,8 @@ void resetGame() {
     buildings.clear();
     documents::resetForTests();
     warehouse = Warehouse{};
+    // Dates follow the runtime's clock again (a test may have held the device clock still).
+    engine::runtime().deviceClock().anchor(engine::runtime().clock());
 }
 
 void freezeDeviceClock(std::int64_t unixSeconds) {
