@@ -68,8 +68,7 @@ void TileModule::scaleEmitterToZoom(ParticleEmitter& e) {
     const double zoom = cityView().zoom();
     e.startSize = e.startParticleSize;
     e.endSize = e.finishParticleSize;
-    e.startParticleSize = e.startSize * zoom;
-    e.finishParticleSize = e.endSize * zoom;
+    e.setParticleSizes(e.startSize * zoom, e.endSize * zoom);
 }
 
 void MapTile::runEmitter() {
@@ -133,8 +132,7 @@ void TileModule::launchRocket(MapTile& tile) {
     if (trail && trail->display) {
         const double zoom = cityView().zoom();
         trail->display->setYScale(0.01);
-        trail->startParticleSize = std::floor(trail->startSize * zoom);
-        trail->finishParticleSize = std::floor(trail->endSize * zoom);
+        trail->setParticleSizes(std::floor(trail->startSize * zoom), std::floor(trail->endSize * zoom));
         std::weak_ptr<ParticleEmitter> weakTrail = trail;
         timers().performWithDelay(1000, [weakTrail](const engine::TimerEvent&) {
             auto tr = weakTrail.lock();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "drawing/particleeffects.hpp"
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
 
@@ -76,7 +77,7 @@ struct CompositionRoot {
     PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsStandIn>();
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<FeedbackStandIn>();
-    PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<ParticleEffectsStandIn>();
+    PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<EngineParticleEffects>();
     PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalRecalculationsStandIn>();
     PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<AdvisorWarningStandIn>();
     PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CityInputStandIn>();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "engine/particles.hpp"
 
 namespace gridmere {
 
@@ -219,36 +220,34 @@ class FeedbackStandIn final : public Feedback {
 };
 
 // ------------------------------------------------------------------ particle effects
-// A particle emitter as the map model uses it: a display object in a group, its particle sizes,
-// and start / stop.
+// A particle emitter as the map model uses it: a display object in a group (the engine's emitter,
+// or an empty group when the effect file cannot be read), its particle sizes, and start / stop.
 struct ParticleEmitter {
-    virtual ~ParticleEmitter() = default;
-    engine::DisplayPtr display;    // the emitter's object in its parent group
-    double startParticleSize = 0;  // current particle sizes
+    engine::DisplayPtr display;                // the emitter's object in its parent group
+    std::shared_ptr<engine::Emitter> emitter;  // null for an unreadable effect
+    double startParticleSize = 0;              // current particle sizes
     double finishParticleSize = 0;
-    double startSize = 0;  // designed sizes, kept by scaleEmitterToZoom
+    double startSize = 0;  // designed sizes, from which the zoom scaling sets the current ones
     double endSize = 0;
     bool running = false;
-    virtual void start() { running = true; }
-    virtual void stop() { running = false; }
+    void start();
+    void stop();
+    // Sets the current particle sizes (for particles born from now on).
+    void setParticleSizes(double start, double finish);
+    // Particles live in the group's coordinates from now on.
+    void setEmitInto(engine::Group* group);
 };
 using EmitterPtr = std::shared_ptr<ParticleEmitter>;
 
-// Owner: the city scene, on the engine's particles.
+// Owner: the engine's particle emitters (game/drawing/particleeffects.hpp); there is no stand-in.
 class ParticleEffects {
   public:
     virtual ~ParticleEffects() = default;
-    // Makes an emitter from an effect file ("effects/rocketsmoke.json") inside a group.
+    // Makes an emitter from an effect file ("effects/rocketsmoke.json") inside a group; it emits at
+    // once.
     virtual EmitterPtr newEmitter(const std::string& effectFile, engine::Group* parent) = 0;
     // Stops and removes an emitter after a delay.
     virtual void killEmitter(const EmitterPtr& emitter, double delayMs) = 0;
-};
-// An emitter is an empty group in its parent; killEmitter stops it and removes the group (after
-// the delay).
-class ParticleEffectsStandIn final : public ParticleEffects {
-  public:
-    EmitterPtr newEmitter(const std::string& effectFile, engine::Group* parent) override;
-    void killEmitter(const EmitterPtr& emitter, double delayMs) override;
 };
 
 // ------------------------------------------------------------------ goals

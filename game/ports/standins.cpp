@@ -78,27 +78,6 @@ void TrafficStandIn::newBalloon() {
     say("newBalloon");
 }
 
-EmitterPtr ParticleEffectsStandIn::newEmitter(const std::string&, engine::Group* parent) {
-    auto e = std::make_shared<ParticleEmitter>();
-    auto g = std::make_shared<engine::Group>();
-    if (parent) parent->insert(g);
-    e->display = g;
-    return e;
-}
-
-void ParticleEffectsStandIn::killEmitter(const EmitterPtr& e, double delayMs) {
-    if (!e) return;
-    EmitterPtr keep = e;
-    auto drop = [keep] {
-        keep->stop();
-        if (keep->display) keep->display->removeSelf();
-    };
-    if (delayMs > 0)
-        engine::runtime().timers().performWithDelay(delayMs, [drop](const engine::TimerEvent&) { drop(); });
-    else
-        drop();
-}
-
 void SimulationStandIn::reCalculateStatsFull(std::function<void()> onDone) {
     gameStats.loaded = true;
     if (onDone) onDone();

@@ -55,6 +55,23 @@ TEST_F(ParticlesTest, EffectFileFieldsAndDefaults) {
     EXPECT_EQ(particles::newEmitter(nullptr, "effects/no-such-effect.json"), nullptr);
 }
 
+TEST_F(ParticlesTest, DesignerToolSpellingIsReadAndOurNamesWin) {
+    std::string err;
+    auto e = particles::parseEffect(R"({"particleLifespan":1.5,"startParticleSize":5,"finishParticleSize":3,
+        "sourcePositionVariancex":2,"gravityy":110,"startColorRed":0.8,"startColorAlpha":0.9,
+        "finishColorVarianceBlue":0.25,"startSize":6})",
+                                    &err);
+    ASSERT_TRUE(e) << err;
+    EXPECT_DOUBLE_EQ(e->lifespan, 1.5);
+    EXPECT_DOUBLE_EQ(e->startSize, 6);  // the file's own name wins
+    EXPECT_DOUBLE_EQ(e->finishSize, 3);
+    EXPECT_DOUBLE_EQ(e->positionVarianceX, 2);
+    EXPECT_DOUBLE_EQ(e->gravityY, 110);
+    EXPECT_EQ(e->startColour, (Color{0.8f, 1, 1, 0.9f}));
+    EXPECT_FLOAT_EQ(e->finishColourVariance.b, 0.25f);
+    EXPECT_FALSE(particles::parseEffect(R"({"startColorGreen":"green"})", &err));
+}
+
 TEST_F(ParticlesTest, EmissionRateCapLifeAndDuration) {
     auto p = straightUp();
     p.maxParticles = 5;

@@ -363,6 +363,40 @@ std::optional<EmitterParams> parseEffect(std::string_view text, std::string* err
                    {"minRadiusVariance", &e.minRadiusVariance},
                    {"rotatePerSecond", &e.rotatePerSecond},
                    {"rotatePerSecondVariance", &e.rotatePerSecondVariance}};
+    // The designer-tool spelling of the same fields, read first so that our own names win.
+    struct {
+        const char* key;
+        double* field;
+    } designerNumbers[] = {{"particleLifespan", &e.lifespan},
+                           {"particleLifespanVariance", &e.lifespanVariance},
+                           {"sourcePositionVariancex", &e.positionVarianceX},
+                           {"sourcePositionVariancey", &e.positionVarianceY},
+                           {"startParticleSize", &e.startSize},
+                           {"startParticleSizeVariance", &e.startSizeVariance},
+                           {"finishParticleSize", &e.finishSize},
+                           {"finishParticleSizeVariance", &e.finishSizeVariance},
+                           {"gravityx", &e.gravityX},
+                           {"gravityy", &e.gravityY},
+                           {"radialAccelVariance", &e.radialAccelerationVariance},
+                           {"tangentialAccelVariance", &e.tangentialAccelerationVariance}};
+    for (auto& n : designerNumbers) ok = ok && readNumber(o, n.key, *n.field, error);
+    struct {
+        const char* prefix;
+        Color* colour;
+    } designerColours[] = {{"startColor", &e.startColour},
+                           {"startColorVariance", &e.startColourVariance},
+                           {"finishColor", &e.finishColour},
+                           {"finishColorVariance", &e.finishColourVariance}};
+    for (auto& c : designerColours) {
+        const std::string p = c.prefix;
+        const std::pair<const char*, float*> parts[] = {
+            {"Red", &c.colour->r}, {"Green", &c.colour->g}, {"Blue", &c.colour->b}, {"Alpha", &c.colour->a}};
+        for (const auto& [suffix, channel] : parts) {
+            double v = *channel;
+            ok = ok && readNumber(o, (p + suffix).c_str(), v, error);
+            *channel = static_cast<float>(v);
+        }
+    }
     for (auto& n : numbers) ok = ok && readNumber(o, n.key, *n.field, error);
     ok = ok && readColour(o, "startColour", e.startColour, error) &&
          readColour(o, "startColourVariance", e.startColourVariance, error) &&
