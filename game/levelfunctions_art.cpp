@@ -54,8 +54,8 @@ struct SheetSpec {
     int frameWidth, frameHeight, count;
 };
 constexpr SheetSpec kSheets[] = {
-    {"u1u4u21", 130, 170, 21}, {"m7m8m10", 68, 64, 20}, {"m5m6m9", 86, 76, 20},  {"m35", 66, 52, 21},
-    {"m161", 75, 50, 12},      {"c43", 125, 124, 6},    {"c221", 186, 205, 10},  {"c222", 145, 162, 10},
+    {"u1u4u21", 130, 170, 21}, {"m7m8m10", 68, 64, 20},  {"m5m6m9", 86, 76, 20}, {"m35", 66, 52, 21},
+    {"m161", 75, 50, 12},      {"c43", 125, 124, 6},     {"c221", 186, 205, 10}, {"c222", 145, 162, 10},
     {"d210", 54, 174, 9},      {"i87i88", 140, 158, 21}, {"crane1", 61, 93, 64}, {"crane2", 95, 105, 60},
     {"crane3", 91, 85, 66},
 };
@@ -114,13 +114,16 @@ const std::vector<AnimationRow>& animationTable() {
     return rows;
 }
 
-// Sheets loaded once per look and name.
+// Sheets loaded once per look and name (again after their picture was released).
 engine::ImageSheetPtr animationSheet(const std::string& name, const std::string& look) {
     static std::map<std::string, engine::ImageSheetPtr, std::less<>> loaded;
     const std::string path = "images/assets/animations/" + look + "/" + name + ".png";
-    if (auto it = loaded.find(path); it != loaded.end() && it->second && it->second->texture) return it->second;
+    if (auto it = loaded.find(path);
+        it != loaded.end() && it->second && it->second->texture && !it->second->texture->released)
+        return it->second;
     for (const SheetSpec& s : kSheets)
-        if (name == s.name) return loaded[path] = engine::loadGridSheet(path, s.frameWidth, s.frameHeight, s.count);
+        if (name == s.name)
+            return loaded[path] = engine::loadGridSheet(path, s.frameWidth, s.frameHeight, s.count);
     return nullptr;
 }
 
@@ -129,11 +132,21 @@ std::shared_ptr<engine::Sprite> makePart(const Part& p, engine::Group* group, co
     if (!sheet) return nullptr;
     std::vector<int> frames;
     switch (p.frames) {
-        case Frames::Range: frames = range(p.from, p.to); break;
-        case Frames::HoldAndSwing: frames = holdAndSwingFrames(); break;
-        case Frames::Flash: frames = flashFrames(); break;
-        case Frames::Ramp: frames = rampFrames(false); break;
-        case Frames::ReversedRamp: frames = rampFrames(true); break;
+        case Frames::Range:
+            frames = range(p.from, p.to);
+            break;
+        case Frames::HoldAndSwing:
+            frames = holdAndSwingFrames();
+            break;
+        case Frames::Flash:
+            frames = flashFrames();
+            break;
+        case Frames::Ramp:
+            frames = rampFrames(false);
+            break;
+        case Frames::ReversedRamp:
+            frames = rampFrames(true);
+            break;
     }
     for (int& f : frames) f -= 1;  // the sheet's frames count from 0
     auto sprite = std::make_shared<engine::Sprite>(

@@ -30,12 +30,13 @@ struct BuildingEmitters {
 // into the group's coordinates, with startSize and endSize set to the sizes they were made with.
 // size: the building's size in tiles; mirror 1 turns the smoke and vapour round.
 BuildingEmitters getBuildingEmitter(std::string_view code, engine::Group* group, int size = 1, int mirror = 0,
-                                    bool unused = false, std::optional<std::string> dayOrNight = std::nullopt);
+                                    bool unused = false,
+                                    std::optional<std::string> dayOrNight = std::nullopt);
 
 // A stand-alone picture of a building, inserted into parent when one is given. A code the
 // catalogue does not hold gives an empty group.
-engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent = nullptr, bool noEmitters = false,
-                                  bool withMask = false);
+engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent = nullptr,
+                                  bool noEmitters = false, bool withMask = false);
 
 // The frame a static plane shows and where ("plane13" at x -2 for code number 125).
 struct StaticPlaneFrame {

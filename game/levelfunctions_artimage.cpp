@@ -56,7 +56,9 @@ const std::vector<DecorationRow>& decorationTable() {
         {"i103", Sheet::Vehicles, {{"ship117", 0.5, 0, -20}}},
         {"c42",
          Sheet::Planes,
-         {{"helicopter55", 0.55, -30, -38}, {"helicopter15", 0.55, 26, -38}, {"helicopter25", 0.55, -2, -24}}},
+         {{"helicopter55", 0.55, -30, -38},
+          {"helicopter15", 0.55, 26, -38},
+          {"helicopter25", 0.55, -2, -24}}},
         {"m71", Sheet::Planes, {{"attackhelicopter5", 0.55, 0, -20}}},
         {"m81", Sheet::Planes, {{"aircraft11", 0.35, 0, -50}}},
         {"m82", Sheet::Planes, {{"aircraft11", 0.35, 20, -63}}},
@@ -66,10 +68,12 @@ const std::vector<DecorationRow>& decorationTable() {
     return rows;
 }
 
-// Sheets with named frames, loaded once per path.
+// Sheets with named frames, loaded once per path (again after their picture was released).
 engine::ImageSheetPtr namedSheet(const std::string& picture) {
     static std::map<std::string, engine::ImageSheetPtr, std::less<>> loaded;
-    if (auto it = loaded.find(picture); it != loaded.end() && it->second && it->second->texture) return it->second;
+    if (auto it = loaded.find(picture);
+        it != loaded.end() && it->second && it->second->texture && !it->second->texture->released)
+        return it->second;
     return loaded[picture] = engine::loadImageSheet(picture);
 }
 
@@ -95,8 +99,8 @@ std::shared_ptr<engine::Image> namedFrame(const engine::ImageSheetPtr& sheet, st
     return std::make_shared<engine::Image>(sheet, i);
 }
 
-void placeDecoration(engine::Group& g, const engine::DisplayPtr& ground, const std::shared_ptr<engine::Image>& img,
-                     const Decoration& d) {
+void placeDecoration(engine::Group& g, const engine::DisplayPtr& ground,
+                     const std::shared_ptr<engine::Image>& img, const Decoration& d) {
     if (!img) return;
     img->setScale(d.scale, d.scale);
     img->setPosition(d.x, d.y);
@@ -144,7 +148,8 @@ std::optional<StaticPlaneFrame> staticPlaneFrame(std::string_view code) {
     return StaticPlaneFrame{"plane" + std::to_string(k) + std::to_string(d), x};
 }
 
-engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, bool noEmitters, bool withMask) {
+engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, bool noEmitters,
+                                  bool withMask) {
     auto g = std::make_shared<engine::Group>();
     if (parent) parent->insert(g);
     const BuildingSpec* spec = getBuilding(code);
@@ -157,7 +162,8 @@ engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, 
     engine::DisplayPtr ground;
     if (!spec->tile.empty()) {
         auto patch = drawGroundPolygon(g.get(), spec->tile, n);
-        for (const auto& quad : patch->children()) quad->setFillColor(night ? patch->nightRGB : patch->dayRGB);
+        for (const auto& quad : patch->children())
+            quad->setFillColor(night ? patch->nightRGB : patch->dayRGB);
         patch->setY(-15.0 * n);
         patch->setScale(1.1, 1.1);
         ground = patch;
@@ -206,7 +212,8 @@ engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, 
 
     // 6. The touch mask.
     if (withMask && picture && !isBuildingATree(p))
-        if (engine::TexturePtr mask = textureBuffer.getMaskFromTextureBuffer(p)) picture->setMask(engine::Mask{mask});
+        if (engine::TexturePtr mask = textureBuffer.getMaskFromTextureBuffer(p))
+            picture->setMask(engine::Mask{mask});
 
     g->setYScale(yScaleOffset);
     return g;

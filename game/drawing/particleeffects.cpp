@@ -28,7 +28,8 @@ void ParticleEmitter::setEmitInto(engine::Group* group) {
 
 EmitterPtr EngineParticleEffects::newEmitter(const std::string& effectFile, engine::Group* parent) {
     auto it = effects_.find(effectFile);
-    if (it == effects_.end()) it = effects_.emplace(effectFile, engine::particles::loadEffect(effectFile)).first;
+    if (it == effects_.end())
+        it = effects_.emplace(effectFile, engine::particles::loadEffect(effectFile)).first;
     auto e = std::make_shared<ParticleEmitter>();
     if (it->second) {
         e->emitter = engine::particles::newEmitter(parent, *it->second);

@@ -78,10 +78,10 @@ TEST_F(BuildingArt, EveryAnimatedCodeFindsItsSheetInBothLooks) {
         bool second;  // look at the second sprite
         int w, h, count;
     } cases[] = {
-        {"u1", false, 130, 170, 21},  {"m7", false, 68, 64, 20},    {"m5", false, 86, 76, 20},
-        {"m35", false, 66, 52, 21},   {"m161", false, 75, 50, 12},  {"c43", false, 125, 124, 6},
+        {"u1", false, 130, 170, 21},   {"m7", false, 68, 64, 20},     {"m5", false, 86, 76, 20},
+        {"m35", false, 66, 52, 21},    {"m161", false, 75, 50, 12},   {"c43", false, 125, 124, 6},
         {"c221", false, 186, 205, 10}, {"c222", false, 145, 162, 10}, {"d210", false, 54, 174, 9},
-        {"i87", false, 140, 158, 21}, {"b2", false, 61, 93, 64},    {"b4", false, 95, 105, 60},
+        {"i87", false, 140, 158, 21},  {"b2", false, 61, 93, 64},     {"b4", false, 95, 105, 60},
         {"b3", true, 91, 85, 66},
     };
     for (const char* look : {"day", "night"})
@@ -94,8 +94,9 @@ TEST_F(BuildingArt, EveryAnimatedCodeFindsItsSheetInBothLooks) {
             EXPECT_EQ(s->sheet()->frames[0].width, c.w) << c.code;
             EXPECT_EQ(s->sheet()->frames[0].height, c.h) << c.code;
         }
-    const char* all[] = {"u1",  "u4",  "u21", "m7",  "m8",   "m10",  "m5",   "m6",  "m9",  "m18", "m35", "m37", "m36",
-                         "m38", "m161", "m162", "c43", "c221", "c222", "d210", "i87", "i88", "b2",  "b3",  "b4",  "b5"};
+    const char* all[] = {"u1",   "u4",   "u21", "m7",  "m8",  "m10",  "m5",   "m6",  "m9",
+                         "m18",  "m35",  "m37", "m36", "m38", "m161", "m162", "c43", "c221",
+                         "c222", "d210", "i87", "i88", "b2",  "b3",   "b4",   "b5"};
     for (const char* code : all) EXPECT_TRUE(getBuildingAnimation(code, group.get()).first) << code;
 }
 
@@ -209,7 +210,8 @@ TEST_F(BuildingArt, StaticPlanesTakeTheirFrameAndSide) {
         const char* code;
         const char* frame;
         double x;
-    } cases[] = {{"m125", "plane13", -2}, {"m130", "plane63", -2}, {"m131", "plane17", 2}, {"m136", "plane67", 2}};
+    } cases[] = {
+        {"m125", "plane13", -2}, {"m130", "plane63", -2}, {"m131", "plane17", 2}, {"m136", "plane67", 2}};
     for (const Case& c : cases) {
         auto p = staticPlaneFrame(c.code);
         ASSERT_TRUE(p);
