@@ -68,8 +68,8 @@ void addTint(engine::DisplayObject* object, std::string_view colour) {
             std::string_view word;
             double r, g, b;
         };
-        static constexpr std::array<Tint, 3> tints{
-            Tint{"red", 0.6, 0, 0}, Tint{"green", 0, 0.8, 0}, Tint{"yellow", 1, 0.5, 0}};
+        static constexpr std::array<Tint, 3> tints{Tint{"red", 0.6, 0, 0}, Tint{"green", 0, 0.8, 0},
+                                                   Tint{"yellow", 1, 0.5, 0}};
         const Tint* tint = nullptr;
         for (const Tint& t : tints)
             if (t.word == colour) tint = &t;
@@ -119,7 +119,8 @@ void setBuildingTransparency(double alpha, bool keepTrees) {
                 if (!(keepTrees && tree) && (tree || !gameStats.buildingsHidden))
                     g->buildingGraphic->setAlpha(alpha);
             }
-            if (g->landGraphic) g->landGraphic->setVisible(alpha != 1 || !g->landGraphic->data().flag("isHidden"));
+            if (g->landGraphic)
+                g->landGraphic->setVisible(alpha != 1 || !g->landGraphic->data().flag("isHidden"));
         }
 }
 

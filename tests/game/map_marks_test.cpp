@@ -40,7 +40,8 @@ TEST_F(MarksTest, ArrowsSitAtTheFootprintCornersAndPulse) {
     EXPECT_EQ(arrows->parent(), uiOverlay.get());
     const double d = 2 * 0.9;
     using P = std::vector<std::pair<double, double>>;
-    EXPECT_EQ(positions(*arrows), (P{{-30 * d, -15 * d}, {30 * d, -15 * d}, {-30 * d, 15 * d}, {30 * d, 15 * d}}));
+    EXPECT_EQ(positions(*arrows),
+              (P{{-30 * d, -15 * d}, {30 * d, -15 * d}, {-30 * d, 15 * d}, {30 * d, 15 * d}}));
     for (const auto& a : arrows->children()) {
         EXPECT_EQ(a->width(), 16);
         EXPECT_EQ(a->height(), 8);
@@ -126,7 +127,8 @@ TEST_F(MarksTest, CleanGroupEmptiesNestedGroupsDepthFirst) {
     cleanGroup(outer.get());
     EXPECT_EQ(outer->numChildren(), 0u);
     EXPECT_EQ(inner->numChildren(), 0u);
-    for (const engine::DisplayObject* o : std::initializer_list<const engine::DisplayObject*>{inner.get(), leaf.get(), top.get()})
+    for (const engine::DisplayObject* o :
+         std::initializer_list<const engine::DisplayObject*>{inner.get(), leaf.get(), top.get()})
         EXPECT_TRUE(o->isRemoved());
 
     auto rect = std::make_shared<engine::RectShape>(1, 1);

@@ -18,13 +18,8 @@ TEST_F(TilesTest, ServiceReachIsASquareWithoutItsCorners) {
         int dx, dy;
         int police;
     };
-    for (const Case& c : {Case{3, 3, 0},
-                          {3, 2, 1},
-                          {-2, -3, 1},
-                          {-3, 3, 0},
-                          {4, 0, 0},
-                          {0, -3, 1},
-                          {0, 0, 1}})
+    for (const Case& c :
+         {Case{3, 3, 0}, {3, 2, 1}, {-2, -3, 1}, {-3, 3, 0}, {4, 0, 0}, {0, -3, 1}, {0, 0, 1}})
         EXPECT_EQ(getCountOfCityServicesForBuilding(100 + c.dx, 100 + c.dy, 1)[0], c.police)
             << c.dx << "," << c.dy;
 }
