@@ -1,9 +1,11 @@
 #pragma once
 // The global map functions on the derived tile grid `tileStats` (tilestats.hpp). They never fail on
 // coordinates outside the map (1 .. 200): there a tile has no cell, is locked and is no building.
+#include <array>
 #include <optional>
 #include <string>
 
+#include "catalogue_codes.hpp"
 #include "tilestats.hpp"
 
 namespace gridmere {
@@ -26,5 +28,20 @@ std::optional<int> getWaterIndex(int x, int y);
 // building of `size` anchored at (x, y) or in the one-tile ring around it (corners included): next
 // to a road or next to a railway, as the networks tell them.
 bool isNextToTransport(int x, int y, int size);
+
+// The reach r of the city service on anchor tile (x, y), radius + floor(upgrade / 2); absent when
+// the tile gives no service: it has none, or it needs a road and is not next to transport.
+std::optional<double> cityServiceReach(int x, int y);
+// The kinds of coverage a city service gives, in the order police, fire, health, education:
+// "emergency" gives the first three; an unknown word none.
+std::array<bool, 4> cityServiceKinds(const InternedText& service);
+
+// How many city-service buildings reach the footprint of a building of `size` anchored at (x, y):
+// police, fire, health and education, in that order. A service counts once however many of the
+// footprint's tiles it reaches; "emergency" counts for police, fire and health. A service that
+// needs a road counts only when next to transport. The inspector's figure: its own reach test (a
+// square of side 2r + 1 around the service's anchor without the tiles at |dx| + |dy| >= 2r), apart
+// from the coverage values of the coverage pass.
+std::array<int, 4> getCountOfCityServicesForBuilding(int x, int y, int size);
 
 }  // namespace gridmere

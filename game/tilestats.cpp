@@ -377,7 +377,24 @@ CoverageKernel makeKernel(double r) {
 
 using CoverageField = double TileStatsCell::*;
 
-void spreadSource(int cx, int cy, const CoverageKernel& k, std::initializer_list<CoverageField> fields) {
+struct CoverageFields {
+    std::array<CoverageField, 4> fields{};
+    std::size_t count = 0;
+    const CoverageField* begin() const { return fields.data(); }
+    const CoverageField* end() const { return fields.data() + count; }
+};
+
+// The coverage fields a city service adds to, from its kinds.
+CoverageFields coverageFieldsOf(const std::array<bool, 4>& kinds) {
+    static constexpr std::array<CoverageField, 4> all{&TileStatsCell::police, &TileStatsCell::fire,
+                                                      &TileStatsCell::health, &TileStatsCell::education};
+    CoverageFields out;
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (kinds[k]) out.fields[out.count++] = all[k];
+    return out;
+}
+
+void spreadSource(int cx, int cy, const CoverageKernel& k, const CoverageFields& fields) {
     const int x0 = std::max(1, cx - k.reach), x1 = std::min(lastX(), cx + k.reach);
     const int y0 = std::max(1, cy - k.reach), y1 = std::min(lastY(), cy + k.reach);
     for (int x = x0; x <= x1; ++x) {
@@ -413,26 +430,15 @@ void coverageSources(std::vector<LargeFootprint>& large) {
             const MapTile& t = buildings[x][y];
             if (t.building.empty()) continue;
             if (t.size > 1 && t.building != codes::padlock) large.push_back({x, y, t.size});
-            if (t.cityService.empty()) continue;
-            if (t.needsRoad && !isNextToTransport(x, y, t.size)) continue;
-            const double r = t.radius + std::floor(t.upgrade / 2.0);
+            const std::optional<double> reach = cityServiceReach(x, y);
+            if (!reach) continue;
+            const CoverageFields fields = coverageFieldsOf(cityServiceKinds(t.cityService));
+            if (fields.count == 0) continue;
+            const double r = *reach;
             auto kernel = std::find_if(kernels.begin(), kernels.end(),
                                        [r](const CoverageKernel& k) { return k.r == r; });
             if (kernel == kernels.end()) kernel = kernels.insert(kernels.end(), makeKernel(r));
-            static const InternedText emergency{"emergency"}, police{"police"}, fire{"fire"},
-                health{"health"}, education{"education"};
-            const InternedText kind = t.cityService;
-            if (kind == emergency)
-                spreadSource(x, y, *kernel,
-                             {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health});
-            else if (kind == police)
-                spreadSource(x, y, *kernel, {&TileStatsCell::police});
-            else if (kind == fire)
-                spreadSource(x, y, *kernel, {&TileStatsCell::fire});
-            else if (kind == health)
-                spreadSource(x, y, *kernel, {&TileStatsCell::health});
-            else if (kind == education)
-                spreadSource(x, y, *kernel, {&TileStatsCell::education});
+            spreadSource(x, y, *kernel, fields);
         }
 }
 

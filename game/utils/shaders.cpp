@@ -46,6 +46,13 @@ vec4 effect(vec4 color, vec2 uv) {
 }
 )";
 
+const char* kSaturate = R"(
+vec4 effect(vec4 color, vec2 uv) {
+    float l = 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
+    return vec4(mix(vec3(l), color.rgb, param_intensity), color.a);
+}
+)";
+
 bool gLoaded = false;
 
 }  // namespace
@@ -58,6 +65,7 @@ bool load() {
     ok &= engine::registerFillEffect({grayscale, {}, kGrayscale, false});
     ok &= engine::registerFillEffect({water, {"r"}, kWater, true});
     ok &= engine::registerFillEffect({monotone, {"r", "g", "b", "a"}, kMonotone, false});
+    ok &= engine::registerFillEffect({saturate, {"intensity"}, kSaturate, false});
     if (!ok) engine::console::print("shaders: a custom filter did not compile");
     gLoaded = true;
     return ok;

@@ -6,6 +6,8 @@
 //   "filter.custom.water"         param r, timed: a sideways ripple of the texture coordinates
 //   "filter.monotone"             params r, g, b, a: L = 0.3 R + 0.59 G + 0.11 B, out the mix of the
 //                                 colour and L (r, g, b) at strength a (the night look)
+//   "filter.saturate"             param intensity: the colour pushed away from its grey
+//                                 L = 0.3 R + 0.59 G + 0.11 B by that factor (1 leaves it as it is)
 // An object takes a filter with setFillEffect(full name) and loses it with setFillEffect("").
 #include <string>
 
@@ -16,6 +18,7 @@ inline constexpr const char* colouriseflat = "filter.custom.colouriseflat";
 inline constexpr const char* grayscale = "filter.custom.grayscale";
 inline constexpr const char* water = "filter.custom.water";
 inline constexpr const char* monotone = "filter.monotone";
+inline constexpr const char* saturate = "filter.saturate";
 
 // Registers the filters once; later calls register nothing. True when all are in place.
 bool load();
