@@ -71,13 +71,7 @@ class PersistDamaged : public ::testing::Test {
     gridmere::PortBinding dialogsBound;
     // A debug start (short waits), offline, played until the city is live.
     void startAndPlay() {
-        StartupSettings s;
-        s.debug = true;
-        s.offline = true;
-        s.deviceId = "scenario-city";
-        engine::seedRandom(42);
-        runtime().runFrames(1);
-        launchGame(s);
+        testsupport::launchOfflineDebugGame("scenario-city", 42);
         for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().advance(50);
         ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
         runtime().advance(500);  // the save of the first play has stepped

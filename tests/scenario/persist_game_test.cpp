@@ -51,13 +51,7 @@ class PersistGame : public ::testing::Test {
     }
     // A debug start (short waits), offline, played until the city is live.
     void startAndPlay() {
-        StartupSettings s;
-        s.debug = true;
-        s.offline = true;
-        s.deviceId = "scenario-city";
-        engine::seedRandom(42);
-        runtime().runFrames(1);
-        launchGame(s);
+        testsupport::launchOfflineDebugGame("scenario-city", 42);
         for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().advance(50);
         ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
         runtime().advance(500);  // the save of the first play has stepped
@@ -81,13 +75,7 @@ class PersistGame : public ::testing::Test {
 }  // namespace
 
 TEST_F(PersistGame, OfflineFirstStartMakesANewCityWithTheStarterBlockAndKeepsIt) {
-    StartupSettings s;
-    s.debug = true;
-    s.offline = true;
-    s.deviceId = "scenario-city";
-    runtime().runFrames(1);
-    const double t0 = runtime().now();
-    launchGame(s);
+    const double t0 = testsupport::launchOfflineDebugGame("scenario-city", std::nullopt);
     runtime().advance(t0 + 520 - runtime().now());
     EXPECT_TRUE(gameStats.gotData);  // at once, offline
     EXPECT_TRUE(printed("New install"));

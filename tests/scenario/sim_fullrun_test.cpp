@@ -59,13 +59,7 @@ class FullRunInTheGame : public ::testing::Test {
 };
 
 TEST_F(FullRunInTheGame, BarFillsWhileTheRunStepsAndTheFiguresMatchADirectCalculation) {
-    StartupSettings s;
-    s.debug = true;
-    s.offline = true;
-    s.deviceId = "scenario-stats";
-    engine::seedRandom(7);
-    runtime().runFrames(1);
-    launchGame(s);
+    testsupport::launchOfflineDebugGame("scenario-stats", 7);
     // Frame by frame until play begins: the bar appears with the run and grows while it steps.
     double widest = 0;
     int framesWithBar = 0;

@@ -62,13 +62,7 @@ class TenGameMinutes : public ::testing::Test {
 };
 
 TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothingIsSaved) {
-    StartupSettings s;
-    s.debug = true;
-    s.offline = true;
-    s.deviceId = "scenario-tick";
-    engine::seedRandom(11);
-    runtime().runFrames(1);
-    launchGame(s);
+    testsupport::launchOfflineDebugGame("scenario-tick", 11);
     for (int i = 0; i < 3000 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().runFrames(1);
     ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
     for (int i = 0; i < 300 && recalcRunning; ++i) runtime().runFrames(1);

@@ -6,6 +6,7 @@
 #include "constants.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
+#include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
@@ -52,6 +53,18 @@ void resetGame() {
     warehouse = Warehouse{};
     // Dates follow the runtime's clock again (a test may have held the device clock still).
     engine::runtime().deviceClock().anchor(engine::runtime().clock());
+}
+
+double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed) {
+    gridmere::StartupSettings s;
+    s.debug = true;
+    s.offline = true;
+    s.deviceId = deviceId;
+    if (seed) engine::seedRandom(*seed);
+    engine::runtime().runFrames(1);
+    const double launchedAt = engine::runtime().now();
+    gridmere::launchGame(s);
+    return launchedAt;
 }
 
 void freezeDeviceClock(std::int64_t unixSeconds) {

@@ -4,6 +4,8 @@
 // screen metrics and map size, the map model's globals, the derived grid, the grid, the document
 // store and the warehouse. The documents directory itself stays as the test chose it.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace testsupport {
 
@@ -12,5 +14,10 @@ void resetGame();
 // Holds the engine's device clock (the game's date) at `unixSeconds` until the next reset of the
 // runtime, however far virtual time runs.
 void freezeDeviceClock(std::int64_t unixSeconds);
+
+// Starts the game as the program does on its first frame: a debug build (short waits), offline,
+// as device `deviceId`, with the random sources seeded when a seed is given. Returns the runtime's
+// time at launch.
+double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed);
 
 }  // namespace testsupport
