@@ -355,9 +355,8 @@ class DialogsStandIn final : public Dialogs {
 
 // ------------------------------------------------------------------ the HUD's figures
 // What the game tick shows on the HUD (the HUD's frame is CityHud, sceneports.hpp): the counters,
-// the level ring and text, the demand bars, the warehouse badge, the online icon, the help button
-// and the one-line status banner. Each call skips a HUD object that is absent. Owner: the HUD (not
-// built).
+// the level ring and text, the demand bars, the warehouse badge, the online icon and the help
+// button. Each call skips a HUD object that is absent. Owner: the HUD (not built).
 class HudFigures {
   public:
     virtual ~HudFigures() = default;
@@ -379,10 +378,8 @@ class HudFigures {
     virtual void showDemandBars(double residential, double commercial, double industrial) = 0;
     // The leaderboard button, re-made with the online or the offline icon.
     virtual void showOnlineIcon(bool online) = 0;
-    // `addMessage`: the status banner, white, for ms (no icon, no warning kind).
-    virtual void addMessage(const std::string& text, double ms) = 0;
 };
-// Shows nothing; a banner becomes one console line ("message: <text>").
+// Shows nothing.
 class HudFiguresStandIn final : public HudFigures {
   public:
     void countMoneyTo(std::int64_t) override {}
@@ -396,7 +393,6 @@ class HudFiguresStandIn final : public HudFigures {
     void removeHelpButton() override {}
     void showDemandBars(double, double, double) override {}
     void showOnlineIcon(bool) override {}
-    void addMessage(const std::string& text, double ms) override;
 };
 
 // ------------------------------------------------------------------ the level-up pop-up

@@ -111,10 +111,6 @@ void DialogsStandIn::askYesNo(const std::string& title, const std::string& text,
     engine::console::print("question: " + title + ": " + text);
 }
 
-void HudFiguresStandIn::addMessage(const std::string& text, double) {
-    if (!text.empty()) engine::console::print("message: " + text);
-}
-
 void LevelUpStandIn::showLevelUp() {
     engine::console::print("level up: " + std::to_string(gameStats.level));
 }

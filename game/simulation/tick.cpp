@@ -6,11 +6,11 @@
 
 #include "building.hpp"
 #include "constants.hpp"
+#include "engine/device.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
@@ -174,6 +174,15 @@ void sweepIncome() {
 
 }  // namespace
 
+void countIdleSecond() {
+    LevelState& s = levelState;
+    ++s.idleSeconds;
+    if (s.idleSeconds >= kIdleAfterSeconds && !s.idleTimerOn) {
+        s.idleTimerOn = true;
+        engine::device::setIdleTimer(true);
+    }
+}
+
 GameTickFigures& gameTickFigures() {
     return figures;
 }
@@ -255,6 +264,8 @@ void resetGameTick() {
     s.incomeColumn = first.incomeColumn;
     s.sweepMoney = first.sweepMoney;
     s.sweepGold = first.sweepGold;
+    s.idleSeconds = first.idleSeconds;
+    s.idleTimerOn = first.idleTimerOn;
 }
 
 }  // namespace gridmere

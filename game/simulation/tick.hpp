@@ -17,8 +17,8 @@ namespace gridmere {
 
 // The tick's counters, the sweep's position and the advisor's pause are the city scene's module
 // state (`levelState`, scenes/level/levelstate.hpp), which loadLevelState starts from now; the
-// idle-second count is the camera's (`countIdleSecond`, scenes/level/camera.hpp). The tick keeps
-// only the figures it last showed on the level ring and the demand bars.
+// camera sets the idle-second count back on a touch or a resume. The tick keeps only the figures
+// it last showed on the level ring and the demand bars.
 struct GameTickFigures {
     double xp_lastFrame = 0;
     double residential_LastFrame = -1, commercial_LastFrame = -1, industrial_LastFrame = -1;
@@ -40,6 +40,11 @@ struct DemandBars {
     double residential = 1, commercial = 1, industrial = 1;
 };
 DemandBars demandBarValues(double R, double C, double I);
+
+// Tick seconds a city may go untouched before the device is allowed to idle.
+inline constexpr int kIdleAfterSeconds = 600;
+// One tick second without a touch: from the 600th on the device idle timer may run.
+void countIdleSecond();
 
 // The money a sweep must exceed at `level` to be logged: ceil(level / 10) x 5,000.
 double sweepLogThreshold(int level);

@@ -6,6 +6,7 @@
 
 #include "constants.hpp"
 #include "engine/runtime.hpp"
+#include "hud/messages.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "utils/helper.hpp"
@@ -23,6 +24,8 @@ nlohmann::json& todaysIncome() {
 }
 
 namespace {
+
+constexpr engine::Color white{1, 1, 1, 1};
 
 void addToToday(double amount) {
     nlohmann::json& today = todaysIncome();
@@ -82,7 +85,7 @@ bool settleTrade() {
     takings += foodTakings;
     if (takings > 0) {
         takings = std::floor(takings);
-        hudFigures().addMessage(language.translate("resources sold:") + " $" + comma_value(takings), 2000);
+        addMessage(language.translate("resources sold:") + " $" + comma_value(takings), "", "", white, 2000);
         addToToday(takings);
         goalRecalculations().recalculateAchievements();
     }
@@ -100,7 +103,7 @@ bool settleTrade() {
         g.totalSpentOnUtilities += spending;
         const std::string text = language.translate("resources purchased:") + " $" + comma_value(spending);
         engine::runtime().timers().performWithDelay(
-            2000, [text](const engine::TimerEvent&) { hudFigures().addMessage(text, 2000); });
+            2000, [text](const engine::TimerEvent&) { addMessage(text, "", "", white, 2000); });
         addToToday(-spending);
     }
     return refused;

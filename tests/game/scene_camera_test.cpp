@@ -5,6 +5,7 @@
 
 #include "scene_fixture.hpp"
 #include "seams/mapseams.hpp"
+#include "simulation/tick.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;
@@ -229,13 +230,13 @@ TEST_F(CameraTest, SuspendRollsBackAToolButLeavesTheHeatMapOpen) {
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(gameStats.currentMoveCost, 0);
 
-    idleTimerOn = true;
-    idleSeconds = 700;
+    levelState.idleTimerOn = true;
+    levelState.idleSeconds = 700;
     const double resumes = gameStats.resumeCount;
     onSystemEvent({engine::SystemEvent::Type::ApplicationResume});
-    EXPECT_FALSE(idleTimerOn);
-    EXPECT_EQ(idleSeconds, 0);
+    EXPECT_FALSE(levelState.idleTimerOn);
+    EXPECT_EQ(levelState.idleSeconds, 0);
     EXPECT_EQ(gameStats.resumeCount, resumes + 1);
     for (int i = 0; i < 600; ++i) countIdleSecond();
-    EXPECT_TRUE(idleTimerOn);
+    EXPECT_TRUE(levelState.idleTimerOn);
 }

@@ -1,6 +1,7 @@
 // The game tick on a grid: one clock second per tick second, trade every 300 live seconds, the
 // refused purchase, the reward slots, level-ups, the income sweep's log and its flags, the demand
-// bars; and one trade settlement with its prices, order and banners.
+// bars; and one trade settlement with its prices, order and messages (no scene here: the banner
+// shows nothing, its text goes into the message log).
 #include <vector>
 
 #include "engine/clock.hpp"
@@ -48,6 +49,12 @@ class GameTick : public simtest::SimTest {
         bindings.push_back(compositionRoot().goalRewards.bind(rewards));
         bindings.push_back(compositionRoot().levelUp.bind(levelUps));
         bindings.push_back(compositionRoot().cityAdvisor.bind(advisor));
+    }
+    // The texts of the message log, oldest first.
+    static std::vector<std::string> logged() {
+        std::vector<std::string> texts;
+        for (const auto& e : gameStats.messageLog) texts.push_back(e.message);
+        return texts;
     }
     static void makeLive() {
         gameStats.loaded = gameStats.myMap = gameStats.canOnFrame = gameStats.canCollectIncome = true;
@@ -207,7 +214,7 @@ TEST_F(GameTick, TheDeviceMaySleepAfter600TickSeconds) {
     EXPECT_FALSE(engine::device::idleTimer());
     seconds(1);
     EXPECT_TRUE(engine::device::idleTimer());
-    EXPECT_TRUE(idleTimerOn);
+    EXPECT_TRUE(levelState.idleTimerOn);
 }
 
 TEST_F(GameTick, TheSweepLogsMoneyAboveItsLevelsThresholdAndAnyGold) {
@@ -272,7 +279,6 @@ TEST_F(GameTick, APurchaseTheMoneyLeftDoesNotCoverIsRefusedAndTheBannerFollowsTw
     gameStats.setMoney(10);
     gameStats.powerBuying = 2;
     gameStats.waterBuying = 2;
-    const double t0 = runtime().now();
     EXPECT_TRUE(settleTrade());
     EXPECT_EQ(gameStats.getMoney(), 4);
     EXPECT_EQ(gameStats.powerBuying, 2);
@@ -281,12 +287,11 @@ TEST_F(GameTick, APurchaseTheMoneyLeftDoesNotCoverIsRefusedAndTheBannerFollowsTw
     EXPECT_EQ(gameStats.totalWaterPurchased, 0);
     EXPECT_EQ(gameStats.totalSpentOnUtilities, 6);
     EXPECT_EQ(todaysIncome(), -6);
-    EXPECT_TRUE(hudFake.banners.empty());
-    runtime().advance(2000);
-    ASSERT_EQ(hudFake.banners.size(), 1u);
-    EXPECT_EQ(hudFake.banners[0].text, "resources purchased: $6");
-    EXPECT_DOUBLE_EQ(hudFake.banners[0].atMs - t0, 2000);
-    EXPECT_EQ(hudFake.banners[0].forMs, 2000);
+    EXPECT_TRUE(logged().empty());
+    runtime().advance(1999);
+    EXPECT_TRUE(logged().empty());
+    runtime().advance(1);
+    EXPECT_EQ(logged(), std::vector<std::string>{"resources purchased: $6"});
 
     // Money exactly equal to the cost buys it.
     gameStats.setMoney(6);
@@ -308,16 +313,15 @@ TEST_F(GameTick, SalesPayAtTheirPricesIntoTheirTotalsWithTheBannerAtOnce) {
     EXPECT_EQ(gameStats.totalFoodSold, 5);
     EXPECT_EQ(gameStats.totalFoodPurchased, 1);
     EXPECT_EQ(todaysIncome(), 43 - 3);
-    ASSERT_EQ(hudFake.banners.size(), 1u);
-    EXPECT_EQ(hudFake.banners[0].text, "resources sold: $43");
+    EXPECT_EQ(logged(), std::vector<std::string>{"resources sold: $43"});
 
     // Nothing to sell or buy: nothing moves and nothing shows.
     gameStats.trashSelling = gameStats.foodSelling = gameStats.powerSelling = gameStats.foodBuying = 0;
     runtime().advance(3000);
-    hudFake.banners.clear();
+    gameStats.messageLog.clear();
     EXPECT_FALSE(settleTrade());
     runtime().advance(3000);
-    EXPECT_TRUE(hudFake.banners.empty());
+    EXPECT_TRUE(logged().empty());
     EXPECT_EQ(gameStats.getMoney(), 40);
 }
 

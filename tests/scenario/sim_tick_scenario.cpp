@@ -3,6 +3,7 @@
 // trade makes, trade settles at live seconds 0, 300 and 600, and the tick saves nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
+#include "hud/messages.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_stats.hpp"
 #include "ports/compositionroot.hpp"
@@ -78,14 +80,24 @@ TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothi
     const std::int64_t money0 = gameStats.getMoney();
     const std::int64_t gold0 = gameStats.getGold();
     const double income0 = todaysIncome().get<double>();
-    testsupport::FakeHudFigures hud;
-    const PortBinding bound = compositionRoot().hudFigures.bind(hud);
     const std::int64_t clock0 = gameStats.gameTime;
-    runtime().advance(601'000);
-    // Live tick seconds 0, 300 and 600: the first frame of the tick, then 300 and 600 game seconds on.
+    // Each step of one second holds one tick second: a new sale in the message log belongs to the
+    // game time after the step. The first sale shows on the scene's banner.
+    const auto salesLogged = [] {
+        return std::count_if(gameStats.messageLog.begin(), gameStats.messageLog.end(),
+                             [](const auto& e) { return e.message.starts_with("resources sold:"); });
+    };
     std::vector<std::int64_t> salesAt;
-    for (const auto& b : hud.banners)
-        if (b.text.starts_with("resources sold:")) salesAt.push_back(b.gameTime);
+    for (int s = 0; s < 601; ++s) {
+        const auto before = salesLogged();
+        runtime().advance(1000);
+        if (salesLogged() > before) salesAt.push_back(gameStats.gameTime);
+        if (s == 0) {
+            ASSERT_NE(messageBanner(), nullptr);
+            EXPECT_EQ(messageBanner()->text.text->text(), "resources sold: $3");
+        }
+    }
+    // Live tick seconds 0, 300 and 600: the first frame of the tick, then 300 and 600 game seconds on.
     EXPECT_EQ(salesAt, (std::vector<std::int64_t>{clock0 + 1, clock0 + 301, clock0 + 601}));
     EXPECT_EQ(gameStats.totalPowerSold, 3);
     // Every dollar came from the three sales and the buildings' yields, which the finished sweeps

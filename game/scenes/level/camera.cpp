@@ -22,8 +22,6 @@ namespace gridmere {
 std::string touchMode;
 bool touchHasSelection = false;
 std::optional<int> keyZoomDirection;
-int idleSeconds = 0;
-bool idleTimerOn = false;
 MapGesture mapGesture;
 
 namespace {
@@ -180,11 +178,7 @@ bool onMapTouch(engine::TouchEvent& event) {
     e.yStart /= yScaleOffset;
     if (touchHasSelection || sceneManager.isOverlay) return true;
 
-    idleSeconds = 0;
-    if (idleTimerOn) {
-        idleTimerOn = false;
-        engine::device::setIdleTimer(false);
-    }
+    keepDeviceAwake();
     MapGesture& g = mapGesture;
     const int fingers = 1 + g.numPreviousTouches - (g.previousTouches.count(e.id) ? 1 : 0);
     engine::Group& cam = *masterDisplayGroup;
@@ -264,8 +258,8 @@ void resetCameraForTests() {
     touchMode.clear();
     touchHasSelection = false;
     keyZoomDirection.reset();
-    idleSeconds = 0;
-    idleTimerOn = false;
+    levelState.idleSeconds = 0;
+    levelState.idleTimerOn = false;
 }
 
 }  // namespace gridmere

@@ -28,9 +28,6 @@ extern std::string touchMode;
 extern bool touchHasSelection;
 // -1 while the zoom-in key is held, 1 while the zoom-out key is held.
 extern std::optional<int> keyZoomDirection;
-// Seconds without a touch on the map or a resume; at 600 the device may idle again.
-extern int idleSeconds;
-extern bool idleTimerOn;
 // The zoom limits and the zoom at start are the scene's module state (levelstate.hpp).
 
 // The gesture under way on the map.
@@ -62,8 +59,9 @@ bool onKey(const engine::KeyEvent& event);
 void onSystemEvent(const engine::SystemEvent& event);
 // Ends the map's gesture (moves are ignored until the next touch begins).
 void resetTouch();
-// One wall-clock second of the tick: at 600 idle seconds the device idle timer runs again.
-void countIdleSecond();
+// A touch on the map or a resume: the idle count (levelState.idleSeconds, counted by the game
+// tick) starts again and the device stays awake.
+void keepDeviceAwake();
 
 // The city scene's input port, on the handlers above.
 class CameraInput final : public CityInput {

@@ -21,8 +21,6 @@ namespace gridmere {
 
 namespace {
 
-constexpr int kIdleAfterSeconds = 600;
-
 void backKey() {
     if (!gameStats.canOnFrame) return;  // a pop-up, a screenshot, a load or a take-over is under way
     if (sceneManager.isOverlay) {
@@ -54,11 +52,7 @@ void resume() {
     cameraServices().resizeDisplay();
     engine::runtime().timers().performWithDelay(50, [](const engine::TimerEvent&) { sfx.startMusic(); });
     connection.onResume();  // the game clock again when online
-    idleSeconds = 0;
-    if (idleTimerOn) {
-        idleTimerOn = false;
-        engine::device::setIdleTimer(false);
-    }
+    keepDeviceAwake();
     gameStats.resumeCount += 1;
 }
 
@@ -115,11 +109,11 @@ void onSystemEvent(const engine::SystemEvent& event) {
     if (event.type == T::ApplicationSuspend) suspend();
 }
 
-void countIdleSecond() {
-    ++idleSeconds;
-    if (idleSeconds >= kIdleAfterSeconds && !idleTimerOn) {
-        idleTimerOn = true;
-        engine::device::setIdleTimer(true);
+void keepDeviceAwake() {
+    levelState.idleSeconds = 0;
+    if (levelState.idleTimerOn) {
+        levelState.idleTimerOn = false;
+        engine::device::setIdleTimer(false);
     }
 }
 

@@ -37,7 +37,11 @@ struct LevelState {
     bool hudReady = true;
     bool mapTouchListening = false;
     double sweepMoney = 0, sweepGold = 0;
-    double lastFrameTime = 0;             // ms
+    double lastFrameTime = 0;  // ms
+    // Tick seconds without a touch on the map or a resume (the camera sets it back to 0); from 600
+    // on the device may idle (`idleTimerOn`) until the next touch or resume.
+    int idleSeconds = 0;
+    bool idleTimerOn = false;
     engine::DisplayPtr screenBackground;  // the colour behind the map
 };
 // The scene module's state; `loadLevelState` makes it afresh (when the module loads; tests).

@@ -187,15 +187,8 @@ gridmere::PortBinding bindPort(Fake& fake) {
     if constexpr (std::is_base_of_v<Traffic, Fake>) return r.traffic.bind(fake);
 }
 
-// Records what the game tick and the trade settlement show on the HUD.
+// Records what the game tick shows on the HUD.
 struct FakeHudFigures final : gridmere::HudFigures {
-    struct Banner {
-        std::string text;
-        double atMs;            // runtime time
-        std::int64_t gameTime;  // gameStats.gameTime
-        double forMs;
-    };
-    std::vector<Banner> banners;
     std::vector<int> levelsShown;
     std::vector<std::vector<double>> demandBars;
     int ringEnds = 0, helpRemoved = 0;
@@ -210,9 +203,6 @@ struct FakeHudFigures final : gridmere::HudFigures {
     void removeHelpButton() override { ++helpRemoved; }
     void showDemandBars(double r, double c, double i) override { demandBars.push_back({r, c, i}); }
     void showOnlineIcon(bool) override {}
-    void addMessage(const std::string& text, double ms) override {
-        banners.push_back({text, engine::runtime().now(), gridmere::gameStats.gameTime, ms});
-    }
 };
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include "drawing/tilesheets.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
+#include "hud/messages.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
@@ -36,6 +37,7 @@ void resetGame() {
     resetTileSheets();
     setGroundDrawingFallback(nullptr);
     resetLevelRun();
+    resetMessageBanner();
     resetLayerStack();
     gameStats.resetForTests();
     language.reset();

@@ -1,0 +1,195 @@
+#include "hud/messages.hpp"
+
+#include <memory>
+
+#include "building.hpp"
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "utils/multipackmanager.hpp"
+#include "utils/translate.hpp"
+
+namespace gridmere {
+
+namespace {
+
+std::unique_ptr<MessageBanner> banner;
+
+constexpr double kFadeMs = 1000;
+
+bool isShortageKind(const std::string& kind) {
+    return kind == "noroad" || kind == "norail" || kind == "nopower" || kind == "nowater" ||
+           kind == "nofood" || kind == "notrash";
+}
+
+void removeObject(engine::DisplayPtr& object) {
+    if (object) object->removeSelf();
+    object = nullptr;
+}
+
+void removeText(ShadowedText& text) {
+    if (text.text) text.text->removeSelf();
+    if (text.shadow) text.shadow->removeSelf();
+    text = {};
+}
+
+// The message, its icon and the "+"; the band and the tap area stay.
+void clearContent(MessageBanner& b) {
+    removeText(b.text);
+    removeObject(b.icon);
+    removeText(b.plus);
+}
+
+void dropBanner() {
+    if (!banner) return;
+    auto& rt = engine::runtime();
+    if (banner->timerID) rt.timers().cancel(*banner->timerID);
+    if (banner->tranID) rt.transitions().cancel(*banner->tranID);
+    clearContent(*banner);
+    if (banner->dg) banner->dg->removeSelf();
+    banner.reset();
+}
+
+// A tap on the banner of a shortage: the camera at its default zoom over the first building that
+// suffers from it. Not handled when none does.
+bool onBannerTouch(engine::TouchEvent& e) {
+    if (e.phase != engine::TouchEvent::Phase::Ended || !banner) return false;
+    const auto found = firstTileWithShortage(banner->warning);
+    if (!found) return false;
+    setCameraZoom(levelState.defaultZoom);
+    centreOn(found->x, found->y);
+    resetTouch();
+    return true;
+}
+
+MessageBanner& makeBanner() {
+    banner = std::make_unique<MessageBanner>();
+    MessageBanner& b = *banner;
+    b.dg = engine::display::newGroup(uiDisplayGroup.get());
+    b.dg->setPosition(originX + centreX, originY + H - 100);
+    b.dg->toFront();
+    b.tap = engine::display::newRect(b.dg.get(), 0, 0, W, 60);
+    b.tap->setVisible(false);
+    b.tap->setHitTestable(true);
+    b.band = engine::display::newRect(b.dg.get(), 0, 0, W + 200, 36);
+    b.band->setFillColor(0, 0, 0, 0.5f);
+    b.band->setStrokeColor(0, 0, 0, 1);
+    b.band->setStrokeWidth(1);
+    return b;
+}
+
+// The banner of the city scene's UI layer: the shown one, or a new one (also when the scene that
+// held the old one has gone).
+MessageBanner& bannerInUiLayer() {
+    if (banner && (!banner->dg || banner->dg->isRemoved() || banner->dg->parent() != uiDisplayGroup.get()))
+        dropBanner();
+    if (!banner) return makeBanner();
+    auto& rt = engine::runtime();
+    if (banner->timerID) rt.timers().cancel(*banner->timerID);
+    if (banner->tranID) rt.transitions().cancel(*banner->tranID);
+    banner->timerID.reset();
+    banner->tranID.reset();
+    banner->dg->setAlpha(1);
+    clearContent(*banner);
+    return *banner;
+}
+
+// The building's picture at the left of the band with a "+" beside it; neither when the picture
+// cannot be read.
+void showBuildingPicture(MessageBanner& b, const std::string& code) {
+    const PngInfo info = getPngInfo(code);
+    const std::string path = "images/assets/" + gameStats.dayOrNight + "/" + code + ".png";
+    auto picture = engine::display::newImageRect(b.dg.get(), path, info.width, info.height);
+    if (!picture) return;
+    const double x = -W / 2 + 70, y = -10;
+    picture->setPosition(x, y);
+    picture->setScale(90 / info.width, 90 / info.width * yScaleOffset);
+    b.icon = picture;
+    b.plus = addText(b.dg.get(), x - 30, y - 22, std::string("+"), 60, {1, 1, 1, 1}, 50);
+}
+
+void startFadeAfter(MessageBanner& b, double ms) {
+    b.timerID = engine::runtime().timers().performWithDelay(ms, [](const engine::TimerEvent&) {
+        if (!banner) return;
+        banner->timerID.reset();
+        if (!banner->dg || banner->dg->isRemoved()) {
+            dropBanner();
+            return;
+        }
+        engine::TweenParams p;
+        p.values = {{"alpha", 0}};
+        p.time = kFadeMs;
+        p.onComplete = [] {
+            if (!banner) return;
+            banner->tranID.reset();
+            dropBanner();
+        };
+        banner->tranID = engine::runtime().transitions().to(banner->dg, std::move(p));
+    });
+}
+
+}  // namespace
+
+bool tileHasShortage(const MapTile& t, const std::string& kind) {
+    if (kind == "noroad") return (t.needsRoad && !t.hasRoad) || (t.onRoad && !t.isOnRoad);
+    if (kind == "norail") return t.needsRailway && !t.hasRailway;
+    if (kind == "nopower") return t.needsPower && !t.hasPower;
+    if (kind == "nowater") return ((t.nextToWater || t.needsWater) && !t.hasWater) || (t.onWater && !t.isOnWater);
+    if (kind == "nofood") return t.needsFood && !t.hasFood;
+    if (kind == "notrash") return t.needsTrash && !t.hasTrash;
+    return false;
+}
+
+std::optional<TilePosition> firstTileWithShortage(const std::string& kind) {
+    if (!isShortageKind(kind) || buildings.empty()) return std::nullopt;
+    for (int x = 1; x <= maxTilesX; ++x)
+        for (int y = 1; y <= maxTilesY; ++y)
+            if (tileHasShortage(buildings[x][y], kind)) return TilePosition{x, y};
+    return std::nullopt;
+}
+
+void addMessage(const std::string& key, const std::string& iconBuilding, const std::string& warningKind,
+                engine::Color colour, double ms) {
+    if (key.empty()) return;
+    const std::string text = language.translate(key);
+    if (uiDisplayGroup) {
+        MessageBanner& b = bannerInUiLayer();
+        b.warning = warningKind;
+        if (warningKind == "happiness") {
+            b.icon = assetsManager.getImage(b.dg.get(), "happiness", 60, 60).image;
+        } else if (isShortageKind(warningKind)) {
+            b.icon = assetsManager.getImage(b.dg.get(), "popup" + warningKind, 60, 60).image;
+            if (!b.tapListening) {
+                b.tap->addTouchListener(onBannerTouch);
+                b.tapListening = true;
+            }
+        }
+        if (b.icon) b.icon->setPosition(-W / 2 + 50, 0);
+        if (!iconBuilding.empty()) {
+            removeObject(b.icon);
+            showBuildingPicture(b, iconBuilding);
+        }
+        colour.a = 1;
+        b.text = addText(b.dg.get(), 0, 0, text, 16, colour, 800);
+        startFadeAfter(b, ms);
+    }
+    gameStats.logMessage(text);
+}
+
+void promptRateApp() {
+    rateAppBox();
+}
+
+const MessageBanner* messageBanner() {
+    return banner.get();
+}
+
+void resetMessageBanner() {
+    dropBanner();
+}
+
+}  // namespace gridmere
