@@ -1,7 +1,7 @@
 // The game tick over the dense full city (densecity.hpp): a frame that is a tick second (clock,
 // HUD figures, level check, demand bars, reward slot, advisor turn) and also sweeps half a map
-// column for income, with the trade settlement of every 300th second in it; and a plain sweep
-// frame. Target: under 1 ms of CPU per frame.
+// column for income, with the trade settlement of every 300th second and its status banner in
+// it; and a plain sweep frame. Target: under 1 ms of CPU per frame.
 //
 // The sweep walks the whole map across the iterations, so the time is the mean over busy and
 // empty columns (every building has an hour's yield waiting when the run starts); worst_ms is the
@@ -17,6 +17,8 @@
 #include "densecity.hpp"
 #include "engine/clock.hpp"
 #include "engine/runtime.hpp"
+#include "hud/messages.hpp"
+#include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 
 using namespace gridmere;
@@ -33,6 +35,8 @@ engine::VirtualClock* setUp() {
     engine::runtime().setClock(std::move(c));
     engine::runtime().deviceClock().anchor(*clock, 1'700'000'000);
     resetGameTick();
+    // The scene's UI layer, so that the trade banners are drawn as in play.
+    uiDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
     levelState.lastSecond = engine::runtime().deviceClock().unixTime();
     GameStats& g = gameStats;
     g.loaded = g.myMap = g.canOnFrame = g.canCollectIncome = true;
@@ -68,6 +72,8 @@ void run(benchmark::State& state, bool tickSecond) {
     }
     state.counters["worst_ms"] = worst;
     state.counters["money"] = static_cast<double>(gameStats.getMoney());
+    resetMessageBanner();
+    uiDisplayGroup.reset();
     resetGameTick();
 }
 

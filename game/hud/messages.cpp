@@ -138,7 +138,8 @@ bool tileHasShortage(const MapTile& t, const std::string& kind) {
     if (kind == "noroad") return (t.needsRoad && !t.hasRoad) || (t.onRoad && !t.isOnRoad);
     if (kind == "norail") return t.needsRailway && !t.hasRailway;
     if (kind == "nopower") return t.needsPower && !t.hasPower;
-    if (kind == "nowater") return ((t.nextToWater || t.needsWater) && !t.hasWater) || (t.onWater && !t.isOnWater);
+    if (kind == "nowater")
+        return ((t.nextToWater || t.needsWater) && !t.hasWater) || (t.onWater && !t.isOnWater);
     if (kind == "nofood") return t.needsFood && !t.hasFood;
     if (kind == "notrash") return t.needsTrash && !t.hasTrash;
     return false;

@@ -43,14 +43,14 @@ std::optional<TilePosition> firstTileWithShortage(const std::string& warningKind
 
 // The banner while it is shown (module state of the city scene).
 struct MessageBanner {
-    engine::GroupPtr dg;         // in uiDisplayGroup
-    engine::DisplayPtr tap;      // invisible, takes the touches
-    engine::DisplayPtr band;     // black at alpha 0.5
-    ShadowedText text;           // the message and its shadow
-    engine::DisplayPtr icon;     // warning icon or building picture
-    ShadowedText plus;           // "+" beside a building picture
-    std::string warning;         // warning kind of the shown message
-    bool tapListening = false;   // the tap area's one listener is in place
+    engine::GroupPtr dg;                   // in uiDisplayGroup
+    engine::DisplayPtr tap;                // invisible, takes the touches
+    engine::DisplayPtr band;               // black at alpha 0.5
+    ShadowedText text;                     // the message and its shadow
+    engine::DisplayPtr icon;               // warning icon or building picture
+    ShadowedText plus;                     // "+" beside a building picture
+    std::string warning;                   // warning kind of the shown message
+    bool tapListening = false;             // the tap area's one listener is in place
     std::optional<std::uint64_t> timerID;  // pending start of the fade
     std::optional<std::uint64_t> tranID;   // running fade
 };

@@ -111,10 +111,10 @@ TEST_F(Messages, AnEmptyTextChangesNothingAndTextsWithAnEllipsisAreShownButNotLo
 }
 
 TEST_F(Messages, ATapOnAShortageCentresOnItsFirstBuildingColumnByColumnAndOtherKindsIgnoreTaps) {
-    buildings[7][1].needsRoad = true;   // a later column, lower row
-    buildings[5][9].needsRoad = true;   // the first column holding one, but not its lowest y
-    buildings[5][3].onRoad = true;      // on a road tile that is no road: also "noroad"
-    buildings[4][2].needsRoad = true;   // has its road: no shortage
+    buildings[7][1].needsRoad = true;  // a later column, lower row
+    buildings[5][9].needsRoad = true;  // the first column holding one, but not its lowest y
+    buildings[5][3].onRoad = true;     // on a road tile that is no road: also "noroad"
+    buildings[4][2].needsRoad = true;  // has its road: no shortage
     buildings[4][2].hasRoad = true;
     buildings[9][9].needsPower = true;
 
