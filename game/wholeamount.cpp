@@ -26,20 +26,39 @@ Digits digitsOf(std::uint64_t value) {
     return d;
 }
 
-// Rounds down and writes every digit of a non-negative amount. Doubles above 2^64 are written
-// exactly from their binary value, digit by digit.
+// Rounds down and writes every digit of a non-negative amount. Above 2^64 a double is its 53-bit
+// mantissa times a power of two, so the digits come exactly from the mantissa doubled that many
+// times (in limbs of nine decimal digits). NaN and infinities are no amount: nothing to hold.
 Digits digitsOfFloor(double amount) {
-    if (!(amount >= 1)) return Digits{0};  // also NaN: nothing to hold
-    double whole = std::floor(amount);
+    if (!(amount >= 1) || !std::isfinite(amount)) return Digits{0};
+    const double whole = std::floor(amount);
     if (whole < 18446744073709551616.0) return digitsOf(static_cast<std::uint64_t>(whole));
-    Digits reversed;
-    while (whole >= 1) {
-        double q = std::floor(whole / 10);
-        double r = whole - q * 10;
-        reversed.push_back(static_cast<std::uint8_t>(std::clamp(r, 0.0, 9.0)));
-        whole = q;
+    int exponent = 0;
+    const double fraction = std::frexp(whole, &exponent);  // whole = fraction * 2^exponent
+    constexpr int mantissaBits = std::numeric_limits<double>::digits;
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
+    int shift = exponent - mantissaBits;  // at least 12 here
+    constexpr std::uint64_t limbBase = 1000000000;
+    std::vector<std::uint64_t> limbs;  // least significant first
+    for (std::uint64_t m = mantissa; m > 0; m /= limbBase) limbs.push_back(m % limbBase);
+    while (shift > 0) {
+        const int step = std::min(shift, 32);
+        std::uint64_t carry = 0;
+        for (std::uint64_t& limb : limbs) {
+            const std::uint64_t v = (limb << step) + carry;  // below 10^9 * 2^32 + 2^32
+            limb = v % limbBase;
+            carry = v / limbBase;
+        }
+        for (; carry > 0; carry /= limbBase) limbs.push_back(carry % limbBase);
+        shift -= step;
     }
-    return Digits(reversed.rbegin(), reversed.rend());
+    Digits d;
+    for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
+        Digits part = digitsOf(*limb);
+        if (limb != limbs.rbegin()) d.insert(d.end(), 9 - part.size(), 0);
+        d.insert(d.end(), part.begin(), part.end());
+    }
+    return d;
 }
 
 std::int64_t valueOf(const Digits& d) {
@@ -116,7 +135,7 @@ void applyChange(Digits& held, bool negative, const Digits& amount) {
 void applyChange(Digits& held, std::int64_t change);
 
 void applyChange(Digits& held, double change) {
-    if (std::isnan(change)) return;
+    if (!std::isfinite(change)) return;  // no change to make of NaN or an infinity
     double whole = std::floor(change);
     if (whole > -9.0e15 && whole < 9.0e15) {  // exact as a 64-bit whole number
         applyChange(held, static_cast<std::int64_t>(whole));

@@ -1,6 +1,7 @@
 #pragma once
 // A whole amount of money or gold: never negative, held as decimal digits (exact at any size). A
 // fractional amount is rounded down; a change is rounded down before it is added (-2.3 takes 3).
+// NaN and infinities are no amount: set() holds 0 and add() changes nothing.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -125,5 +126,55 @@ TEST(MoneyDigits, CarriesRunThroughRowsOfNines) {
         EXPECT_EQ(w.text(), c.expected) << c.start << " + " << c.added;
         w.add(-1e40);
         EXPECT_EQ(w.text(), "0") << "never below 0";
+    }
+}
+
+// Setting a double keeps every digit of its floor, also far beyond 64 bits where dividing the
+// double by ten would round; NaN and infinities hold nothing and change nothing.
+TEST(MoneyDigits, DoublesAreHeldWithTheExactDigitsOfTheirFloor) {
+    struct Case {
+        double amount;
+        const char* expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {std::ldexp(1.0, 64) - 2048, "18446744073709549568"},  // the last double below 2^64
+        {std::ldexp(1.0, 64), "18446744073709551616"},
+        {std::ldexp(1.0, 64) + 4096, "18446744073709555712"},
+        {1e20, "100000000000000000000"},
+        {1e23, "99999999999999991611392"},
+        {0x1.fffffffffffffp+70, "2361183241434822344704"},
+        {std::ldexp(1.0, 100), "1267650600228229401496703205376"},
+        {123456789012345678901234567890.0, "123456789012345677877719597056"},
+        {std::numeric_limits<double>::max(),
+         "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878"
+         "17"
+         "154045895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586"
+         "85"
+         "084551339423045832369032229481658085593321233482747978262041447231687381771809192998812504040261841"
+         "24"
+         "858368"},
+        {0.99, "0"},
+        {-5, "0"},
+        {nan, "0"},
+        {inf, "0"},
+        {-inf, "0"},
+    };
+    for (const Case& c : cases) {
+        gridmere::WholeAmount w;
+        w.set(c.amount);
+        EXPECT_EQ(w.text(), c.expected) << c.amount;
+        // The same digits come from adding the amount to nothing.
+        gridmere::WholeAmount sum;
+        sum.set(std::int64_t{0});
+        sum.add(c.amount);
+        EXPECT_EQ(sum.text(), c.expected) << "adding " << c.amount;
+    }
+    gridmere::WholeAmount held;
+    held.set(std::int64_t{250});
+    for (double change : {nan, inf, -inf}) {
+        held.add(change);
+        EXPECT_EQ(held.text(), "250") << change;
     }
 }
