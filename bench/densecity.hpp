@@ -15,6 +15,7 @@
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "support/game/placebuilding.hpp"
 #include "tilestats.hpp"
 
 namespace densecity {
@@ -35,18 +36,7 @@ inline std::vector<std::string> codesOfSize(int size, bool services) {
 }
 
 inline void put(int x, int y, const std::string& code, int mirror = 0) {
-    MapTile& t = buildings[x][y];
-    t.building = code;
-    t.mirrorBuilding = mirror;
-    t.size = 1;
-    if (const BuildingSpec* s = getBuilding(code)) {
-        t.size = static_cast<int>(s->width / 60);
-        t.type = s->type;
-        t.gold = s->gold;
-        t.cityService = s->cityService;
-        t.radius = s->radius;
-        t.needsRoad = s->needsRoad;
-    }
+    testsupport::placeBuilding(x, y, code, mirror);
 }
 
 inline bool isLake(int x, int y) {

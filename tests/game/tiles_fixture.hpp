@@ -16,6 +16,7 @@
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/placebuilding.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 
@@ -149,19 +150,7 @@ struct TilesTest : ::testing::Test {
 
     // Puts a catalogue building on anchor (x, y) with its size, type, gold and service figures.
     static gridmere::MapTile& place(int x, int y, const std::string& code, int mirror = 0) {
-        gridmere::MapTile& t = gridmere::buildings[x][y];
-        t.building = code;
-        t.mirrorBuilding = mirror;
-        t.size = 1;
-        if (const gridmere::BuildingSpec* s = gridmere::getBuilding(code)) {
-            t.size = static_cast<int>(s->width / 60);
-            t.type = s->type;
-            t.gold = s->gold;
-            t.cityService = s->cityService;
-            t.radius = s->radius;
-            t.needsRoad = s->needsRoad;
-        }
-        return t;
+        return testsupport::placeBuilding(x, y, code, mirror);
     }
 
     static void rebuildAll() {
