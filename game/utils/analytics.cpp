@@ -20,7 +20,7 @@ void Analytics::load() {
     if (loaded_) return;
     loaded_ = true;
     locale_ = engine::device::preferredLocale().identifier;
-    osVersion_ = deviceDescription ? deviceDescription().platformVersion : std::string();
+    osVersion_ = engine::device::machine().platformVersion;
     platform_ = isSim ? "PC_CLIENT" : isAndroid ? "ANDROID_MOBILE" : isIOS ? "IOS_MOBILE" : "";
     const std::int64_t seconds = engine::deviceUnixTime();
     sessionID_ = _deviceID + "-" + std::to_string(seconds);

@@ -1,6 +1,5 @@
 #include "utils/helper.hpp"
 
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -208,19 +207,6 @@ std::optional<std::string> urlEncode(const std::optional<std::string>& in) {
 }
 
 namespace {
-DeviceDescription describeThisMachine() {
-    DeviceDescription d;
-    d.platformName = engine::device::platformName();
-    d.model = engine::device::model();
-    d.deviceId = engine::device::identifier();
-    struct utsname u {};
-    if (uname(&u) == 0) {
-        d.platformVersion = u.release;
-        d.architecture = u.machine;
-    }
-    return d;
-}
-
 long long residentBytes() {
     std::ifstream f("/proc/self/statm");
     long long pages = 0, resident = 0;
@@ -229,10 +215,8 @@ long long residentBytes() {
 }
 }  // namespace
 
-std::function<DeviceDescription()> deviceDescription = describeThisMachine;
-
 std::string getDeviceModel() {
-    const DeviceDescription d = deviceDescription ? deviceDescription() : describeThisMachine();
+    const engine::device::Machine d = engine::device::machine();
     std::string s = d.platformName + " " + d.platformVersion + " ";
     if (isIOS) {
         if (d.architecture.find("iPod") != std::string::npos)
@@ -249,11 +233,11 @@ std::string getDeviceModel() {
 
 std::string getDebugInfo() {
     using engine::json::numberText;
-    const DeviceDescription d = deviceDescription ? deviceDescription() : describeThisMachine();
+    const engine::device::Machine d = engine::device::machine();
     const GameStats& g = gameStats;
     const long long mb = 1048576;
     std::string s = "game id =" + _deviceID;
-    s += ", device id = " + d.deviceId;
+    s += ", device id = " + d.identifier;
     s += ", game = Gridmere 2";
     s += ", city = " + g.cityName;
     s += ", build = " + std::string(buildsettings::buildNumber) + " (" + buildsettings::buildCode + ")";

@@ -53,16 +53,6 @@ inline std::string urlEncode(const char* s) {
     return urlEncode(std::string(s ? s : ""));
 }
 
-// The device as the platform describes it (the device services fill it in; tests replace it).
-struct DeviceDescription {
-    std::string platformName;  // "Linux", "Android", "iPhone OS" ...
-    std::string platformVersion;
-    std::string architecture;  // "x86_64", or on iOS the hardware string ("iPad7,5")
-    std::string model;
-    std::string deviceId;  // the device's own identifier
-};
-extern std::function<DeviceDescription()> deviceDescription;
-
 // Platform name, version and model: "Linux 6.1 " + " " + model.
 std::string getDeviceModel();
 // One line of diagnostics for support mails.

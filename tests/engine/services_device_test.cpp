@@ -57,6 +57,23 @@ TEST(Device, IdentifierIsKeptPerInstallation) {
     EXPECT_NE(device::identifier(), first);
 }
 
+// The machine's description is the platform, the kernel's release and architecture, the model and
+// the installation's identifier; a described machine stands in for it until it is cleared.
+TEST(Device, MachineDescribesItselfUnlessDescribedOtherwise) {
+    servicestest::ScratchDirs dirs;
+    const device::Machine real = device::machine();
+    EXPECT_EQ(real.platformName, device::platformName());
+    EXPECT_EQ(real.identifier, device::identifier());
+    EXPECT_EQ(real.model, device::model());
+    EXPECT_FALSE(real.platformVersion.empty());
+    EXPECT_FALSE(real.architecture.empty());
+    device::describeMachineAs(device::Machine{"iPhone OS", "17.1", "iPad7,5", "iPad", "abc"});
+    EXPECT_EQ(device::machine().architecture, "iPad7,5");
+    EXPECT_EQ(device::machine().identifier, "abc");
+    device::describeMachineAs(std::nullopt);
+    EXPECT_EQ(device::machine().identifier, real.identifier);
+}
+
 TEST(Device, PreferredLocaleFromEnvironment) {
     struct Case {
         const char* language;

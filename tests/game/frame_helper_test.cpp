@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "support/game/resetgame.hpp"
@@ -158,8 +159,8 @@ TEST(FrameHelperPlain, GradientAndDisplayTests) {
 }
 
 TEST(FrameHelperPlain, DeviceModelAndDebugInfo) {
-    auto saved = deviceDescription;
-    deviceDescription = [] { return DeviceDescription{"Linux", "6.1", "x86_64", "ThinkPad", "abc123"}; };
+    engine::device::describeMachineAs(
+        engine::device::Machine{"Linux", "6.1", "x86_64", "ThinkPad", "abc123"});
     EXPECT_EQ(getDeviceModel(), "Linux 6.1  ThinkPad");
     gameStats.resetForTests();
     gameStats.cityName = "Springfield";
@@ -179,7 +180,7 @@ TEST(FrameHelperPlain, DeviceModelAndDebugInfo) {
     gameStats.resumeCount = 2;
     EXPECT_NE(getDebugInfo().find(", sR = 2"), std::string::npos);
     gameStats.resetForTests();
-    deviceDescription = saved;
+    engine::device::describeMachineAs(std::nullopt);
 }
 
 TEST(FrameHelperPlain, PrintRDumpsNestedValues) {

@@ -28,6 +28,20 @@ void setStoreName(std::string name);
 bool isSimulator();
 void setSimulator(bool simulator);
 
+// The machine as it describes itself: the platform name, the operating system's release and the
+// processor architecture (uname), the model and the identifier above.
+struct Machine {
+    std::string platformName;
+    std::string platformVersion;  // "6.1.0-18-amd64"
+    std::string architecture;     // "x86_64"
+    std::string model;
+    std::string identifier;
+};
+Machine machine();
+// Tests: machine() answers with this description instead of the real machine's; nothing puts the
+// real one back.
+void describeMachineAs(std::optional<Machine> described);
+
 // Preferred language and locale from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG):
 // "de_AT.UTF-8" gives language "de", country "AT", identifier "de_AT". "C", "POSIX" or nothing
 // give "en", "US", "en_US".

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stb_image_write.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@ UrlOpener gOpener;
 std::optional<std::filesystem::path> gPhotos;
 std::string gIdentifier;
 std::filesystem::path gIdentifierDir;  // the documents directory the identifier was read from
+std::optional<Machine> gDescribedMachine;
 
 std::string randomHex(std::size_t bytes) {
     std::string raw(bytes, '\0');
@@ -167,6 +169,23 @@ bool isSimulator() {
 }
 void setSimulator(bool simulator) {
     gSimulator = simulator;
+}
+
+Machine machine() {
+    if (gDescribedMachine) return *gDescribedMachine;
+    Machine m;
+    m.platformName = platformName();
+    m.model = model();
+    m.identifier = identifier();
+    struct utsname u {};
+    if (uname(&u) == 0) {
+        m.platformVersion = u.release;
+        m.architecture = u.machine;
+    }
+    return m;
+}
+void describeMachineAs(std::optional<Machine> described) {
+    gDescribedMachine = std::move(described);
 }
 
 Locale preferredLocale() {

@@ -6,6 +6,7 @@
 #include "constants.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
+#include "engine/device.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
@@ -53,6 +54,8 @@ void resetGame() {
     buildings.clear();
     documents::resetForTests();
     warehouse = Warehouse{};
+    // The machine describes itself again (a test may have described another).
+    engine::device::describeMachineAs(std::nullopt);
     // Dates follow the runtime's clock again (a test may have held the device clock still).
     engine::runtime().deviceClock().anchor(engine::runtime().clock());
 }
