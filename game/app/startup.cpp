@@ -211,7 +211,6 @@ void step2() {
     sfx.init();
     language.loadTable();
     language.setLanguage();
-    connectStatisticsRun();
 
     CatalogueLoadResult catalogue = loadBuildingCatalogue("data/buildings.json");
     if (!catalogue.ok) {

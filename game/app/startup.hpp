@@ -60,8 +60,8 @@ struct StartupHooks {
 };
 extern StartupHooks startupHooks;
 
-// Builds the composition root: binds the owners that exist to their ports (the UI kit's feedback
-// and dialogs).
+// Builds the composition root: binds the owners that exist and are not their port's own default
+// (the tile drawing module).
 void composeGame();
 
 // Registers the game's scene modules with the scene manager.

@@ -4,7 +4,6 @@
 #include "engine/capture.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
-#include "ports/compositionroot.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {
@@ -42,12 +41,6 @@ std::size_t StatsLoadingBar::textureMemoryBytes() const {
 
 void StatisticsRun::reCalculateStatsFull(std::function<void()> onDone) {
     gridmere::reCalculateStatsFull(std::move(onDone), std::make_shared<StatsLoadingBar>());
-}
-
-void connectStatisticsRun() {
-    static StatisticsRun run;
-    static PortBinding binding;
-    binding = compositionRoot().simulation.bind(run);
 }
 
 }  // namespace gridmere

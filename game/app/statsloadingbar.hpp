@@ -19,13 +19,10 @@ class StatsLoadingBar final : public FullRunProgress {
     double value_ = 0;
 };
 
-// The statistics run with this bar as the simulation port's owner.
+// The statistics run with this bar: the simulation port's owner, and its default from the start.
 class StatisticsRun final : public Simulation {
   public:
     void reCalculateStatsFull(std::function<void()> onDone) override;
 };
-
-// Binds the statistics run with this bar to the simulation port.
-void connectStatisticsRun();
 
 }  // namespace gridmere

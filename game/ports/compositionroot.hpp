@@ -1,19 +1,25 @@
 #pragma once
-// The composition root: every port of the game in one place. Start-up builds it (binding the
-// owners that exist), tests put it back with one call (resetPorts). An owner binds itself with a
-// PortBinding; when the binding goes, the port is back on its stand-in, so an owner that ends
-// leaves nothing dangling.
+// The composition root: every port of the game in one place. Each slot holds a default: the
+// port's stand-in until its owner lands, then the owner itself (when it needs nothing above it) or
+// its module's answer while the owner is absent. Start-up builds the root (binding the owners that
+// exist), tests put it back with one call (resetPorts). An owner binds itself with a PortBinding;
+// when the binding goes, the port is back on its default, so an owner that ends leaves nothing
+// dangling.
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "app/statsloadingbar.hpp"
 #include "drawing/particleeffects.hpp"
+#include "levelfunctions_ui.hpp"
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
+#include "scenes/level/camerainput.hpp"
+#include "scenes/level/noscene.hpp"
 
 namespace gridmere {
 
-// Puts a port back on its stand-in when it goes (unless the root was reset in between or another
+// Puts a port back on its default when it goes (unless the root was reset in between or another
 // owner has bound the port since). Move-only.
 class PortBinding {
   public:
@@ -35,15 +41,15 @@ class PortBinding {
     std::uint64_t generation_ = 0;
 };
 
-// One port: its stand-in, and the owner bound in its place.
+// One port: its default, and the owner bound in its place.
 template <class Port>
 class PortSlot {
   public:
-    template <class StandIn>
+    template <class Default>
     static PortSlot make() {
-        return PortSlot(std::make_unique<StandIn>());
+        return PortSlot(std::make_unique<Default>());
     }
-    Port& get() const { return bound_ ? *bound_ : *standIn_; }
+    Port& get() const { return bound_ ? *bound_ : *default_; }
     bool hasOwner() const { return bound_ != nullptr; }
     [[nodiscard]] PortBinding bind(Port& owner) {
         bound_ = &owner;
@@ -57,38 +63,38 @@ class PortSlot {
         b.generation_ = generation_;
         return b;
     }
-    // Back to the stand-in; older bindings no longer act.
+    // Back to the default; older bindings no longer act.
     void reset() {
         bound_ = nullptr;
         ++generation_;
     }
 
   private:
-    explicit PortSlot(std::unique_ptr<Port> standIn) : standIn_(std::move(standIn)) {}
-    std::unique_ptr<Port> standIn_;
+    explicit PortSlot(std::unique_ptr<Port> fallback) : default_(std::move(fallback)) {}
+    std::unique_ptr<Port> default_;
     Port* bound_ = nullptr;
     std::uint64_t generation_ = 0;
 };
 
 struct CompositionRoot {
-    PortSlot<CityView> cityView = PortSlot<CityView>::make<CityViewStandIn>();
-    PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<CameraServicesStandIn>();
+    PortSlot<CityView> cityView = PortSlot<CityView>::make<NoCityScene>();
+    PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<NoCityScene>();
     PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingStandIn>();
     PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsStandIn>();
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
-    PortSlot<Feedback> feedback = PortSlot<Feedback>::make<FeedbackStandIn>();
+    PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();
     PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<EngineParticleEffects>();
     PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalRecalculationsStandIn>();
     PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<AdvisorWarningStandIn>();
-    PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CityInputStandIn>();
+    PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CameraInput>();
     PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudStandIn>();
     PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsStandIn>();
     PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<CityWeatherStandIn>();
     PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
     PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingStandIn>();
-    PortSlot<Simulation> simulation = PortSlot<Simulation>::make<SimulationStandIn>();
-    PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<CitySceneStandIn>();
-    PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<DialogsStandIn>();
+    PortSlot<Simulation> simulation = PortSlot<Simulation>::make<StatisticsRun>();
+    PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<NoCityScene>();
+    PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<UiDialogs>();
     PortSlot<HudFigures> hudFigures = PortSlot<HudFigures>::make<HudFiguresStandIn>();
     PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpStandIn>();
     PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalRewardsStandIn>();
@@ -98,7 +104,7 @@ struct CompositionRoot {
 };
 
 CompositionRoot& compositionRoot();
-// Every port back on its stand-in (tests).
+// Every port back on its default (tests).
 void resetPorts();
 
 // The ports as the game calls them.

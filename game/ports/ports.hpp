@@ -2,8 +2,9 @@
 // Ports: what the map model and the state ask of modules that are not built yet (the city scene
 // and its view, tile drawing, the network tools, traffic, particle effects, the statistics engine)
 // or that sit above them (feedback: sounds and floating texts; dialogs). Each port is a small interface with
-// one stand-in class holding the behaviour the game has until the owner lands. The ports sit in the
-// composition root (ports/compositionroot.hpp); an owner binds itself there with a handle.
+// one stand-in class holding the behaviour the game has until the owner lands; once it has landed,
+// the slot's default is the owner itself or its module's answer while it is absent. The ports sit
+// in the composition root (ports/compositionroot.hpp); an owner binds itself there with a handle.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +27,8 @@ struct MapLayerCounts {
 
 // The camera's zoom, the message layer of floating texts, the edit cache of the current tool
 // action, the touch state of the map, the culling pass and the layer counts of the developer
-// meter. Owner: the city scene.
+// meter. Owner: the city scene, bound while it exists; without one the port answers as
+// `NoCityScene` (scenes/level/noscene.hpp).
 class CityView {
   public:
     virtual ~CityView() = default;
@@ -43,22 +45,12 @@ class CityView {
     // The map's zoom and layer counts; nothing while no map is shown.
     virtual std::optional<MapLayerCounts> layerCounts() const = 0;
 };
-// The zoom is the map group's xScale (1 while there is none); no layer, cache, gesture, culling
-// or counts.
-class CityViewStandIn final : public CityView {
-  public:
-    double zoom() const override;
-    engine::Group* messageLayer() override { return nullptr; }
-    void addMoveToCache(int, int, bool) override {}
-    void resetTouch() override {}
-    void preRender() override {}
-    std::optional<MapLayerCounts> layerCounts() const override { return std::nullopt; }
-};
 
 // ------------------------------------------------------------------ the camera's scene services
 // What the camera and its input ask of the parts of the city scene beside them: the screen
 // metrics, the zoom's side effects, the walkers, the screenshot, the screen capture, the roll-back
-// of a tool, and leaving the game. Owner: the city scene.
+// of a tool, and leaving the game. Owner: the city scene, bound while it exists (`NoCityScene`
+// without one).
 class CameraServices {
   public:
     virtual ~CameraServices() = default;
@@ -76,21 +68,6 @@ class CameraServices {
     virtual void cancelAction() = 0;
     // Saves the own city when loaded and ends the game.
     virtual void saveAndClose() = 0;
-};
-// resizeDisplay runs the forced culling pass; saveAndClose saves and quits as the quit box does;
-// the rest does nothing.
-class CameraServicesStandIn final : public CameraServices {
-  public:
-    void resizeDisplay() override;
-    void setAreaOfEffectAlpha() override {}
-    void onZoomChanged() override {}
-    void enablePeople() override {}
-    void disablePeople() override {}
-    void takeScreenshot(bool) override {}
-    void removeScreenCapture() override {}
-    void cancelMove() override {}
-    void cancelAction() override {}
-    void saveAndClose() override;
 };
 
 // ------------------------------------------------------------------ tile drawing
@@ -203,7 +180,7 @@ class TrafficStandIn final : public Traffic {
 
 // ------------------------------------------------------------------ feedback
 // Sounds and floating texts of the map model. Owner: the UI kit (UiFeedback, levelfunctions_ui),
-// bound by start-up.
+// the port's own default.
 class Feedback {
   public:
     virtual ~Feedback() = default;
@@ -211,12 +188,6 @@ class Feedback {
     virtual void playSound(const std::string& name) = 0;
     // Floats a text over the map at a grid position.
     virtual void floatText(const std::string& text, double gx, double gy) = 0;
-};
-// Silent: what runs without the UI kit (the map model on its own).
-class FeedbackStandIn final : public Feedback {
-  public:
-    void playSound(const std::string&) override {}
-    void floatText(const std::string&, double, double) override {}
 };
 
 // ------------------------------------------------------------------ particle effects
@@ -283,22 +254,19 @@ class AdvisorWarningStandIn final : public AdvisorWarning {
 };
 
 // ------------------------------------------------------------------ the simulation
-// The statistics engine as the loaders and the online flows use it. Owner: the statistics engine.
+// The statistics engine as the loaders and the online flows use it. Owner: the statistics run with
+// its loading bar (StatisticsRun, app/statsloadingbar.hpp), the port's own default.
 class Simulation {
   public:
     virtual ~Simulation() = default;
     // The full statistics run over the shown city; `onDone` (may be empty) is called when it ends.
     virtual void reCalculateStatsFull(std::function<void()> onDone) = 0;
 };
-// No statistics: the city counts as loaded (gameStats.loaded) and `onDone` is called at once.
-class SimulationStandIn final : public Simulation {
-  public:
-    void reCalculateStatsFull(std::function<void()> onDone) override;
-};
 
 // ------------------------------------------------------------------ the city scene
 // The city scene's start of play, its screen lock around a take-over and the HUD's marks, as the
-// loaders, the save and the online flows use them. Owner: the city scene.
+// loaders, the save and the online flows use them. Owner: the city scene, bound while it exists
+// (`NoCityScene` without one).
 class CityScene {
   public:
     virtual ~CityScene() = default;
@@ -316,21 +284,10 @@ class CityScene {
     virtual void show_saveIcon(bool on) = 0;
     virtual void show_NewVisits(int n) = 0;
 };
-// Start of play sets `loaded` and `canOnFrame`, clears `saving` and fades the loading screen out;
-// beginSocialSync goes straight to gameStats.syncToExistingMap; no screen lock, fade or HUD.
-class CitySceneStandIn final : public CityScene {
-  public:
-    void playGameNow(bool afterSync) override;
-    void stopCityAndFadeOut() override {}
-    void takeOverFailed() override {}
-    void beginSocialSync(const std::string& provider, const std::string& deviceId) override;
-    void show_saveIcon(bool) override {}
-    void show_NewVisits(int) override {}
-};
 
 // ------------------------------------------------------------------ dialogs
 // The message and yes/no boxes the state and the online flows show, and the overlay they close.
-// Owner: the UI kit (UiDialogs, levelfunctions_ui), bound by start-up.
+// Owner: the UI kit (UiDialogs, levelfunctions_ui), the port's own default.
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -342,15 +299,6 @@ class Dialogs {
                           std::function<void(const std::string& answer)> answer) = 0;
     // Hides the overlay that is showing.
     virtual void hideOverlay() = 0;
-};
-// No boxes (the state without the UI kit, as in its tests): a message is a console line, a
-// question is never answered, no overlay is hidden.
-class DialogsStandIn final : public Dialogs {
-  public:
-    void showMessage(const std::string& title, const std::string& text) override;
-    void askYesNo(const std::string& title, const std::string& text,
-                  std::function<void(const std::string&)>) override;
-    void hideOverlay() override {}
 };
 
 // ------------------------------------------------------------------ the HUD's figures

@@ -12,7 +12,8 @@
 namespace gridmere {
 
 // ------------------------------------------------------------------ camera and input
-// The listeners of the camera and input that the frame registers. Owner: the camera and input.
+// The listeners of the camera and input that the frame registers. Owner: the camera and input
+// (CameraInput, scenes/level/camerainput.hpp), the port's own default.
 class CityInput {
   public:
     virtual ~CityInput() = default;
@@ -25,15 +26,6 @@ class CityInput {
     virtual bool onKey(const engine::KeyEvent& e) = 0;
     // Ends the map's gesture.
     virtual void resetTouch() = 0;
-};
-// No camera: the map stays where the frame put it and takes no touch or key.
-class CityInputStandIn final : public CityInput {
-  public:
-    void onLateUpdate(const engine::FrameEvent&) override {}
-    bool onMapTouch(engine::TouchEvent&) override { return false; }
-    void onSystemEvent(const engine::SystemEvent&) override {}
-    bool onKey(const engine::KeyEvent&) override { return false; }
-    void resetTouch() override {}
 };
 
 // ------------------------------------------------------------------ the HUD

@@ -1,6 +1,4 @@
 // The stand-ins of the ports: the behaviour the game has until each owner lands.
-#include "app/quitgame.hpp"
-#include "app/startup.hpp"
 #include "building.hpp"
 #include "constants.hpp"
 #include "engine/log.hpp"
@@ -11,18 +9,6 @@
 #include "utils/renderer.hpp"
 
 namespace gridmere {
-
-double CityViewStandIn::zoom() const {
-    return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
-}
-
-void CameraServicesStandIn::resizeDisplay() {
-    preRender(true);
-}
-
-void CameraServicesStandIn::saveAndClose() {
-    saveAndQuit();
-}
 
 void TileDrawingStandIn::removeGraphic(MapTile& tile, std::optional<double> delayMs) {
     dropTilePictures(tile, delayMs);
@@ -76,39 +62,6 @@ void TrafficStandIn::addClouds() {
 }
 void TrafficStandIn::newBalloon() {
     say("newBalloon");
-}
-
-void SimulationStandIn::reCalculateStatsFull(std::function<void()> onDone) {
-    gameStats.loaded = true;
-    if (onDone) onDone();
-}
-
-void CitySceneStandIn::playGameNow(bool) {
-    gameStats.loaded = true;
-    gameStats.canOnFrame = true;
-    gameStats.saving = false;
-    if (loadingImage) {
-        engine::GroupPtr screen = loadingImage;
-        loadingImage.reset();
-        engine::TweenParams p;
-        p.values = {{"alpha", 0}};
-        p.time = 150;
-        p.onComplete = [screen] { screen->removeSelf(); };
-        engine::runtime().transitions().to(screen, std::move(p));
-    }
-}
-
-void CitySceneStandIn::beginSocialSync(const std::string& provider, const std::string& deviceId) {
-    gameStats.syncToExistingMap(deviceId, provider);
-}
-
-void DialogsStandIn::showMessage(const std::string& title, const std::string& text) {
-    engine::console::print("message: " + title + ": " + text);
-}
-
-void DialogsStandIn::askYesNo(const std::string& title, const std::string& text,
-                              std::function<void(const std::string&)>) {
-    engine::console::print("question: " + title + ": " + text);
 }
 
 void LevelUpStandIn::showLevelUp() {

@@ -49,6 +49,8 @@ struct CityReset : PersistTest {
             gameStats.loaded = true;
         };
         auto bound = testsupport::bindPort(scene);
+        testsupport::FakeSimulation instantRun;  // the new map's statistics end at once
+        auto boundRun = testsupport::bindPort(instantRun);
         gameStats.resetMyMap(mode, 10, 50, true);
         EXPECT_FALSE(gameStats.loaded);
         EXPECT_EQ(gameStats.residential, 0);

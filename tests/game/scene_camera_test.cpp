@@ -164,7 +164,6 @@ TEST_F(CameraTest, HoldingTheZoomKeyZoomsAboutTheScreenCentreUntilReleased) {
     };
     const engine::Point before = mapPointAtCentre();
     EXPECT_FALSE(onKey({"up", engine::KeyEvent::Phase::Down}));
-    bindCameraInput();
     rt.lateUpdate.add([](const engine::FrameEvent& e) { cityInput().onLateUpdate(e); });
     rt.runFrames(40);
     EXPECT_DOUBLE_EQ(cameraZoom(), 2.5);
@@ -182,7 +181,6 @@ TEST_F(CameraTest, HoldingTheZoomKeyZoomsAboutTheScreenCentreUntilReleased) {
 
 TEST_F(CameraTest, TheMapTakesTouchesFromTheEngineOnlyWhileNothingHoldsIt) {
     // As the scene registers it: the runtime's touches through the input port.
-    bindCameraInput();
     const engine::ListenerId id =
         rt.touch().add([](engine::TouchEvent& e) { return cityInput().onMapTouch(e); });
     const engine::Point start = camera();

@@ -1,5 +1,6 @@
-// The composition root: start-up binds the UI kit's feedback (sounds, floating texts), a binding
-// hands its port back to the stand-in when it goes, and one reset clears every owner.
+// The composition root: the UI kit's feedback (sounds, floating texts) and boxes are their ports'
+// defaults, a binding hands its port back to the default when it goes, and one reset clears every
+// owner.
 #include <gtest/gtest.h>
 
 #include "app/startup.hpp"
@@ -18,38 +19,46 @@ struct CountingAudio : SilentAudio {
 };
 }  // namespace
 
-TEST(Ports, StartUpBindsTheUiFeedbackToTheMapModel) {
+// The map model's sounds and floating texts are the UI kit's from the start, before start-up and
+// after a reset; a bound owner takes them over until it goes.
+TEST(Ports, TheMapModelsFeedbackIsTheUiKitsFromTheStart) {
     testsupport::resetGame();
     auto audio = std::make_unique<CountingAudio>();
     auto* a = audio.get();
     sfx.setAudio(std::move(audio));
     sfx.init();
     feedback().playSound("collect");
-    EXPECT_EQ(a->plays, 0);  // the stand-in is silent
-    composeGame();
-    feedback().playSound("collect");
     EXPECT_EQ(a->plays, 1);
     const auto before = engine::runtime().stage().numChildren();
     feedback().floatText("+$10", 5, 5);
     EXPECT_EQ(engine::runtime().stage().numChildren(), before + 1);
-    testsupport::resetGame();
+    {
+        testsupport::FakeFeedback fake;
+        PortBinding b = testsupport::bindPort(fake);
+        feedback().playSound("collect");
+        EXPECT_EQ(a->plays, 1);
+    }
+    composeGame();
     feedback().playSound("collect");
-    EXPECT_EQ(a->plays, 1);
+    EXPECT_EQ(a->plays, 2);
+    resetPorts();
+    feedback().playSound("collect");
+    EXPECT_EQ(a->plays, 3);
     sfx.setAudio(nullptr);
+    testsupport::resetGame();
 }
 
-TEST(Ports, StartUpBindsTheUiKitsBoxesToTheDialogs) {
+TEST(Ports, TheDialogsAreTheUiKitsBoxesFromTheStart) {
     testsupport::resetGame();
     auto& stage = engine::runtime().stage();
     const auto before = stage.numChildren();
     dialogs().showMessage("error", "could not connect to the internet");
-    dialogs().askYesNo("existing city found", "play with this city?", [](const std::string&) {});
-    EXPECT_EQ(stage.numChildren(), before);  // the stand-in shows no box
-    composeGame();
-    dialogs().showMessage("error", "could not connect to the internet");
     EXPECT_EQ(stage.numChildren(), before + 1);
     dialogs().askYesNo("existing city found", "play with this city?", [](const std::string&) {});
     EXPECT_EQ(stage.numChildren(), before + 2);
+    resetPorts();
+    dialogs().showMessage("error", "could not connect to the internet");
+    EXPECT_EQ(stage.numChildren(), before + 3);
     testsupport::resetGame();
 }
 
@@ -67,7 +76,7 @@ TEST(Ports, ABindingGivesThePortBackWhenItsOwnerGoes) {
             PortBinding b = slot.bind(second);
             feedback().playSound("x");
         }
-        EXPECT_FALSE(slot.hasOwner());  // the later owner went: back to the stand-in
+        EXPECT_FALSE(slot.hasOwner());  // the later owner went: back to the default
         PortBinding c = slot.bind(first);
         PortBinding moved = std::move(c);
         c.release();  // a moved-from binding does nothing

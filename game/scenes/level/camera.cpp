@@ -11,6 +11,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/level/camerainput.hpp"
 #include "scenes/level/layers.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/protectedcall.hpp"
@@ -244,10 +245,20 @@ void resetTouch() {
     mapGesture.numPreviousTouches = 0;
 }
 
-void bindCameraInput() {
-    static CameraInput input;
-    static PortBinding binding;
-    binding = compositionRoot().cityInput.bind(input);
+void CameraInput::onLateUpdate(const engine::FrameEvent& e) {
+    gridmere::onLateUpdate(e);
+}
+bool CameraInput::onMapTouch(engine::TouchEvent& e) {
+    return gridmere::onMapTouch(e);
+}
+void CameraInput::onSystemEvent(const engine::SystemEvent& e) {
+    gridmere::onSystemEvent(e);
+}
+bool CameraInput::onKey(const engine::KeyEvent& e) {
+    return gridmere::onKey(e);
+}
+void CameraInput::resetTouch() {
+    gridmere::resetTouch();
 }
 
 void resetCameraForTests() {

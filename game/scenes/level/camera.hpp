@@ -8,7 +8,7 @@
 // handles resume and suspend.
 //
 // The city scene registers the four listeners through its input port (`CityInput`), which the
-// camera's `CameraInput` implements; start-up binds it.
+// camera's `CameraInput` (camerainput.hpp) implements; it is the port's default.
 #include <map>
 #include <optional>
 #include <string>
@@ -62,18 +62,6 @@ void resetTouch();
 // A touch on the map or a resume: the idle count (levelState.idleSeconds, counted by the game
 // tick) starts again and the device stays awake.
 void keepDeviceAwake();
-
-// The city scene's input port, on the handlers above.
-class CameraInput final : public CityInput {
-  public:
-    void onLateUpdate(const engine::FrameEvent& e) override { gridmere::onLateUpdate(e); }
-    bool onMapTouch(engine::TouchEvent& e) override { return gridmere::onMapTouch(e); }
-    void onSystemEvent(const engine::SystemEvent& e) override { gridmere::onSystemEvent(e); }
-    bool onKey(const engine::KeyEvent& e) override { return gridmere::onKey(e); }
-    void resetTouch() override { gridmere::resetTouch(); }
-};
-// Binds the camera's input to the port (start-up).
-void bindCameraInput();
 
 // The gesture and the focus listener of the world group back to their first state (tests).
 void resetCameraForTests();

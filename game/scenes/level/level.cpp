@@ -14,6 +14,7 @@
 #include "engine/random.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "scenes/level/camera.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
@@ -292,7 +293,7 @@ void placeDeveloperOverlays() {
 }
 
 double LevelScene::zoom() const {
-    return masterDisplayGroup ? masterDisplayGroup->xScale() : 1.0;
+    return cameraZoom();
 }
 
 engine::Group* LevelScene::messageLayer() {

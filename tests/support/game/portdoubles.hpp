@@ -1,6 +1,7 @@
 #pragma once
 // Recording owners of the ports for tests: each call goes to a function the test sets (none: the
-// call does nothing). Bind one with `bindPort(fake)`; the binding puts the stand-in back.
+// call does nothing, unless the fake says otherwise). Bind one with `bindPort(fake)`; the binding
+// puts the port's default back.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/startup.hpp"
 #include "building.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -111,18 +113,24 @@ struct FakeTraffic final : gridmere::Traffic {
     void newBalloon() override { ++balloons; }
 };
 
-// The fakes below do what the port's stand-in does for every call the test has not set.
+// The statistics run of a city without a scene or a run over frames: for every call the test has
+// not set, the city counts as loaded (gameStats.loaded) and `onDone` is called at once.
 struct FakeSimulation final : gridmere::Simulation {
     std::function<void(std::function<void()>)> full;
     void reCalculateStatsFull(std::function<void()> onDone) override {
-        if (full)
+        if (full) {
             full(std::move(onDone));
-        else
-            standIn.reCalculateStatsFull(std::move(onDone));
+            return;
+        }
+        gridmere::gameStats.loaded = true;
+        if (onDone) onDone();
     }
-    gridmere::SimulationStandIn standIn;
 };
 
+// The city scene's start of play and take-over for the state's tests, without a scene. For every
+// call the test has not set: start of play sets `loaded` and `canOnFrame`, clears `saving` and
+// fades the loading screen out; beginSocialSync goes straight to gameStats.syncToExistingMap; the
+// rest does nothing.
 struct FakeCityScene final : gridmere::CityScene {
     std::function<void(bool)> play;
     std::function<void()> fadeOut, failed;
@@ -130,10 +138,22 @@ struct FakeCityScene final : gridmere::CityScene {
     std::function<void(bool)> saveIcon;
     std::function<void(int)> newVisits;
     void playGameNow(bool afterSync) override {
-        if (play)
+        if (play) {
             play(afterSync);
-        else
-            standIn.playGameNow(afterSync);
+            return;
+        }
+        gridmere::gameStats.loaded = true;
+        gridmere::gameStats.canOnFrame = true;
+        gridmere::gameStats.saving = false;
+        if (gridmere::loadingImage) {
+            engine::GroupPtr screen = std::move(gridmere::loadingImage);
+            gridmere::loadingImage.reset();
+            engine::TweenParams p;
+            p.values = {{"alpha", 0}};
+            p.time = 150;
+            p.onComplete = [screen] { screen->removeSelf(); };
+            engine::runtime().transitions().to(screen, std::move(p));
+        }
     }
     void stopCityAndFadeOut() override {
         if (fadeOut) fadeOut();
@@ -145,7 +165,7 @@ struct FakeCityScene final : gridmere::CityScene {
         if (socialSync)
             socialSync(provider, deviceId);
         else
-            standIn.beginSocialSync(provider, deviceId);
+            gridmere::gameStats.syncToExistingMap(deviceId, provider);
     }
     void show_saveIcon(bool on) override {
         if (saveIcon) saveIcon(on);
@@ -153,7 +173,6 @@ struct FakeCityScene final : gridmere::CityScene {
     void show_NewVisits(int n) override {
         if (newVisits) newVisits(n);
     }
-    gridmere::CitySceneStandIn standIn;
 };
 
 struct FakeDialogs final : gridmere::Dialogs {
