@@ -393,3 +393,22 @@ TEST_F(LevelFrame, PopupCheckOpensTheDailyBonusAfterADayAndPresentsInTheSeasonOn
         EXPECT_EQ(sceneManager.canOverlay, c.wheels == 0);
     }
 }
+
+// The scene answers the city view, the camera's services and the start of play while it exists;
+// once it is gone they answer as no scene: the stage for floating texts, the camera's zoom, and no
+// start of play on a city that is no longer shown (a loader's late callback must not act).
+TEST_F(LevelFrame, TheScenesPortsGoBackToNoSceneWhenItIsGone) {
+    enterLevel();
+    CompositionRoot& root = compositionRoot();
+    EXPECT_TRUE(root.cityView.hasOwner() && root.cameraServices.hasOwner() && root.cityScene.hasOwner());
+    EXPECT_EQ(cityView().messageLayer(), messageDisplayGroup.get());
+    sceneManager.reset(true);
+    EXPECT_FALSE(root.cityView.hasOwner() || root.cameraServices.hasOwner() || root.cityScene.hasOwner());
+    EXPECT_EQ(cityView().messageLayer(), nullptr);
+    masterDisplayGroup->setScale(0.75, 0.75 * 0.9);
+    EXPECT_DOUBLE_EQ(cityView().zoom(), 0.75);
+    gameStats.loaded = false;
+    cityScene().playGameNow(false);
+    cameraServices().resizeDisplay();
+    EXPECT_FALSE(gameStats.loaded);
+}
