@@ -1,6 +1,6 @@
 #pragma once
 // The one way tests put the game back to the state before launch: start-up, scenes, the engine
-// runtime, every port on its stand-in, the game state, the translation, the build globals, the
+// runtime, every port on its default, the game state, the translation, the build globals, the
 // screen metrics and map size, the map model's globals, the derived grid, the grid, the document
 // store and the warehouse. The documents directory itself stays as the test chose it.
 #include <cstdint>
