@@ -45,6 +45,14 @@ struct StaticPlaneFrame {
 };
 std::optional<StaticPlaneFrame> staticPlaneFrame(std::string_view code);
 
+// The sheets of named frames the building art draws from, loaded on first use (and again after
+// their picture was released): the vehicles of the run's look, the aircraft, the trees.
+engine::ImageSheetPtr vehicleSheet();
+engine::ImageSheetPtr planesSheet();
+engine::ImageSheetPtr treesSheet();
+// A named frame of a sheet at its own size; null when the sheet or the frame is missing.
+std::shared_ptr<engine::Image> namedFrame(const engine::ImageSheetPtr& sheet, std::string_view frame);
+
 // The frame lists of the animations, 1-based sheet frames in play order.
 std::vector<int> holdAndSwingFrames();
 std::vector<int> flashFrames();

@@ -18,6 +18,35 @@
 
 namespace gridmere {
 
+// Sheets with named frames, loaded once per path (again after their picture was released).
+namespace {
+engine::ImageSheetPtr namedSheet(const std::string& picture) {
+    static std::map<std::string, engine::ImageSheetPtr, std::less<>> loaded;
+    if (auto it = loaded.find(picture);
+        it != loaded.end() && it->second && it->second->texture && !it->second->texture->released)
+        return it->second;
+    return loaded[picture] = engine::loadImageSheet(picture);
+}
+}  // namespace
+
+engine::ImageSheetPtr vehicleSheet() {
+    return namedSheet("images/assets/" + std::string(gameStats.dayOrNight == "night" ? "night" : "day") +
+                      "/vehicles.png");
+}
+engine::ImageSheetPtr planesSheet() {
+    return namedSheet("images/assets/planes.png");
+}
+engine::ImageSheetPtr treesSheet() {
+    return namedSheet("images/assets/day/trees.png");
+}
+
+std::shared_ptr<engine::Image> namedFrame(const engine::ImageSheetPtr& sheet, std::string_view frame) {
+    if (!sheet) return nullptr;
+    const int i = sheet->frameIndex(frame);
+    if (i < 0) return nullptr;
+    return std::make_shared<engine::Image>(sheet, i);
+}
+
 namespace {
 
 enum class Sheet { Vehicles, Planes };
@@ -66,37 +95,6 @@ const std::vector<DecorationRow>& decorationTable() {
         {"q12", Sheet::Planes, {{"drone18", 0.25, 36, -35, false, true}}},
     };
     return rows;
-}
-
-// Sheets with named frames, loaded once per path (again after their picture was released).
-engine::ImageSheetPtr namedSheet(const std::string& picture) {
-    static std::map<std::string, engine::ImageSheetPtr, std::less<>> loaded;
-    if (auto it = loaded.find(picture);
-        it != loaded.end() && it->second && it->second->texture && !it->second->texture->released)
-        return it->second;
-    return loaded[picture] = engine::loadImageSheet(picture);
-}
-
-std::string look() {
-    return gameStats.dayOrNight == "night" ? "night" : "day";
-}
-
-engine::ImageSheetPtr vehicleSheet() {
-    return namedSheet("images/assets/" + look() + "/vehicles.png");
-}
-engine::ImageSheetPtr planesSheet() {
-    return namedSheet("images/assets/planes.png");
-}
-engine::ImageSheetPtr treeSheet() {
-    return namedSheet("images/assets/day/trees.png");
-}
-
-// A named frame of a sheet at its own size; null when the sheet or the frame is missing.
-std::shared_ptr<engine::Image> namedFrame(const engine::ImageSheetPtr& sheet, std::string_view frame) {
-    if (!sheet) return nullptr;
-    const int i = sheet->frameIndex(frame);
-    if (i < 0) return nullptr;
-    return std::make_shared<engine::Image>(sheet, i);
 }
 
 void placeDecoration(engine::Group& g, const engine::DisplayPtr& ground,
@@ -181,7 +179,7 @@ engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, 
     if (code == "m96" || code == "m97" || code == "c173") p += "full";
     std::shared_ptr<engine::Image> picture;
     auto tree = [&](std::string_view name, double w, double h) {
-        if ((picture = namedFrame(treeSheet(), name))) {
+        if ((picture = namedFrame(treesSheet(), name))) {
             picture->setSize(w, h);
             if (night) picture->setFillColor(0.6f, 0.6f, 0.7f);
         }

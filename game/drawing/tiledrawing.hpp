@@ -4,8 +4,8 @@
 // slope mask, paths, roads with their bridge arches, traffic lights and street props, railways,
 // the subway piece, tunnel mouths and overpass decks with their lamps), drawn into the hidden pool
 // layers of the city scene, from which the culling pass moves on-screen pictures to the visible
-// twins. The building operations are not drawn here yet: they keep the behaviour of the tile
-// drawing stand-in.
+// twins; and the buildings standing on the tiles (buildingdrawing.hpp). Tile visibility, the eye
+// tool, heat colours, fire and bursts still keep the behaviour of the tile drawing stand-in.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,15 +23,14 @@ class TileDrawingModule final : public TileDrawing {
     void removeBackground(MapTile& tile) override;
     void drawSubway(MapTile& tile) override;
 
-    // Buildings, bubbles, fire, eye tool and animations: still the stand-in's.
-    void removeGraphic(MapTile& tile, std::optional<double> delayMs) override {
-        rest_.removeGraphic(tile, delayMs);
-    }
-    engine::DisplayPtr drawGraphic(MapTile& tile, bool keepVisible) override {
-        return rest_.drawGraphic(tile, keepVisible);
-    }
-    void unlock(MapTile& tile, bool shadeOnly) override { rest_.unlock(tile, shadeOnly); }
-    void updateGraphic(MapTile& tile, bool keepVisible) override { rest_.updateGraphic(tile, keepVisible); }
+    // Buildings (drawing/buildingdrawing.cpp): the picture group with its hit rectangle and extras,
+    // the warning bubble and grey-out, the art's emitters and animations, the land purchase's redraw.
+    void removeGraphic(MapTile& tile, std::optional<double> delayMs) override;
+    engine::DisplayPtr drawGraphic(MapTile& tile, bool keepVisible) override;
+    void unlock(MapTile& tile, bool shadeOnly) override;
+    void updateGraphic(MapTile& tile, bool keepVisible) override;
+    void addBubble(MapTile& tile, const std::string& imageName, bool alreadyShown) override;
+    // Visibility, eye tool, heat colour, fire and bursts: still the stand-in's.
     void showHide(MapTile& tile, bool visible, bool noEmitter) override {
         rest_.showHide(tile, visible, noEmitter);
     }
@@ -39,9 +38,6 @@ class TileDrawingModule final : public TileDrawing {
         rest_.showEyeTool(tile, on, filter, clearFirst);
     }
     void setColour(MapTile& tile) override { rest_.setColour(tile); }
-    void addBubble(MapTile& tile, const std::string& imageName, bool alreadyShown) override {
-        rest_.addBubble(tile, imageName, alreadyShown);
-    }
     void startFire(MapTile& tile) override { rest_.startFire(tile); }
     void animate(MapTile& tile, const std::string& kind) override { rest_.animate(tile, kind); }
 

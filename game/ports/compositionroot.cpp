@@ -28,6 +28,7 @@ void resetPorts() {
     r.cityView.reset();
     r.cameraServices.reset();
     r.tileDrawing.reset();
+    r.buildingTools.reset();
     r.networkTools.reset();
     r.traffic.reset();
     r.feedback.reset();

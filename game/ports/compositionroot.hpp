@@ -80,6 +80,7 @@ struct CompositionRoot {
     PortSlot<CityView> cityView = PortSlot<CityView>::make<NoCityScene>();
     PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<NoCityScene>();
     PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingStandIn>();
+    PortSlot<BuildingTools> buildingTools = PortSlot<BuildingTools>::make<BuildingToolsStandIn>();
     PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsStandIn>();
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();
@@ -116,6 +117,9 @@ inline CameraServices& cameraServices() {
 }
 inline TileDrawing& tileDrawing() {
     return compositionRoot().tileDrawing.get();
+}
+inline BuildingTools& buildingTools() {
+    return compositionRoot().buildingTools.get();
 }
 inline NetworkTools& networkTools() {
     return compositionRoot().networkTools.get();

@@ -109,6 +109,21 @@ class TileDrawingStandIn final : public TileDrawing {
     void drawSubway(MapTile&) override {}
 };
 
+// ------------------------------------------------------------------ building tools
+// The touch listener of a building's hit rectangle (select, move, collect). Owner: the building
+// tools (not built).
+class BuildingTools {
+  public:
+    virtual ~BuildingTools() = default;
+    // A touch on the hit rectangle of the building drawn on anchor tile (gx, gy); true when taken.
+    virtual bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) = 0;
+};
+// Takes no touch: it goes on to the map under the building.
+class BuildingToolsStandIn final : public BuildingTools {
+  public:
+    bool buildingOnTouch(int, int, engine::TouchEvent&) override { return false; }
+};
+
 // ------------------------------------------------------------------ network tools
 // The tile operations of the road, path, railway, tunnel and overpass tools. Owner: the networks
 // module's tools.
