@@ -1,11 +1,13 @@
 // The city view over the dense 200 x 200 city (densecity.hpp) with every tile drawn: the ground
-// (land, water, network pieces, bridges, lamps and props) by the tile drawing, and every building
-// as a group holding one plain picture of its footprint (the building drawing is not built yet),
-// all made once into the pool layers.
+// (land, water, network pieces, bridges, lamps and props) and every building (its picture with the
+// masked hit rectangle, bubble, animations and emitters) by the tile drawing, all made once into
+// the pool layers.
 //
 // BM_PanCullAndSubmit: one frame of panning (the camera moves some 45 screen units a frame, so the
-// culling pass runs every frame), the culling pass plus the submission to the null renderer, at
-// zoom 1.1 and 0.65. Target: under 3 ms a frame at zoom 1.1. BM_PanCull is the pass alone.
+// culling pass runs every frame), the engine's frame work (timers, tweens, the buildings' sprites
+// and particle emitters), the culling pass and the submission to the null renderer, at zoom 1.1
+// and 0.65. Target: under 3 ms a frame at zoom 1.1. BM_PanCull is the pass alone, BM_FrameWork the
+// engine's frame work alone.
 // BM_PanGL: the same frames drawn by the GL renderer on an offscreen window (llvmpipe here), the
 // GPU wait included. BM_FullRender: the city map's full render (frames until done, total time) and
 // its end. "rssMB": the resident memory of the process with the city loaded and drawn.
@@ -21,6 +23,7 @@
 #include "densecity.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/gl.hpp"
+#include "engine/particles.hpp"
 #include "engine/platform.hpp"
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
@@ -35,12 +38,6 @@ using namespace gridmere;
 
 namespace {
 
-engine::TexturePtr solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, const char* key) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
-    return engine::makeTexture(w, h, std::move(px), key);
-}
-
 double residentMB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -53,7 +50,7 @@ struct CityView {
     engine::GroupPtr root = std::make_shared<engine::Group>();
     engine::NullRenderer null;
     PortBinding drawing;
-    int pictures = 0;
+    int pictures = 0, drawnBuildings = 0;
 
     CityView() {
         densecity::buildCity();
@@ -72,7 +69,6 @@ struct CityView {
         assetsManager.init();
         initTextureCaches();
         drawing = bindTileDrawing();
-        const auto house = solid(60, 70, 200, 200, 210, "building");
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) {
                 MapTile& t = buildings[x][y];
@@ -81,16 +77,14 @@ struct CityView {
                 t.y = p.y;
                 t.drawBackground();
                 t.resetContentBounds();
-                if (!t.building.empty()) {
-                    const double n = std::max(1, t.size);
-                    auto group = engine::display::newGroup(buildingDisplayGroup.get());
-                    auto img = engine::display::newImage(group.get(), house, t.x, t.y - 15 * (n - 1));
-                    img->setAnchor(0.5, 1);
-                    img->setSize(60 * n, 70 * n);
-                    TileModule::setDrawOrder(*group, x, y, n);
-                    t.graphics().buildingGraphic = group;
-                    t.setContentBounds({t.x - 30 * n, t.y - 70 * n, t.x + 30 * n, t.y});
-                }
+            }
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) {
+                MapTile& t = buildings[x][y];
+                if (t.building.empty()) continue;
+                if (const BuildingSpec* s = getBuilding(t.building.str())) t.details().useEmitter = s->emitter;
+                t.drawGraphic();
+                ++drawnBuildings;
             }
         for (const PoolPair& pp : poolPairs()) pictures += static_cast<int>((*pp.pool)->numChildren());
         buildings.setBuilt(true);
@@ -109,6 +103,8 @@ struct CityView {
         place(zoom);
         preRender();
     }
+    // The engine's work of a frame: timers, tweens, playing sprites, particle emitters.
+    static void frameWork() { engine::runtime().runFrames(1); }
 };
 
 CityView& city() {
@@ -122,6 +118,9 @@ void counters(benchmark::State& state, CityView& c, int passes) {
     state.counters["blocksVisited"] = cullingCounts().blocksVisited;
     state.counters["visibleBuildings"] = static_cast<double>(display_buildingDisplayGroup->numChildren());
     state.counters["pictures"] = c.pictures;
+    state.counters["buildings"] = c.drawnBuildings;
+    state.counters["emitters"] = static_cast<double>(engine::particles::liveEmitters());
+    state.counters["particles"] = static_cast<double>(engine::particles::liveParticles());
     state.counters["rssMB"] = residentMB();
 }
 
@@ -133,6 +132,7 @@ void BM_PanCullAndSubmit(benchmark::State& state) {
     const int before = cullingCounts().passes;
     for (auto _ : state) {
         c.step(zoom);
+        CityView::frameWork();
         c.null.render(*c.root);
     }
     counters(state, c, cullingCounts().passes - before);
@@ -151,6 +151,17 @@ void BM_PanCull(benchmark::State& state) {
     counters(state, c, cullingCounts().passes - before);
 }
 BENCHMARK(BM_PanCull)->Arg(110)->Arg(65)->Unit(benchmark::kMillisecond);
+
+// The engine's frame work alone (timers, tweens, sprites and every building's emitters, on screen
+// or not), without panning.
+void BM_FrameWork(benchmark::State& state) {
+    CityView& c = city();
+    c.place(1.1);
+    preRender(true);
+    for (auto _ : state) CityView::frameWork();
+    counters(state, c, 0);
+}
+BENCHMARK(BM_FrameWork)->Unit(benchmark::kMillisecond);
 
 // The same frames through the GL renderer on an offscreen window of the content size.
 void BM_PanGL(benchmark::State& state) {
@@ -181,6 +192,7 @@ void BM_PanGL(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         c.step(zoom);
+        CityView::frameWork();
         renderer->render(*c.root);
         submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         gl->finish();
