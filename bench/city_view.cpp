@@ -82,7 +82,8 @@ struct CityView {
             for (int y = 1; y <= 200; ++y) {
                 MapTile& t = buildings[x][y];
                 if (t.building.empty()) continue;
-                if (const BuildingSpec* s = getBuilding(t.building.str())) t.details().useEmitter = s->emitter;
+                if (const BuildingSpec* s = getBuilding(t.building.str()))
+                    t.details().useEmitter = s->emitter;
                 t.drawGraphic();
                 ++drawnBuildings;
             }

@@ -215,7 +215,8 @@ void greyOut(MapTile& t, TileGraphics& g, bool warned) {
     const bool tweening = running > 0 && tweens().exists(static_cast<engine::TweenId>(running));
     if (warned && !t.isGrayed) {
         for (const auto& o : fills(g, picture)) {
-            const engine::TweenId id = tweenFill(o, greyedOut, 500, o == picture ? done : std::function<void()>{});
+            const engine::TweenId id =
+                tweenFill(o, greyedOut, 500, o == picture ? done : std::function<void()>{});
             if (o == picture) picture->data().set("greyTween", static_cast<double>(id));
         }
         t.isAnimating = true;
@@ -374,8 +375,8 @@ engine::DisplayPtr drawBuilding(MapTile& t, bool keepVisible) {
         } else {
             TileModule::setDrawOrder(*group, t.gridX, t.gridY, t.size);
         }
-        grounddraw::insertInto(grounddraw::layer(displayName == "runway" ? roadDisplayGroup : buildingDisplayGroup),
-                               group);
+        grounddraw::insertInto(
+            grounddraw::layer(displayName == "runway" ? roadDisplayGroup : buildingDisplayGroup), group);
         g.buildingGraphic = group;
         updateBuilding(t, keepVisible);
 
@@ -493,23 +494,26 @@ void removeBuilding(MapTile& t, std::optional<double> delayMs) {
 
 void unlockTile(MapTile& t, bool shadeOnly) {
     if (!shadeOnly) {
-        callProtected("unlock", [&] {
-            engine::Group* layer = grounddraw::layer(display_buildingDisplayGroup);
-            if (!layer) return;
-            EmitterPtr puff = particleEffects().newEmitter("effects/tile.json", layer);
-            if (!puff || !puff->display) return;
-            puff->display->setPosition(t.x, t.y);
-            const double zoom = cityView().zoom();
-            puff->setParticleSizes(puff->startParticleSize * zoom, puff->finishParticleSize * zoom);
-            if (puff->emitter) {
-                engine::EmitterParams& p = puff->emitter->params();
-                p.startColour = {1, 1, 0.25f, p.startColour.a};
-                p.finishColour = {1, 1, 0.25f, p.finishColour.a};
-            }
-            TileModule::setDrawOrder(*puff->display, t.gridX, t.gridY);
-            if (display_buildingDisplayGroup) insertIntoBuildingsGroup(puff->display);
-            particleEffects().killEmitter(puff, 2000);
-        }, Protect::always);
+        callProtected(
+            "unlock",
+            [&] {
+                engine::Group* layer = grounddraw::layer(display_buildingDisplayGroup);
+                if (!layer) return;
+                EmitterPtr puff = particleEffects().newEmitter("effects/tile.json", layer);
+                if (!puff || !puff->display) return;
+                puff->display->setPosition(t.x, t.y);
+                const double zoom = cityView().zoom();
+                puff->setParticleSizes(puff->startParticleSize * zoom, puff->finishParticleSize * zoom);
+                if (puff->emitter) {
+                    engine::EmitterParams& p = puff->emitter->params();
+                    p.startColour = {1, 1, 0.25f, p.startColour.a};
+                    p.finishColour = {1, 1, 0.25f, p.finishColour.a};
+                }
+                TileModule::setDrawOrder(*puff->display, t.gridX, t.gridY);
+                if (display_buildingDisplayGroup) insertIntoBuildingsGroup(puff->display);
+                particleEffects().killEmitter(puff, 2000);
+            },
+            Protect::always);
     }
     t.drawBackground();
     if (!shadeOnly && !t.building.empty()) t.drawGraphic(true);

@@ -151,7 +151,8 @@ TEST_F(DrawBuildings, MissingPictureDrawsTreeT1WithItsMask) {
     EXPECT_EQ(picture(t).height(), 60);
     EXPECT_EQ(g(t).buildingGraphic->data().text("building"), "t1");
     ASSERT_TRUE(g(t).buildingGraphic->children()[1]->mask());
-    EXPECT_EQ(g(t).buildingGraphic->children()[1]->mask()->texture, textureBuffer.getMaskFromTextureBuffer("t1"));
+    EXPECT_EQ(g(t).buildingGraphic->children()[1]->mask()->texture,
+              textureBuffer.getMaskFromTextureBuffer("t1"));
 }
 
 TEST_F(DrawBuildings, LockedTileIsTintedAndTakesNoTouchOnTheOwnMap) {
@@ -173,8 +174,10 @@ TEST_F(DrawBuildings, ParkedPlanesTakeTheirFrameSideAndPlace) {
         const char* frame;
         double xScale, x, y;
     } cases[] = {
-        {"m125", 0, "plane11", -0.4, -2, -15}, {"m125", 1, "plane13", 0.4, -2, -15},
-        {"m131", 0, "plane15", -0.4, 4, -18},  {"m136", 1, "plane67", 0.4, 4, -18},
+        {"m125", 0, "plane11", -0.4, -2, -15},
+        {"m125", 1, "plane13", 0.4, -2, -15},
+        {"m131", 0, "plane15", -0.4, 4, -18},
+        {"m136", 1, "plane67", 0.4, 4, -18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -126,7 +126,8 @@ struct BuildingsRender : ::testing::Test {
         return frame;
     }
     static std::array<int, 3> px(const engine::Pixmap& f, double wx, double wy) {
-        const auto* p = f.at(static_cast<int>(W / 2.0 + wx * zoom), static_cast<int>(cameraY + wy * zoom * 0.9));
+        const auto* p =
+            f.at(static_cast<int>(W / 2.0 + wx * zoom), static_cast<int>(cameraY + wy * zoom * 0.9));
         return {p[0], p[1], p[2]};
     }
     // A point of the picture of the building on (x, y), `up` map units above its foot and
@@ -146,7 +147,8 @@ struct BuildingsRender : ::testing::Test {
     }
     static double meanLight(const engine::Pixmap& f) {
         double sum = 0;
-        for (std::size_t i = 0; i < f.pixels.size(); i += 4) sum += f.pixels[i] + f.pixels[i + 1] + f.pixels[i + 2];
+        for (std::size_t i = 0; i < f.pixels.size(); i += 4)
+            sum += f.pixels[i] + f.pixels[i + 1] + f.pixels[i + 2];
         return sum / static_cast<double>(f.pixels.size() / 4);
     }
     static bool near(std::array<int, 3> a, std::array<int, 3> b) {
@@ -160,15 +162,17 @@ TEST_F(BuildingsRender, BlockByDayAndNight) {
         SCOPED_TRACE(night ? "night" : "day");
         drawBlock(night);
         const engine::Pixmap full = shot();
-        ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + (night ? "/buildings_night.png" : "/buildings_day.png"),
-                                     full));
+        ASSERT_TRUE(engine::writePng(
+            std::string(GRIDMERE_BINARY_DIR) + (night ? "/buildings_night.png" : "/buildings_day.png"),
+            full));
         day[night] = full;
 
         // Every building stands on its tile.
         buildingDisplayGroup->setVisible(false);
         const engine::Pixmap ground = shot();
         buildingDisplayGroup->setVisible(true);
-        for (auto [x, y, up] : {std::array<double, 3>{98, 98, 80}, {99, 98, 20}, {101, 103, 30}, {103, 101, 60}}) {
+        for (auto [x, y, up] :
+             {std::array<double, 3>{98, 98, 80}, {99, 98, 20}, {101, 103, 30}, {103, 101, 60}}) {
             const auto p = on(static_cast<int>(x), static_cast<int>(y), up);
             EXPECT_FALSE(near(px(full, p[0], p[1]), px(ground, p[0], p[1]))) << x << ", " << y;
         }
