@@ -15,7 +15,7 @@
 #include "engine/platform.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
-#include "render/render_fixture.hpp"
+#include "render/map_render_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
@@ -26,37 +26,18 @@ using namespace gridmere;
 
 namespace {
 
-constexpr int W = 640, H = 400;
-constexpr double zoom = 1.25, cameraY = H / 2.0 + 120;
+constexpr double zoom = 1.25, cameraY = rendertest::MapRenderTest::H / 2.0 + 120;
 
-struct BuildingsRender : ::testing::Test {
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::GLRenderer* gl = nullptr;
-    PortBinding binding;
-    engine::GroupPtr root;
-
+struct BuildingsRender : rendertest::MapRenderTest {
     void SetUp() override {
-        testsupport::resetGame();
-        rendertest::OffscreenGL o = rendertest::openOffscreenGL(W, H);
-        platform = std::move(o.platform);
-        if (!platform) GTEST_SKIP() << "no offscreen GL window";
-        renderer = std::move(o.renderer);
-        gl = o.gl;
-        if (!gl) GTEST_SKIP() << "no GL renderer";
+        MapRenderTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(loadBuildingCatalogue().ok);
-        ASSERT_GT(assetsManager.init(), 3);
     }
     void TearDown() override {
-        binding.release();
-        resetLayerStack();
-        root.reset();
-        renderer.reset();
-        platform.reset();
         textureBuffer.destroy();
-        assetsManager.reset();
         clearBuildingCatalogue();
-        testsupport::resetGame();
+        MapRenderTest::TearDown();
     }
 
     static MapTile& t(int x, int y) { return buildings[x][y]; }
@@ -104,13 +85,7 @@ struct BuildingsRender : ::testing::Test {
             for (int y = 90; y <= 110; ++y) t(x, y).drawBackground();
         for (int x = 90; x <= 110; ++x)
             for (int y = 90; y <= 110; ++y) t(x, y).drawGraphic();
-        // Depth order, as the culling pass keeps the visible building layer.
-        std::vector<engine::DisplayPtr> keyed(buildingDisplayGroup->children().begin(),
-                                              buildingDisplayGroup->children().end());
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            return a->data().number("z") < b->data().number("z");
-        });
-        for (const auto& o : keyed) buildingDisplayGroup->insert(o);
+        sortByDepth(*buildingDisplayGroup);
         // Half a second of smoke, and the blades a few frames round.
         for (const EmitterPtr& e : {t(103, 101).graphics().emitter})
             if (e && e->emitter)

@@ -16,7 +16,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_draw.hpp"
-#include "render/render_fixture.hpp"
+#include "render/map_render_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
@@ -26,37 +26,10 @@ using namespace gridmere;
 
 namespace {
 
-constexpr int W = 640, H = 400;
 constexpr double zoom = 1.25;
 
-struct GroundRender : ::testing::Test {
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::GLRenderer* gl = nullptr;
+struct GroundRender : rendertest::MapRenderTest {
     engine::Pixmap frame;
-    PortBinding binding;
-    engine::GroupPtr root;
-
-    void SetUp() override {
-        testsupport::resetGame();
-        rendertest::OffscreenGL o = rendertest::openOffscreenGL(W, H);
-        platform = std::move(o.platform);
-        if (!platform) GTEST_SKIP() << "no offscreen GL window";
-        renderer = std::move(o.renderer);
-        gl = o.gl;
-        if (!gl) GTEST_SKIP() << "no GL renderer";
-        ASSERT_GT(assetsManager.init(), 3);
-        binding = bindTileDrawing();
-    }
-    void TearDown() override {
-        binding.release();
-        resetLayerStack();
-        root.reset();
-        renderer.reset();
-        platform.reset();
-        assetsManager.reset();
-        testsupport::resetGame();
-    }
 
     // The pools in their stack order, shown directly (no culling pass here), the map group
     // centred on tile (100, 100) at zoom 1.25.
@@ -120,13 +93,7 @@ struct GroundRender : ::testing::Test {
                 const int y = s - x;
                 if (y >= 85 && y <= 115) t(x, y).drawBackground();
             }
-        // Depth order of the keyed pictures, as the culling pass keeps its twin.
-        std::vector<engine::DisplayPtr> keyed(buildingDisplayGroup->children().begin(),
-                                              buildingDisplayGroup->children().end());
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            return a->data().number("z") < b->data().number("z");
-        });
-        for (const auto& o : keyed) buildingDisplayGroup->insert(o);
+        sortByDepth(*buildingDisplayGroup);
         renderer->render(*root);
         ASSERT_TRUE(gl->readPixels(frame));
     }

@@ -1,0 +1,60 @@
+#pragma once
+// The common ground of the map render tests: a 640 x 400 offscreen GL window (the test is skipped
+// without one), the generated image sheets, the tile drawing module bound, and the depth order
+// the culling pass keeps in the visible building layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "drawing/tiledrawing.hpp"
+#include "engine/gl.hpp"
+#include "engine/platform.hpp"
+#include "render/render_fixture.hpp"
+#include "scenes/level/layers.hpp"
+#include "support/game/resetgame.hpp"
+#include "utils/multipackmanager.hpp"
+
+namespace rendertest {
+
+struct MapRenderTest : ::testing::Test {
+    static constexpr int W = 640, H = 400;
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::GLRenderer* gl = nullptr;
+    gridmere::PortBinding binding;
+    engine::GroupPtr root;
+
+    void SetUp() override {
+        testsupport::resetGame();
+        OffscreenGL o = openOffscreenGL(W, H);
+        platform = std::move(o.platform);
+        if (!platform) GTEST_SKIP() << "no offscreen GL window";
+        renderer = std::move(o.renderer);
+        gl = o.gl;
+        if (!gl) GTEST_SKIP() << "no GL renderer";
+        ASSERT_GT(gridmere::assetsManager.init(), 3);
+        binding = gridmere::bindTileDrawing();
+    }
+    void TearDown() override {
+        binding.release();
+        gridmere::resetLayerStack();
+        root.reset();
+        renderer.reset();
+        platform.reset();
+        gridmere::assetsManager.reset();
+        testsupport::resetGame();
+    }
+
+    // The layer's children in ascending depth key, as the culling pass keeps the visible twin.
+    static void sortByDepth(engine::Group& layer) {
+        std::vector<engine::DisplayPtr> keyed(layer.children().begin(), layer.children().end());
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a->data().number("z") < b->data().number("z");
+        });
+        for (const auto& o : keyed) layer.insert(o);
+    }
+};
+
+}  // namespace rendertest
