@@ -70,13 +70,7 @@ struct BuildingsRender : rendertest::MapRenderTest {
             masterDisplayGroup->insert(*layer);
         }
         subwayDisplayGroup->setAlpha(0);
-        for (int x = 0; x < gridSize; ++x)
-            for (int y = 0; y < gridSize; ++y) {
-                const bool ring = x == 0 || y == 0 || x == gridSize - 1 || y == gridSize - 1;
-                buildings[x][y] = ring ? TileModule::newTile(x, y, "") : TileModule::init(x, y, "1");
-                buildings[x][y].groundType = 2;
-                if (!ring) tileStats[x][y].isLocked = false;
-            }
+        flatLand();
         put(98, 98, "r12");
         put(99, 98, "r1");
         put(101, 103, "u1");

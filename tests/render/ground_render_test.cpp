@@ -54,17 +54,11 @@ struct GroundRender : rendertest::MapRenderTest {
         t(x, y).indexRoad = piece;
     }
 
-    // Land of height 1 with texture 2; a hill of height 3 (ring of 2) at 96 .. 98; a river at
+    // Land of height 1 with texture 2 (flatLand); a hill of height 3 (ring of 2) at 96 .. 98; a river at
     // x 101 .. 102; a road along x at y 100 crossing a road along y at x 99 and bridging the
     // river; a railway along x at y 103 crossing the road; a road into the hill through a mouth.
     static void buildFixture() {
-        for (int x = 0; x < gridSize; ++x)
-            for (int y = 0; y < gridSize; ++y) {
-                const bool ring = x == 0 || y == 0 || x == gridSize - 1 || y == gridSize - 1;
-                buildings[x][y] = ring ? TileModule::newTile(x, y, "") : TileModule::init(x, y, "1");
-                buildings[x][y].groundType = 2;
-                if (!ring) tileStats[x][y].isLocked = false;
-            }
+        flatLand();
         for (int x = 94; x <= 100; ++x)
             for (int y = 94; y <= 98; ++y) t(x, y).landHeight = 2;
         for (int x = 95; x <= 98; ++x)

@@ -8,12 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "building.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
 #include "render/render_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "support/game/resetgame.hpp"
+#include "tilestats.hpp"
 #include "utils/multipackmanager.hpp"
 
 namespace rendertest {
@@ -45,6 +47,18 @@ struct MapRenderTest : ::testing::Test {
         platform.reset();
         gridmere::assetsManager.reset();
         testsupport::resetGame();
+    }
+
+    // Unlocked land of height 1 and texture 2 on the map, in its ring of water.
+    static void flatLand() {
+        using namespace gridmere;
+        for (int x = 0; x < gridSize; ++x)
+            for (int y = 0; y < gridSize; ++y) {
+                const bool ring = x == 0 || y == 0 || x == gridSize - 1 || y == gridSize - 1;
+                buildings[x][y] = ring ? TileModule::newTile(x, y, "") : TileModule::init(x, y, "1");
+                buildings[x][y].groundType = 2;
+                if (!ring) tileStats[x][y].isLocked = false;
+            }
     }
 
     // The layer's children in ascending depth key, as the culling pass keeps the visible twin.
