@@ -94,6 +94,8 @@ std::shared_ptr<engine::Image> treePicture(const std::string& code, double w, do
 void addExtras(MapTile& t, TileGraphics& g, engine::Group& group, const std::string& code,
                const std::string& displayName) {
     if (code == "i2" && gameStats.isNight) {
+        // The glow only where the sheets have it (never the missing-picture placeholder).
+        if (assetsManager.sheetOf("i2") < 0) return;
         if (auto glow = assetsManager.getImage(&group, "i2", 200, 100).image) {
             glow->setPosition(-2, -40);
             glow->setBlendMode(engine::BlendMode::Screen);
