@@ -84,6 +84,9 @@ struct CityView {
                 if (t.building.empty()) continue;
                 if (const BuildingSpec* s = getBuilding(t.building.str()))
                     t.details().useEmitter = s->emitter;
+                // A city that lacks nothing: no warning bubbles, nothing greyed.
+                t.hasRoad = t.hasRailway = t.hasPower = t.hasWater = t.hasFood = t.hasTrash = true;
+                t.isOnRoad = t.isOnWater = t.isOnShore = true;
                 t.drawGraphic();
                 ++drawnBuildings;
             }
