@@ -269,20 +269,13 @@ void MapTile::setTileDimensions() {
 
 template <typename HeightAt>
 void MapTile::setTileDimensionsWith(HeightAt&& heightOf) {
-    // The three other tiles sharing each vertex: left, top, right, front.
-    static constexpr int share[4][3][2] = {
-        {{0, 1}, {-1, 1}, {-1, 0}},
-        {{-1, 0}, {-1, -1}, {0, -1}},
-        {{0, -1}, {1, -1}, {1, 0}},
-        {{1, 0}, {1, 1}, {0, 1}},
-    };
     auto heightAt = [&](int dx, int dy) { return heightOf(gridX + dx, gridY + dy); };
     std::array<double, 4> raise{};
     auto derive = [&] {
         int up = 0;
         for (int v = 0; v < 4; ++v) {
             int h = landHeight;
-            for (const auto& o : share[v]) h = std::max(h, heightAt(o[0], o[1]));
+            for (const auto& o : vertexNeighbours[v]) h = std::max(h, heightAt(o[0], o[1]));
             raise[v] = h > landHeight ? (h - landHeight) * tileZ : 0.0;
             if (raise[v] > 0) ++up;
         }

@@ -278,6 +278,15 @@ static_assert(sizeof(MapTile) <= 256);
 // running flight: what removeGraphic does while no drawing module is bound.
 void dropTilePictures(MapTile& tile, std::optional<double> delayMs);
 
+// The three other tiles sharing each vertex of a tile (dx, dy): its left, top (back), right and
+// front vertex. A vertex is lifted by the highest of the four tiles above the tile's own height.
+inline constexpr int vertexNeighbours[4][3][2] = {
+    {{0, 1}, {-1, 1}, {-1, 0}},
+    {{-1, 0}, {-1, -1}, {0, -1}},
+    {{0, -1}, {1, -1}, {1, 0}},
+    {{1, 0}, {1, 1}, {0, 1}},
+};
+
 // ------------------------------------------------------------------ the grid
 inline constexpr int gridSize = 202;  // 0 .. 201
 

@@ -401,15 +401,18 @@ Grid makeUp(int h) {
     return g;
 }
 
-// Lower brush to height h: the tile itself drops to h and each ring around it may stay one higher.
+// Lower brush to height h: a flat 3 x 3 basin at h around the tile, and each ring beyond it may
+// stay one higher. The basin is what makes a flat tile go down at all: a single tile sunk below
+// all eight neighbours is a pit, and a pit is lifted back to their height.
 Grid makeDown(int h) {
-    const int r = maxLandHeight - h;
+    const int r = maxLandHeight - h + 1;
     const int n = 2 * r + 1;
     Grid g(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n)));
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             const int d = std::max(std::abs(i - r), std::abs(j - r));
-            g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = h + d;
+            g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                std::min(maxLandHeight, h + std::max(0, d - 1));
         }
     return g;
 }

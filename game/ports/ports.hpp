@@ -166,6 +166,18 @@ class Traffic {
     virtual void addAircraft(int x, int y, double delay, const std::string& code) = 0;
     virtual void disableTrains() = 0;
     virtual void enableTrains() = 0;
+    // The other kinds of traffic on and off (the animation switches of the city scene).
+    virtual void enableCars() = 0;
+    virtual void disableCars() = 0;
+    virtual void disableBoats() = 0;
+    virtual void enableHelicopters() = 0;
+    virtual void disableHelicopters() = 0;
+    virtual void enableAeroplanes() = 0;
+    virtual void disableAeroplanes() = 0;
+    virtual void enableDrones() = 0;
+    virtual void disableDrones() = 0;
+    // The drifting clouds' alpha from the zoom.
+    virtual void setCloudAlpha() = 0;
     // Loads the ship and air vehicle modules for the look ("day" or "night").
     virtual void loadVehicleModules(const std::string& look) = 0;
     // Hands the derived grid to the boat engines again after a water pass.
@@ -176,7 +188,8 @@ class Traffic {
     virtual void newBalloon() = 0;
 };
 // One console line ("traffic: <what>") for each vehicle start, the clouds and the balloon; the
-// module loads and the boats' grid do nothing.
+// module loads, the boats' grid and the switches of the other kinds do nothing (there is no traffic
+// to switch).
 class TrafficStandIn final : public Traffic {
   public:
     void enableBoats(std::optional<int>, std::optional<int>, bool) override;
@@ -187,6 +200,16 @@ class TrafficStandIn final : public Traffic {
     void addAircraft(int, int, double, const std::string&) override;
     void disableTrains() override;
     void enableTrains() override;
+    void enableCars() override {}
+    void disableCars() override {}
+    void disableBoats() override {}
+    void enableHelicopters() override {}
+    void disableHelicopters() override {}
+    void enableAeroplanes() override {}
+    void disableAeroplanes() override {}
+    void enableDrones() override {}
+    void disableDrones() override {}
+    void setCloudAlpha() override {}
     void loadVehicleModules(const std::string&) override {}
     void updateBoats() override {}
     void addClouds() override;

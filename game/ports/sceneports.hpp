@@ -119,16 +119,16 @@ class CityTutorialStandIn final : public CityTutorial {
 };
 
 // ------------------------------------------------------------------ showing a city
-// The animations, emitters, fires and the shown city's own pieces; the pending charge and the eye
-// tool. Owner: the showing and hiding of a city, the animation switches, the hand-back and the
-// eye tool.
+// The emitters, fires and the shown city's own pieces; the pending charge and the eye tool. Owner:
+// the showing and hiding of a city, the hand-back and the eye tool.
 class CityShowing {
   public:
     virtual ~CityShowing() = default;
     // Clears the pending charge of a building being placed.
     virtual void clearMoveCost() = 0;
-    virtual void enableAllAnimations() = 0;
     virtual void refreshEmitters() = 0;
+    // Starts or stops the emitters of the buildings on the map.
+    virtual void startStopEmitters(bool start) = 0;
     // Shows the pieces of the city now on the map (its bar, its own layers).
     virtual void showCity() = 0;
     // Sets up to five buildings burning in the visited city.
@@ -136,13 +136,13 @@ class CityShowing {
     // Turns the eye tool off.
     virtual void turnEyeToolOff() = 0;
 };
-// The pending charge is cleared on gameStats and the eye tool's flag dropped; no animations,
-// emitters, fires or city pieces exist yet.
+// The pending charge is cleared on gameStats and the eye tool's flag dropped; no emitters, fires
+// or city pieces exist yet.
 class CityShowingStandIn final : public CityShowing {
   public:
     void clearMoveCost() override;
-    void enableAllAnimations() override {}
     void refreshEmitters() override {}
+    void startStopEmitters(bool) override {}
     void showCity() override {}
     void startFiresInCityBeingVisited() override {}
     void turnEyeToolOff() override;

@@ -28,8 +28,8 @@ namespace {
 struct CountingShowing final : CityShowing {
     int fires = 0, shown = 0, eyeToolOff = 0;
     void clearMoveCost() override {}
-    void enableAllAnimations() override {}
     void refreshEmitters() override {}
+    void startStopEmitters(bool) override {}
     void showCity() override { ++shown; }
     void startFiresInCityBeingVisited() override { ++fires; }
     void turnEyeToolOff() override { ++eyeToolOff; }

@@ -15,6 +15,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "scenes/level/camera.hpp"
+#include "scenes/level/editcache.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
@@ -300,8 +301,8 @@ engine::Group* LevelScene::messageLayer() {
     return messageDisplayGroup.get();
 }
 
-void LevelScene::addMoveToCache(int, int, bool) {
-    // The edit cache of tool actions comes with the tools.
+void LevelScene::addMoveToCache(int x, int y, bool added) {
+    gridmere::addMoveToCache(x, y, added);
 }
 
 void LevelScene::resetTouch() {

@@ -10,6 +10,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/level/animations.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/level/levelstate.hpp"
@@ -151,7 +152,7 @@ void playGameNow(bool afterSync) {
     callProtected("rebuildTransportation", [] { rebuildTransportation(); });
     callProtected("preRender", [] { cityView().preRender(); });
     gameStats.avgFPS = 30;
-    callProtected("enableAllAnimations", [] { cityShowing().enableAllAnimations(); });
+    callProtected("enableAllAnimations", [] { enableAllAnimations(); });
     gameStats.canOnFrame = true;
     gameStats.saving = false;
 

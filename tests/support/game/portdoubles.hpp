@@ -102,6 +102,18 @@ struct FakeTraffic final : gridmere::Traffic {
     void enableTrains() override {
         if (trainsOn) trainsOn();
     }
+    // The switches of the other kinds of traffic and the clouds' alpha, by name, in call order.
+    std::vector<std::string> switches;
+    void enableCars() override { switches.push_back("enableCars"); }
+    void disableCars() override { switches.push_back("disableCars"); }
+    void disableBoats() override { switches.push_back("disableBoats"); }
+    void enableHelicopters() override { switches.push_back("enableHelicopters"); }
+    void disableHelicopters() override { switches.push_back("disableHelicopters"); }
+    void enableAeroplanes() override { switches.push_back("enableAeroplanes"); }
+    void disableAeroplanes() override { switches.push_back("disableAeroplanes"); }
+    void enableDrones() override { switches.push_back("enableDrones"); }
+    void disableDrones() override { switches.push_back("disableDrones"); }
+    void setCloudAlpha() override { switches.push_back("setCloudAlpha"); }
     void loadVehicleModules(const std::string& look) override {
         if (vehicleModules) vehicleModules(look);
     }

@@ -13,6 +13,7 @@
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
+#include "scenes/level/editcache.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
 #include "seams/mapseams.hpp"
@@ -39,6 +40,7 @@ void resetGame() {
     setGroundDrawingFallback(nullptr);
     resetLevelRun();
     resetMessageBanner();
+    resetEditCache();
     resetLayerStack();
     gameStats.resetForTests();
     language.reset();
