@@ -149,11 +149,12 @@ void refuse(int gx, int gy, const char* key) {
 }
 
 // Records the tile in the edit cache of the running action before its land changes, so that a
-// cancelled network, tunnel or placement action puts the land back. The terrain tool's own taps
-// are final and not recorded.
+// cancelled network, tunnel or placement action puts the land back. A tile the action holds
+// already keeps its first record. The terrain tool's own taps are final and not recorded, and
+// with no tool active there is no action to record in.
 void recordBeforeChange(int x, int y) {
-    if (uiMode == "landup" || uiMode == "landdown") return;
-    addMoveToCache(x, y, false);
+    if (uiMode.empty() || uiMode == "landup" || uiMode == "landdown") return;
+    addToCacheOnce(x, y, false);
 }
 
 void redrawTree(MapTile& t) {

@@ -76,6 +76,10 @@ void addMoveToCache(int gx, int gy, bool added) {
     callProtected("preRender", [] { cityView().preRender(); });
 }
 
+void addToCacheOnce(int gx, int gy, bool added) {
+    if (!findEntry(gx, gy)) addMoveToCache(gx, gy, added);
+}
+
 void removeMoveFromCache(int gx, int gy) {
     EditCacheEntry* entry = findEntry(gx, gy, true);
     if (!entry) return;

@@ -31,6 +31,10 @@ void startEditCache();
 // keeps its first record; only a tree that the action had replaced comes back at once (not in the
 // texture and subway modes).
 void addMoveToCache(int gx, int gy, bool added);
+// Records tile (gx, gy) when the cache does not hold it yet, and does nothing else: for changes
+// made on the side of an action (land levelled under a piece), which must not count as the action
+// touching the tile again.
+void addToCacheOnce(int gx, int gy, bool added);
 // Takes a selected tile back out: the first record of the tile with `added` set is put back on the
 // tile (no redraw) and dropped.
 void removeMoveFromCache(int gx, int gy);

@@ -45,17 +45,23 @@ struct FakeCityView final : gridmere::CityView {
     std::optional<gridmere::MapLayerCounts> layerCounts() const override { return counts; }
 };
 
-// Draws nothing and changes no tile; records the tiles whose ground or subway picture was redrawn,
+// Draws nothing and changes no tile (unless deriveSlopes: the ground's redraw derives the slope as
+// the real drawing does); records the tiles whose ground, building or subway picture was redrawn,
 // in call order.
 struct FakeTileDrawing final : gridmere::TileDrawing {
-    std::vector<std::pair<int, int>> backgrounds, subways;
+    std::vector<std::pair<int, int>> backgrounds, graphics, subways;
+    bool deriveSlopes = false;
     void removeGraphic(gridmere::MapTile& tile, std::optional<double> delayMs) override {
         gridmere::dropTilePictures(tile, delayMs);
     }
     void removeBackground(gridmere::MapTile&) override {}
-    engine::DisplayPtr drawGraphic(gridmere::MapTile&, bool) override { return nullptr; }
+    engine::DisplayPtr drawGraphic(gridmere::MapTile& tile, bool) override {
+        graphics.emplace_back(tile.gridX, tile.gridY);
+        return nullptr;
+    }
     engine::DisplayPtr drawBackground(gridmere::MapTile& tile) override {
         backgrounds.emplace_back(tile.gridX, tile.gridY);
+        if (deriveSlopes) tile.setTileDimensions();
         return nullptr;
     }
     void unlock(gridmere::MapTile&, bool) override {}
