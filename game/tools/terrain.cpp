@@ -36,14 +36,19 @@ class Preview {
     enum class Kind { Raise, Lower };
 
     Preview(int gx, int gy, const Grid& brush, Kind kind)
-        : gx_(gx), gy_(gy), r_(static_cast<int>(brush.size() / 2)), x0_(std::max(1, gx - r_ - 1)),
-          x1_(std::min(maxTilesX, gx + r_ + 1)), y0_(std::max(1, gy - r_ - 1)),
+        : gx_(gx),
+          gy_(gy),
+          r_(static_cast<int>(brush.size() / 2)),
+          x0_(std::max(1, gx - r_ - 1)),
+          x1_(std::min(maxTilesX, gx + r_ + 1)),
+          y0_(std::max(1, gy - r_ - 1)),
           y1_(std::min(maxTilesY, gy + r_ + 1)) {
         cells_.resize(static_cast<std::size_t>(std::max(0, x1_ - x0_ + 1) * std::max(0, y1_ - y0_ + 1)));
         forWindow([&](int x, int y) {
             if (!inBrush(x, y)) return;
             const int h = buildings[x][y].landHeight;
-            const double b = brush[static_cast<std::size_t>(x - gx_ + r_)][static_cast<std::size_t>(y - gy_ + r_)];
+            const double b =
+                brush[static_cast<std::size_t>(x - gx_ + r_)][static_cast<std::size_t>(y - gy_ + r_)];
             double t = kind == Kind::Raise ? std::max<double>(h, b) : std::min<double>(h, b);
             if (t == 0.5) t = 0;
             Cell& c = cell(x, y);
@@ -168,7 +173,8 @@ void redrawTree(MapTile& t) {
 std::vector<std::pair<int, int>> tilesToRedraw(const Preview& p) {
     std::vector<std::pair<int, int>> marked;
     p.forWindow([&](int x, int y) {
-        const bool mark = p.inBrush(x, y) ? p.changes(x, y) || p.cornersChanged(x, y) : !isTileABuilding(x, y, true);
+        const bool mark =
+            p.inBrush(x, y) ? p.changes(x, y) || p.cornersChanged(x, y) : !isTileABuilding(x, y, true);
         if (mark) marked.emplace_back(x, y);
     });
     return marked;
@@ -198,7 +204,8 @@ bool raiseTerrain(int gx, int gy) {
     }
     const auto marked = tilesToRedraw(p);
     p.forWindow([&](int x, int y) {
-        if (p.hasTentative(x, y) && p.tentativeHeight(x, y) != buildings[x][y].landHeight) recordBeforeChange(x, y);
+        if (p.hasTentative(x, y) && p.tentativeHeight(x, y) != buildings[x][y].landHeight)
+            recordBeforeChange(x, y);
     });
     for (const auto& [x, y] : marked) recordBeforeChange(x, y);
     p.forWindow([&](int x, int y) {
@@ -232,7 +239,8 @@ bool lowerTerrain(int gx, int gy, bool force, const Footprint& own) {
     }
     const auto marked = tilesToRedraw(p);
     p.forWindow([&](int x, int y) {
-        if (p.inBrush(x, y) && p.tentativeHeight(x, y) != buildings[x][y].landHeight) recordBeforeChange(x, y);
+        if (p.inBrush(x, y) && p.tentativeHeight(x, y) != buildings[x][y].landHeight)
+            recordBeforeChange(x, y);
     });
     for (const auto& [x, y] : marked) recordBeforeChange(x, y);
     // The ring keeps its heights; only its slopes follow.

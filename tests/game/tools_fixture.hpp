@@ -104,9 +104,9 @@ struct ToolsTest : tilestest::TilesTest {
 };
 
 inline const char* refusalName(gridmere::PlacementRefusal r) {
-    static const char* const names[] = {"None",    "OffMap",         "Road",       "Overpass",   "Water",
-                                        "Railway", "Path",           "Occupied",   "Height",     "Locked",
-                                        "NotNextToWater", "NotOnWater", "NotOnShore", "NotOnRoad", "RoadPiece"};
+    static const char* const names[] = {
+        "None",   "OffMap", "Road",           "Overpass",   "Water",      "Railway",   "Path",     "Occupied",
+        "Height", "Locked", "NotNextToWater", "NotOnWater", "NotOnShore", "NotOnRoad", "RoadPiece"};
     return names[static_cast<int>(r)];
 }
 

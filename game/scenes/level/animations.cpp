@@ -28,14 +28,22 @@ void enableAllAnimations() {
 void disableAllAnimations() {
     Traffic& t = traffic();
     constexpr Protect always = Protect::always;
-    callProtected("disableCars", [&] { t.disableCars(); }, always);
-    callProtected("disableBoats", [&] { t.disableBoats(); }, always);
-    callProtected("disableHelicopters", [&] { t.disableHelicopters(); }, always);
-    callProtected("disableTrains", [&] { t.disableTrains(); }, always);
-    callProtected("disableAeroplanes", [&] { t.disableAeroplanes(); }, always);
-    callProtected("disableDrones", [&] { t.disableDrones(); }, always);
-    callProtected("setCloudAlpha", [&] { t.setCloudAlpha(); }, always);
-    callProtected("startStopEmitters", [] { cityShowing().startStopEmitters(false); }, always);
+    callProtected(
+        "disableCars", [&] { t.disableCars(); }, always);
+    callProtected(
+        "disableBoats", [&] { t.disableBoats(); }, always);
+    callProtected(
+        "disableHelicopters", [&] { t.disableHelicopters(); }, always);
+    callProtected(
+        "disableTrains", [&] { t.disableTrains(); }, always);
+    callProtected(
+        "disableAeroplanes", [&] { t.disableAeroplanes(); }, always);
+    callProtected(
+        "disableDrones", [&] { t.disableDrones(); }, always);
+    callProtected(
+        "setCloudAlpha", [&] { t.setCloudAlpha(); }, always);
+    callProtected(
+        "startStopEmitters", [] { cityShowing().startStopEmitters(false); }, always);
 }
 
 namespace {
@@ -108,10 +116,12 @@ void addCloudLayer(bool show) {
         for (int by = 1; by <= maxTilesY - 4; by += 5) {
             const double blockLeft = gridToScreenXY(bx, by + 4).x;
             const double blockTop = gridToScreenXY(bx, by).y;
-            if (!(lt.x < blockLeft + visibleW && blockLeft < rb.x && lt.y < blockTop + visibleH && blockTop < rb.y))
+            if (!(lt.x < blockLeft + visibleW && blockLeft < rb.x && lt.y < blockTop + visibleH &&
+                  blockTop < rb.y))
                 continue;
             for (int x = bx; x < bx + 5; ++x)
-                for (int y = by; y < by + 5; ++y) show ? showCloud(buildings[x][y]) : hideCloud(buildings[x][y]);
+                for (int y = by; y < by + 5; ++y)
+                    show ? showCloud(buildings[x][y]) : hideCloud(buildings[x][y]);
         }
     callProtected("preRender", [] { cityView().preRender(); });
 }
