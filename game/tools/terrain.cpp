@@ -180,6 +180,24 @@ std::vector<std::pair<int, int>> tilesToRedraw(const Preview& p) {
     return marked;
 }
 
+// Records the tiles that change in the running action's edit cache, then gives the tiles that
+// `takes` their tentative heights. Returns the tiles to redraw.
+template <typename Takes>
+std::vector<std::pair<int, int>> applyHeights(const Preview& p, Takes&& takes) {
+    const auto marked = tilesToRedraw(p);
+    p.forWindow([&](int x, int y) {
+        if (takes(x, y) && p.tentativeHeight(x, y) != buildings[x][y].landHeight) recordBeforeChange(x, y);
+    });
+    for (const auto& [x, y] : marked) recordBeforeChange(x, y);
+    p.forWindow([&](int x, int y) {
+        if (!takes(x, y)) return;
+        MapTile& t = buildings[x][y];
+        t.landHeight = p.tentativeHeight(x, y);
+        t.isWater = t.landHeight == 0;
+    });
+    return marked;
+}
+
 // The target of a lowering: 0 for sloped water, the own height of a sloped tile, one step down
 // for a flat one; absent for flat water.
 std::optional<int> lowerTarget(const MapTile& t) {
@@ -202,18 +220,7 @@ bool raiseTerrain(int gx, int gy) {
         refuse(gx, gy, cantRaiseText);
         return false;
     }
-    const auto marked = tilesToRedraw(p);
-    p.forWindow([&](int x, int y) {
-        if (p.hasTentative(x, y) && p.tentativeHeight(x, y) != buildings[x][y].landHeight)
-            recordBeforeChange(x, y);
-    });
-    for (const auto& [x, y] : marked) recordBeforeChange(x, y);
-    p.forWindow([&](int x, int y) {
-        if (!p.hasTentative(x, y)) return;
-        MapTile& t = buildings[x][y];
-        t.landHeight = p.tentativeHeight(x, y);
-        t.isWater = t.landHeight == 0;
-    });
+    const auto marked = applyHeights(p, [&](int x, int y) { return p.hasTentative(x, y); });
     for (const auto& [x, y] : marked) {
         MapTile& t = buildings[x][y];
         t.drawBackground();
@@ -237,19 +244,8 @@ bool lowerTerrain(int gx, int gy, bool force, const Footprint& own) {
         refuse(gx, gy, cantLowerText);
         return false;
     }
-    const auto marked = tilesToRedraw(p);
-    p.forWindow([&](int x, int y) {
-        if (p.inBrush(x, y) && p.tentativeHeight(x, y) != buildings[x][y].landHeight)
-            recordBeforeChange(x, y);
-    });
-    for (const auto& [x, y] : marked) recordBeforeChange(x, y);
     // The ring keeps its heights; only its slopes follow.
-    p.forWindow([&](int x, int y) {
-        if (!p.inBrush(x, y)) return;
-        MapTile& t = buildings[x][y];
-        t.landHeight = p.tentativeHeight(x, y);
-        t.isWater = t.landHeight == 0;
-    });
+    const auto marked = applyHeights(p, [&](int x, int y) { return p.inBrush(x, y); });
     bool treeRemoved = false;
     for (const auto& [x, y] : marked) {
         MapTile& t = buildings[x][y];

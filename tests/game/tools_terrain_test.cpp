@@ -53,40 +53,18 @@ TEST_F(ToolsTerrain, EachTapUsesTheBrushOfItsTargetHeight) {
         bool flat;
         int probeX, probeY, probeHeight;
     };
+    // clang-format off
     const Case cases[] = {
         {"flat land at 1 lowered: a 3 x 3 pond", flat5, false, O + 2, O + 2, 0, true, O + 1, O + 3, 0},
-        {"a flat tile at 3 uses the brush for 2",
-         {"33333", "33333", "33333", "33333", "33333"},
-         false,
-         O + 2,
-         O + 2,
-         2,
-         true,
-         O + 3,
-         O + 3,
-         2},
-        {"a sloped tile at 3 uses the brush for 3",
-         {"333", "334", "333"},
-         false,
-         O + 1,
-         O + 1,
-         3,
-         true,
-         O + 2,
-         O + 1,
-         3},
-        {"sloped water uses the brush for 0",
-         {"000", "001", "000"},
-         false,
-         O + 1,
-         O + 1,
-         0,
-         true,
-         O + 2,
-         O + 1,
-         0},
+        {"a flat tile at 3 uses the brush for 2", {"33333", "33333", "33333", "33333", "33333"},
+         false, O + 2, O + 2, 2, true, O + 3, O + 3, 2},
+        {"a sloped tile at 3 uses the brush for 3", {"333", "334", "333"},
+         false, O + 1, O + 1, 3, true, O + 2, O + 1, 3},
+        {"sloped water uses the brush for 0", {"000", "001", "000"},
+         false, O + 1, O + 1, 0, true, O + 2, O + 1, 0},
         {"flat land at 1 raised: a peak at 2", flat5, true, O + 2, O + 2, 2, true, O + 1, O + 2, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
