@@ -14,6 +14,7 @@
 #include "engine/random.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "scenes/level/animations.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/layers.hpp"
@@ -352,6 +353,8 @@ void LevelScene::removeScreenCapture() {
 }
 
 void LevelScene::saveAndClose() {
+    // The player's own city stops moving while its last save runs.
+    if (gameStats.loaded && gameStats.myMap) disableAllAnimations();
     saveAndQuit();
 }
 
