@@ -70,3 +70,35 @@ static void BM_GetFreeTileOnAFullMap(benchmark::State& state) {
     state.counters["foundX"] = found.first;
 }
 BENCHMARK(BM_GetFreeTileOnAFullMap)->Unit(benchmark::kMillisecond);
+
+// Rolling open land without buildings: most footprints are uneven, so the height rule asks the
+// lowering dry run for nearly every tile (the dearest drag step).
+static void BM_CanPlaceOnHills(benchmark::State& state) {
+    densecity::buildCity();
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) {
+            MapTile& t = buildings[x][y];
+            t = TileModule::newTile(x, y, "");
+            t.landHeight = 1 + (x / 3 + y / 4) % 4;
+            t.isWater = false;
+        }
+    setAllTileDimensions(200);
+    rebuildBuildings();
+    rebuildTransportation();
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) tileStats[x][y].isLocked = false;
+    const int size = static_cast<int>(state.range(0));
+    const PlacementObject obj = subject(size == 1 ? "r1" : "c2", size, true);
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 0;
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) accepted += canPlace(x, y, obj, size);
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.counters["accepted"] = accepted;
+    state.counters["perAnchor_ns"] =
+        benchmark::Counter(40000.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CanPlaceOnHills)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);

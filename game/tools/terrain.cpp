@@ -54,8 +54,16 @@ class Preview {
             Cell& c = cell(x, y);
             c.height = static_cast<int>(t);
             c.tentative = true;
+            if (c.height != h) markAround(x, y);
         });
-        forWindow([&](int x, int y) { previewCorners(x, y); });
+        // Only tiles beside a new height can take a new shape; the others keep theirs.
+        forWindow([&](int x, int y) {
+            Cell& c = cell(x, y);
+            if (c.nearChange)
+                previewCorners(x, y);
+            else
+                c.slope = slopeClass(buildings[x][y]);
+        });
     }
 
     template <typename Fn>
@@ -80,8 +88,14 @@ class Preview {
         bool tentative = false;
         int slope = 0;
         bool cornersChanged = false;
+        bool nearChange = false;  // a tile within one step has a new height
     };
     bool inWindow(int x, int y) const { return x >= x0_ && x <= x1_ && y >= y0_ && y <= y1_; }
+    void markAround(int x, int y) {
+        for (int i = x - 1; i <= x + 1; ++i)
+            for (int j = y - 1; j <= y + 1; ++j)
+                if (inWindow(i, j)) cell(i, j).nearChange = true;
+    }
     Cell& cell(int x, int y) {
         return cells_[static_cast<std::size_t>((x - x0_) * (y1_ - y0_ + 1) + (y - y0_))];
     }
@@ -112,6 +126,7 @@ class Preview {
         if (up == 4) {
             c.height = std::clamp(h + 1, 0, maxLandHeight);
             c.tentative = true;
+            markAround(x, y);
             up = derive(c.height);
         }
         c.slope = std::min(up, 3);
