@@ -13,16 +13,4 @@ void endFirstRun() {
     }
 }
 
-void cityOverlayBegan() {
-    sceneManager.isOverlay = true;
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = JsonValue();
-    gameStats.currentMoveCost = gameStats.currentMoveGold = gameStats.currentMoveXP = 0;
-}
-
-void cityOverlayEnded() {
-    sceneManager.isOverlay = false;
-    sceneManager.activeScene.reset();
-}
-
 }  // namespace gridmere

@@ -12,6 +12,7 @@
 #include "levelfunctions_tiles.hpp"
 #include "scenes/level/layers.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/landtouch.hpp"
 #include "utils/multipackmanager.hpp"
 
 namespace gridmere {
@@ -208,6 +209,8 @@ engine::DisplayPtr drawLandAndWater(MapTile& t) {
     land->setHitTestable(true);
     land->data().set("gridX", t.gridX);
     land->data().set("gridY", t.gridY);
+    land->addTouchListener(
+        [x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return landOnTouch(e, x, y); });
     shadeTile(*land, t.landHeight, t.isFlat, isTileLocked(t.gridX, t.gridY), texture);
     TileModule::setDrawOrder(*land, t.gridX, t.gridY);
     insertInto(layer(landDisplayGroup), land);

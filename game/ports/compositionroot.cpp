@@ -50,6 +50,10 @@ void resetPorts() {
     r.tutorialHints.reset();
     r.cityAdvisor.reset();
     r.mapOverlays.reset();
+    r.mapTools.reset();
+    r.miniGameSwitch.reset();
+    r.visitingBar.reset();
+    r.rewardedAdOffer.reset();
 }
 
 }  // namespace gridmere

@@ -14,8 +14,10 @@
 #include "levelfunctions_ui.hpp"
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
+#include "ports/toolports.hpp"
 #include "scenes/level/camerainput.hpp"
 #include "scenes/level/noscene.hpp"
+#include "tools/maptools.hpp"
 
 namespace gridmere {
 
@@ -102,6 +104,10 @@ struct CompositionRoot {
     PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsStandIn>();
     PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorStandIn>();
     PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysStandIn>();
+    PortSlot<MapTools> mapTools = PortSlot<MapTools>::make<MapToolsModule>();
+    PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<MiniGameSwitchStandIn>();
+    PortSlot<VisitingBar> visitingBar = PortSlot<VisitingBar>::make<VisitingBarStandIn>();
+    PortSlot<RewardedAdOffer> rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferStandIn>();
 };
 
 CompositionRoot& compositionRoot();
@@ -183,6 +189,18 @@ inline CityAdvisor& cityAdvisor() {
 }
 inline MapOverlays& mapOverlays() {
     return compositionRoot().mapOverlays.get();
+}
+inline MapTools& mapTools() {
+    return compositionRoot().mapTools.get();
+}
+inline MiniGameSwitch& miniGameSwitch() {
+    return compositionRoot().miniGameSwitch.get();
+}
+inline VisitingBar& visitingBar() {
+    return compositionRoot().visitingBar.get();
+}
+inline RewardedAdOffer& rewardedAdOffer() {
+    return compositionRoot().rewardedAdOffer.get();
 }
 
 }  // namespace gridmere

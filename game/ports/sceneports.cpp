@@ -29,10 +29,6 @@ void CityTutorialStandIn::showTutorialStep() {
     endFirstRun();
 }
 
-void CityShowingStandIn::clearMoveCost() {
-    gameStats.currentMoveCost = gameStats.currentMoveGold = gameStats.currentMoveXP = 0;
-}
-
 void CityShowingStandIn::turnEyeToolOff() {
     gameStats.buildingsHidden = false;
 }

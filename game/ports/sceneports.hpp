@@ -49,6 +49,10 @@ class CityHud {
     // The save mark while a save runs; the badge of new visits and likes.
     virtual void show_saveIcon(bool on) = 0;
     virtual void show_NewVisits(int n) = 0;
+    // A help button without its highlight, when none is shown (a city reset).
+    virtual void ensureHelpButton() = 0;
+    // Money or gold icons flying to their counter: the whole part of count, at most 25.
+    virtual void animateResourcesIcon(const std::string& kind, double count) = 0;
 };
 // No HUD: nothing to build, fade, place or refresh; no notifications are asked for.
 class CityHudStandIn final : public CityHud {
@@ -60,6 +64,8 @@ class CityHudStandIn final : public CityHud {
     void refreshNewBuildingsBadge() override {}
     void resetEyeButton() override {}
     void requestNotifications() override;
+    void ensureHelpButton() override {}
+    void animateResourcesIcon(const std::string&, double) override {}
     void show_saveIcon(bool) override {}
     void show_NewVisits(int) override {}
 };
@@ -119,13 +125,11 @@ class CityTutorialStandIn final : public CityTutorial {
 };
 
 // ------------------------------------------------------------------ showing a city
-// The emitters, fires and the shown city's own pieces; the pending charge and the eye tool. Owner:
-// the showing and hiding of a city, the hand-back and the eye tool.
+// The emitters, fires and the shown city's own pieces; the eye tool. Owner: the showing and hiding
+// of a city and the eye tool.
 class CityShowing {
   public:
     virtual ~CityShowing() = default;
-    // Clears the pending charge of a building being placed.
-    virtual void clearMoveCost() = 0;
     virtual void refreshEmitters() = 0;
     // Starts or stops the emitters of the buildings on the map.
     virtual void startStopEmitters(bool start) = 0;
@@ -136,11 +140,9 @@ class CityShowing {
     // Turns the eye tool off.
     virtual void turnEyeToolOff() = 0;
 };
-// The pending charge is cleared on gameStats and the eye tool's flag dropped; no emitters, fires
-// or city pieces exist yet.
+// The eye tool's flag is dropped; no emitters, fires or city pieces exist yet.
 class CityShowingStandIn final : public CityShowing {
   public:
-    void clearMoveCost() override;
     void refreshEmitters() override {}
     void startStopEmitters(bool) override {}
     void showCity() override {}

@@ -136,7 +136,6 @@ TEST(EditLists, RemoveElementAndShuffle) {
 
 struct RecordingShowing final : CityShowing {
     std::vector<std::string>* log = nullptr;
-    void clearMoveCost() override {}
     void showCity() override {}
     void startFiresInCityBeingVisited() override {}
     void turnEyeToolOff() override {}

@@ -27,7 +27,6 @@ namespace {
 // Counts what start of play asks of the pieces a later issue builds.
 struct CountingShowing final : CityShowing {
     int fires = 0, shown = 0, eyeToolOff = 0;
-    void clearMoveCost() override {}
     void refreshEmitters() override {}
     void startStopEmitters(bool) override {}
     void showCity() override { ++shown; }

@@ -11,6 +11,8 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/maptools.hpp"
+#include "tools/toolstate.hpp"
 #include "utils/connection.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
@@ -33,7 +35,7 @@ void backKey() {
         sceneManager.isOverlay = false;
         sceneManager.hideOverlay();
         cameraServices().removeScreenCapture();
-        cityShowing().clearMoveCost();
+        clearMoveCost();
         return;
     }
     yesNoBox("Gridmere 2", "Quit your game?", [](const std::string& answer, bool) {
@@ -58,19 +60,7 @@ void resume() {
 
 void suspend() {
     sfx.killAll();
-    if (!uiMode.empty() && uiMode != "heatmap") {
-        const std::string mode = uiMode;
-        callProtected(
-            "cancelMove", [] { cameraServices().cancelMove(); }, Protect::always);
-        callProtected(
-            "clearMoveCost", [] { cityShowing().clearMoveCost(); }, Protect::always);
-        callProtected(
-            "removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
-        uiMode = mode;
-        callProtected(
-            "cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
-        uiMode.clear();
-    }
+    endToolOnSuspend();
     // A request in flight is cancelled; it answers as a failure, so its flow takes its failure path
     // (a visit or a take-over would otherwise wait for an answer that never comes).
     if (gameStats.networkID) {

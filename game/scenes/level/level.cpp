@@ -17,6 +17,7 @@
 #include "scenes/level/animations.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
+#include "scenes/level/handback.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
@@ -270,11 +271,11 @@ void LevelScene::destroyScene(const SceneEvent&) {
 }
 
 void LevelScene::overlayBegan(const SceneEvent&) {
-    cityOverlayBegan();
+    gridmere::overlayBegan();
 }
 
 void LevelScene::overlayEnded(const SceneEvent&) {
-    cityOverlayEnded();
+    gridmere::overlayEnded();
 }
 
 void centreLandNormalMap() {
@@ -358,13 +359,15 @@ void LevelScene::saveAndClose() {
     saveAndQuit();
 }
 
-// Nothing to follow the zoom, no walkers, no screenshot and no tool to roll back yet.
+// Nothing to follow the zoom, no walkers, no screenshot and no tool action to roll back yet.
 void LevelScene::setAreaOfEffectAlpha() {}
 void LevelScene::onZoomChanged() {}
 void LevelScene::enablePeople() {}
 void LevelScene::disablePeople() {}
 void LevelScene::takeScreenshot(bool) {}
-void LevelScene::cancelMove() {}
+void LevelScene::cancelMove() {
+    gridmere::cancelMove();
+}
 void LevelScene::cancelAction() {}
 
 }  // namespace gridmere

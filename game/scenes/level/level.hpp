@@ -94,6 +94,9 @@ void placeDeveloperOverlays();
 
 // Whether the weather roll and the clouds have started in this run (they start once).
 bool weatherAndCloudsStarted();
+// The map's touch listener and the camera's late update on or off (each at most once).
+void listenForMapTouch(bool listen);
+void listenForLateUpdate(bool listen);
 // The run's first-start marks back to their first values (tests).
 void resetLevelRun();
 

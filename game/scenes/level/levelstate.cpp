@@ -9,6 +9,8 @@ LevelState levelState;
 engine::GroupPtr uiOverlay, uiBottomButtons, uiTopButtons;
 engine::DisplayPtr yesButton, noButton;
 std::optional<int> lastGridX, lastGridY;
+std::vector<HiddenNeighbour> moveBuildingsHidden;
+std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
 
 void loadLevelState() {
     levelState = LevelState{};
@@ -25,6 +27,9 @@ void loadLevelState() {
     noButton.reset();
     lastGridX.reset();
     lastGridY.reset();
+    moveBuildingsHidden.clear();
+    uiOverlayPolygon.reset();
+    uiOverlaySelectedBuilding.reset();
 }
 
 }  // namespace gridmere

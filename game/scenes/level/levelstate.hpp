@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display.hpp"
 #include "engine/sheet.hpp"
@@ -29,7 +30,7 @@ struct LevelState {
     engine::GroupPtr tutorialHintList;
     std::optional<WarehousePlacement> warehousePlacement;
     engine::DisplayPtr miniMapViewport;
-    engine::DisplayPtr centreOnButton, actionBar, actionCostText, actionHintText;
+    engine::DisplayPtr centreOnButton, actionBar, actionHelpBox, actionCostText, actionHintText;
     std::optional<std::uint64_t> ratePromptTimer;
     double defaultZoom = 1.1, maxZoom = 2.5, minZoom = 0.65;
     engine::GroupPtr visitingBar;
@@ -52,5 +53,14 @@ void loadLevelState();
 extern engine::GroupPtr uiOverlay, uiBottomButtons, uiTopButtons;
 extern engine::DisplayPtr yesButton, noButton;
 extern std::optional<int> lastGridX, lastGridY;
+// A neighbour faded out around the building being moved.
+struct HiddenNeighbour {
+    engine::DisplayPtr buildingGraphic;
+    int x = 0, y = 0, size = 1;
+};
+// The neighbours faded around the building being placed or moved (the moving picture's list).
+extern std::vector<HiddenNeighbour> moveBuildingsHidden;
+// The floating pop-up's outline of a land offer, and the building group it dims while it is up.
+extern std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
 
 }  // namespace gridmere

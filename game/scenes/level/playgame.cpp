@@ -16,6 +16,7 @@
 #include "scenes/level/levelstate.hpp"
 #include "scenes/popup.hpp"
 #include "tilestats.hpp"
+#include "tools/toolstate.hpp"
 #include "utils/admanager.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/sfx.hpp"
@@ -54,21 +55,16 @@ void recalculateGoals() {
 }
 
 void removePlayListeners() {
-    if (gLateUpdate) rt().lateUpdate.remove(std::exchange(gLateUpdate, 0));
-    if (gMapTouch) rt().touch().remove(std::exchange(gMapTouch, 0));
-    levelState.mapTouchListening = false;
+    listenForLateUpdate(false);
+    listenForMapTouch(false);
 }
 
 // The zoom-in has ended: the camera and the map's touches run, income follows 2.5 s later.
 void zoomInEnded() {
     crumb("Playing a city");
     centreLandNormalMap();
-    if (!gLateUpdate)
-        gLateUpdate = rt().lateUpdate.add([](const engine::FrameEvent& e) { cityInput().onLateUpdate(e); });
-    if (!levelState.mapTouchListening) {
-        gMapTouch = rt().touch().add([](engine::TouchEvent& e) { return cityInput().onMapTouch(e); });
-        levelState.mapTouchListening = true;
-    }
+    listenForLateUpdate(true);
+    listenForMapTouch(true);
     callProtected("refreshEmitters", [] { cityShowing().refreshEmitters(); });
     after(2500, [] { gameStats.canCollectIncome = true; });
     if (gameStats.firstLoad == 0) adManager.init();
@@ -118,6 +114,23 @@ void mapSwitch() {
 }
 }  // namespace
 
+void listenForMapTouch(bool listen) {
+    if (listen && !levelState.mapTouchListening) {
+        gMapTouch = rt().touch().add([](engine::TouchEvent& e) { return cityInput().onMapTouch(e); });
+        levelState.mapTouchListening = true;
+    } else if (!listen) {
+        if (gMapTouch) rt().touch().remove(std::exchange(gMapTouch, 0));
+        levelState.mapTouchListening = false;
+    }
+}
+
+void listenForLateUpdate(bool listen) {
+    if (listen && !gLateUpdate)
+        gLateUpdate = rt().lateUpdate.add([](const engine::FrameEvent& e) { cityInput().onLateUpdate(e); });
+    else if (!listen && gLateUpdate)
+        rt().lateUpdate.remove(std::exchange(gLateUpdate, 0));
+}
+
 bool weatherAndCloudsStarted() {
     return gWeatherStarted;
 }
@@ -134,7 +147,7 @@ void playGameNow(bool afterSync) {
         gameStats.saving = false;
         return;
     }
-    cityShowing().clearMoveCost();
+    clearMoveCost();
     centreOn(maxTilesX / 2, maxTilesY / 2);
     centreLandNormalMap();
     if (loadingImage)

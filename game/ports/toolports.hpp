@@ -1,0 +1,92 @@
+#pragma once
+// Ports of the city scene's hand-back: what the result of an overlay starts in modules that are
+// not built yet (the map editing tools, the mini-game switch, the visiting bar, the rewarded-ad
+// offer). Each stand-in logs one line; a tool that cannot start leaves the mode it was given.
+#include <optional>
+#include <string>
+
+namespace gridmere {
+
+// ------------------------------------------------------------------ the map editing tools
+// Owner: the map editing tools (placing, deleting and storing buildings, the tool bars, the eye
+// tool).
+class MapTools {
+  public:
+    virtual ~MapTools() = default;
+    // Starts placing `code`: charged or free, under the finger at screen (x, y) when given, at
+    // an upgrade level (a stored building keeps its own).
+    virtual void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
+                                      std::optional<double> y, int upgrade) = 0;
+    // Deletes the buildings selected in the edit cache.
+    virtual void deleteSelectedBuildings() = 0;
+    // The tool bars of the modes the transport picker starts.
+    virtual void addRoadTrainRailwayOverlay() = 0;
+    virtual void showTunnelToolbar() = 0;
+    virtual void showRoadUpgradeToolbar(const std::string& kind) = 0;
+    virtual void showOverpassToolbar() = 0;
+    virtual void addDeformLandOverlay(const std::string& mode) = 0;
+    virtual void showSubwayToolbar() = 0;
+    // The eye tool on or off with a category filter ("" for all).
+    virtual void applyEyeTool(bool on, const std::string& filter) = 0;
+};
+// No tool exists yet: each call logs one line; a tool bar that cannot be shown ends the mode it
+// was asked for (the player is never left in a mode without its yes and no); the eye tool's flags
+// are set without drawing.
+class MapToolsStandIn final : public MapTools {
+  public:
+    void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
+                              std::optional<double> y, int upgrade) override;
+    void deleteSelectedBuildings() override;
+    void addRoadTrainRailwayOverlay() override;
+    void showTunnelToolbar() override;
+    void showRoadUpgradeToolbar(const std::string& kind) override;
+    void showOverpassToolbar() override;
+    void addDeformLandOverlay(const std::string& mode) override;
+    void showSubwayToolbar() override;
+    void applyEyeTool(bool on, const std::string& filter) override;
+};
+
+// ------------------------------------------------------------------ the mini-game switch
+// Owner: the mini-game switch of the city scene.
+class MiniGameSwitch {
+  public:
+    virtual ~MiniGameSwitch() = default;
+    virtual void startMiniGame() = 0;
+    virtual void stopMiniGame() = 0;
+};
+// No mini-game yet: one line each.
+class MiniGameSwitchStandIn final : public MiniGameSwitch {
+  public:
+    void startMiniGame() override;
+    void stopMiniGame() override;
+};
+
+// ------------------------------------------------------------------ visiting another city
+// Owner: the visiting screens.
+class VisitingBar {
+  public:
+    virtual ~VisitingBar() = default;
+    // Builds the bar of a visited city from its server record (JSON text) and starts play on it.
+    virtual void showVisitedCityBar(const std::string& cityRecordJson) = 0;
+};
+// No visiting bar yet: one line; the own city stays shown.
+class VisitingBarStandIn final : public VisitingBar {
+  public:
+    void showVisitedCityBar(const std::string& cityRecordJson) override;
+};
+
+// ------------------------------------------------------------------ the rewarded-ad offer
+// Owner: the rewarded-ad offer of the city scene.
+class RewardedAdOffer {
+  public:
+    virtual ~RewardedAdOffer() = default;
+    // Plays a rewarded ad with the default reward.
+    virtual void playRewardedAd() = 0;
+};
+// No offer yet: one line.
+class RewardedAdOfferStandIn final : public RewardedAdOffer {
+  public:
+    void playRewardedAd() override;
+};
+
+}  // namespace gridmere

@@ -1,0 +1,36 @@
+#include "tools/maptools.hpp"
+
+#include "ports/compositionroot.hpp"
+#include "scenes/level/handback.hpp"
+#include "seams/mapseams.hpp"
+#include "tools/terraintool.hpp"
+#include "tools/toolstate.hpp"
+#include "utils/protectedcall.hpp"
+
+namespace gridmere {
+
+void MapToolsModule::addDeformLandOverlay(const std::string& mode) {
+    gridmere::addDeformLandOverlay(mode);
+}
+
+void endToolOnSuspend() {
+    if (uiMode.empty() || uiMode == "heatmap") return;
+    if (uiMode == "landup" || uiMode == "landdown") {
+        callProtected(
+            "closeTerrainTool", [] { closeTerrainTool(); }, Protect::always);
+        return;
+    }
+    const std::string mode = uiMode;
+    callProtected(
+        "cancelMove", [] { cancelMove(); }, Protect::always);
+    callProtected(
+        "clearMoveCost", [] { clearMoveCost(); }, Protect::always);
+    callProtected(
+        "removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
+    uiMode = mode;
+    callProtected(
+        "cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
+    if (!uiMode.empty()) leaveTool();
+}
+
+}  // namespace gridmere

@@ -1,0 +1,35 @@
+#pragma once
+// The map editing tools as the hand-back and the HUD reach them (the tools port's default): the
+// terrain tool is built; the other tools keep the behaviour of the tools' stand-in until they land.
+#include "ports/toolports.hpp"
+
+namespace gridmere {
+
+class MapToolsModule final : public MapTools {
+  public:
+    void addDeformLandOverlay(const std::string& mode) override;
+
+    // Still the stand-in's.
+    void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
+                              std::optional<double> y, int upgrade) override {
+        rest_.startPlacingBuilding(charged, code, x, y, upgrade);
+    }
+    void deleteSelectedBuildings() override { rest_.deleteSelectedBuildings(); }
+    void addRoadTrainRailwayOverlay() override { rest_.addRoadTrainRailwayOverlay(); }
+    void showTunnelToolbar() override { rest_.showTunnelToolbar(); }
+    void showRoadUpgradeToolbar(const std::string& kind) override { rest_.showRoadUpgradeToolbar(kind); }
+    void showOverpassToolbar() override { rest_.showOverpassToolbar(); }
+    void showSubwayToolbar() override { rest_.showSubwayToolbar(); }
+    void applyEyeTool(bool on, const std::string& filter) override { rest_.applyEyeTool(on, filter); }
+
+  private:
+    MapToolsStandIn rest_;
+};
+
+// Ends the active tool when the game is sent to the background, through the tool's own way out:
+// the terrain tool closes (its edits are recalculated and saved, the boats sail again); a building
+// being placed or moved is put back; any other tool's action is rolled back. Nothing in the heat
+// map or without a tool.
+void endToolOnSuspend();
+
+}  // namespace gridmere
