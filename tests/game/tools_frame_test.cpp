@@ -12,6 +12,7 @@
 #include "levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
+#include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
@@ -205,7 +206,10 @@ TEST_F(ToolsFrame, TwoActionBarsLeaveOneAndAnEmptyAnchor) {
     uiBottomButtons->setAlpha(1);
     showActionBar();
     lastGridX = 7;
+    addMoveToCache(3, 3, true);
     showActionBar();
+    ASSERT_TRUE(uiMoves);
+    EXPECT_TRUE(uiMoves->empty());
     int bars = 0;
     for (const auto& c : uiDisplayGroup->children()) bars += c == levelState.actionBar;
     EXPECT_EQ(bars, 1);
