@@ -333,11 +333,16 @@ std::vector<engine::DisplayPtr> TileGraphics::takeBuildingPictures() {
     std::vector<engine::DisplayPtr> objects = {
         std::move(buildingGraphic),    std::move(overlayGraphic),   std::move(buildingAnimation),
         std::move(buildingAnimation2), std::move(aeroplaneGraphic), std::move(balloonGraphic),
-        std::move(balloonGraphic2),    std::move(eyeToolGraphic),   std::move(eyeToolUpgradeLevelGraphic),
-        std::move(emitterGroup)};
+        std::move(balloonGraphic2),    std::move(eyeToolGraphic),   std::move(eyeToolUpgradeLevelGraphic)};
     for (EmitterPtr* e : {&emitter, &emitter2, &rocketTrail}) {
         if (*e && (*e)->display) objects.push_back((*e)->display);
         e->reset();
+    }
+    // The fire last first.
+    if (emitterGroup) {
+        for (auto e = emitterGroup->emitters.rbegin(); e != emitterGroup->emitters.rend(); ++e)
+            if (*e && (*e)->display) objects.push_back((*e)->display);
+        emitterGroup.reset();
     }
     return objects;
 }

@@ -180,6 +180,13 @@ struct TileFields {
     OwnedBlock<TileDetails> details_;
 };
 
+// The fire of a burning building: a smoke and a fire emitter for each tile of the footprint,
+// alternating, all inside the building group.
+struct FireEmitters {
+    bool isActive = true;
+    std::vector<EmitterPtr> emitters;
+};
+
 // The display objects of a tile (absent while not drawn). They live in a block of their own that
 // the tile makes when it is first drawn, so the plain fields the passes sweep stay compact.
 struct TileGraphics {
@@ -191,9 +198,9 @@ struct TileGraphics {
     engine::GroupPtr aeroplaneGraphic;  // the rocket group (its emitter: rocketTrail)
     EmitterPtr rocketTrail;
     engine::GroupPtr balloonGraphic, balloonGraphic2;  // the two balloon groups of "c173"
-    engine::DisplayPtr eyeToolGraphic, eyeToolUpgradeLevelGraphic, graphGraphic, emitterGroup,
-        subwayTouchRect, cloud;
+    engine::DisplayPtr eyeToolGraphic, eyeToolUpgradeLevelGraphic, graphGraphic, subwayTouchRect, cloud;
     EmitterPtr emitter, emitter2;
+    std::optional<FireEmitters> emitterGroup;  // absent while the building does not burn
 
     // Takes the building's display objects and its emitters' objects out of the tile (the ground,
     // water and network pictures stay), in the order removeGraphic drops them.
@@ -273,6 +280,9 @@ struct MapTile : TileFields {
 
 // The sweeps read the grid at this stride: keep the record within four cache lines.
 static_assert(sizeof(MapTile) <= 256);
+
+// The balloon picture of a balloon group: its child named "image", else its last child.
+engine::DisplayPtr balloonImage(const engine::Group& balloon);
 
 // Drops the tile's pictures, emitters and animations (at once, or after the delay) and ends a
 // running flight: what removeGraphic does while no drawing module is bound.

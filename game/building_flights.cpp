@@ -56,13 +56,13 @@ void fadeBackIn(const engine::DisplayPtr& object, double alpha) {
     if (alpha > 0) tween(object, {{"alpha", alpha}}, 500, 0, engine::easing::linear);
 }
 
-// The balloon picture of a balloon group: its child named "image", else its last child.
+}  // namespace
+
 engine::DisplayPtr balloonImage(const engine::Group& g) {
     for (const auto& c : g.children())
         if (c->name() == "image") return c;
     return g.numChildren() ? g.children().back() : nullptr;
 }
-}  // namespace
 
 void TileModule::scaleEmitterToZoom(ParticleEmitter& e) {
     const double zoom = cityView().zoom();

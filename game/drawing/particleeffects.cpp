@@ -14,6 +14,11 @@ void ParticleEmitter::stop() {
     if (emitter) emitter->stop();
 }
 
+void ParticleEmitter::pause() {
+    running = false;
+    if (emitter) emitter->pause();
+}
+
 void ParticleEmitter::setParticleSizes(double start, double finish) {
     startParticleSize = start;
     finishParticleSize = finish;

@@ -4,8 +4,8 @@
 // slope mask, paths, roads with their bridge arches, traffic lights and street props, railways,
 // the subway piece, tunnel mouths and overpass decks with their lamps), drawn into the hidden pool
 // layers of the city scene, from which the culling pass moves on-screen pictures to the visible
-// twins; and the buildings standing on the tiles (buildingdrawing.hpp). Tile visibility, the eye
-// tool, heat colours, fire and bursts still keep the behaviour of the tile drawing stand-in.
+// twins; and the buildings standing on the tiles (buildingdrawing.hpp). Showing and hiding a
+// tile, the eye tool, the heat map's tint, fire and the bursts are in tilevisibility.hpp.
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,16 +30,12 @@ class TileDrawingModule final : public TileDrawing {
     void unlock(MapTile& tile, bool shadeOnly) override;
     void updateGraphic(MapTile& tile, bool keepVisible) override;
     void addBubble(MapTile& tile, const std::string& imageName, bool alreadyShown) override;
-    // Visibility, eye tool, heat colour, fire and bursts: still the stand-in's.
-    void showHide(MapTile& tile, bool visible, bool noEmitter) override {
-        rest_.showHide(tile, visible, noEmitter);
-    }
-    void showEyeTool(MapTile& tile, bool on, const std::string& filter, bool clearFirst) override {
-        rest_.showEyeTool(tile, on, filter, clearFirst);
-    }
-    void setColour(MapTile& tile) override { rest_.setColour(tile); }
-    void startFire(MapTile& tile) override { rest_.startFire(tile); }
-    void animate(MapTile& tile, const std::string& kind) override { rest_.animate(tile, kind); }
+    // Visibility, eye tool, heat map, fire and bursts (drawing/tilevisibility.cpp).
+    void showHide(MapTile& tile, bool visible, bool noEmitter) override;
+    void showEyeTool(MapTile& tile, bool on, const std::string& filter, bool clearFirst) override;
+    void setColour(MapTile& tile) override;
+    void startFire(MapTile& tile) override;
+    void animate(MapTile& tile, const std::string& kind) override;
 
   private:
     TileDrawingStandIn rest_;

@@ -241,6 +241,8 @@ struct ParticleEmitter {
     bool running = false;
     void start();
     void stop();
+    // Freezes the emitter and its live particles until start().
+    void pause();
     // Sets the current particle sizes (for particles born from now on).
     void setParticleSizes(double start, double finish);
     // Particles live in the group's coordinates from now on.

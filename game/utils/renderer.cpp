@@ -130,12 +130,9 @@ void showWhole(MapTile& t) {
         for (const EmitterPtr& e : {g->emitter, g->emitter2})
             if (e && e->display) e->display->setVisible(false);
     }
-    if (g->emitterGroup && std::as_const(*g->emitterGroup).data().flag("isActive")) {
-        g->emitterGroup->setVisible(true);
-        if (g->emitterGroup->isGroup())
-            for (const engine::DisplayPtr& m : static_cast<engine::Group&>(*g->emitterGroup).children())
-                m->setVisible(true);
-    }
+    if (g->emitterGroup && g->emitterGroup->isActive)
+        for (const EmitterPtr& e : g->emitterGroup->emitters)
+            if (e && e->display) e->display->setVisible(true);
     if (t.building == "padlock" && g->buildingGraphic) g->buildingGraphic->setVisible(false);
 }
 
