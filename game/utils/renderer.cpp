@@ -131,8 +131,11 @@ void showWhole(MapTile& t) {
             if (e && e->display) e->display->setVisible(false);
     }
     if (g->emitterGroup && g->emitterGroup->isActive)
-        for (const EmitterPtr& e : g->emitterGroup->emitters)
-            if (e && e->display) e->display->setVisible(true);
+        for (const EmitterPtr& e : g->emitterGroup->emitters) {
+            if (!e) continue;
+            e->start();
+            if (e->display) e->display->setVisible(true);
+        }
     if (t.building == "padlock" && g->buildingGraphic) g->buildingGraphic->setVisible(false);
 }
 

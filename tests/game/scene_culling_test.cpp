@@ -1,6 +1,8 @@
 // The culling pass over the pool and twin layers, and the full render of the city map.
 #include <vector>
 
+#include "engine/particles.hpp"
+#include "ports/compositionroot.hpp"
 #include "scene_fixture.hpp"
 #include "seams/mapseams.hpp"
 
@@ -146,4 +148,23 @@ TEST_F(CityMapTest, FullRenderIsDoneOnThe21stFrameAndItsEndShowsOnlyTheView) {
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(display_landDisplayGroup->numChildren(), static_cast<std::size_t>(visibleTiles()));
     EXPECT_TRUE(ascending(*display_buildingDisplayGroup));
+}
+
+TEST_F(CityMapTest, FullRenderShowsTheFireOfABurningBuildingBurningButNotItsOwnEmitters) {
+    MapTile& t = buildings[7][7];  // holds a building picture
+    t.building = "r1";
+    auto emitter = [&t] {
+        EmitterPtr e = particleEffects().newEmitter("effects/fire.json", t.graphics().buildingGraphic.get());
+        e->pause();
+        e->display->setVisible(false);
+        return e;
+    };
+    const EmitterPtr own = emitter(), fire = emitter();
+    t.graphics().emitter = own;
+    t.graphics().emitterGroup = FireEmitters{true, {fire}};
+    fullRender();
+    rt.runFrames(21);
+    EXPECT_TRUE(fire->display->isVisible());
+    EXPECT_EQ(fire->emitter->state(), engine::Emitter::State::Playing);
+    EXPECT_FALSE(own->display->isVisible());
 }
