@@ -269,6 +269,8 @@ struct MapTile : TileFields {
     void drawSubway();
     // --- flights
     void runEmitter();
+    // The building has a flight that runEmitter starts (the balloon field's balloons, a rocket).
+    bool hasFlight() const;
 
     // The plain fields (what the edit cache copies).
     TileFields& fields() { return *this; }

@@ -71,14 +71,18 @@ void TileModule::scaleEmitterToZoom(ParticleEmitter& e) {
     e.setParticleSizes(e.startSize * zoom, e.endSize * zoom);
 }
 
+bool MapTile::hasFlight() const {
+    return building == codes::c173 || building == codes::m96 || building == codes::m97;
+}
+
 void MapTile::runEmitter() {
     if (cityView().zoom() <= 0.5 || gameStats.buildingsHidden || gameStats.gridView.value_or(false) ||
-        isAnimating)
+        isAnimating || !hasFlight())
         return;
     if (building == codes::c173) {
         isAnimating = true;
         TileModule::flyBalloons(*this);
-    } else if (building == codes::m96 || building == codes::m97) {
+    } else {
         TileModule::launchRocket(*this);
     }
 }

@@ -193,8 +193,9 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
         g.landGraphic->setVisible(landShown);
     }
 
-    // 3. The rocket's launch or the balloons' flight, which looks at the tile when it is due.
-    if (visible && g.buildingGraphic && !noEmitter && !t.activeBuilding) {
+    // 3. The rocket's launch or the balloons' flight, which looks at the tile when it is due (a
+    // building without a flight needs no timer).
+    if (visible && g.buildingGraphic && !noEmitter && !t.activeBuilding && t.hasFlight()) {
         const int gx = t.gridX, gy = t.gridY;
         engine::runtime().timers().performWithDelay(500, [gx, gy](const engine::TimerEvent&) {
             if (MapTile* m = buildings.at(gx, gy)) m->runEmitter();
