@@ -221,14 +221,15 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
             e->pause();
     }
 
-    // 6. The fire.
-    if (!heatMapOn() && g.emitterGroup)
+    // 6. The fire: restarted while the heat map is closed, paused off screen whatever view is open
+    // (nothing off screen keeps emitting).
+    if (g.emitterGroup)
         for (const EmitterPtr& e : g.emitterGroup->emitters) {
             if (!e) continue;
-            if (visible)
-                restart(*e);
-            else
+            if (!visible)
                 e->pause();
+            else if (!heatMapOn())
+                restart(*e);
         }
 
     // 7.

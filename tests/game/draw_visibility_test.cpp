@@ -578,6 +578,13 @@ TEST_F(VisibilityTest, ABurningBuildingHasASmokeAndAFireOnEveryFootprintTile) {
         EXPECT_DOUBLE_EQ(e->startParticleSize, e->startSize * 0.5);
     }
 
+    // Under the heat map the fire is left as it is on screen, and still paused off it.
+    gameStats.gridView = true;
+    t.showHide(false);
+    t.showHide(true);
+    for (const EmitterPtr& e : fire.emitters) EXPECT_EQ(state(e), engine::Emitter::State::Paused);
+    gameStats.gridView.reset();
+
     // Lit again, the old fire goes first.
     const EmitterPtr old = fire.emitters.front();
     t.startFire();
