@@ -46,8 +46,8 @@ bool eyeToolShowsNormally(const MapTile& t, std::string_view filter) {
     if (t.type == "arcology") {
         if (filter == "residential") return true;
         if (filter == "commercial" || filter == "industrial") {
-            const BuildingSpec* spec = specOf(t.building);
-            if (spec && spec->employment == filter) return true;
+            const BuildingSpec* record = specOf(t.building);
+            if (record && record->employment == filter) return true;
         }
     }
     if (t.type == filter) return true;
@@ -159,7 +159,7 @@ void addSubwayDiamond(MapTile& t, TileGraphics& g) {
 }
 
 void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitter) {
-    // 1. Whatever was not drawn yet, drawn on first sight.
+    // Whatever was not drawn yet, drawn on first sight.
     if (visible) {
         if (t.notDrawn == 2) {
             t.notDrawn = 1;
@@ -178,7 +178,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
     }
     TileGraphics& g = *gp;
 
-    // 2. The pictures; the land quad only where no building hides it.
+    // The pictures; the land quad only where no building hides it.
     for (const engine::DisplayPtr& o :
          {g.waterGraphic, g.waterGraphicSide, g.landGraphicSide, g.roadGraphic, g.pathGraphic, g.trackGraphic,
           g.tunnelGraphic, g.overlayGraphic, g.bridgeGraphic, g.streetLightGraphic})
@@ -193,7 +193,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
         g.landGraphic->setVisible(landShown);
     }
 
-    // 3. The rocket's launch or the balloons' flight, which looks at the tile when it is due (a
+    // The rocket's launch or the balloons' flight, which looks at the tile when it is due (a
     // building without a flight needs no timer).
     if (visible && g.buildingGraphic && !noEmitter && !t.activeBuilding && t.hasFlight()) {
         const int gx = t.gridX, gy = t.gridY;
@@ -202,14 +202,14 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
         });
     }
 
-    // 4. The subway view.
+    // The subway view.
     if (subwayViewOpen()) {
         if (visible && !g.subwayTouchRect) addSubwayDiamond(t, g);
         show(g.streetLightGraphic, false);
         show(g.tunnelGraphic, false);
     }
 
-    // 5. The building's own emitters run only while no view is open.
+    // The building's own emitters run only while no view is open.
     const bool plainView = !eyeToolOn() && !heatMapOn() && !subwayViewOpen();
     for (const EmitterPtr& e : {g.emitter, g.emitter2}) {
         if (!e) continue;
@@ -221,7 +221,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
             e->pause();
     }
 
-    // 6. The fire: restarted while the heat map is closed, paused off screen whatever view is open
+    // The fire: restarted while the heat map is closed, paused off screen whatever view is open
     // (nothing off screen keeps emitting).
     if (g.emitterGroup)
         for (const EmitterPtr& e : g.emitterGroup->emitters) {
@@ -232,11 +232,10 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
                 restart(*e);
         }
 
-    // 7.
     t.isVisible = visible;
 
     if (visible) {
-        // 8. The views and the fire applied to the tile as it comes back.
+        // The views and the fire applied to the tile as it comes back.
         const bool burning = g.emitterGroup && !g.emitterGroup->emitters.empty();
         if (t.isOnFire && !burning && !heatMapOn()) self.startFire(t);
         if (heatMapOn()) self.setColour(t);
@@ -244,7 +243,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
             self.showEyeTool(t, gameStats.buildingsHidden, gameStats.buildingsHidden_Show, false);
         return;
     }
-    // 9. The view quads exist only while the tile is shown.
+    // The view quads exist only while the tile is shown.
     removeSlot(g.graphGraphic);
     removeSlot(g.subwayTouchRect);
 }

@@ -416,13 +416,17 @@ void genMain(const Context& c) {
         });
         add(name, b);
     }
+    // The eye tool's footprint grids: k x k cells on a flat white sheet, which the game bends into
+    // the footprint's diamond and tints with the building type's colour.
     for (int k = 1; k <= 3; ++k) {
-        Image g(60 * k, 30 * k);
-        IsoPen p{g, Iso{60.f * k, 30.f * k, float(k)}, Look{}, 0};
-        p.diamond(0, float(k), 0, float(k), 0, withAlpha(rgb(0x40e0ff), 0.35f));
+        const float w = 60.f * k, h = 30.f * k;
+        Image g{int(w), int(h)};
+        g.fillRect(0, 0, w, h, withAlpha(kWhite, 0.55f));
         for (int i = 0; i <= k; ++i) {
-            g.line(p.iso.p(float(i), 0), p.iso.p(float(i), float(k)), 1.2f, withAlpha(kWhite, 0.8f));
-            g.line(p.iso.p(0, float(i)), p.iso.p(float(k), float(i)), 1.2f, withAlpha(kWhite, 0.8f));
+            const float x = std::clamp(w * float(i) / float(k), 1.f, w - 1.f);
+            const float y = std::clamp(h * float(i) / float(k), 1.f, h - 1.f);
+            g.line({x, 0}, {x, h}, 2.f, withAlpha(kWhite, 0.95f));
+            g.line({0, y}, {w, y}, 2.f, withAlpha(kWhite, 0.95f));
         }
         add("eyetoolgrid" + std::to_string(k), g);
     }
