@@ -14,7 +14,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
-#include "render/render_fixture.hpp"
+#include "render/map_render_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
@@ -24,27 +24,14 @@ using namespace gridmere;
 
 namespace {
 
-constexpr int W = 480, H = 320;
 constexpr double zoom = 1.5;
 
-struct VisibilityRender : ::testing::Test {
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::GLRenderer* gl = nullptr;
+struct VisibilityRender : rendertest::MapRenderTest {
     engine::Pixmap frame;
-    PortBinding binding;
-    engine::GroupPtr root;
 
     void SetUp() override {
-        testsupport::resetGame();
-        rendertest::OffscreenGL o = rendertest::openOffscreenGL(W, H);
-        platform = std::move(o.platform);
-        if (!platform) GTEST_SKIP() << "no offscreen GL window";
-        renderer = std::move(o.renderer);
-        gl = o.gl;
-        if (!gl) GTEST_SKIP() << "no GL renderer";
-        ASSERT_GT(assetsManager.init(), 3);
-        binding = bindTileDrawing();
+        MapRenderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         root = std::make_shared<engine::Group>();
         masterDisplayGroup = std::make_shared<engine::Group>();
         root->insert(masterDisplayGroup);
@@ -56,27 +43,11 @@ struct VisibilityRender : ::testing::Test {
             *layer = std::make_shared<engine::Group>();
             masterDisplayGroup->insert(*layer);
         }
-        for (int x = 0; x < gridSize; ++x)
-            for (int y = 0; y < gridSize; ++y) {
-                const bool ring = x == 0 || y == 0 || x == gridSize - 1 || y == gridSize - 1;
-                buildings[x][y] = ring ? TileModule::newTile(x, y, "") : TileModule::init(x, y, "1");
-                buildings[x][y].groundType = 2;
-                if (!ring) tileStats[x][y].isLocked = false;
-            }
+        flatLand();
         for (int s = 186; s <= 212; ++s)
             for (int x = 88; x <= 110; ++x)
                 if (const int y = s - x; y >= 88 && y <= 110) buildings[x][y].drawBackground();
     }
-    void TearDown() override {
-        binding.release();
-        resetLayerStack();
-        root.reset();
-        renderer.reset();
-        platform.reset();
-        assetsManager.reset();
-        testsupport::resetGame();
-    }
-
     // A plain block standing for a building's picture, with its group as the drawing makes it.
     static MapTile& building(int x, int y, int size, const char* code, const char* type,
                              std::array<float, 3> colour) {
