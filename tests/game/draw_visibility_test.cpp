@@ -638,7 +638,10 @@ TEST_F(VisibilityTest, BurstsRiseFromEachFootprintTile16MsApart) {
         for (std::size_t k = 0; k < 4; ++k) {
             const RecordingParticles::Made& m = particles.made[k];
             EXPECT_EQ(m.file, c.file);
-            EXPECT_DOUBLE_EQ(m.atMs - start, 16.0 * static_cast<double>(k));
+            // On the first frame at or after its time (frames are 1 ms apart here).
+            const double due = 16.0 * static_cast<double>(k);
+            EXPECT_GE(m.atMs - start, due - 1e-6);
+            EXPECT_LT(m.atMs - start, due + 1);
             EXPECT_EQ(m.parent, pool.get());
             const MapPoint p = gridToScreenXY(order[k].first, order[k].second);
             EXPECT_DOUBLE_EQ(m.emitter->display->x(), p.x);

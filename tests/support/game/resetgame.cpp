@@ -25,6 +25,7 @@
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
+#include "utils/ui.hpp"
 #include "utils/warehouse.hpp"
 
 namespace testsupport {
@@ -38,6 +39,7 @@ void resetGame() {
     destroyTextureCaches();
     resetTileSheets();
     setGroundDrawingFallback(nullptr);
+    resetUiImage();
     resetLevelRun();
     resetMessageBanner();
     resetEditCache();
