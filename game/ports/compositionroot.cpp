@@ -54,6 +54,7 @@ void resetPorts() {
     r.miniGameSwitch.reset();
     r.visitingBar.reset();
     r.rewardedAdOffer.reset();
+    r.cityScreens.reset();
 }
 
 }  // namespace gridmere

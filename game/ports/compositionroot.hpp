@@ -11,6 +11,7 @@
 
 #include "app/statsloadingbar.hpp"
 #include "drawing/particleeffects.hpp"
+#include "hud/hud.hpp"
 #include "levelfunctions_ui.hpp"
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
@@ -88,9 +89,9 @@ struct CompositionRoot {
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();
     PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<EngineParticleEffects>();
     PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalRecalculationsStandIn>();
-    PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<AdvisorWarningStandIn>();
+    PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<CityHudModule>();
     PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CameraInput>();
-    PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudStandIn>();
+    PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudModule>();
     PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsStandIn>();
     PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<CityWeatherStandIn>();
     PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
@@ -98,7 +99,7 @@ struct CompositionRoot {
     PortSlot<Simulation> simulation = PortSlot<Simulation>::make<StatisticsRun>();
     PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<NoCityScene>();
     PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<UiDialogs>();
-    PortSlot<HudFigures> hudFigures = PortSlot<HudFigures>::make<HudFiguresStandIn>();
+    PortSlot<HudFigures> hudFigures = PortSlot<HudFigures>::make<CityHudModule>();
     PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpStandIn>();
     PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalRewardsStandIn>();
     PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsStandIn>();
@@ -108,6 +109,7 @@ struct CompositionRoot {
     PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<MiniGameSwitchStandIn>();
     PortSlot<VisitingBar> visitingBar = PortSlot<VisitingBar>::make<VisitingBarStandIn>();
     PortSlot<RewardedAdOffer> rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferStandIn>();
+    PortSlot<CityScreens> cityScreens = PortSlot<CityScreens>::make<CityScreensStandIn>();
 };
 
 CompositionRoot& compositionRoot();
@@ -201,6 +203,9 @@ inline VisitingBar& visitingBar() {
 }
 inline RewardedAdOffer& rewardedAdOffer() {
     return compositionRoot().rewardedAdOffer.get();
+}
+inline CityScreens& cityScreens() {
+    return compositionRoot().cityScreens.get();
 }
 
 }  // namespace gridmere

@@ -281,16 +281,11 @@ class GoalRecalculationsStandIn final : public GoalRecalculations {
 
 // ------------------------------------------------------------------ the advisor's badge
 // The warning badge on the HUD's advisor button, which the statistics run shows while a building
-// lacks power, water, food or trash collection. Owner: the HUD (not built).
+// lacks power, water, food or trash collection. Owner: the HUD (game/hud/).
 class AdvisorWarning {
   public:
     virtual ~AdvisorWarning() = default;
     virtual void show_cityAdvisorWarning(bool visible) = 0;
-};
-// Shows nothing.
-class AdvisorWarningStandIn final : public AdvisorWarning {
-  public:
-    void show_cityAdvisorWarning(bool) override {}
 };
 
 // ------------------------------------------------------------------ the simulation
@@ -344,7 +339,7 @@ class Dialogs {
 // ------------------------------------------------------------------ the HUD's figures
 // What the game tick shows on the HUD (the HUD's frame is CityHud, sceneports.hpp): the counters,
 // the level ring and text, the demand bars, the warehouse badge, the online icon and the help
-// button. Each call skips a HUD object that is absent. Owner: the HUD (not built).
+// button. Each call skips a HUD object that is absent. Owner: the HUD (game/hud/).
 class HudFigures {
   public:
     virtual ~HudFigures() = default;
@@ -367,22 +362,6 @@ class HudFigures {
     // The leaderboard button, re-made with the online or the offline icon.
     virtual void showOnlineIcon(bool online) = 0;
 };
-// Shows nothing.
-class HudFiguresStandIn final : public HudFigures {
-  public:
-    void countMoneyTo(std::int64_t) override {}
-    void countGoldTo(std::int64_t) override {}
-    void showPopulation(double) override {}
-    void showHappiness(int) override {}
-    void showLevel(int) override {}
-    void showWarehouseBadge(int, bool) override {}
-    void moveLevelRing(double, double) override {}
-    void levelRingToEnd() override {}
-    void removeHelpButton() override {}
-    void showDemandBars(double, double, double) override {}
-    void showOnlineIcon(bool) override {}
-};
-
 // ------------------------------------------------------------------ the level-up pop-up
 // A level gained: the level reward and, after the first-run tutorial, the pop-up (which holds
 // `canOnFrame` false until it closes). Owner: the level-up pop-up (not built).

@@ -4,13 +4,11 @@
 #include "app/citystart.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
+#include "seams/mapseams.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
-
-void CityHudStandIn::requestNotifications() {
-    engine::console::print("notifications: no notifications screen yet");
-}
 
 void CityPopupsStandIn::showDailyBonus() {
     engine::console::print("daily bonus: no wheel yet");
@@ -25,8 +23,19 @@ void CityPopupsStandIn::showOldVersion() {
     engine::console::print("old version detected");
 }
 
+void CityPopupsStandIn::showScreenshotDialog() {
+    engine::console::print("screenshot: no dialog yet");
+}
+
+void CityScreensStandIn::showHeatmaps() {
+    engine::console::print("heat map: not built yet");
+    gameStats.gridView.reset();
+}
+
 void CityTutorialStandIn::showTutorialStep() {
     endFirstRun();
+    // The tutorial's end brings the bottom bar in.
+    cityHud().fadeInBars(false, true, 250);
 }
 
 void CityShowingStandIn::turnEyeToolOff() {

@@ -29,7 +29,8 @@ class CityInput {
 };
 
 // ------------------------------------------------------------------ the HUD
-// The HUD bars, their badges and the notifications request. Owner: the HUD.
+// The HUD bars, their badges and the notifications request. Owner: the HUD (game/hud/), which is
+// the port's own default: before its bars are built every call finds nothing to change.
 class CityHud {
   public:
     virtual ~CityHud() = default;
@@ -54,21 +55,6 @@ class CityHud {
     // Money or gold icons flying to their counter: the whole part of count, at most 25.
     virtual void animateResourcesIcon(const std::string& kind, double count) = 0;
 };
-// No HUD: nothing to build, fade, place or refresh; no notifications are asked for.
-class CityHudStandIn final : public CityHud {
-  public:
-    void createHud() override {}
-    void fadeInBars(bool, bool, double) override {}
-    void showTakenOverLevel() override {}
-    void placeBars() override {}
-    void refreshNewBuildingsBadge() override {}
-    void resetEyeButton() override {}
-    void requestNotifications() override;
-    void ensureHelpButton() override {}
-    void animateResourcesIcon(const std::string&, double) override {}
-    void show_saveIcon(bool) override {}
-    void show_NewVisits(int) override {}
-};
 
 // ------------------------------------------------------------------ the scene's pop-ups
 // The daily-bonus wheel, the seasonal present and the version notices. Owner: the pop-ups.
@@ -85,6 +71,8 @@ class CityPopups {
     // "GAME UPDATED" once the city is loaded; "old version detected" for a record of a newer build.
     virtual void showGameUpdated() = 0;
     virtual void showOldVersion() = 0;
+    // The screenshot dialog of the more menu.
+    virtual void showScreenshotDialog() = 0;
 };
 // No wheel: the lock on overlays is given back at once. No present finds a place. The notices are
 // console lines.
@@ -95,6 +83,7 @@ class CityPopupsStandIn final : public CityPopups {
     bool makePresent() override { return false; }
     void showGameUpdated() override;
     void showOldVersion() override;
+    void showScreenshotDialog() override;
 };
 
 // ------------------------------------------------------------------ the weather
@@ -118,7 +107,8 @@ class CityTutorial {
     // Shows the tutorial step of gameStats.tutorialStep.
     virtual void showTutorialStep() = 0;
 };
-// No tutorial: the first run ends at once with the forced save of the new city.
+// No tutorial: the first run ends at once with the forced save of the new city, and the HUD's
+// bottom bar fades in.
 class CityTutorialStandIn final : public CityTutorial {
   public:
     void showTutorialStep() override;
@@ -148,6 +138,20 @@ class CityShowingStandIn final : public CityShowing {
     void showCity() override {}
     void startFiresInCityBeingVisited() override {}
     void turnEyeToolOff() override;
+};
+
+// ------------------------------------------------------------------ the city screens
+// The heat map over the city. Owner: the city screens.
+class CityScreens {
+  public:
+    virtual ~CityScreens() = default;
+    // Opens the heat map; it clears gameStats.gridView when it closes.
+    virtual void showHeatmaps() = 0;
+};
+// No heat map: one console line, and the heat map counts as closed again.
+class CityScreensStandIn final : public CityScreens {
+  public:
+    void showHeatmaps() override;
 };
 
 }  // namespace gridmere

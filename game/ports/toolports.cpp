@@ -41,6 +41,9 @@ void MapToolsStandIn::addDeformLandOverlay(const std::string&) {
 void MapToolsStandIn::showSubwayToolbar() {
     noToolBar("subway tool bar");
 }
+void MapToolsStandIn::showBulldozeToolbar() {
+    noToolBar("bulldoze tool bar");
+}
 void MapToolsStandIn::applyEyeTool(bool on, const std::string& filter) {
     gameStats.buildingsHidden = on;
     gameStats.buildingsHidden_Show = on ? filter : std::string();

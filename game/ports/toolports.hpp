@@ -26,6 +26,7 @@ class MapTools {
     virtual void showOverpassToolbar() = 0;
     virtual void addDeformLandOverlay(const std::string& mode) = 0;
     virtual void showSubwayToolbar() = 0;
+    virtual void showBulldozeToolbar() = 0;
     // The eye tool on or off with a category filter ("" for all).
     virtual void applyEyeTool(bool on, const std::string& filter) = 0;
 };
@@ -43,6 +44,7 @@ class MapToolsStandIn final : public MapTools {
     void showOverpassToolbar() override;
     void addDeformLandOverlay(const std::string& mode) override;
     void showSubwayToolbar() override;
+    void showBulldozeToolbar() override;
     void applyEyeTool(bool on, const std::string& filter) override;
 };
 

@@ -20,6 +20,7 @@ class MapToolsModule final : public MapTools {
     void showRoadUpgradeToolbar(const std::string& kind) override { rest_.showRoadUpgradeToolbar(kind); }
     void showOverpassToolbar() override { rest_.showOverpassToolbar(); }
     void showSubwayToolbar() override { rest_.showSubwayToolbar(); }
+    void showBulldozeToolbar() override { rest_.showBulldozeToolbar(); }
     void applyEyeTool(bool on, const std::string& filter) override { rest_.applyEyeTool(on, filter); }
 
   private:

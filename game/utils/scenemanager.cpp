@@ -2,6 +2,7 @@
 
 #include "constants.hpp"
 #include "engine/crashreporter.hpp"
+#include "engine/log.hpp"
 #include "engine/runtime.hpp"
 
 namespace gridmere {
@@ -125,6 +126,11 @@ ScenePtr SceneManager::load(const std::string& name, const engine::PropertyBag& 
 }
 
 bool SceneManager::showOverlay(const std::string& name, SceneOptions options) {
+    // A screen this build does not have: nothing is shown and nothing else changes.
+    if (!getScene(name) && !hasModule(name)) {
+        engine::console::print("overlay " + name + ": not in this build");
+        return false;
+    }
     if (overlayBlocker_) {
         overlayBlocker_->removeSelf();
         overlayBlocker_.reset();

@@ -72,8 +72,9 @@ class SceneManager {
     // Enters a scene. Without an effect the transition is "crossFade" over 0 ms.
     bool gotoScene(const std::string& name, SceneOptions options = {});
     bool gotoScene(const std::string& name, const std::string& effect, std::optional<double> time = {});
-    // Shows an overlay over the entered scene (always a 100 ms fade). False with an unhandled
-    // error naming the module when no module of that name gives a scene.
+    // Shows an overlay over the entered scene (always a 100 ms fade). False when there is no module
+    // of that name (one console line, nothing else changes), and with an unhandled error naming
+    // the module when its module gives no scene.
     bool showOverlay(const std::string& name, SceneOptions options = {});
     // Hides the shown overlay; delayed keeps its scene alive 1000 ms more (canOverlay comes back then).
     void hideOverlay(bool delayed = false);

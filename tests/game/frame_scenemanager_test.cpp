@@ -174,13 +174,21 @@ TEST_F(FrameSceneManager, HideWithoutOverlayAndUnknownModule) {
     EXPECT_FALSE(sceneManager.canOverlay);  // nothing was shown: canOverlay keeps its value
     EXPECT_TRUE(journal.empty());
 
+    // A screen the build does not have shows nothing and reports no error.
     std::string reported;
     runtime().unhandledError.add([&](const engine::ErrorEvent& e) {
         reported = e.message;
         return true;
     });
+    sceneManager.canOverlay = true;
     EXPECT_FALSE(sceneManager.showOverlay("nosuchscreen"));
-    EXPECT_NE(reported.find("nosuchscreen"), std::string::npos);
+    EXPECT_TRUE(reported.empty());
     EXPECT_TRUE(sceneManager.canOverlay);
     EXPECT_EQ(sceneManager.shownOverlay(), nullptr);
+
+    // A module that gives no scene is an error.
+    sceneManager.registerModule("broken", [] { return ScenePtr(); });
+    EXPECT_FALSE(sceneManager.showOverlay("broken"));
+    EXPECT_NE(reported.find("broken"), std::string::npos);
+    EXPECT_TRUE(sceneManager.canOverlay);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/startup.hpp"
+#include "hud/hud.hpp"
 #include "persist_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/layers.hpp"
@@ -339,6 +340,7 @@ struct CountingPopups final : CityPopups {
     bool makePresent() override { return ++presents, true; }
     void showGameUpdated() override {}
     void showOldVersion() override {}
+    void showScreenshotDialog() override {}
 };
 // Local midnight of a calendar day.
 std::int64_t localMidnight(int year, int month, int day) {
@@ -410,4 +412,17 @@ TEST_F(LevelFrame, TheScenesPortsGoBackToNoSceneWhenItIsGone) {
     cityScene().playGameNow(false);
     cameraServices().resizeDisplay();
     EXPECT_FALSE(gameStats.loaded);
+}
+
+TEST_F(LevelFrame, EnteringBuildsTheHudWhichFollowsTheCamerasZoomSteps) {
+    enterLevel();
+    engine::runtime().runFrames(2);
+    ASSERT_TRUE(uiTopButtons && uiBottomButtons);
+    EXPECT_EQ(uiTopButtons->parent(), uiDisplayGroup.get());
+    EXPECT_EQ(uiBottomButtons->alpha(), 0);
+    auto circle = engine::display::newCircle(overlayDisplayGroup.get(), 0, 0, 10);
+    circle->data().set("isCircle", true);
+    masterDisplayGroup->setScale(0.75, 0.75 * yScaleOffset);
+    cameraServices().setAreaOfEffectAlpha();
+    EXPECT_NEAR(circle->alpha(), 0.5, 1e-9);
 }

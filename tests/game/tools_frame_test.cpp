@@ -45,6 +45,7 @@ struct RecordingTools final : MapTools {
     void showOverpassToolbar() override { calls.push_back("overpass"); }
     void addDeformLandOverlay(const std::string& mode) override { calls.push_back("terrain " + mode); }
     void showSubwayToolbar() override { calls.push_back("subway"); }
+    void showBulldozeToolbar() override { calls.push_back("bulldoze"); }
     void applyEyeTool(bool on, const std::string&) override { calls.push_back(on ? "eye on" : "eye off"); }
 };
 

@@ -75,6 +75,8 @@ void openExchange(const char* buyWhat) {
     after(50, [] { removeScreenCapture(); });
 }
 
+}  // namespace
+
 void backFromCityMap(const nlohmann::json& data) {
     if (levelState.visitingBar) {
         fadeIn(levelState.visitingBar, 100);
@@ -92,6 +94,8 @@ void backFromCityMap(const nlohmann::json& data) {
     listenForLateUpdate(true);
     enableAllAnimations();
 }
+
+namespace {
 
 void visitResult(const nlohmann::json& data) {
     if (gameStats.buildingsHidden) {

@@ -12,6 +12,7 @@
 #include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
+#include "hud/hud.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "scenes/level/animations.hpp"
@@ -359,9 +360,13 @@ void LevelScene::saveAndClose() {
     saveAndQuit();
 }
 
-// Nothing to follow the zoom, no walkers, no screenshot and no tool action to roll back yet.
-void LevelScene::setAreaOfEffectAlpha() {}
-void LevelScene::onZoomChanged() {}
+// The HUD follows the zoom; no walkers, no screenshot and no tool to roll back yet.
+void LevelScene::setAreaOfEffectAlpha() {
+    gridmere::setAreaOfEffectAlpha();
+}
+void LevelScene::onZoomChanged() {
+    gridmere::onZoomChanged();
+}
 void LevelScene::enablePeople() {}
 void LevelScene::disablePeople() {}
 void LevelScene::takeScreenshot(bool) {}

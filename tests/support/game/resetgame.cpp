@@ -9,6 +9,7 @@
 #include "engine/device.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
+#include "hud/hud.hpp"
 #include "hud/messages.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
@@ -44,6 +45,7 @@ void resetGame() {
     resetMessageBanner();
     resetEditCache();
     resetLayerStack();
+    resetHud();
     gameStats.resetForTests();
     language.reset();
     resetBuildGlobals();
