@@ -68,7 +68,6 @@ struct CityView {
         engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);  // the generated art
         assetsManager.init();
         initTextureCaches();
-        drawing = bindTileDrawing();
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) {
                 MapTile& t = buildings[x][y];

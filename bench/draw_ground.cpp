@@ -17,7 +17,6 @@ using namespace gridmere;
 namespace {
 
 struct Drawn {
-    PortBinding binding;
     Drawn() {
         densecity::buildCity();
         for (int x = 1; x <= 200; ++x)
@@ -31,7 +30,6 @@ struct Drawn {
              {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
               &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup})
             *layer = std::make_shared<engine::Group>();
-        binding = bindTileDrawing();
     }
 };
 

@@ -6,9 +6,6 @@
 
 namespace gridmere {
 
-void composeGame() {
-    static PortBinding tileDrawingBinding;
-    tileDrawingBinding = bindTileDrawing();
-}
+void composeGame() {}
 
 }  // namespace gridmere

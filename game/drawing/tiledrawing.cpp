@@ -25,11 +25,6 @@ void setGroundDrawingFallback(engine::Group* group) {
     gFallback = group;
 }
 
-PortBinding bindTileDrawing() {
-    static TileDrawingModule module;
-    return compositionRoot().tileDrawing.bind(module);
-}
-
 namespace grounddraw {
 
 engine::Group* layer(const engine::GroupPtr& pool) {

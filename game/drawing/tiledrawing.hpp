@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/display.hpp"
-#include "ports/compositionroot.hpp"
 #include "ports/ports.hpp"
 
 namespace gridmere {
@@ -36,13 +35,7 @@ class TileDrawingModule final : public TileDrawing {
     void setColour(MapTile& tile) override;
     void startFire(MapTile& tile) override;
     void animate(MapTile& tile, const std::string& kind) override;
-
-  private:
-    TileDrawingStandIn rest_;
 };
-
-// Binds the module to the tile drawing port (start-up); the binding puts the stand-in back.
-[[nodiscard]] PortBinding bindTileDrawing();
 
 // Where the ground pictures go while the city scene has no layers (tests without a scene): one
 // group for every layer, or none: then a redraw changes the tile's state only and makes no

@@ -11,6 +11,7 @@
 
 #include "app/statsloadingbar.hpp"
 #include "drawing/particleeffects.hpp"
+#include "drawing/tiledrawing.hpp"
 #include "hud/hud.hpp"
 #include "levelfunctions_ui.hpp"
 #include "ports/ports.hpp"
@@ -82,7 +83,7 @@ class PortSlot {
 struct CompositionRoot {
     PortSlot<CityView> cityView = PortSlot<CityView>::make<NoCityScene>();
     PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<NoCityScene>();
-    PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingStandIn>();
+    PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingModule>();
     PortSlot<BuildingTools> buildingTools = PortSlot<BuildingTools>::make<BuildingToolsStandIn>();
     PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsStandIn>();
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();

@@ -90,24 +90,6 @@ class TileDrawing {
     virtual void animate(MapTile& tile, const std::string& kind) = 0;
     virtual void drawSubway(MapTile& tile) = 0;
 };
-// Draws nothing. removeGraphic drops the tile's pictures; drawBackground still derives the ground's
-// slope on a map tile, as a redraw would.
-class TileDrawingStandIn final : public TileDrawing {
-  public:
-    void removeGraphic(MapTile& tile, std::optional<double> delayMs) override;
-    void removeBackground(MapTile&) override {}
-    engine::DisplayPtr drawGraphic(MapTile&, bool) override { return nullptr; }
-    engine::DisplayPtr drawBackground(MapTile& tile) override;
-    void unlock(MapTile&, bool) override {}
-    void updateGraphic(MapTile&, bool) override {}
-    void showHide(MapTile&, bool, bool) override {}
-    void showEyeTool(MapTile&, bool, const std::string&, bool) override {}
-    void setColour(MapTile&) override {}
-    void addBubble(MapTile&, const std::string&, bool) override {}
-    void startFire(MapTile&) override {}
-    void animate(MapTile&, const std::string&) override {}
-    void drawSubway(MapTile&) override {}
-};
 
 // ------------------------------------------------------------------ building tools
 // The touch listener of a building's hit rectangle (select, move, collect). Owner: the building

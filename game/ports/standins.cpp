@@ -10,15 +10,6 @@
 
 namespace gridmere {
 
-void TileDrawingStandIn::removeGraphic(MapTile& tile, std::optional<double> delayMs) {
-    dropTilePictures(tile, delayMs);
-}
-
-engine::DisplayPtr TileDrawingStandIn::drawBackground(MapTile& t) {
-    if (t.gridX >= 1 && t.gridX <= maxTilesX && t.gridY >= 1 && t.gridY <= maxTilesY) t.setTileDimensions();
-    return nullptr;
-}
-
 bool NetworkToolsStandIn::addRoad(MapTile& tile, bool, const std::string&) {
     return tile.isRoad;
 }

@@ -25,7 +25,6 @@ using namespace gridmere;
 namespace {
 
 struct DrawBuildings : ::testing::Test {
-    PortBinding binding;
     engine::GroupPtr pool = std::make_shared<engine::Group>();
 
     void SetUp() override {
@@ -36,12 +35,10 @@ struct DrawBuildings : ::testing::Test {
             for (int y = 1; y <= 200; ++y) tileStats[x][y].isLocked = false;
         ASSERT_GT(assetsManager.init(), 3);
         gameStats.dayOrNight = "day";
-        binding = bindTileDrawing();
         setGroundDrawingFallback(pool.get());
     }
     void TearDown() override {
         setGroundDrawingFallback(nullptr);
-        binding.release();
         textureBuffer.destroy();
         clearBuildingCatalogue();
         testsupport::resetGame();

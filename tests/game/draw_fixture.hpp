@@ -27,7 +27,6 @@ inline constexpr const char* catalogueJson = R"([
 ])";
 
 struct DrawTest : ::testing::Test {
-    gridmere::PortBinding binding;
     engine::GroupPtr pool = std::make_shared<engine::Group>();
 
     void SetUp() override {
@@ -37,11 +36,9 @@ struct DrawTest : ::testing::Test {
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) gridmere::tileStats[x][y].isLocked = false;
         ASSERT_GT(gridmere::assetsManager.init(), 3);
-        binding = gridmere::bindTileDrawing();
         gridmere::setGroundDrawingFallback(pool.get());
     }
     void TearDown() override {
-        binding.release();
         gridmere::clearBuildingCatalogue();
         testsupport::resetGame();
     }

@@ -5,6 +5,7 @@
 #include "ports/compositionroot.hpp"
 #include "scene_fixture.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/portdoubles.hpp"
 
 using namespace gridmere;
 using scenetest::CityMapTest;
@@ -151,6 +152,9 @@ TEST_F(CityMapTest, FullRenderIsDoneOnThe21stFrameAndItsEndShowsOnlyTheView) {
 }
 
 TEST_F(CityMapTest, FullRenderShowsTheFireOfABurningBuildingBurningButNotItsOwnEmitters) {
+    // The renderer's own part: the tile's drawing must not redraw the hand-made pictures.
+    testsupport::FakeTileDrawing drawing;
+    auto drawingBinding = testsupport::bindPort(drawing);
     MapTile& t = buildings[7][7];  // holds a building picture
     t.building = "r1";
     auto emitter = [&t] {

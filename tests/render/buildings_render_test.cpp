@@ -58,7 +58,6 @@ struct BuildingsRender : rendertest::MapRenderTest {
         textureBuffer.destroy();
         gameStats.dayOrNight = night ? "night" : "day";
         gameStats.isNight = night;
-        binding = bindTileDrawing();
         root = std::make_shared<engine::Group>();
         masterDisplayGroup = std::make_shared<engine::Group>();
         root->insert(masterDisplayGroup);

@@ -123,7 +123,6 @@ TEST_F(GroundRender, FixtureMapByDayAndNight) {
 
     testsupport::resetGame();
     ASSERT_GT(assetsManager.init(), 3);
-    binding = bindTileDrawing();
     gameStats.dayOrNight = "night";
     gameStats.isNight = true;
     drawFixture();

@@ -25,7 +25,6 @@ struct MapRenderTest : ::testing::Test {
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::Renderer> renderer;
     engine::GLRenderer* gl = nullptr;
-    gridmere::PortBinding binding;
     engine::GroupPtr root;
 
     void SetUp() override {
@@ -37,10 +36,8 @@ struct MapRenderTest : ::testing::Test {
         gl = o.gl;
         if (!gl) GTEST_SKIP() << "no GL renderer";
         ASSERT_GT(gridmere::assetsManager.init(), 3);
-        binding = gridmere::bindTileDrawing();
     }
     void TearDown() override {
-        binding.release();
         gridmere::resetLayerStack();
         root.reset();
         renderer.reset();
