@@ -59,9 +59,9 @@ void showMode(const std::string& mode) {
     const engine::Color white{1, 1, 1, 1};
     dropLabel(gBar.raiseLabel);
     dropLabel(gBar.lowerLabel);
-    gBar.raiseLabel = addText(bar, kRaiseX - 50 - 50, -31, language.translate("raise"), size,
+    gBar.raiseLabel = addText(bar, kRaiseX - 50, -31, language.translate("raise"), size,
                               raising ? accent : white, 100, "right");
-    gBar.lowerLabel = addText(bar, kLowerX + 50 + 50, -31, language.translate("lower"), size,
+    gBar.lowerLabel = addText(bar, kLowerX + 50, -31, language.translate("lower"), size,
                               raising ? white : accent, 100, "left");
     if (auto* hint = dynamic_cast<engine::Text*>(levelState.actionHintText.get()))
         hint->setText(std::string(language.translate(modeTexts(mode).hint)));
