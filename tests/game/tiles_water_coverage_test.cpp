@@ -1,6 +1,11 @@
 // Coast frames, ship water and berths; service coverage by reach, sums, kinds and footprints.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "config.hpp"
 #include "support/game/portdoubles.hpp"
@@ -167,6 +172,101 @@ TEST_F(TilesTest, LargeBuildingsTakeTheBestCoverageOfTheirFootprint) {
     rebuildAll();
     for (auto [x, y, v] : {std::tuple{70, 70, 1.0}, {69, 69, 1.0}, {71, 70, 0.0}, {68, 70, 0.0}})
         EXPECT_EQ(coverageAt(x, y), v) << x << "," << y;
+}
+
+// The coverage worked out tile by tile from the rules, for comparison with the pass: the sources
+// in map order, each adding its value to the tiles within its reach (its anchor set to 1), then
+// every tile clamped and every large footprint given its best value.
+std::array<std::vector<double>, 4> coverageByTheRules() {
+    constexpr int side = TileStatsGrid::side;
+    std::array<std::vector<double>, 4> out;
+    for (auto& plane : out) plane.assign(static_cast<std::size_t>(side) * side, 0.0);
+    auto at = [&](std::size_t kind, int x, int y) -> double& {
+        return out[kind][static_cast<std::size_t>(x) * side + static_cast<std::size_t>(y)];
+    };
+    for (int cx = 1; cx <= 200; ++cx)
+        for (int cy = 1; cy <= 200; ++cy) {
+            const MapTile& t = buildings[cx][cy];
+            if (t.cityService.empty() || (t.needsRoad && !isNextToTransport(cx, cy, t.size))) continue;
+            const std::string service = t.cityService.str();
+            const bool kinds[4] = {service == "police" || service == "emergency",
+                                   service == "fire" || service == "emergency",
+                                   service == "health" || service == "emergency", service == "education"};
+            const double r = t.radius + std::floor(t.upgrade / 2.0);
+            for (int x = 1; x <= 200; ++x)
+                for (int y = 1; y <= 200; ++y) {
+                    if (x < cx - r || x > cx + r || y < cy - r || y > cy + r) continue;
+                    const double d = getRadius(cx, cy, x, y);
+                    const double dd = d < 2 ? 0 : d < 3 ? 0.5 : d > r + 1 ? r : d - 2;
+                    const double value = (r - dd) / r;
+                    for (std::size_t k = 0; k < 4; ++k) {
+                        if (!kinds[k]) continue;
+                        if (x == cx && y == cy)
+                            at(k, x, y) = 1;
+                        else if (value > 0)
+                            at(k, x, y) += value;
+                    }
+                }
+        }
+    for (auto& plane : out)
+        for (double& v : plane) v = std::clamp(v, 0.0, 1.0);
+    for (int ax = 1; ax <= 200; ++ax)
+        for (int ay = 1; ay <= 200; ++ay) {
+            const MapTile& t = buildings[ax][ay];
+            if (t.building.empty() || t.building == "padlock" || t.size <= 1) continue;
+            for (std::size_t k = 0; k < 4; ++k) {
+                double best = 0;
+                for (int x = std::max(1, ax - t.size + 1); x <= ax; ++x)
+                    for (int y = std::max(1, ay - t.size + 1); y <= ay; ++y) best = std::max(best, at(k, x, y));
+                for (int x = std::max(1, ax - t.size + 1); x <= ax; ++x)
+                    for (int y = std::max(1, ay - t.size + 1); y <= ay; ++y) at(k, x, y) = best;
+            }
+        }
+    return out;
+}
+
+// A crowded map: services of every kind and reach (upgraded, some on the map's edge, some beside a
+// road), large buildings overlapping their reach and each other, roads here and there. The pass
+// must give every tile exactly the figures of the rules, also when it runs again on a changed map.
+TEST_F(TilesTest, CoverageOfACrowdedMapIsExactlyThatOfTheRules) {
+    std::mt19937 random(7);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* services[] = {"s1", "s2", "s3", "s4", "s5"};
+    auto compare = [](const char* when) {
+        const auto expected = coverageByTheRules();
+        int wrong = 0;
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) {
+                const TileStatsCell& c = cell(x, y);
+                const double got[4] = {c.police, c.fire, c.health, c.education};
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const double want = expected[k][static_cast<std::size_t>(x) * TileStatsGrid::side +
+                                                    static_cast<std::size_t>(y)];
+                    if (got[k] != want && ++wrong <= 5)
+                        ADD_FAILURE() << when << ": kind " << k << " at " << x << "," << y << " is "
+                                      << got[k] << ", the rules give " << want;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << when;
+    };
+    for (int i = 0; i < 2500; ++i) buildings[1 + pick(200)][1 + pick(200)].isRoad = true;
+    for (int i = 0; i < 400; ++i) place(1 + pick(200), 1 + pick(200), pick(2) ? "c2" : "c3");
+    for (int i = 0; i < 350; ++i) {
+        MapTile& t = place(1 + pick(200), 1 + pick(200), services[pick(5)]);
+        t.upgrade = pick(11);
+    }
+    place(1, 1, "s4").upgrade = 10;
+    place(200, 200, "s3").upgrade = 9;
+    rebuildAll();
+    compare("first pass");
+
+    // Half the services gone and others moved: nothing of the first pass may stay behind.
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y)
+            if (!buildings[x][y].cityService.empty() && pick(2)) buildings[x][y] = landTile(x, y);
+    for (int i = 0; i < 60; ++i) place(1 + pick(200), 1 + pick(200), services[pick(5)]).upgrade = pick(11);
+    rebuildAll();
+    compare("second pass");
 }
 
 }  // namespace
