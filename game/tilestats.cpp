@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -338,22 +339,35 @@ void waterPass() {
 }
 
 // ================================================================== coverage
+// The pass sums the sources in a scratch grid of its own: one plane of doubles per kind, laid out
+// like tileStats (x major, so the tiles of one column that a source reaches lie side by side), and
+// writes the four values of each cell once at the end. The cells are large records: clearing,
+// summing into and clamping them one by one cost several times the arithmetic.
+constexpr int coverageSide = TileStatsGrid::side;
+constexpr std::size_t coverageCells = static_cast<std::size_t>(coverageSide) * coverageSide;
+
+inline std::size_t coverageIndex(int x, int y) {
+    return static_cast<std::size_t>(x) * coverageSide + static_cast<std::size_t>(y);
+}
+
 // The values of one source of reach r around its anchor, by offset: (r - d') / r for the distance d
-// of each tile (getRadius), or 0 where the tile is not covered. The anchor itself is set to 1 by
-// the caller. Sources of one reach share their kernel within a pass.
+// of each tile (getRadius), or 0 where the tile is not covered. The anchor's own entry is 0; the
+// pass sets the anchor to 1 after adding the kernel.
 struct CoverageKernel {
     double r = 0;
     int reach = 0;
     std::vector<double> values;  // (2 reach + 1)^2, row by dx
-    double at(int dx, int dy) const {
-        return values[static_cast<std::size_t>((dx + reach) * (2 * reach + 1) + (dy + reach))];
+    // The row of offset dx, indexed by dy (-reach .. reach).
+    const double* row(int dx) const {
+        return values.data() + static_cast<std::ptrdiff_t>(dx + reach) * (2 * reach + 1) + reach;
     }
 };
 
 CoverageKernel makeKernel(double r) {
     CoverageKernel k;
     k.r = r;
-    k.reach = r > 0 ? static_cast<int>(std::floor(r)) : 0;
+    // No tile of the map lies further than the grid's side from an anchor, whatever the reach.
+    k.reach = r > 0 ? static_cast<int>(std::floor(std::min(r, static_cast<double>(coverageSide)))) : 0;
     const int n = 2 * k.reach + 1;
     k.values.assign(static_cast<std::size_t>(n) * n, 0.0);
     for (int dx = -k.reach; dx <= k.reach; ++dx)
@@ -375,94 +389,110 @@ CoverageKernel makeKernel(double r) {
     return k;
 }
 
-using CoverageField = double TileStatsCell::*;
-
-struct CoverageFields {
-    std::array<CoverageField, 4> fields{};
-    std::size_t count = 0;
-    const CoverageField* begin() const { return fields.data(); }
-    const CoverageField* end() const { return fields.data() + count; }
-};
-
-// The coverage fields a city service adds to, from its kinds.
-CoverageFields coverageFieldsOf(const std::array<bool, 4>& kinds) {
-    static constexpr std::array<CoverageField, 4> all{&TileStatsCell::police, &TileStatsCell::fire,
-                                                      &TileStatsCell::health, &TileStatsCell::education};
-    CoverageFields out;
-    for (std::size_t k = 0; k < kinds.size(); ++k)
-        if (kinds[k]) out.fields[out.count++] = all[k];
-    return out;
-}
-
-void spreadSource(int cx, int cy, const CoverageKernel& k, const CoverageFields& fields) {
-    const int x0 = std::max(1, cx - k.reach), x1 = std::min(lastX(), cx + k.reach);
-    const int y0 = std::max(1, cy - k.reach), y1 = std::min(lastY(), cy + k.reach);
-    for (int x = x0; x <= x1; ++x) {
-        TileStatsCell* column = tileStats[x];
-        for (int y = y0; y <= y1; ++y) {
-            TileStatsCell& c = column[y];
-            if (x == cx && y == cy) {
-                for (CoverageField f : fields) c.*f = 1;
-                continue;
-            }
-            const double value = k.at(x - cx, y - cy);
-            if (value > 0)
-                for (CoverageField f : fields) c.*f += value;
-        }
-    }
-}
-
 struct LargeFootprint {
     int x, y, size;
 };
 
-// Steps 1 to 3; also lists the anchors of buildings larger than one tile for the footprint step.
-void coverageSources(std::vector<LargeFootprint>& large) {
-    const int mx = lastX(), my = lastY();
+// What the pass keeps from one run to the next so that it allocates nothing once warm: the planes,
+// the list of large footprints, and the kernels, which depend on the reach alone.
+struct CoverageScratch {
+    std::array<std::vector<double>, 4> planes;  // police, fire, health, education
+    std::vector<LargeFootprint> large;
     std::vector<CoverageKernel> kernels;
-    for (int x = 1; x <= mx; ++x)
-        for (int y = 1; y <= my; ++y) {
-            TileStatsCell& c = tileStats[x][y];
-            c.police = c.fire = c.health = c.education = 0;
+
+    const CoverageKernel& kernel(double r) {
+        for (const CoverageKernel& k : kernels)
+            if (k.r == r || (std::isnan(k.r) && std::isnan(r))) return k;
+        return kernels.emplace_back(makeKernel(r));
+    }
+};
+
+CoverageScratch& coverageScratch() {
+    static CoverageScratch scratch;
+    return scratch;
+}
+
+// Adds a source's kernel to the planes of its kinds, its anchor set to 1. Each plane receives the
+// sources in map order, as the cells would, so the sums are the same to the last bit; a tile out of
+// reach adds 0, which leaves any sum as it was.
+void spreadSource(CoverageScratch& s, int cx, int cy, const CoverageKernel& k,
+                  const std::array<bool, 4>& kinds) {
+    const int x0 = std::max(1, cx - k.reach), x1 = std::min(lastX(), cx + k.reach);
+    const int y0 = std::max(1, cy - k.reach), y1 = std::min(lastY(), cy + k.reach);
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        if (!kinds[kind]) continue;
+        double* plane = s.planes[kind].data();
+        const int n = y1 - y0 + 1;
+        for (int x = x0; x <= x1; ++x) {
+            const double* row = k.row(x - cx) + (y0 - cy);  // row[i] is the value at (x, y0 + i)
+            double* column = plane + coverageIndex(x, y0);
+            for (int i = 0; i < n; ++i) column[i] += row[i];
         }
+        plane[coverageIndex(cx, cy)] = 1;
+    }
+}
+
+// Steps 1 to 3 into the planes; also lists the anchors of buildings larger than one tile for the
+// footprint step.
+void coverageSources(CoverageScratch& s) {
+    for (auto& plane : s.planes) plane.assign(coverageCells, 0.0);
+    s.large.clear();
+    const int mx = lastX(), my = lastY();
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
             const MapTile& t = buildings[x][y];
             if (t.building.empty()) continue;
-            if (t.size > 1 && t.building != codes::padlock) large.push_back({x, y, t.size});
+            if (t.size > 1 && t.building != codes::padlock) s.large.push_back({x, y, t.size});
+            if (t.cityService.empty()) continue;
             const std::optional<double> reach = cityServiceReach(x, y);
             if (!reach) continue;
-            const CoverageFields fields = coverageFieldsOf(cityServiceKinds(t.cityService));
-            if (fields.count == 0) continue;
-            const double r = *reach;
-            auto kernel = std::find_if(kernels.begin(), kernels.end(),
-                                       [r](const CoverageKernel& k) { return k.r == r; });
-            if (kernel == kernels.end()) kernel = kernels.insert(kernels.end(), makeKernel(r));
-            spreadSource(x, y, *kernel, fields);
+            const std::array<bool, 4> kinds = cityServiceKinds(t.cityService);
+            if (!kinds[0] && !kinds[1] && !kinds[2] && !kinds[3]) continue;
+            spreadSource(s, x, y, s.kernel(*reach), kinds);
         }
 }
 
-// Step 4. Clamping every tile first gives a footprint the clamp of its best value, as taking the
-// best value and clamping it would.
-void coverageFootprints(const std::vector<LargeFootprint>& large) {
+// std::clamp(v, 0.0, 1.0), written so that it compiles to a max and a min.
+inline double clampCoverage(double v) {
+    v = v < 0 ? 0.0 : v;
+    return 1 < v ? 1.0 : v;
+}
+
+// Step 4, then the cells. A large footprint takes the best of its clamped values; every other tile
+// its own value clamped (the footprints' values are clamped already, so clamping them again on the
+// way out changes nothing).
+void coverageFootprints(CoverageScratch& s) {
     const int mx = lastX(), my = lastY();
-    for (int x = 1; x <= mx; ++x)
-        for (int y = 1; y <= my; ++y) {
-            TileStatsCell& c = tileStats[x][y];
-            c.police = std::clamp(c.police, 0.0, 1.0);
-            c.fire = std::clamp(c.fire, 0.0, 1.0);
-            c.health = std::clamp(c.health, 0.0, 1.0);
-            c.education = std::clamp(c.education, 0.0, 1.0);
-        }
-    for (const LargeFootprint& f : large) {
+    for (const LargeFootprint& f : s.large) {
         const int i0 = std::max(1, f.x - (f.size - 1)), j0 = std::max(1, f.y - (f.size - 1));
-        for (CoverageField k : {&TileStatsCell::police, &TileStatsCell::fire, &TileStatsCell::health,
-                                &TileStatsCell::education}) {
+        for (auto& plane : s.planes) {
+            double* p = plane.data();
             double best = 0;
             for (int i = i0; i <= f.x; ++i)
-                for (int j = j0; j <= f.y; ++j) best = std::max(best, tileStats[i][j].*k);
+                for (int j = j0; j <= f.y; ++j) best = std::max(best, clampCoverage(p[coverageIndex(i, j)]));
             for (int i = i0; i <= f.x; ++i)
-                for (int j = j0; j <= f.y; ++j) tileStats[i][j].*k = best;
+                for (int j = j0; j <= f.y; ++j) p[coverageIndex(i, j)] = best;
+        }
+    }
+    const double *police = s.planes[0].data(), *fire = s.planes[1].data(), *health = s.planes[2].data(),
+                 *education = s.planes[3].data();
+    // A cell is written only when one of its values changes (to the bit): most cells keep theirs
+    // from one pass to the next, and a line that is only read need not go back to memory.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    for (int x = 1; x <= mx; ++x) {
+        TileStatsCell* column = tileStats[x];
+        for (int y = 1; y <= my; ++y) {
+            const std::size_t i = coverageIndex(x, y);
+            const double p = clampCoverage(police[i]), f = clampCoverage(fire[i]),
+                         h = clampCoverage(health[i]), e = clampCoverage(education[i]);
+            TileStatsCell& c = column[y];
+            if (same(c.police, p) && same(c.fire, f) && same(c.health, h) && same(c.education, e)) continue;
+            c.police = p;
+            c.fire = f;
+            c.health = h;
+            c.education = e;
         }
     }
 }
@@ -516,10 +546,10 @@ void rebuildIsTileLocked() {
 
 void rebuildTileStats() {
     // The source step and the footprint step are protected one by one. When the source step fails
-    // part-way, the footprint step still runs over the large buildings listed so far.
-    std::vector<LargeFootprint> large;
-    runProtected("rebuildTileStats", [&large] { coverageSources(large); });
-    runProtected("rebuildTileStats", [&large] { coverageFootprints(large); });
+    // part-way, the footprint step still runs over the sums and the large buildings so far.
+    CoverageScratch& scratch = coverageScratch();
+    runProtected("rebuildTileStats", [&scratch] { coverageSources(scratch); });
+    runProtected("rebuildTileStats", [&scratch] { coverageFootprints(scratch); });
 }
 
 void initTileStats() {

@@ -64,7 +64,37 @@ void warn(const MapTile& t, bool withPosition, const char* what) {
 
 RunSums runSums;
 
+namespace {
+
+// What one tile adds to the four supply sums: a producer whose road and water location needs are
+// met adds to the first of power, water, food and trash that it produces, and to that one only.
+inline void addSupplyOf(const MapTile& t, std::array<double, 4>& sum) {
+    // The building being placed supplies nothing until it stands.
+    if (t.building.empty() || t.activeBuilding) return;
+    const TileDetails* d = t.detailsIfAny();
+    if (!d) return;
+    const std::array<double, 4> v = {d->power, d->water, d->food, d->trash};
+    if (v[0] <= 0 && v[1] <= 0 && v[2] <= 0 && v[3] <= 0) return;
+    if (t.needsRoad && !t.hasRoad) return;
+    if (t.nextToWater && !t.hasWater) return;
+    for (std::size_t r = 0; r < 4; ++r)
+        if (v[r] > 0) {
+            sum[r] += v[r] * (1 + 0.1 * t.upgrade);
+            return;
+        }
+}
+
+Supply roundedDown(const std::array<double, 4>& sum) {
+    return {std::floor(sum[0]), std::floor(sum[1]), std::floor(sum[2]), std::floor(sum[3])};
+}
+
+}  // namespace
+
 void accessAndSupply() {
+    // The access flags of a tile depend only on the map around it, never on the flags of other
+    // buildings, so its supply is counted in the same sweep, while the tile is at hand; the sums
+    // take the tiles in the order countSupply takes them.
+    std::array<double, 4> sum{};
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
@@ -78,6 +108,7 @@ void accessAndSupply() {
             if (t.onWater) t.isOnWater = isOnWater(x, y, s);
             if (t.onShore) t.isOnShore = isOnShore(x, y, s);
             if (t.onRoad) t.isOnRoad = t.isRoad && roadPieceFits(t);
+            addSupplyOf(t, sum);
         }
 
     GameStats& g = gameStats;
@@ -85,7 +116,7 @@ void accessAndSupply() {
     g.busStations = g.busStationUpgrades = g.trainStations = g.trainStationUpgrades = 0;
     runSums.ecology = 0;
 
-    const Supply supply = countSupply();
+    const Supply supply = roundedDown(sum);
     const std::array<double, 4> totals = {supply.power, supply.water, supply.food, supply.trash};
     const auto city = cityResources();
     for (std::size_t r = 0; r < 4; ++r) {
@@ -102,24 +133,8 @@ void accessAndSupply() {
 Supply countSupply() {
     std::array<double, 4> sum{};
     for (int x = 1; x <= 200; ++x)
-        for (int y = 1; y <= 200; ++y) {
-            const MapTile& t = buildings[x][y];
-            // The building being placed supplies nothing until it stands.
-            if (t.building.empty() || t.activeBuilding) continue;
-            const TileDetails* d = t.detailsIfAny();
-            if (!d) continue;
-            const std::array<double, 4> v = {d->power, d->water, d->food, d->trash};
-            if (v[0] <= 0 && v[1] <= 0 && v[2] <= 0 && v[3] <= 0) continue;
-            if (t.needsRoad && !t.hasRoad) continue;
-            if (t.nextToWater && !t.hasWater) continue;
-            // A producer of several resources supplies the first of them only.
-            for (std::size_t r = 0; r < 4; ++r)
-                if (v[r] > 0) {
-                    sum[r] += v[r] * (1 + 0.1 * t.upgrade);
-                    break;
-                }
-        }
-    return {std::floor(sum[0]), std::floor(sum[1]), std::floor(sum[2]), std::floor(sum[3])};
+        for (int y = 1; y <= 200; ++y) addSupplyOf(buildings[x][y], sum);
+    return roundedDown(sum);
 }
 
 void demandAndShortages() {

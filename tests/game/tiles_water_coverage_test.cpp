@@ -217,7 +217,8 @@ std::array<std::vector<double>, 4> coverageByTheRules() {
             for (std::size_t k = 0; k < 4; ++k) {
                 double best = 0;
                 for (int x = std::max(1, ax - t.size + 1); x <= ax; ++x)
-                    for (int y = std::max(1, ay - t.size + 1); y <= ay; ++y) best = std::max(best, at(k, x, y));
+                    for (int y = std::max(1, ay - t.size + 1); y <= ay; ++y)
+                        best = std::max(best, at(k, x, y));
                 for (int x = std::max(1, ax - t.size + 1); x <= ax; ++x)
                     for (int y = std::max(1, ay - t.size + 1); y <= ay; ++y) at(k, x, y) = best;
             }
@@ -243,8 +244,8 @@ TEST_F(TilesTest, CoverageOfACrowdedMapIsExactlyThatOfTheRules) {
                     const double want = expected[k][static_cast<std::size_t>(x) * TileStatsGrid::side +
                                                     static_cast<std::size_t>(y)];
                     if (got[k] != want && ++wrong <= 5)
-                        ADD_FAILURE() << when << ": kind " << k << " at " << x << "," << y << " is "
-                                      << got[k] << ", the rules give " << want;
+                        ADD_FAILURE() << when << ": kind " << k << " at " << x << "," << y << " is " << got[k]
+                                      << ", the rules give " << want;
                 }
             }
         EXPECT_EQ(wrong, 0) << when;
