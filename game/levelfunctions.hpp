@@ -116,6 +116,12 @@ inline bool isBuildingATree(const Code& code) {
 bool isBuildingALandscape(std::string_view code);   // "l..."
 bool isBuildingADecoration(std::string_view code);  // "t..." or "d..."
 bool isBuildingACarpark(std::string_view code);     // the seven car parks
+// The same on an interned code: every car park's code begins with 'g', so the text is read only
+// for those (the footprint walks of the statistics ask this of most tiles around every building).
+template <std::same_as<BuildingCode> Code>
+inline bool isBuildingACarpark(const Code& code) {
+    return code.initial() == 'g' && isBuildingACarpark(code.str());
+}
 bool isBuildingTransportation(std::string_view code);
 // The code has a catalogue record with a city service.
 bool isCityService(std::string_view code);

@@ -279,27 +279,46 @@ void applyChange(Digits& held, std::int64_t change) {
 
 }  // namespace
 
+void WholeAmount::settle() const {
+    if (pending_ == 0) return;
+    const std::uint32_t m = pending_;
+    pending_ = 0;
+    if (!addSmallInPlace(digits_, m)) applyChange(digits_, static_cast<std::int64_t>(m));
+}
+
 std::int64_t WholeAmount::get() const {
+    settle();
     return valueOf(digits_);
 }
 void WholeAmount::set(double amount) {
+    pending_ = 0;
     digits_ = digitsOfFloor(amount);
 }
 void WholeAmount::set(std::int64_t amount) {
+    pending_ = 0;
     digits_ = amount > 0 ? magnitude(amount) : Digits{0};
 }
 void WholeAmount::add(double change) {
     // Rounding down a change of at least 1 and below 2^32 is truncating it.
-    if (change >= 1 && change < 4294967296.0 && addSmallInPlace(digits_, static_cast<std::uint32_t>(change)))
+    if (change >= 1 && change < 4294967296.0) {
+        add(static_cast<std::int64_t>(change));
         return;
+    }
+    settle();
     applyChange(digits_, change);
 }
 void WholeAmount::add(std::int64_t change) {
-    if (change >= 1 && change < 4294967296 && addSmallInPlace(digits_, static_cast<std::uint32_t>(change)))
+    if (change >= 1 && change < 4294967296) {
+        const auto m = static_cast<std::uint32_t>(change);
+        if (m > std::numeric_limits<std::uint32_t>::max() - pending_) settle();
+        pending_ += m;
         return;
+    }
+    settle();
     applyChange(digits_, change);
 }
 std::string WholeAmount::text() const {
+    settle();
     return textOf(digits_);
 }
 

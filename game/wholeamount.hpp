@@ -19,7 +19,12 @@ class WholeAmount {
     std::string text() const;  // every digit, "0" when none
 
   private:
-    Digits digits_;
+    // The small positive changes of the income sweep are summed here, below 2^32, and go into the
+    // digits when the amount is next read or changed otherwise (whole numbers add up the same in
+    // any order), so a sweep adds to a 64-bit number instead of to the digits.
+    void settle() const;
+    mutable Digits digits_;
+    mutable std::uint32_t pending_ = 0;
 };
 
 }  // namespace gridmere

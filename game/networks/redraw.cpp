@@ -18,9 +18,7 @@ namespace {
 
 // The building codes the networks name, read in one place.
 bool holdsCarPark(const TileStatsCell& cell) {
-    // Every car park's code begins with 'g': the text is read only for those (the footprint walks
-    // of the statistics ask this of most tiles around every building).
-    return cell.building.initial() == 'g' && isBuildingACarpark(cell.building);
+    return isBuildingACarpark(cell.building);
 }
 bool holdsSubwayStation(const MapTile& t) {
     return t.building == codes::m94;

@@ -36,13 +36,16 @@ TEST_F(MapTest, CodePredicates) {
         {"p3", false, false, false, false, true, false},   {"m94", false, false, false, false, true, false},
         {"c254", false, false, false, false, true, false}, {"s1", false, false, false, false, false, true},
         {"s2", false, false, false, false, false, false},  {"", false, false, false, false, false, false},
-        {"zz9", false, false, false, false, false, false},
+        {"zz9", false, false, false, false, false, false}, {"g1", false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isBuildingATree(c.code), c.tree) << c.code;
         EXPECT_EQ(isBuildingALandscape(c.code), c.landscape) << c.code;
         EXPECT_EQ(isBuildingADecoration(c.code), c.decoration) << c.code;
         EXPECT_EQ(isBuildingACarpark(c.code), c.carpark) << c.code;
+        // The interned code gives the same answers without reading its text.
+        EXPECT_EQ(isBuildingATree(BuildingCode{c.code}), c.tree) << c.code;
+        EXPECT_EQ(isBuildingACarpark(BuildingCode{c.code}), c.carpark) << c.code;
         EXPECT_EQ(isBuildingTransportation(c.code), c.transport) << c.code;
         EXPECT_EQ(isCityService(c.code), c.service) << c.code;
     }

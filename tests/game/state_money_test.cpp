@@ -178,3 +178,44 @@ TEST(MoneyDigits, DoublesAreHeldWithTheExactDigitsOfTheirFloor) {
         EXPECT_EQ(held.text(), "250") << change;
     }
 }
+
+// The sweep's small additions pile up between two reads (reads come seldom: the HUD, a save, a
+// price): whatever the mix of small and large changes, withdrawals and resets, and however long
+// the run of additions without a read, a read gives the schoolbook sum.
+TEST(MoneyDigits, AdditionsBetweenReadsAddUpExactly) {
+    std::mt19937_64 rng(11);
+    gridmere::WholeAmount w;
+    w.set(std::int64_t{0});
+    std::string expected = "0";
+    for (int step = 0; step < 3000; ++step) {
+        const int reads = 1 + static_cast<int>(rng() % 60);
+        for (int i = 0; i < reads; ++i) {
+            // Mostly sweep-sized amounts, some near 2^32 so that the piled-up sum outgrows 32 bits.
+            const std::uint64_t m = rng() % 8 == 0 ? 4294967295ULL - rng() % 1000 : rng() % 100000;
+            if (i % 2)
+                w.add(static_cast<std::int64_t>(m));
+            else
+                w.add(static_cast<double>(m) + 0.25);
+            expected = addDecimal(expected, m);
+        }
+        ASSERT_EQ(w.text(), expected) << "step " << step;
+        switch (rng() % 8) {
+            case 0:  // a price: what is held less 1,000
+                w.add(std::int64_t{-1000});
+                expected = std::to_string(std::max<std::int64_t>(0, std::stoll(expected) - 1000));
+                ASSERT_EQ(std::to_string(w.get()), expected);
+                break;
+            case 1:  // a reset between additions
+                w.add(std::int64_t{5});
+                w.set(std::int64_t{123});
+                expected = "123";
+                break;
+            default:
+                break;
+        }
+        if (expected.size() > 15) {  // keep the model within 64 bits for the withdrawals
+            w.set(std::int64_t{7});
+            expected = "7";
+        }
+    }
+}
