@@ -15,6 +15,7 @@
 #include "densecity.hpp"
 #include "levelfunctions_stats.hpp"
 #include "simulation/steps.hpp"
+#include "tilestats.hpp"
 
 using namespace gridmere;
 
@@ -142,3 +143,24 @@ static void BM_Step(benchmark::State& state) {
     recalcStep = 1;
 }
 BENCHMARK(BM_Step)->DenseRange(1, 11)->Unit(benchmark::kMicrosecond);
+
+// Step 4 when the coverage of every cell has changed since the last pass (as after a load, or a
+// service placed in a crowded city): the cells' figures are cleared between the frames, so the
+// pass writes every covered cell.
+static void BM_CoverageStepWritingEveryCell(benchmark::State& state) {
+    buildStatsCity();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) {
+                TileStatsCell& c = tileStats[x][y];
+                c.police = c.fire = c.health = c.education = 0;
+            }
+        state.ResumeTiming();
+        recalcStep = 4;
+        stats::runSums.coverageStale = true;
+        reCalculateStatistics(0, 0);
+    }
+    recalcStep = 1;
+}
+BENCHMARK(BM_CoverageStepWritingEveryCell)->Unit(benchmark::kMicrosecond);

@@ -113,7 +113,11 @@ template <std::same_as<BuildingCode> Code>
 inline bool isBuildingATree(const Code& code) {
     return code.initial() == 't';
 }
-bool isBuildingALandscape(std::string_view code);   // "l..."
+bool isBuildingALandscape(std::string_view code);  // "l..."
+template <std::same_as<BuildingCode> Code>
+inline bool isBuildingALandscape(const Code& code) {
+    return code.initial() == 'l';
+}
 bool isBuildingADecoration(std::string_view code);  // "t..." or "d..."
 bool isBuildingACarpark(std::string_view code);     // the seven car parks
 // The same on an interned code: every car park's code begins with 'g', so the text is read only

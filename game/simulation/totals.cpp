@@ -131,7 +131,7 @@ void cityTotals() {
             const TileStatsCell& cell = tileStats[x][y];
             double m = 0.1 * std::clamp(cell.police, 0.0, 1.0) + 0.1 * std::clamp(cell.fire, 0.0, 1.0) +
                        0.1 * std::clamp(cell.health, 0.0, 1.0) + 0.1 * std::clamp(cell.education, 0.0, 1.0);
-            if (!isBuildingATree(t.building) && !isBuildingALandscape(t.building.str())) {
+            if (!isBuildingATree(t.building) && !isBuildingALandscape(t.building)) {
                 m = m + 0.1 * d.pollutionFactor;
                 d.happinessFactor = m;
                 d.rt_happiness = d.rt_happiness + std::fabs(d.rt_happiness) * m;

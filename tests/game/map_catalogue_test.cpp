@@ -45,6 +45,7 @@ TEST_F(MapTest, CodePredicates) {
         EXPECT_EQ(isBuildingACarpark(c.code), c.carpark) << c.code;
         // The interned code gives the same answers without reading its text.
         EXPECT_EQ(isBuildingATree(BuildingCode{c.code}), c.tree) << c.code;
+        EXPECT_EQ(isBuildingALandscape(BuildingCode{c.code}), c.landscape) << c.code;
         EXPECT_EQ(isBuildingACarpark(BuildingCode{c.code}), c.carpark) << c.code;
         EXPECT_EQ(isBuildingTransportation(c.code), c.transport) << c.code;
         EXPECT_EQ(isCityService(c.code), c.service) << c.code;
