@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "building.hpp"
+#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "constants.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "scenes/level/levelstate.hpp"
@@ -84,7 +84,7 @@ TEST_F(TerrainScenario, LandLoweredWithTheTerrainToolIsThereOnTheNextStart) {
 
     // The HUD's bottom bar lies 35 above the bottom of the screen, the build menu's terrain item
     // 180 above it, the close button at the right end of the action bar.
-    tapScreen(originX + 112, originY + H - 35);  // the build menu
+    tapScreen(originX + 112, originY + H - 35);   // the build menu
     tapScreen(originX + 112, originY + H - 215);  // its terrain item
     ASSERT_EQ(uiMode, "landdown");
     tapLand(x, y);
