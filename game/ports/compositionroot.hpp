@@ -14,6 +14,7 @@
 #include "drawing/tiledrawing.hpp"
 #include "hud/hud.hpp"
 #include "levelfunctions_ui.hpp"
+#include "networks/tools.hpp"
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
 #include "ports/toolports.hpp"
@@ -85,7 +86,7 @@ struct CompositionRoot {
     PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<NoCityScene>();
     PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingModule>();
     PortSlot<BuildingTools> buildingTools = PortSlot<BuildingTools>::make<BuildingToolsStandIn>();
-    PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsStandIn>();
+    PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsModule>();
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();
     PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<EngineParticleEffects>();

@@ -121,17 +121,6 @@ class NetworkTools {
     virtual void addTunnel(MapTile& tile) = 0;
     virtual void addOverpass(MapTile& tile) = 0;
 };
-// Leaves the tile as it is; the answer is whether it carries that network.
-class NetworkToolsStandIn final : public NetworkTools {
-  public:
-    bool addRoad(MapTile& tile, bool, const std::string&) override;
-    bool addPath(MapTile& tile, bool, const std::string&) override;
-    bool addRailway(MapTile& tile, bool, const std::string&) override;
-    void upgradeRoad(MapTile&, int) override {}
-    void upgradePath(MapTile&, int) override {}
-    void addTunnel(MapTile&) override {}
-    void addOverpass(MapTile&) override {}
-};
 
 // ------------------------------------------------------------------ traffic
 // The vehicles: the starts of special buildings, the trains, the boats' grid and the vehicle

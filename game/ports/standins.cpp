@@ -10,16 +10,6 @@
 
 namespace gridmere {
 
-bool NetworkToolsStandIn::addRoad(MapTile& tile, bool, const std::string&) {
-    return tile.isRoad;
-}
-bool NetworkToolsStandIn::addPath(MapTile& tile, bool, const std::string&) {
-    return tile.isPath;
-}
-bool NetworkToolsStandIn::addRailway(MapTile& tile, bool, const std::string&) {
-    return tile.isRailway;
-}
-
 namespace {
 void say(const char* what) {
     engine::console::print(std::string("traffic: ") + what);

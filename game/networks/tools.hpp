@@ -1,0 +1,36 @@
+#pragma once
+// The tile operations of the network tools: laying and taking away roads, dirt roads, paths and
+// railways with their bridges, the street-prop styles of roads and paths, and the previews of the
+// tunnel and overpass tools. They are the `NetworkTools` port's own default; the map tile's
+// forwarding methods (`MapTile::addRoad` ...) reach them through it. Every tile they change is
+// recorded in the edit cache of the current tool action first, so that the tool's cancel puts the
+// map back. Refusals float a translated text over the tapped tile.
+#include <string>
+
+#include "networks/networks.hpp"
+#include "ports/ports.hpp"
+
+namespace gridmere {
+
+struct MapTile;
+
+class NetworkToolsModule final : public NetworkTools {
+  public:
+    bool addRoad(MapTile& tile, bool fromLine, const std::string& axis) override;
+    bool addPath(MapTile& tile, bool fromLine, const std::string& axis) override;
+    bool addRailway(MapTile& tile, bool fromLine, const std::string& axis) override;
+    void upgradeRoad(MapTile& tile, int style) override;
+    void upgradePath(MapTile& tile, int style) override;
+    void addTunnel(MapTile& tile) override;
+    void addOverpass(MapTile& tile) override;
+};
+
+// The arch code of span tile k (0 from the low end) of a road or path bridge n tiles long: the
+// first period (roads 8, 7, 6, 5, 4; paths 3, 2) that divides n decides; -1 (a plain span) when
+// none does, and always for railways.
+int bridgeArchCode(Network net, int n, int k);
+
+// A style id from the text behind a style tool's name ("27"); anything not a number is 0.
+int styleFromText(const std::string& text);
+
+}  // namespace gridmere
