@@ -2,6 +2,7 @@
 // scene every time it is shown. Add a module here when its screen lands.
 #include "app/startup.hpp"
 #include "scenes/level/level.hpp"
+#include "scenes/transportpicker.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
@@ -9,6 +10,8 @@ namespace gridmere {
 void registerGameScenes() {
     if (!sceneManager.hasModule("level"))
         sceneManager.registerModule("level", [] { return std::make_shared<LevelScene>(); });
+    if (!sceneManager.hasModule("addroad"))
+        sceneManager.registerModule("addroad", [] { return std::make_shared<TransportPicker>(); });
 }
 
 }  // namespace gridmere

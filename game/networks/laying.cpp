@@ -81,10 +81,11 @@ bool anyNeighbourBridged(const MapTile& t) {
            buildings[x - 1][y].indexBridge != 0 || buildings[x + 1][y].indexBridge != 0;
 }
 
-// Lays a plain piece on a tile: recorded, tree taken away, piece, flag and style, redrawn and
-// re-pieced around.
-void layPiece(MapTile& t, Network net, int piece) {
-    record(t.gridX, t.gridY, true);
+// Lays a plain piece on a tile: recorded (unless the lowering just before recorded it: recording
+// again would give back a tree it held, land and all), tree taken away, piece, flag and style,
+// redrawn and re-pieced around.
+void layPiece(MapTile& t, Network net, int piece, bool recorded = false) {
+    if (!recorded) record(t.gridX, t.gridY, true);
     removeTree(t);
     pieceOf(t, net) = piece;
     setFlag(t, net, true);
@@ -160,15 +161,23 @@ void buildBridge(MapTile& t, const Family& f, const Scan& s, bool fromLine) {
         redrawAround(net, shore.gridX, shore.gridY);
         return;
     }
-    if (!shore.isFlat && mayLower(shore.gridX, shore.gridY)) lowerRecorded(shore.gridX, shore.gridY);
-    if (!shore.isFlat) return;
-    layPiece(shore, net, getJoiningTiles(shore.gridX, shore.gridY, net));
+    bool lowered = false, madeRecord = false;
+    if (!shore.isFlat && mayLower(shore.gridX, shore.gridY)) {
+        lowered = true;
+        madeRecord = lowerRecorded(shore.gridX, shore.gridY);
+    }
+    if (!shore.isFlat) {
+        if (madeRecord) unmarkAdded(shore.gridX, shore.gridY);
+        return;
+    }
+    layPiece(shore, net, getJoiningTiles(shore.gridX, shore.gridY, net), lowered);
 }
 
 void layOnLand(MapTile& t, const Family& f) {
     const Network net = f.net;
     const int x = t.gridX, y = t.gridY;
     int piece = getJoiningTiles(x, y, net);
+    bool lowered = false, madeRecord = false;
     if (!t.isFlat) {
         bool tryLowering = false;
         switch (net) {
@@ -184,14 +193,19 @@ void layOnLand(MapTile& t, const Family& f) {
         }
         if (tryLowering) {
             const bool allowed = mayLower(x, y);
-            if (allowed) lowerRecorded(x, y);
+            if (allowed) {
+                lowered = true;
+                madeRecord = lowerRecorded(x, y);
+            }
             if (allowed || net != Network::road) piece = getJoiningTiles(x, y, net);
         }
     }
-    if (piece > 0)
-        layPiece(t, net, piece);
-    else
-        refuse(t, f.refusal);
+    if (piece > 0) {
+        layPiece(t, net, piece, lowered);
+        return;
+    }
+    if (madeRecord) unmarkAdded(x, y);
+    refuse(t, f.refusal);
 }
 
 void removePlain(MapTile& t, Network net) {

@@ -1,17 +1,21 @@
 #include "networks/toolsupport.hpp"
 
+#include <algorithm>
+
 #include "building.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
 #include "constants.hpp"
+#include "scenes/level/editcache.hpp"
 #include "scenes/level/levelstate.hpp"
+#include "tools/terrain.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere::nettools {
 
 void record(int x, int y, bool added) {
-    cityView().addMoveToCache(x, y, added);
+    addMoveToCache(x, y, added);
 }
 
 void placeSound() {
@@ -88,17 +92,34 @@ void redrawAround(Network net, int x, int y) {
     }
 }
 
-bool mayLower(int, int) {
-    return false;
+bool mayLower(int x, int y) {
+    return canLowerTerrain(x, y);
 }
 
-void lowerRecorded(int, int) {}
+bool lowerRecorded(int x, int y) {
+    const bool first = !uiMoves || std::none_of(uiMoves->begin(), uiMoves->end(),
+                                                [&](const EditCacheEntry& e) { return e.x == x && e.y == y; });
+    if (first) addMoveToCache(x, y, true);
+    lowerTerrain(x, y);
+    return first;
+}
+
+void unmarkAdded(int x, int y) {
+    if (!uiMoves) return;
+    for (EditCacheEntry& e : *uiMoves)
+        if (e.x == x && e.y == y) {
+            e.added = false;
+            return;
+        }
+}
 
 }  // namespace gridmere::nettools
 
 namespace gridmere::nettools {
 
-void undoPreview() {}
+void undoPreview() {
+    redrawFromCache();
+}
 
 void tint(const engine::DisplayPtr& picture, double r, double g, double b) {
     if (picture) picture->setFillColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));

@@ -26,9 +26,13 @@ bool carries(const MapTile& tile, Network net);
 void redrawAround(Network net, int x, int y);
 
 // The land lowering of the line tools: whether the land at the tile may be lowered, and the
-// lowering itself, which records the tiles it changes in the edit cache before it changes them.
+// lowering itself. The tile is recorded as laid before its land changes (the terrain records the
+// other tiles it changes), so that a cancel puts the land back too; the answer is whether this
+// made the tile's record, which then stands for the piece about to be laid.
 bool mayLower(int x, int y);
-void lowerRecorded(int x, int y);
+bool lowerRecorded(int x, int y);
+// A tile whose record was made before a lowering and then got no piece: not counted as laid.
+void unmarkAdded(int x, int y);
 
 }  // namespace gridmere::nettools
 
