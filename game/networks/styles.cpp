@@ -34,6 +34,22 @@ int styleFromText(const std::string& text) {
     return ec == std::errc() && ptr == end ? value : 0;
 }
 
+void upgradeAllRoads(int style) {
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) {
+            MapTile& t = buildings[x][y];
+            if (t.isRoad && t.indexBridge == 0 && t.roadLevel <= 1 && !isTunnelExit(x, y)) t.upgradeRoad(style);
+        }
+}
+
+void upgradeAllPaths(int style) {
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) {
+            MapTile& t = buildings[x][y];
+            if (t.isPath && t.indexBridge == 0 && t.pathUpgrade == 0) t.upgradePath(style);
+        }
+}
+
 void NetworkToolsModule::upgradeRoad(MapTile& tile, int style) {
     if (!tile.isRoad || tile.indexBridge != 0 || isTunnelExit(tile.gridX, tile.gridY)) return;
     if (style == 1) style = 0;

@@ -5,6 +5,7 @@
 // forwarding methods (`MapTile::addRoad` ...) reach them through it. Every tile they change is
 // recorded in the edit cache of the current tool action first, so that the tool's cancel puts the
 // map back. Refusals float a translated text over the tapped tile.
+#include <array>
 #include <string>
 
 #include "networks/networks.hpp"
@@ -29,6 +30,15 @@ class NetworkToolsModule final : public NetworkTools {
 // first period (roads 8, 7, 6, 5, 4; paths 3, 2) that divides n decides; -1 (a plain span) when
 // none does, and always for railways.
 int bridgeArchCode(Network net, int n, int k);
+
+// The street-prop styles in the order the style strip offers them; 0 is the no-entry entry.
+inline constexpr std::array<int, 29> streetPropStyles{0,  27, 29, 30, 28, 19, 20, 21, 22, 23, 24, 25, 26, 3, 4,
+                                                      5,  6,  7,  8,  9,  10, 31, 32, 33, 34, 35, 36, 37, 38};
+
+// The style strip's upgrade-all: the style on every road tile without bridge code, tunnel mouth or
+// a style of its own (`roadLevel` above 1), or on every path tile without bridge code or style.
+void upgradeAllRoads(int style);
+void upgradeAllPaths(int style);
 
 // A style id from the text behind a style tool's name ("27"); anything not a number is 0.
 int styleFromText(const std::string& text);
