@@ -20,6 +20,7 @@
 #include "levelconfig.hpp"
 #include "runstate.hpp"
 #include "scenes/level/layers.hpp"
+#include "utils/ui.hpp"
 
 namespace gridmere {
 
@@ -111,7 +112,7 @@ void highlight(const MapTile& t, const std::string& label, const std::string& ar
     auto group = engine::display::newGroup(landHighlightDisplayGroup.get());
     group->setPosition(p.x, p.y - lift);
     if (!arrow.empty()) {
-        auto a = engine::display::newImageRect(group.get(), "images/assets/" + arrow + ".png", 20, 10);
+        auto a = uiImage(group.get(), arrow, 20, 10);
         if (a) a->setAlpha(0.4);
     }
     const double hw = tileW / 2, hh = tileH / 2;
@@ -122,7 +123,10 @@ void highlight(const MapTile& t, const std::string& label, const std::string& ar
         diamond->setAlpha(0.35);
         if (refused) diamond->setFillColor(1, 0, 0, 0.6f);
     }
-    if (!label.empty()) engine::display::newText(group.get(), label, 0, 0, "", 8)->setFillColor(0.35f, 0.35f, 0.35f);
+    if (!label.empty()) {
+        engine::display::newText(group.get(), label, 0, 0, "", 8)->setFillColor(0.35f, 0.35f, 0.35f);
+        group->data().set("length", std::stoi(label));
+    }
     if (!refused) {
         group->data().set("gridX", t.gridX);
         group->data().set("gridY", t.gridY);
@@ -150,8 +154,12 @@ void highlightReachable(const MapTile& start, int dx, int dy) {
         return true;
     };
     int label = 1;
-    for (int x = start.gridX + dx, y = start.gridY + dy; x >= 2 && x <= mapSide - 1 && y >= 2 && y <= mapSide - 1;
-         x += dx, y += dy) {
+    // The walk ends on column (row) 2 or 199 of its axis.
+    auto within = [&](int x, int y) {
+        const int along = dx != 0 ? x : y;
+        return along >= 2 && along <= mapSide - 1;
+    };
+    for (int x = start.gridX + dx, y = start.gridY + dy; within(x, y); x += dx, y += dy) {
         ++label;
         const MapTile& t = buildings[x][y];
         if (label == 2) {
