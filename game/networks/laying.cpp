@@ -156,7 +156,8 @@ void buildBridge(MapTile& t, const Family& f, const Scan& s, bool fromLine) {
     redrawAround(net, t.gridX, t.gridY);
 
     MapTile& shore = buildings[t.gridX + s.dx * n][t.gridY + s.dy * n];
-    const bool landing = TileModule::isTileClear(shore.gridX, shore.gridY) && (f.landsShoreInLine || !fromLine);
+    const bool landing =
+        TileModule::isTileClear(shore.gridX, shore.gridY) && (f.landsShoreInLine || !fromLine);
     if (!landing) {
         redrawAround(net, shore.gridX, shore.gridY);
         return;

@@ -4,20 +4,20 @@
 // really change, each recorded in the edit cache first; the tool's confirm keeps them and its
 // cancel takes them back.
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <cmath>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "building.hpp"
 #include "constants.hpp"
+#include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "levelfunctions_ui.hpp"
 #include "networks/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
-#include "levelconfig.hpp"
 #include "runstate.hpp"
 #include "scenes/level/layers.hpp"
 #include "utils/ui.hpp"
@@ -49,7 +49,8 @@ bool isRamp(const MapTile& t) {
 bool canCarry(int x, int y) {
     if (x <= 0 || y <= 0 || x > mapSide || y > mapSide) return false;
     const MapTile& t = buildings[x][y];
-    if (coveredByBuilding(x, y) || isTileLocked(x, y) || isTunnelExit(x, y) || t.indexBridge != 0) return false;
+    if (coveredByBuilding(x, y) || isTileLocked(x, y) || isTunnelExit(x, y) || t.indexBridge != 0)
+        return false;
     return t.isFlat || t.landHeight <= 0;
 }
 
@@ -58,7 +59,8 @@ bool waterRunEnds(int x, int y, int dx, int dy) {
     for (x += dx, y += dy; x >= 1 && x <= mapSide && y >= 1 && y <= mapSide; x += dx, y += dy) {
         const MapTile& t = buildings[x][y];
         if (!t.isWater || t.isOverpass) return true;
-        if (isTileLocked(x, y) || t.indexBridge != 0 || isTunnelExit(x, y) || coveredByBuilding(x, y)) return false;
+        if (isTileLocked(x, y) || t.indexBridge != 0 || isTunnelExit(x, y) || coveredByBuilding(x, y))
+            return false;
     }
     return false;
 }
@@ -116,9 +118,9 @@ void highlight(const MapTile& t, const std::string& label, const std::string& ar
         if (a) a->setAlpha(0.4);
     }
     const double hw = tileW / 2, hh = tileH / 2;
-    auto diamond = engine::display::newPolygon(group.get(), 0, 0,
-                                      {{0, -hh - t.corners[1]}, {hw, -t.corners[2]}, {0, hh - t.corners[3]},
-                                       {-hw, -t.corners[0]}});
+    auto diamond = engine::display::newPolygon(
+        group.get(), 0, 0,
+        {{0, -hh - t.corners[1]}, {hw, -t.corners[2]}, {0, hh - t.corners[3]}, {-hw, -t.corners[0]}});
     if (diamond) {
         diamond->setAlpha(0.35);
         if (refused) diamond->setFillColor(1, 0, 0, 0.6f);
@@ -316,10 +318,10 @@ void firstTap(MapTile& t) {
         return;
     }
     *selection() = {{"startX", t.gridX},
-                 {"startY", t.gridY},
-                 {"startHeight", t.landHeight},
-                 {"addOverpass", true},
-                 {"highlights", nlohmann::json::array()}};
+                    {"startY", t.gridY},
+                    {"startHeight", t.landHeight},
+                    {"addOverpass", true},
+                    {"highlights", nlohmann::json::array()}};
     preview(t.gridX, t.gridY, std::nullopt, Preview::start);
     clearHighlightLayer();
     highlight(t, "", "");
@@ -370,12 +372,8 @@ void removalSelection(MapTile& t) {
         return;
     }
     const auto [low, high] = *run;
-    *selection() = {{"startX", low.first},
-                 {"startY", low.second},
-                 {"endX", high.first},
-                 {"endY", high.second},
-                 {"addOverpass", false},
-                 {"highlights", nlohmann::json::array()}};
+    *selection() = {{"startX", low.first}, {"startY", low.second}, {"endX", high.first},
+                    {"endY", high.second}, {"addOverpass", false}, {"highlights", nlohmann::json::array()}};
     preview(low.first, low.second, high, Preview::removal);
     placeToolPopup(t, true, true);
 }

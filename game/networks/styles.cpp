@@ -38,7 +38,8 @@ void upgradeAllRoads(int style) {
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
-            if (t.isRoad && t.indexBridge == 0 && t.roadLevel <= 1 && !isTunnelExit(x, y)) t.upgradeRoad(style);
+            if (t.isRoad && t.indexBridge == 0 && t.roadLevel <= 1 && !isTunnelExit(x, y))
+                t.upgradeRoad(style);
         }
 }
 

@@ -32,8 +32,8 @@ class NetworkToolsModule final : public NetworkTools {
 int bridgeArchCode(Network net, int n, int k);
 
 // The street-prop styles in the order the style strip offers them; 0 is the no-entry entry.
-inline constexpr std::array<int, 29> streetPropStyles{0,  27, 29, 30, 28, 19, 20, 21, 22, 23, 24, 25, 26, 3, 4,
-                                                      5,  6,  7,  8,  9,  10, 31, 32, 33, 34, 35, 36, 37, 38};
+inline constexpr std::array<int, 29> streetPropStyles{0, 27, 29, 30, 28, 19, 20, 21, 22, 23, 24, 25, 26, 3, 4,
+                                                      5, 6,  7,  8,  9,  10, 31, 32, 33, 34, 35, 36, 37, 38};
 
 // The style strip's upgrade-all: the style on every road tile without bridge code, tunnel mouth or
 // a style of its own (`roadLevel` above 1), or on every path tile without bridge code or style.

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "building.hpp"
+#include "constants.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
-#include "constants.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "tools/terrain.hpp"
@@ -97,8 +97,9 @@ bool mayLower(int x, int y) {
 }
 
 bool lowerRecorded(int x, int y) {
-    const bool first = !uiMoves || std::none_of(uiMoves->begin(), uiMoves->end(),
-                                                [&](const EditCacheEntry& e) { return e.x == x && e.y == y; });
+    const bool first =
+        !uiMoves || std::none_of(uiMoves->begin(), uiMoves->end(),
+                                 [&](const EditCacheEntry& e) { return e.x == x && e.y == y; });
     if (first) addMoveToCache(x, y, true);
     lowerTerrain(x, y);
     return first;

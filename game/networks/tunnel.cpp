@@ -9,12 +9,12 @@
 #include "constants.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
+#include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "networks/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
-#include "levelconfig.hpp"
 #include "runstate.hpp"
 #include "scenes/level/layers.hpp"
 #include "seams/mapseams.hpp"
@@ -149,8 +149,11 @@ bool selectForRemoval(MapTile& mouth, Network net) {
         gameStats.tunnel = JsonValue();
         return false;
     }
-    *gameStats.tunnel = {{"startX", start->first}, {"startY", start->second}, {"endX", end->first},
-                         {"endY", end->second}, {"addTunnel", false}};
+    *gameStats.tunnel = {{"startX", start->first},
+                         {"startY", start->second},
+                         {"endX", end->first},
+                         {"endY", end->second},
+                         {"addTunnel", false}};
     return true;
 }
 
@@ -197,8 +200,8 @@ Walk walkThroughHill(const MapTile& t) {
         const int along = alongX ? x : y;
         return along > 1 && along < mapSide;
     };
-    w.valid = farQualifies && !crossing && TileModule::isTileClear(t.gridX, t.gridY) && inside(t.gridX, t.gridY) &&
-              inside(w.ex, w.ey);
+    w.valid = farQualifies && !crossing && TileModule::isTileClear(t.gridX, t.gridY) &&
+              inside(t.gridX, t.gridY) && inside(w.ex, w.ey);
     return w;
 }
 
@@ -229,8 +232,11 @@ void NetworkToolsModule::addTunnel(MapTile& tile) {
             drawn = true;
             previewTunnel(tile.gridX, tile.gridY, w.ex, w.ey, net, w.valid, true);
             if (w.valid) {
-                *gameStats.tunnel = {{"startX", tile.gridX}, {"startY", tile.gridY}, {"endX", w.ex},
-                                     {"endY", w.ey},         {"addTunnel", true}};
+                *gameStats.tunnel = {{"startX", tile.gridX},
+                                     {"startY", tile.gridY},
+                                     {"endX", w.ex},
+                                     {"endY", w.ey},
+                                     {"addTunnel", true}};
                 selected = true;
             }
         }

@@ -26,12 +26,14 @@ void setResult(const std::string& word, const std::string& data) {
 }
 
 // A card's label, picture and the invisible rectangle that takes its tap.
-void addCard(engine::Group* group, const TransportCard& card, double x, double y, double width, bool enabled) {
+void addCard(engine::Group* group, const TransportCard& card, double x, double y, double width,
+             bool enabled) {
     auto cardGroup = engine::display::newGroup(group);
     cardGroup->setPosition(x, y);
-    const ShadowedText label = addText(cardGroup.get(), 0, 80, language.translate(card.labelKey), 16,
-                                       {1, 1, 1, 1}, width + 10);
-    const std::string path = "images/assets/addroad/" + std::string(card.picture) + (gameStats.isNight ? "night" : "") + ".png";
+    const ShadowedText label =
+        addText(cardGroup.get(), 0, 80, language.translate(card.labelKey), 16, {1, 1, 1, 1}, width + 10);
+    const std::string path =
+        "images/assets/addroad/" + std::string(card.picture) + (gameStats.isNight ? "night" : "") + ".png";
     auto picture = engine::display::newImage(cardGroup.get(), path, 0, -10);
     if (picture) {
         picture->setScale(0.6, 0.6 * yScaleOffset);
@@ -71,7 +73,8 @@ void addVeil(engine::Group* group) {
                                 {left, cy - r, cx - r, cy + r},
                                 {cx + r, cy - r, right, cy + r}};
     for (const auto& b : boxes) {
-        auto rect = engine::display::newRect(veil.get(), (b[0] + b[2]) / 2, (b[1] + b[3]) / 2, b[2] - b[0], b[3] - b[1]);
+        auto rect = engine::display::newRect(veil.get(), (b[0] + b[2]) / 2, (b[1] + b[3]) / 2, b[2] - b[0],
+                                             b[3] - b[1]);
         rect->setFillColor(0, 0, 0, 0.7f);
     }
     veil->setAlpha(0);
@@ -100,7 +103,8 @@ void TransportPicker::createScene(const SceneEvent&) {
     auto header = addPanel(group.get(), panelW, 50, 0, -200, 0);
     if (header) header->setFillColor(0.2f, 0.2f, 0.2f, 0.5f);
     addText(group.get(), 0, -200, language.translate("transport"), 24,
-            {static_cast<float>(textColour.r), static_cast<float>(textColour.g), static_cast<float>(textColour.b), 1});
+            {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+             static_cast<float>(textColour.b), 1});
     auto close = uiImage(group.get(), "close", 45, 45);
     if (close) {
         close->setPosition(425, -200);
@@ -121,8 +125,9 @@ void TransportPicker::createScene(const SceneEvent&) {
         const TransportCard& card = transportCards[i];
         const bool firstRow = static_cast<int>(i) < transportCardsInFirstRow;
         const double width = firstRow ? 180 : 147;
-        const double x = firstRow ? -360 + 180 * static_cast<double>(i)
-                                  : -450 + 147 / 2.0 + 10 + 147 * static_cast<double>(i - transportCardsInFirstRow);
+        const double x =
+            firstRow ? -360 + 180 * static_cast<double>(i)
+                     : -450 + 147 / 2.0 + 10 + 147 * static_cast<double>(i - transportCardsInFirstRow);
         addCard(group.get(), card, x, firstRow ? -100 : 100, width, transportCardEnabled(card, firstLoad));
     }
     if (firstLoad == 1) addVeil(group.get());

@@ -81,9 +81,12 @@ TEST_F(Laying, SpansTakeTheArchOfTheFirstPeriodThatDividesTheirLength) {
         uiMode = c.mode;
         drawMap(O, O, waterColumn(c.n));
         auto tap = [&](int y) {
-            if (uiMode.starts_with("road")) at(O, y).addRoad();
-            else if (uiMode == "path") at(O, y).addPath();
-            else at(O, y).addRailway();
+            if (uiMode.starts_with("road"))
+                at(O, y).addRoad();
+            else if (uiMode == "path")
+                at(O, y).addPath();
+            else
+                at(O, y).addRailway();
         };
         tap(O);
         tap(O + 1);
@@ -123,8 +126,19 @@ TEST_F(Laying, WaterThatCannotBeBridgedIsRefusedAndChangesNothing) {
         {"a one-tile gap", {"..", "..", ".."}, O, O + 1, O + 1, {}, "can't build a road here"},
         {"water running to row 200", {"..", "~~", "~~", "~~"}, 197, 198, {}, {}, "can't build a bridge here"},
         {"one tile before row 200", {"..", "~~", "~~"}, 198, 199, {}, {}, "can't build a road here"},
-        {"a lock in the water", {"..", "~~", "~~", "~~", ".."}, O, O + 1, {}, O + 3, "can't build a bridge here"},
-        {"a lock on the first water tile", {"..", "~~", "~~", ".."}, O, O + 1, {}, O + 1,
+        {"a lock in the water",
+         {"..", "~~", "~~", "~~", ".."},
+         O,
+         O + 1,
+         {},
+         O + 3,
+         "can't build a bridge here"},
+        {"a lock on the first water tile",
+         {"..", "~~", "~~", ".."},
+         O,
+         O + 1,
+         {},
+         O + 1,
          "can't build a road here"},
         {"no joining neighbour", {"~~", "~~", ".."}, O, O + 1, {}, {}, "can't build a road here"},
     };

@@ -72,8 +72,8 @@ TEST_F(Overpass, StartsThatCannotCarryAnOverpassAreRefused) {
         const char* name;
         int x, y;
     };
-    const Case cases[] = {{"water", O, O},         {"road", O, O + 3},        {"railway", O + 2, O},
-                          {"path", O + 3, O},      {"slope", O + 3, O + 1},  {"building", O + 1, O + 3},
+    const Case cases[] = {{"water", O, O},    {"road", O, O + 3},      {"railway", O + 2, O},
+                          {"path", O + 3, O}, {"slope", O + 3, O + 1}, {"building", O + 1, O + 3},
                           {"lock", O + 4, O}};
     ASSERT_FALSE(at(O + 3, O + 1).isFlat);
     for (const Case& c : cases) {

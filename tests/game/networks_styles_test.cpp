@@ -45,8 +45,8 @@ TEST_F(Styles, RoadStylesSetReplaceAndClear) {
         bool added;
     };
     const Case cases[] = {
-        {0, 27, 27, true},  {27, 27, 0, false}, {27, 29, 29, true}, {27, 0, 0, false},
-        {27, 1, 0, false},  {0, 0, 0, false},   {0, 1, 0, false},
+        {0, 27, 27, true}, {27, 27, 0, false}, {27, 29, 29, true}, {27, 0, 0, false},
+        {27, 1, 0, false}, {0, 0, 0, false},   {0, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(c.style));
@@ -64,8 +64,8 @@ TEST_F(Styles, PathStylesSetReplaceAndClear) {
         bool added;
     };
     const Case cases[] = {
-        {0, 27, 27, true}, {27, 27, 0, false}, {27, 29, 29, true}, {27, 0, 0, false},
-        {0, 1, 1, true},   {0, 0, 0, true},
+        {0, 27, 27, true}, {27, 27, 0, false}, {27, 29, 29, true},
+        {27, 0, 0, false}, {0, 1, 1, true},    {0, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(c.style));

@@ -54,7 +54,8 @@ struct Tunnel : toolstest::ToolsTest {
         for (int x = std::max(1, x0 - 8); x <= std::min(200, x0 + 8); ++x)
             for (int y = std::max(1, y0 - 8); y <= std::min(200, y0 + 8); ++y) {
                 const MapTile& t = buildings[x][y];
-                out.push_back({t.isRoad, t.isRailway, t.isTunnel, t.indexRoad, t.indexRailway, t.indexTunnel});
+                out.push_back(
+                    {t.isRoad, t.isRailway, t.isTunnel, t.indexRoad, t.indexRailway, t.indexTunnel});
             }
         return out;
     }
@@ -78,11 +79,14 @@ TEST_F(Tunnel, ATunnelThroughTheHillGetsItsMouthsOnBothAxes) {
         SetUp();
         uiMode = c.mode;
         drawMap(O, O, c.alongY ? transposed(ridge) : ridge);
-        auto tile = [&](int along) -> MapTile& { return c.alongY ? at(O + 2, O + along) : at(O + along, O + 2); };
+        auto tile = [&](int along) -> MapTile& {
+            return c.alongY ? at(O + 2, O + along) : at(O + along, O + 2);
+        };
         tile(1).addTunnel();
         EXPECT_TRUE(texts.empty());
         const bool road = uiMode == "roadTunnel";
-        for (auto [along, piece, code] : {std::tuple{1, c.lowPiece, c.lowCode}, std::tuple{4, c.highPiece, c.highCode}}) {
+        for (auto [along, piece, code] :
+             {std::tuple{1, c.lowPiece, c.lowCode}, std::tuple{4, c.highPiece, c.highCode}}) {
             MapTile& m = tile(along);
             EXPECT_TRUE(m.isTunnel);
             EXPECT_EQ(m.indexTunnel, code);
@@ -130,12 +134,19 @@ TEST_F(Tunnel, ATunnelThatCannotBeBuiltIsDrawnButNeverWritten) {
         std::function<void()> after;
     };
     const Case cases[] = {
-        {"the hill runs to the map edge", 195, {"111222", "111222", "111222", "111222", "111222"}, 197, nullptr},
+        {"the hill runs to the map edge",
+         195,
+         {"111222", "111222", "111222", "111222", "111222"},
+         197,
+         nullptr},
         {"a plateau", O, ridge, O + 1, [] { buildings[O + 4][O + 2] = TilesTest::landTile(O + 4, O + 2); }},
         {"a locked far tile", O, ridge, O + 1, [] { TilesTest::cell(O + 4, O + 2).isLocked = true; }},
         {"a road on the far tile", O, ridge, O + 1, [] { buildings[O + 4][O + 2].isRoad = true; }},
         {"a mouth on the border", 1, {"1221", "1221", "1221", "1221", "1221"}, 1, nullptr},
-        {"another tunnel's mouth in the hill", O, {"1123211", "1123211", "1123211", "1123211", "1123211"}, O + 1,
+        {"another tunnel's mouth in the hill",
+         O,
+         {"1123211", "1123211", "1123211", "1123211", "1123211"},
+         O + 1,
          [] {
              buildings[O + 3][O + 2].isTunnel = true;
              buildings[O + 3][O + 2].indexTunnel = 1;

@@ -1,0 +1,125 @@
+// The transport picker overlay: each card hands its tool back to the city scene, closing hands back
+// nothing, the night pictures, and the first-run tutorial's road-only cards.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/startup.hpp"
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "scenes/transportpicker.hpp"
+#include "support/game/resetgame.hpp"
+#include "utils/scenemanager.hpp"
+
+using namespace gridmere;
+
+namespace {
+
+// The objects under `o` that carry `key` in their data (or, for key "", every object).
+void collect(engine::DisplayObject& o, const std::string& key, std::vector<engine::DisplayObject*>& out) {
+    if (key.empty() || o.data().has(key)) out.push_back(&o);
+    if (auto* g = dynamic_cast<engine::Group*>(&o))
+        for (const auto& c : g->children()) collect(*c, key, out);
+}
+
+struct Picker : ::testing::Test {
+    void SetUp() override {
+        testsupport::resetGame();
+        engine::runtime().reset();
+        sceneManager.reset();
+        initConstants();
+        registerGameScenes();
+        sceneManager.registerModule("level", [] { return std::make_shared<Scene>(); });
+        ASSERT_TRUE(sceneManager.gotoScene("level"));
+        engine::runtime().advance(100);
+        gameStats.firstLoad = 0;
+    }
+    void TearDown() override {
+        sceneManager.reset();
+        engine::runtime().reset();
+        testsupport::resetGame();
+    }
+    static std::vector<engine::DisplayObject*> marked(const std::string& key) {
+        std::vector<engine::DisplayObject*> out;
+        if (const ScenePtr& o = sceneManager.shownOverlay()) collect(*o->view, key, out);
+        return out;
+    }
+    static void show() {
+        gameStats.overlayEndedResult = "stale";
+        ASSERT_TRUE(sceneManager.showOverlay("addroad"));
+        engine::runtime().advance(200);
+    }
+    static void tap(engine::DisplayObject& o) {
+        engine::TouchEvent e;
+        e.phase = engine::TouchEvent::Phase::Ended;
+        e.numTaps = 1;
+        o.dispatchTap(e);
+    }
+    static std::string resultData() {
+        const auto& d = *gameStats.overlayEndedResultData;
+        return d.is_string() ? d.get<std::string>() : "";
+    }
+};
+
+TEST_F(Picker, EachCardHandsItsToolBack) {
+    const std::vector<std::string> ids = {"road2", "road",  "roadUpgrade27", "roadTunnel",    "overpass", "path",
+                                          "path2", "pathUpgrade27", "railway", "railwayTunnel", "subway"};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        show();
+        EXPECT_EQ(sceneManager.activeScene.value_or(""), "addRoad");
+        EXPECT_EQ(gameStats.overlayEndedResult, "");
+        auto cards = marked("toolId");
+        ASSERT_EQ(cards.size(), ids.size());
+        tap(*cards[i]);
+        EXPECT_EQ(gameStats.overlayEndedResult, "addRoad");
+        EXPECT_EQ(resultData(), ids[i]);
+        EXPECT_EQ(sceneManager.shownOverlay(), nullptr);
+        engine::runtime().advance(1200);
+    }
+}
+
+TEST_F(Picker, ClosingHandsBackNothing) {
+    show();
+    engine::DisplayObject* close = nullptr;
+    std::vector<engine::DisplayObject*> all;
+    collect(*sceneManager.shownOverlay()->view, "", all);
+    for (auto* o : all)
+        if (o->name() == "close") close = o;
+    ASSERT_NE(close, nullptr);
+    engine::TouchEvent e;
+    e.phase = engine::TouchEvent::Phase::Ended;
+    close->dispatchTouch(e);
+    EXPECT_EQ(gameStats.overlayEndedResult, "");
+    EXPECT_EQ(resultData(), "");
+    EXPECT_EQ(sceneManager.shownOverlay(), nullptr);
+}
+
+TEST_F(Picker, ByNightEveryCardShowsItsNightPicture) {
+    gameStats.isNight = true;
+    show();
+    const auto pictures = marked("picture");
+    ASSERT_EQ(pictures.size(), transportCards.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(pictures[i]->data().text("picture"),
+                  "images/assets/addroad/" + std::string(transportCards[i].picture) + "night.png");
+}
+
+TEST_F(Picker, TheFirstRunTutorialOffersOnlyTheRoadCards) {
+    gameStats.firstLoad = 1;
+    for (std::size_t i = 0; i < transportCards.size(); ++i) {
+        SCOPED_TRACE(std::string(transportCards[i].toolId));
+        show();
+        tap(*marked("toolId")[i]);
+        const bool road = i < 2;
+        EXPECT_EQ(gameStats.overlayEndedResult, road ? "addRoad" : "");
+        EXPECT_EQ(sceneManager.shownOverlay() != nullptr, !road);
+        if (!road) sceneManager.hideOverlay();
+        engine::runtime().advance(1200);
+    }
+}
+
+}  // namespace
