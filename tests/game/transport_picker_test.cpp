@@ -65,8 +65,9 @@ struct Picker : ::testing::Test {
 };
 
 TEST_F(Picker, EachCardHandsItsToolBack) {
-    const std::vector<std::string> ids = {"road2", "road",  "roadUpgrade27", "roadTunnel",    "overpass", "path",
-                                          "path2", "pathUpgrade27", "railway", "railwayTunnel", "subway"};
+    const std::vector<std::string> ids = {"road2",    "road",          "roadUpgrade27", "roadTunnel",
+                                          "overpass", "path",          "path2",         "pathUpgrade27",
+                                          "railway",  "railwayTunnel", "subway"};
     for (std::size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(ids[i]);
         show();
