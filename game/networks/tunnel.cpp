@@ -221,7 +221,8 @@ void NetworkToolsModule::addTunnel(MapTile& tile) {
     bool drawn = false, selected = false;
     const bool tappedMouth = tile.isTunnel;
     if (tappedMouth) {
-        selected = selectForRemoval(tile, net);
+        // Either tool selects a tunnel of either network; the tunnel's own network is redrawn.
+        selected = selectForRemoval(tile, tile.isRoad ? Network::road : Network::railway);
         drawn = selected;
     } else {
         undoPreview();

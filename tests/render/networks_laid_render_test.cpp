@@ -29,8 +29,9 @@ struct NetworksLaidRender : rendertest::MapRenderTest {
         root->insert(masterDisplayGroup);
         masterDisplayGroup->setPosition(W / 2.0, H / 2.0 + 10);
         masterDisplayGroup->setScale(zoom, zoom * 0.9);
-        for (engine::GroupPtr* layer : {&landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup, &roadDisplayGroup,
-                                        &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup}) {
+        for (engine::GroupPtr* layer :
+             {&landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup, &roadDisplayGroup, &trackDisplayGroup,
+              &overpassDisplayGroup, &buildingDisplayGroup}) {
             *layer = std::make_shared<engine::Group>();
             masterDisplayGroup->insert(*layer);
         }
