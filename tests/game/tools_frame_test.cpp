@@ -317,7 +317,10 @@ TEST_F(ToolsFrame, ResultWordsStartWhatTheyName) {
             EXPECT_EQ(levelState.pendingNotificationId, 55);
             EXPECT_FALSE(levelState.warehousePlacement);
         }
-        if (std::string(c.word) == "addFromWarehouse") EXPECT_EQ(levelState.warehousePlacement->index, 2);
+        if (std::string(c.word) == "addFromWarehouse") {
+            ASSERT_TRUE(levelState.warehousePlacement);
+            EXPECT_EQ(levelState.warehousePlacement->index, 2);
+        }
         leaveTool();
     }
 }
