@@ -181,7 +181,9 @@ TEST_F(EditClouds, AddingAndRemovingTheLayerLeavesNothingBehind) {
     EXPECT_EQ(display_buildingDisplayGroup->numChildren(), before);
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y)
-            if (const TileGraphics* g = buildings[x][y].graphicsIfAny()) EXPECT_FALSE(g->cloud);
+            if (const TileGraphics* g = buildings[x][y].graphicsIfAny()) {
+                EXPECT_FALSE(g->cloud);
+            }
 }
 
 }  // namespace
