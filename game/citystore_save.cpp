@@ -5,7 +5,8 @@
 // save is asked for (encoding the 40,000 short records is a few milliseconds). A stepping save then
 // writes the documents on the next frame, so that the caller's frame does not also carry the
 // enciphering and the disk; a save asked to end at once does everything in the call. A save that
-// fails or is aborted writes nothing more and always clears `saving`.
+// fails or is aborted writes nothing more and always clears `saving`. One save runs at a time: a
+// forced save asked for while another steps waits for it and then runs with the map as it is then.
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,7 @@ struct MapSave {
     bool forced = false;
     bool aborted = false;
     std::uint64_t generation = 0;
+    std::uint64_t serial = 0;
     std::function<void()> done;
     void callDone() {
         if (auto fn = std::move(done)) {
@@ -83,6 +85,21 @@ struct MapSave {
         }
     }
 };
+
+void startSave(bool forced, bool atOnce, std::function<void()> done);
+
+// A save has ended: a forced save that waited for it starts on the next frame.
+void endOfSave() {
+    gameStats.saving = false;
+    if (!gameStats.forcedSaveQueued) return;
+    auto listener = std::make_shared<engine::ListenerId>(0);
+    *listener = engine::runtime().enterFrame.add([listener](const engine::FrameEvent&) {
+        engine::runtime().enterFrame.remove(*listener);
+        if (!gameStats.forcedSaveQueued || gameStats.saving) return;
+        gameStats.forcedSaveQueued = false;
+        startSave(true, false, nullptr);
+    });
+}
 
 // The grid of the city now in `buildings`; aborted when there is none.
 void takeSnapshot(MapSave& save) {
@@ -104,7 +121,6 @@ void upload(const std::shared_ptr<MapSave>& save) {
     persistCrumb("Saving game data to internet");
     auto finished = [save](bool failed) {
         print(failed ? "save internet error" : "saved online");
-        gameStats.saving = false;
         saveIcon(false);
         persistCrumb("Saved game data to internet");
         save->callDone();
@@ -125,9 +141,15 @@ void upload(const std::shared_ptr<MapSave>& save) {
 
 // The last step: the documents, then the upload or its absence.
 void finishSave(const std::shared_ptr<MapSave>& save) {
+    if (save->serial != gameStats.saveSerial) {
+        // A save that ended at once has written a later state of the city.
+        print("save skipped: a later save wrote the city");
+        save->callDone();
+        return;
+    }
     if (!gameStats.myMap || save->aborted || save->generation != gameStats.mapGeneration) {
         print("save aborted: the city changed");
-        gameStats.saving = false;
+        endOfSave();
         endWithoutUpload(save);
         return;
     }
@@ -136,13 +158,13 @@ void finishSave(const std::shared_ptr<MapSave>& save) {
             // The old documents stand, "data" and "config" alike.
             print("save failed: the map could not be written");
             documents::tellPlayer("Your city could not be saved. Its last saved state is kept.");
-            gameStats.saving = false;
+            endOfSave();
             endWithoutUpload(save);
             return;
         }
         print("saved");
     }
-    gameStats.saving = false;
+    endOfSave();
     gameStats.saveData();
     persistCrumb("Saved game data");
     if (save->forced && _gameOnline && !_customerDebug) {
@@ -167,11 +189,17 @@ void startSave(bool forced, bool atOnce, std::function<void()> done) {
         print("no save as already saving");
         return;
     }
+    if (gameStats.saving && !atOnce) {
+        gameStats.forcedSaveQueued = true;
+        print("save queued after the running one");
+        return;
+    }
     saveIcon(true);
     auto save = std::make_shared<MapSave>();
     save->forced = forced;
     save->done = std::move(done);
     save->generation = gameStats.mapGeneration;
+    save->serial = ++gameStats.saveSerial;
     gameStats.saving = true;
     try {
         takeSnapshot(*save);
@@ -184,7 +212,7 @@ void startSave(bool forced, bool atOnce, std::function<void()> done) {
         persistCrumb("Saving game data (full)");
         print("Start save full");
         finishSave(save);
-        gameStats.saving = false;
+        endOfSave();
         print("End save full");
         return;
     }
@@ -196,7 +224,7 @@ void startSave(bool forced, bool atOnce, std::function<void()> done) {
             finishSave(save);
         } catch (const std::exception& e) {
             print(std::string("save: ") + e.what());
-            gameStats.saving = false;
+            endOfSave();
             endWithoutUpload(save);
         }
     });

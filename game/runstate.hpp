@@ -15,12 +15,22 @@ struct MessageLogEntry {
     std::string time;
 };
 
+// The bulldoze tool's selection: one tile (sX, sY), or the rectangle from it to (eX, eY).
+struct BulldozeSelection {
+    int sX = 0, sY = 0;
+    std::optional<int> eX, eY;
+};
+
 struct RunState {
     bool loaded = false;
     bool myMap = true;
     bool gotData = false;
     bool needsMyMapRefresh = false;
     bool saving = false;
+    // A forced save asked for while another was stepping: it runs once that one has ended.
+    bool forcedSaveQueued = false;
+    // Counts the saves started; a stepping save overtaken by a save that ended at once writes nothing.
+    std::uint64_t saveSerial = 0;
     bool canOnFrame = false;
     bool canCollectIncome = false;
     bool canRecalculate = false;
@@ -59,6 +69,9 @@ struct RunState {
     bool noFill = true;
     // Tool states of the tunnel and overpass tools (owned by the map editing tools).
     JsonValue tunnel, overpass;
+    std::optional<BulldozeSelection> bulldoze;
+    // The texture mode last chosen in the texture strip ("" until one is chosen in this run).
+    std::string lastTextureSelected;
     std::string runwayTiles;
     // The visible map area, written by every culling pass.
     double xMinScreen = 0, yMinScreen = 0, xMaxScreen = 0, yMaxScreen = 0;

@@ -3,7 +3,10 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/eyetool.hpp"
+#include "tools/linebar.hpp"
 #include "tools/terraintool.hpp"
+#include "tools/toolaction.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/protectedcall.hpp"
 
@@ -11,6 +14,14 @@ namespace gridmere {
 
 void MapToolsModule::addDeformLandOverlay(const std::string& mode) {
     gridmere::addDeformLandOverlay(mode);
+}
+
+void MapToolsModule::addRoadTrainRailwayOverlay() {
+    gridmere::addRoadTrainRailwayOverlay();
+}
+
+void MapToolsModule::applyEyeTool(bool on, const std::string& filter) {
+    gridmere::applyEyeTool(on, filter);
 }
 
 void endToolOnSuspend() {
@@ -29,7 +40,7 @@ void endToolOnSuspend() {
         "removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
     uiMode = mode;
     callProtected(
-        "cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
+        "cancelAction", [] { cancelAction(false); }, Protect::always);
     if (!uiMode.empty()) leaveTool();
 }
 

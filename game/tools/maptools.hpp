@@ -1,6 +1,7 @@
 #pragma once
 // The map editing tools as the hand-back and the HUD reach them (the tools port's default): the
-// terrain tool is built; the other tools keep the behaviour of the tools' stand-in until they land.
+// terrain, line and texture tools and the eye tool are built; the others keep the behaviour of the
+// tools' stand-in until they land.
 #include "ports/toolports.hpp"
 
 namespace gridmere {
@@ -8,6 +9,8 @@ namespace gridmere {
 class MapToolsModule final : public MapTools {
   public:
     void addDeformLandOverlay(const std::string& mode) override;
+    void addRoadTrainRailwayOverlay() override;
+    void applyEyeTool(bool on, const std::string& filter) override;
 
     // Still the stand-in's.
     void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
@@ -15,13 +18,11 @@ class MapToolsModule final : public MapTools {
         rest_.startPlacingBuilding(charged, code, x, y, upgrade);
     }
     void deleteSelectedBuildings() override { rest_.deleteSelectedBuildings(); }
-    void addRoadTrainRailwayOverlay() override { rest_.addRoadTrainRailwayOverlay(); }
     void showTunnelToolbar() override { rest_.showTunnelToolbar(); }
     void showRoadUpgradeToolbar(const std::string& kind) override { rest_.showRoadUpgradeToolbar(kind); }
     void showOverpassToolbar() override { rest_.showOverpassToolbar(); }
     void showSubwayToolbar() override { rest_.showSubwayToolbar(); }
     void showBulldozeToolbar() override { rest_.showBulldozeToolbar(); }
-    void applyEyeTool(bool on, const std::string& filter) override { rest_.applyEyeTool(on, filter); }
 
   private:
     MapToolsStandIn rest_;

@@ -81,6 +81,27 @@ TEST_F(MapSave, SteppingSaveWritesTheMapAsItWasWhenAskedFor) {
     EXPECT_TRUE(document("config"));
 }
 
+TEST_F(MapSave, ForcedSaveWhileAnotherStepsWaitsAndThenWritesTheLaterMap) {
+    gameStats.saveMap();
+    // The tool ends while the first save steps: its forced save must not write beside it.
+    TileModule::initInto(buildings[150][150], 150, 150, std::optional<std::string_view>("1,r1"));
+    const std::string later = tileStringOf(buildings[150][150]);
+    lines.clear();
+    gameStats.saveMap(true);
+    EXPECT_TRUE(printed("save queued after the running one"));
+    EXPECT_TRUE(gameStats.forcedSaveQueued);
+    rt.runFrames(1);
+    auto first = document("data");
+    ASSERT_TRUE(first);
+    EXPECT_NE((*first)[149][149], later);
+    rt.runFrames(3);
+    EXPECT_FALSE(gameStats.saving);
+    EXPECT_FALSE(gameStats.forcedSaveQueued);
+    auto second = document("data");
+    ASSERT_TRUE(second);
+    EXPECT_EQ((*second)[149][149], later);
+}
+
 TEST_F(MapSave, FailedOrAbortedSaveKeepsTheOldDocumentsAndClearsSaving) {
     gameStats.saveMap(true, nullptr);
     const auto oldData = document("data");

@@ -24,6 +24,7 @@
 #include "scenes/level/sceneutils.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/tick.hpp"
+#include "tools/toolaction.hpp"
 #include "utils/connection.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
@@ -360,7 +361,7 @@ void LevelScene::saveAndClose() {
     saveAndQuit();
 }
 
-// The HUD follows the zoom; no walkers, no screenshot and no tool to roll back yet.
+// The HUD follows the zoom; no walkers and no screenshot yet.
 void LevelScene::setAreaOfEffectAlpha() {
     gridmere::setAreaOfEffectAlpha();
 }
@@ -373,6 +374,8 @@ void LevelScene::takeScreenshot(bool) {}
 void LevelScene::cancelMove() {
     gridmere::cancelMove();
 }
-void LevelScene::cancelAction() {}
+void LevelScene::cancelAction() {
+    gridmere::cancelAction(false);
+}
 
 }  // namespace gridmere

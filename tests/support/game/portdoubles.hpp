@@ -67,7 +67,15 @@ struct FakeTileDrawing final : gridmere::TileDrawing {
     void unlock(gridmere::MapTile&, bool) override {}
     void updateGraphic(gridmere::MapTile&, bool) override {}
     void showHide(gridmere::MapTile&, bool, bool) override {}
-    void showEyeTool(gridmere::MapTile&, bool, const std::string&, bool) override {}
+    // The eye tool's look asked of a tile: its position and whether on.
+    struct EyeCall {
+        int x = 0, y = 0;
+        bool on = false;
+    };
+    std::vector<EyeCall> eyeTool;
+    void showEyeTool(gridmere::MapTile& tile, bool on, const std::string&, bool) override {
+        eyeTool.push_back({tile.gridX, tile.gridY, on});
+    }
     void setColour(gridmere::MapTile&) override {}
     void addBubble(gridmere::MapTile&, const std::string&, bool) override {}
     void startFire(gridmere::MapTile&) override {}

@@ -1,0 +1,29 @@
+#pragma once
+// The marks of the line tools: after a piece was laid, every tile a second tap could fill along a
+// straight line gets a translucent diamond, its distance (or, on water, the bridge length so far)
+// and an arrow along the run. The diamonds of land tiles carry the tile's gridX and gridY, which is
+// what a run fill looks for (isTileHighlighted); red water diamonds carry none.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gridmere {
+
+// show true: marks the four runs from tile (x, y) (right, left, down, up) without removing what the
+// layer holds; nothing when x or y is missing. show false: empties the whole highlight layer.
+void highlightGround(std::optional<int> x, std::optional<int> y, bool show);
+
+// One mark of a run, as highlightGround draws it.
+struct RunMark {
+    int x = 0, y = 0;
+    std::string label;
+    bool water = false;
+};
+// The marks of the four runs from (x, y) for the tool in `uiMode`, in drawing order.
+std::vector<RunMark> highlightRuns(int x, int y);
+
+// The bulldoze selection's marks: the rectangle (sx, sy) .. (ex, ey) outlined in the highlight
+// layer (show), or the outline removed (show false).
+void highlightGroundBlock(int sx, int sy, int ex, int ey, bool show);
+
+}  // namespace gridmere

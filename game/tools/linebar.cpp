@@ -1,0 +1,217 @@
+#include "tools/linebar.hpp"
+
+#include <algorithm>
+
+#include "constants.hpp"
+#include "engine/easing.hpp"
+#include "engine/widgets.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions_draw.hpp"
+#include "levelfunctions_marks.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "seams/mapseams.hpp"
+#include "tools/toolaction.hpp"
+#include "utils/protectedcall.hpp"
+
+namespace gridmere {
+
+namespace {
+
+constexpr double kFirstButton = 55, kButtonStep = 90;
+
+struct LineBar {
+    std::weak_ptr<engine::widgets::ScrollView> strip;
+    std::weak_ptr<engine::DisplayObject> underline;
+    std::weak_ptr<engine::Group> toggle;
+};
+LineBar gBar;
+
+engine::Group* barGroup() {
+    return dynamic_cast<engine::Group*>(levelState.actionBar.get());
+}
+
+double noButtonX() {
+    return 415 + (W - 960) / 2;
+}
+
+engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
+                               std::function<void()> onTap) {
+    engine::GroupPtr button = engine::display::newGroup(parent);
+    button->setPosition(x, y);
+    if (levelState.iconSheet) {
+        auto icon = engine::display::newSheetImage(button.get(), levelState.iconSheet, frame);
+        icon->setSize(iconSize, iconSize);
+    } else {
+        auto area = engine::display::newRect(button.get(), 0, 0, iconSize, iconSize);
+        area->setVisible(false);
+        area->setHitTestable(true);
+    }
+    button->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
+        if (e.phase == engine::TouchEvent::Phase::Ended) onTap();
+        return true;
+    });
+    return button;
+}
+
+void placeUnderline(int texture) {
+    auto line = gBar.underline.lock();
+    if (!line) return;
+    const auto it = std::find(textureStripOrder.begin(), textureStripOrder.end(), texture);
+    if (it == textureStripOrder.end()) return;
+    const double x = kFirstButton + kButtonStep * static_cast<double>(it - textureStripOrder.begin());
+    line->setPosition(x, 56);
+}
+
+void setToggleIcon() {
+    auto toggle = gBar.toggle.lock();
+    if (!toggle) return;
+    cleanGroup(toggle.get());
+    const int frame = gameStats.texturingMode == 1 ? 36 : 17;
+    if (levelState.iconSheet) {
+        auto icon = engine::display::newSheetImage(toggle.get(), levelState.iconSheet, frame);
+        icon->setSize(iconSize, iconSize);
+    } else {
+        auto area = engine::display::newRect(toggle.get(), 0, 0, iconSize, iconSize);
+        area->setVisible(false);
+        area->setHitTestable(true);
+    }
+    toggle->data().set("frame", frame);
+}
+
+void scrollStripTo(bool toEnd) {
+    auto strip = gBar.strip.lock();
+    if (!strip || strip->scrollWidth() <= W) return;
+    const double target = toEnd ? -(strip->scrollWidth() - strip->viewWidth()) : 0;
+    const double ms = std::clamp(std::abs(target - strip->contentPosition().x) / 10, 400.0, 4000.0);
+    strip->scrollToPosition(target, 0, ms, {}, engine::easing::inOutSine);
+}
+
+void addArrow(engine::Group* parent, double x, double y, bool right) {
+    engine::GroupPtr arrow = engine::display::newGroup(parent);
+    arrow->setPosition(x, y);
+    auto hit = engine::display::newRect(arrow.get(), 0, 0, 40, 60);
+    hit->setVisible(false);
+    hit->setHitTestable(true);
+    const double s = right ? 1 : -1;
+    auto tri = engine::display::newPolygon(arrow.get(), 0, 0, {{-5 * s, -8}, {7 * s, 0}, {-5 * s, 8}});
+    tri->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+                      static_cast<float>(textColour.b), 1);
+    tri->setStrokeColor(1, 1, 1, 1);
+    tri->setStrokeWidth(1);
+    arrow->addTouchListener([right](engine::TouchEvent& e) {
+        if (e.phase == engine::TouchEvent::Phase::Ended) scrollStripTo(right);
+        return true;
+    });
+}
+
+void addTextureStrip(engine::Group* bar) {
+    engine::GroupPtr group = engine::display::newGroup(bar);
+    group->setPosition(0, -H + 37);
+    auto band = engine::display::newRect(group.get(), 0, 0, W - 80, 74);
+    band->setFillColor(0, 0, 0, 0.6f);
+    for (double side : {-1.0, 1.0}) {
+        auto fade = engine::display::newRect(group.get(), side * ((W - 80) / 2 + 30), 0, 60, 74);
+        fade->setGradient(engine::Gradient{{0, 0, 0, 0.6f}, {0, 0, 0, 0},
+                                           side < 0 ? engine::Gradient::Direction::Left
+                                                    : engine::Gradient::Direction::Right});
+    }
+    engine::widgets::ScrollViewOptions o;
+    o.x = 0;
+    o.y = 0;
+    o.width = W - 100;
+    o.height = 60;
+    o.verticalScrollDisabled = true;
+    o.hideBackground = true;
+    o.hideScrollBar = true;
+    auto strip = engine::widgets::newScrollView(group.get(), o);
+    gBar.strip = strip;
+    double x = kFirstButton;
+    for (int texture : textureStripOrder) {
+        engine::GroupPtr button = engine::display::newGroup(nullptr);
+        if (auto quad = drawGroundPolygon(button.get(), "texture" + std::to_string(texture))) {
+            quad->setScale(1.4, 1.4 * yScaleOffset);
+        }
+        auto hit = engine::display::newRect(button.get(), 0, 0, 80, 50);
+        hit->setVisible(false);
+        hit->setHitTestable(true);
+        button->setPosition(x, 30);
+        button->data().set("id", texture);
+        std::weak_ptr<engine::widgets::ScrollView> weakStrip = strip;
+        button->addTouchListener([texture, weakStrip](engine::TouchEvent& e) {
+            if (e.phase == engine::TouchEvent::Phase::Moved)
+                if (auto s = weakStrip.lock()) s->takeFocus(e);
+            if (e.phase == engine::TouchEvent::Phase::Ended) selectTexture(texture);
+            return true;
+        });
+        strip->insert(button);
+        x += kButtonStep;
+    }
+    auto spacer = engine::display::newRect(nullptr, x - kButtonStep / 2 + 20, 30, 1, 1);
+    spacer->setVisible(false);
+    strip->insert(spacer);
+    auto underline = engine::display::newRect(nullptr, 0, 56, 80, 4);
+    underline->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+                            static_cast<float>(textColour.b), 1);
+    strip->insert(underline);
+    gBar.underline = underline;
+
+    if (gameStats.lastTextureSelected.empty()) gameStats.lastTextureSelected = "texture0";
+    uiMode = gameStats.lastTextureSelected;
+    const int selected = std::atoi(uiMode.substr(7).c_str());
+    placeUnderline(selected);
+    const auto it = std::find(textureStripOrder.begin(), textureStripOrder.end(), selected);
+    const double at = kFirstButton + kButtonStep * static_cast<double>(it - textureStripOrder.begin());
+    if (at > strip->viewWidth()) {
+        const double end = std::max(0.0, strip->scrollWidth() - strip->viewWidth());
+        strip->setContentPosition(-std::min(at - 0.7 * tileW, end), 0);
+    }
+    addArrow(group.get(), -(W - 100) / 2 - 20, 0, false);
+    addArrow(group.get(), (W - 100) / 2 + 20, 0, true);
+}
+
+}  // namespace
+
+void selectTexture(int texture) {
+    uiMode = "texture" + std::to_string(texture);
+    gameStats.lastTextureSelected = uiMode;
+    placeUnderline(texture);
+    lastGridX.reset();
+    lastGridY.reset();
+}
+
+void toggleBlockMode() {
+    gameStats.texturingMode = gameStats.texturingMode == 1 ? 0 : 1;
+    setToggleIcon();
+    lastGridX.reset();
+    lastGridY.reset();
+}
+
+void addRoadTrainRailwayOverlay() {
+    engine::Group* bar = barGroup();
+    gBar = {};
+    const bool texture = uiMode.starts_with("texture");
+    if (bar) {
+        callProtected("addRoadTrainRailwayOverlay", [&] {
+            const double y = -31;
+            if (texture) {
+                addTextureStrip(bar);
+                gBar.toggle = addIconButton(bar, 17, noButtonX() - 2 * (iconSize + 5), y, [] { toggleBlockMode(); });
+                setToggleIcon();
+            }
+            yesButton = addIconButton(bar, 1, noButtonX() - (iconSize + 5), y, [] { confirmAction(false); });
+            noButton = addIconButton(bar, 2, noButtonX(), y, [] { cancelAction(false); });
+        });
+    } else if (texture) {
+        if (gameStats.lastTextureSelected.empty()) gameStats.lastTextureSelected = "texture0";
+        uiMode = gameStats.lastTextureSelected;
+    }
+    if (texture)
+        setBuildingTransparency(0.5, true);
+    else
+        setBuildingTransparency(0.5);
+    lastGridX.reset();
+    lastGridY.reset();
+}
+
+
+}  // namespace gridmere

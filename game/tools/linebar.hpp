@@ -1,0 +1,23 @@
+#pragma once
+// The bar of the road, dirt road, path, railway and texture tools: yes commits the action, no rolls
+// it back; the texture tool adds the strip of ground textures along the top of the screen and the
+// block-mode toggle. The buildings are dimmed while the bar is up.
+#include <array>
+#include <string>
+
+namespace gridmere {
+
+// The textures the strip offers, in strip order (37 is not among them).
+inline constexpr std::array<int, 39> textureStripOrder = {0,  6,  7,  18, 21, 28, 39, 24, 34, 20, 1,  8,  9,
+                                                          2,  10, 11, 22, 27, 33, 19, 38, 23, 26, 29, 30, 31,
+                                                          36, 3,  12, 13, 4,  14, 15, 32, 25, 35, 5,  16, 17};
+
+// Completes the action bar shown for the current mode; a texture mode opens on the texture last
+// chosen in this run ("texture0" at first). Empties the anchor.
+void addRoadTrainRailwayOverlay();
+
+// A tap on a strip button, and on the block-mode toggle.
+void selectTexture(int texture);
+void toggleBlockMode();
+
+}  // namespace gridmere

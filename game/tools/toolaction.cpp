@@ -1,0 +1,161 @@
+#include "tools/toolaction.hpp"
+
+#include <string>
+
+#include "building.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions_marks.hpp"
+#include "levelfunctions_ui.hpp"
+#include "networks/networks.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/editcache.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "seams/mapseams.hpp"
+#include "simulation/statistics.hpp"
+#include "tilestats.hpp"
+#include "tools/highlights.hpp"
+#include "tools/toolstate.hpp"
+#include "utils/protectedcall.hpp"
+#include "utils/renderer.hpp"
+#include "utils/translate.hpp"
+
+namespace gridmere {
+
+namespace {
+
+bool lineMode(const std::string& m) {
+    return m == "road" || m == "road2" || m == "path" || m == "path2" || m == "railway";
+}
+
+// The traffic a line tool stopped when it started runs again.
+void restartTraffic(const std::string& m) {
+    if (m == "road" || m == "road2" || m == "roadTunnel" || m == "overpass")
+        callProtected("enableCars", [] { traffic().enableCars(); });
+    else if (m.starts_with("path"))
+        callProtected("enablePeople", [] { cameraServices().enablePeople(); });
+    else if (m == "railway" || m == "railwayTunnel")
+        callProtected("enableTrains", [] { traffic().enableTrains(); });
+}
+
+// Whether the tile carries what the tool lays: a piece laid and taken away again in one action
+// left a record marked added, but nothing to count.
+bool carriesToolWork(const std::string& m, const MapTile& t, const EditCacheEntry& e) {
+    if (m == "road" || m == "road2") return t.isRoad;
+    if (m.starts_with("path")) return t.isPath;
+    if (m == "railway") return t.isRailway;
+    if (m == "subway") return t.isSubway;
+    if (m.starts_with("texture")) return !e.restore || e.restore->groundType != t.groundType;
+    return false;
+}
+
+double* counterOf(const std::string& m) {
+    if (m == "road" || m == "road2") return &gameStats.totalRoadsPlaced;
+    if (m.starts_with("path")) return &gameStats.totalPathsPlaced;
+    if (m == "railway") return &gameStats.totalRailwayPlaced;
+    if (m == "subway") return &gameStats.totalSubwayPlaced;
+    if (m.starts_with("texture")) return &gameStats.totalTexturesChanged;
+    return nullptr;
+}
+
+// Counts the action's tiles, newest first; the texture tool forgets the earlier ground types.
+void countAction(const std::string& m) {
+    double* counter = counterOf(m);
+    for (auto it = uiMoves->rbegin(); it != uiMoves->rend(); ++it) {
+        MapTile& t = buildings[it->x][it->y];
+        if (it->added && counter && carriesToolWork(m, t, *it)) *counter += 1;
+        if (m.starts_with("texture")) t.details().groundType_Cache = 0;
+    }
+}
+
+void tutorialStepOn() {
+    if (gameStats.firstLoad != 1) return;
+    gameStats.tutorialStep += 1;
+    engine::runtime().timers().performWithDelay(1000, [](const engine::TimerEvent&) {
+        cityTutorial().showTutorialStep();
+    });
+}
+
+void endTool() {
+    hideOverlays();
+    uiMode.clear();
+    preRender(true);
+    fadeHudBarsIn(150);
+    setBuildingTransparency(1);
+    clearMoveCost();
+    lastGridX.reset();
+    lastGridY.reset();
+}
+
+}  // namespace
+
+void confirmAction(bool keepMode) {
+    const std::string m = uiMode;
+    bool commit = false;
+    if (lineMode(m) || m.starts_with("texture") || m == "subway") {
+        callProtected("confirmAction", [&] {
+            highlightGround(std::nullopt, std::nullopt, false);
+            if (!uiMoves) return;
+            commit = true;
+            countAction(m);
+            if (m != "subway") tutorialStepOn();
+        });
+        if (m == "subway") callProtected("subwayTraffic", [] {
+            for (auto on : {&Traffic::enableCars, &Traffic::enableTrains, &Traffic::enableHelicopters,
+                            &Traffic::enableAeroplanes, &Traffic::enableDrones})
+                (traffic().*on)();
+            cameraServices().enablePeople();
+        });
+        if (lineMode(m) || m == "subway") rebuildTransportation();
+        if (lineMode(m)) restartTraffic(m);
+    } else if (m == "roadTunnel" || m == "railwayTunnel" || m == "overpass") {
+        rebuildTransportation();
+        (m == "overpass" ? gameStats.overpass : gameStats.tunnel) = JsonValue();
+        commit = true;
+    } else if (m == "bulldoze") {
+        if (!gameStats.bulldoze) animateText(lastGridX, lastGridY, language.translate("nothing selected"));
+    }
+
+    if (commit) {
+        rebuildBuildings();
+        rebuildWater();
+        rebuildTransportation();
+        reCalculateStats();
+        engine::runtime().timers().performWithDelay(2000,
+                                                    [](const engine::TimerEvent&) { gameStats.saveMap(false); });
+    }
+    if (!keepMode) {
+        endTool();
+        gameStats.saveMap(true);
+    }
+}
+
+void cancelAction(bool keepMode) {
+    const std::string m = uiMode;
+    redrawFromCache();
+    if (lineMode(m) || m == "subway") {
+        highlightGround(std::nullopt, std::nullopt, false);
+        if (lineMode(m)) restartTraffic(m);
+    } else if (m == "roadTunnel" || m == "railwayTunnel" || m == "overpass") {
+        highlightGround(std::nullopt, std::nullopt, false);
+        (m == "overpass" ? gameStats.overpass : gameStats.tunnel) = JsonValue();
+        if (!keepMode) restartTraffic(m);
+    } else if (m == "bulldoze") {
+        if (gameStats.bulldoze) {
+            const BulldozeSelection& s = *gameStats.bulldoze;
+            highlightGroundBlock(s.sX, s.sY, s.eX.value_or(s.sX), s.eY.value_or(s.sY), false);
+            gameStats.bulldoze.reset();
+        }
+        lastGridX.reset();
+        lastGridY.reset();
+    }
+    if (!keepMode) {
+        endTool();
+        if (gameStats.firstLoad == 1)
+            engine::runtime().timers().performWithDelay(1, [](const engine::TimerEvent&) {
+                cityTutorial().showTutorialStep();
+            });
+    }
+}
+
+}  // namespace gridmere
