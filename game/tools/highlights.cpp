@@ -106,7 +106,8 @@ void mark(engine::Group* layer, const RunMark& m, Dir d) {
     auto label = engine::display::newText(layer, m.label, t.x, cy - (subway ? 0 : slopeLift), textFont, 8, 50,
                                           engine::TextAlign::Center);
     label->setFillColor(0.35f, 0.35f, 0.35f);
-    static const char* const arrows[] = {"arrowbottomright", "arrowtopleft", "arrowbottomleft", "arrowtopright"};
+    static const char* const arrows[] = {"arrowbottomright", "arrowtopleft", "arrowbottomleft",
+                                         "arrowtopright"};
     if (auto arrow = assetsManager.getImage(layer, arrows[static_cast<int>(d)], 20, 10).image) {
         arrow->setPosition(t.x, cy - slopeLift);
         arrow->setAlpha(0.4);
@@ -163,7 +164,8 @@ void highlightGroundBlock(int sx, int sy, int ex, int ey, bool show) {
     }
     if (!show || !onMap(sx, sy) || !onMap(ex, ey)) return;
     // The outline runs along the outer vertices of the rectangle's corner tiles.
-    const MapTile &a = buildings[sx][sy], &b = buildings[ex][sy], &c = buildings[ex][ey], &d = buildings[sx][ey];
+    const MapTile &a = buildings[sx][sy], &b = buildings[ex][sy], &c = buildings[ex][ey],
+                  &d = buildings[sx][ey];
     std::vector<engine::Point> pts = {vertex(a, 1, true), vertex(b, 2, true), vertex(c, 3, true),
                                       vertex(d, 0, true), vertex(a, 1, true)};
     auto outline = engine::display::newLine(landHighlightDisplayGroup.get(), pts);

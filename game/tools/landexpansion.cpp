@@ -8,13 +8,13 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_tiles.hpp"
 #include "levelfunctions_ui.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "tilestats.hpp"
-#include "levelfunctions_tiles.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
 #include "utils/protectedcall.hpp"
@@ -83,7 +83,7 @@ void addButton(engine::Group* parent, int frame, double x, double y, double z, s
     button->data().set("posX", x);
     button->data().set("posY", y);
     if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(button.get(), levelState.iconSheet, frame);
+        auto icon = engine::display::newSheetImage(button.get(), levelState.iconSheet, frame - 1);
         icon->setSize(iconSize, iconSize);
     } else {
         engine::display::newRect(button.get(), 0, 0, iconSize, iconSize)->setVisible(false);
@@ -96,7 +96,8 @@ void addButton(engine::Group* parent, int frame, double x, double y, double z, s
     });
 }
 
-void addPopupText(engine::Group* parent, const std::string& text, double y, double z, const engine::Color& c) {
+void addPopupText(engine::Group* parent, const std::string& text, double y, double z,
+                  const engine::Color& c) {
     auto t = engine::display::newText(parent, text, 0, y * z, textFont, 18, 0, engine::TextAlign::Center);
     t->setScale(z, z);
     t->setFillColor(c);
@@ -144,9 +145,10 @@ void addExpandOverlay(int areaX, int areaY) {
         const std::int64_t price = expansionPrice();
         const engine::Color white{1, 1, 1, 1}, red{0.8f, 0, 0, 1};
         addPopupText(uiOverlay.get(), std::string(language.translate("expand into this area?")), 0, z, white);
-        addPopupText(uiOverlay.get(),
-                     std::string(language.translate("cost")) + ": $" + comma_value(static_cast<double>(price)),
-                     30, z, gameStats.getMoney() >= price ? white : red);
+        addPopupText(
+            uiOverlay.get(),
+            std::string(language.translate("cost")) + ": $" + comma_value(static_cast<double>(price)), 30, z,
+            gameStats.getMoney() >= price ? white : red);
         addButton(uiOverlay.get(), 1, -60, 75, z, [areaX, areaY] { buyLandBlock(areaX, areaY); });
         addButton(uiOverlay.get(), 2, 60, 75, z, [areaX, areaY] { declineLandBlock(areaX, areaY); });
     });

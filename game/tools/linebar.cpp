@@ -34,12 +34,13 @@ double noButtonX() {
     return 415 + (W - 960) / 2;
 }
 
+// `frame` counts the icons from 1, as the sheet's frames are listed.
 engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
                                std::function<void()> onTap) {
     engine::GroupPtr button = engine::display::newGroup(parent);
     button->setPosition(x, y);
     if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(button.get(), levelState.iconSheet, frame);
+        auto icon = engine::display::newSheetImage(button.get(), levelState.iconSheet, frame - 1);
         icon->setSize(iconSize, iconSize);
     } else {
         auto area = engine::display::newRect(button.get(), 0, 0, iconSize, iconSize);
@@ -68,7 +69,7 @@ void setToggleIcon() {
     cleanGroup(toggle.get());
     const int frame = gameStats.texturingMode == 1 ? 36 : 17;
     if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(toggle.get(), levelState.iconSheet, frame);
+        auto icon = engine::display::newSheetImage(toggle.get(), levelState.iconSheet, frame - 1);
         icon->setSize(iconSize, iconSize);
     } else {
         auto area = engine::display::newRect(toggle.get(), 0, 0, iconSize, iconSize);
@@ -111,9 +112,10 @@ void addTextureStrip(engine::Group* bar) {
     band->setFillColor(0, 0, 0, 0.6f);
     for (double side : {-1.0, 1.0}) {
         auto fade = engine::display::newRect(group.get(), side * ((W - 80) / 2 + 30), 0, 60, 74);
-        fade->setGradient(engine::Gradient{{0, 0, 0, 0.6f}, {0, 0, 0, 0},
-                                           side < 0 ? engine::Gradient::Direction::Left
-                                                    : engine::Gradient::Direction::Right});
+        fade->setGradient(engine::Gradient{
+            {0, 0, 0, 0.6f},
+            {0, 0, 0, 0},
+            side < 0 ? engine::Gradient::Direction::Left : engine::Gradient::Direction::Right});
     }
     engine::widgets::ScrollViewOptions o;
     o.x = 0;
@@ -195,7 +197,8 @@ void addRoadTrainRailwayOverlay() {
             const double y = -31;
             if (texture) {
                 addTextureStrip(bar);
-                gBar.toggle = addIconButton(bar, 17, noButtonX() - 2 * (iconSize + 5), y, [] { toggleBlockMode(); });
+                gBar.toggle =
+                    addIconButton(bar, 17, noButtonX() - 2 * (iconSize + 5), y, [] { toggleBlockMode(); });
                 setToggleIcon();
             }
             yesButton = addIconButton(bar, 1, noButtonX() - (iconSize + 5), y, [] { confirmAction(false); });
@@ -212,6 +215,5 @@ void addRoadTrainRailwayOverlay() {
     lastGridX.reset();
     lastGridY.reset();
 }
-
 
 }  // namespace gridmere

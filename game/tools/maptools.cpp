@@ -6,7 +6,6 @@
 #include "tools/eyetool.hpp"
 #include "tools/linebar.hpp"
 #include "tools/terraintool.hpp"
-#include "tools/toolaction.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/protectedcall.hpp"
 
@@ -40,7 +39,7 @@ void endToolOnSuspend() {
         "removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
     uiMode = mode;
     callProtected(
-        "cancelAction", [] { cancelAction(false); }, Protect::always);
+        "cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
     if (!uiMode.empty()) leaveTool();
 }
 

@@ -104,7 +104,8 @@ void addDeformLandOverlay(const std::string& mode) {
     engine::GroupPtr close = engine::display::newGroup(bar);
     close->setPosition(415 + (W - 960) / 2, -31);
     if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(close.get(), levelState.iconSheet, 2);
+        // Frames count from 0: the sheet's second icon is no.
+        auto icon = engine::display::newSheetImage(close.get(), levelState.iconSheet, 1);
         icon->setSize(iconSize, iconSize);
     }
     close->addTouchListener([](engine::TouchEvent& e) {

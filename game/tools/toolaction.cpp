@@ -71,9 +71,8 @@ void countAction(const std::string& m) {
 void tutorialStepOn() {
     if (gameStats.firstLoad != 1) return;
     gameStats.tutorialStep += 1;
-    engine::runtime().timers().performWithDelay(1000, [](const engine::TimerEvent&) {
-        cityTutorial().showTutorialStep();
-    });
+    engine::runtime().timers().performWithDelay(
+        1000, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
 }
 
 void endTool() {
@@ -100,12 +99,13 @@ void confirmAction(bool keepMode) {
             countAction(m);
             if (m != "subway") tutorialStepOn();
         });
-        if (m == "subway") callProtected("subwayTraffic", [] {
-            for (auto on : {&Traffic::enableCars, &Traffic::enableTrains, &Traffic::enableHelicopters,
-                            &Traffic::enableAeroplanes, &Traffic::enableDrones})
-                (traffic().*on)();
-            cameraServices().enablePeople();
-        });
+        if (m == "subway")
+            callProtected("subwayTraffic", [] {
+                for (auto on : {&Traffic::enableCars, &Traffic::enableTrains, &Traffic::enableHelicopters,
+                                &Traffic::enableAeroplanes, &Traffic::enableDrones})
+                    (traffic().*on)();
+                cameraServices().enablePeople();
+            });
         if (lineMode(m) || m == "subway") rebuildTransportation();
         if (lineMode(m)) restartTraffic(m);
     } else if (m == "roadTunnel" || m == "railwayTunnel" || m == "overpass") {
@@ -121,8 +121,8 @@ void confirmAction(bool keepMode) {
         rebuildWater();
         rebuildTransportation();
         reCalculateStats();
-        engine::runtime().timers().performWithDelay(2000,
-                                                    [](const engine::TimerEvent&) { gameStats.saveMap(false); });
+        engine::runtime().timers().performWithDelay(
+            2000, [](const engine::TimerEvent&) { gameStats.saveMap(false); });
     }
     if (!keepMode) {
         endTool();
@@ -152,9 +152,8 @@ void cancelAction(bool keepMode) {
     if (!keepMode) {
         endTool();
         if (gameStats.firstLoad == 1)
-            engine::runtime().timers().performWithDelay(1, [](const engine::TimerEvent&) {
-                cityTutorial().showTutorialStep();
-            });
+            engine::runtime().timers().performWithDelay(
+                1, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
     }
 }
 

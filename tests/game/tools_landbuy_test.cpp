@@ -34,9 +34,10 @@ struct LandBuy : ::testing::Test {
 
     void SetUp() override {
         testsupport::resetGame();
-        ASSERT_TRUE(loadBuildingCatalogueText(
-                        R"([{"name": "r1", "displayName": "Small House", "type": "residential", "width": 60, "height": 70, "price": 1000}])")
-                        .ok);
+        ASSERT_TRUE(
+            loadBuildingCatalogueText(
+                R"([{"name": "r1", "displayName": "Small House", "type": "residential", "width": 60, "height": 70, "price": 1000}])")
+                .ok);
         createLayerStack(rt.stage());
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) {

@@ -190,6 +190,10 @@ TEST_F(LineTools, NoOrSuspendRestoresARailwayActionAndRunsTheTrainsWithoutSaving
         tap(31, 30);
         ASSERT_TRUE(buildings[30][30].isRailway && buildings[31][30].isRailway);
         const auto saves = gameStats.saveSerial;
+        // The scene's services roll a tool back as the city scene does.
+        testsupport::FakeCameraServices scene;
+        scene.cancel = [] { cancelAction(); };
+        auto sceneBinding = testsupport::bindPort(scene);
         if (suspend)
             endToolOnSuspend();
         else
@@ -265,8 +269,9 @@ TEST_F(LineTools, BulldozeTapsSelectATileARectangleAndDeselect) {
         const char* selected;
         bool anchored;
     };
-    for (const Step s : {Step{20, 20, "20,20", true}, Step{24, 18, "20,18-24,20", false},
-                         Step{30, 30, "none", false}, Step{40, 40, "40,40", true}, Step{40, 40, "none", false}}) {
+    for (const Step s :
+         {Step{20, 20, "20,20", true}, Step{24, 18, "20,18-24,20", false}, Step{30, 30, "none", false},
+          Step{40, 40, "40,40", true}, Step{40, 40, "none", false}}) {
         tap(s.x, s.y);
         rt.advance(100);
         EXPECT_EQ(selection(), s.selected) << s.x << "," << s.y;

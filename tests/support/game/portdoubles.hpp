@@ -83,6 +83,26 @@ struct FakeTileDrawing final : gridmere::TileDrawing {
     void drawSubway(gridmere::MapTile& tile) override { subways.emplace_back(tile.gridX, tile.gridY); }
 };
 
+// The city scene's services to the camera: only the roll-back of a tool and the walkers' switch do
+// something, each through the function the test sets.
+struct FakeCameraServices final : gridmere::CameraServices {
+    std::function<void()> cancel, people;
+    void resizeDisplay() override {}
+    void setAreaOfEffectAlpha() override {}
+    void onZoomChanged() override {}
+    void enablePeople() override {
+        if (people) people();
+    }
+    void disablePeople() override {}
+    void takeScreenshot(bool) override {}
+    void removeScreenCapture() override {}
+    void cancelMove() override {}
+    void cancelAction() override {
+        if (cancel) cancel();
+    }
+    void saveAndClose() override {}
+};
+
 struct FakeTraffic final : gridmere::Traffic {
     std::function<void(std::optional<int>, std::optional<int>, bool)> boats;
     std::function<void(int, int, int, const std::string&, int)> helicopter;
@@ -230,6 +250,7 @@ gridmere::PortBinding bindPort(Fake& fake) {
     if constexpr (std::is_base_of_v<CityView, Fake>) return r.cityView.bind(fake);
     if constexpr (std::is_base_of_v<TileDrawing, Fake>) return r.tileDrawing.bind(fake);
     if constexpr (std::is_base_of_v<Traffic, Fake>) return r.traffic.bind(fake);
+    if constexpr (std::is_base_of_v<CameraServices, Fake>) return r.cameraServices.bind(fake);
 }
 
 // Records what the game tick shows on the HUD.
