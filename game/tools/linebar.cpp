@@ -34,19 +34,24 @@ double noButtonX() {
     return 415 + (W - 960) / 2;
 }
 
-// `frame` counts the icons from 1, as the sheet's frames are listed.
+// Icon `frame` of the icon sheet, counted from 1 as the sheet's frames are listed; without the sheet
+// an invisible area of the icon's size still takes the touch.
+void addIcon(engine::Group* button, int frame) {
+    if (levelState.iconSheet) {
+        auto icon = engine::display::newSheetImage(button, levelState.iconSheet, frame - 1);
+        icon->setSize(iconSize, iconSize);
+    } else {
+        auto area = engine::display::newRect(button, 0, 0, iconSize, iconSize);
+        area->setVisible(false);
+        area->setHitTestable(true);
+    }
+}
+
 engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
                                std::function<void()> onTap) {
     engine::GroupPtr button = engine::display::newGroup(parent);
     button->setPosition(x, y);
-    if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(button.get(), levelState.iconSheet, frame - 1);
-        icon->setSize(iconSize, iconSize);
-    } else {
-        auto area = engine::display::newRect(button.get(), 0, 0, iconSize, iconSize);
-        area->setVisible(false);
-        area->setHitTestable(true);
-    }
+    addIcon(button.get(), frame);
     button->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
         if (e.phase == engine::TouchEvent::Phase::Ended) onTap();
         return true;
@@ -68,14 +73,7 @@ void setToggleIcon() {
     if (!toggle) return;
     cleanGroup(toggle.get());
     const int frame = gameStats.texturingMode == 1 ? 36 : 17;
-    if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(toggle.get(), levelState.iconSheet, frame - 1);
-        icon->setSize(iconSize, iconSize);
-    } else {
-        auto area = engine::display::newRect(toggle.get(), 0, 0, iconSize, iconSize);
-        area->setVisible(false);
-        area->setHitTestable(true);
-    }
+    addIcon(toggle.get(), frame);
     toggle->data().set("frame", frame);
 }
 
