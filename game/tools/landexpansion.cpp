@@ -89,9 +89,9 @@ void addButton(engine::Group* parent, int frame, double x, double y, double z, s
         engine::display::newRect(button.get(), 0, 0, iconSize, iconSize)->setVisible(false);
     }
     button->setHitTestable(true);
-    auto done = std::make_shared<bool>(false);
-    button->addTouchListener([onTap = std::move(onTap), done](engine::TouchEvent& e) {
-        if (e.phase == engine::TouchEvent::Phase::Ended && !*done) onTap();
+    // A purchase takes the offer down with its buttons, so a yes buys once.
+    button->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
+        if (e.phase == engine::TouchEvent::Phase::Ended) onTap();
         return true;
     });
 }
