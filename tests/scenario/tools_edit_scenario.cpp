@@ -10,6 +10,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_tiles.hpp"
+#include "scenes/level/handback.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
@@ -99,4 +100,40 @@ TEST_F(ToolEdits, PaintedGroundAndBoughtLandOutliveARestartAndNoLeavesTheCityAsI
     EXPECT_EQ(gameStats.citySize, 1);
     EXPECT_FALSE(isTileLocked(103, 47));
     EXPECT_NE(buildings[105][50].building, "padlock");
+}
+
+TEST_F(ToolEdits, ARoadLaidThroughLandTapsIsGoneAfterNoAndKeptAfterYesAndARestart) {
+    startAndPlay();
+    // Three open tiles in a row running off the end of one of the starter block's roads.
+    auto open = [](int x, int y) {
+        const MapTile& t = buildings[x][y];
+        return !isTileLocked(x, y) && !isTileABuilding(x, y) && !t.isRoad && !t.isPath && !t.isRailway &&
+               !t.isWater && t.isFlat;
+    };
+    std::vector<std::pair<int, int>> run;
+    for (int x = 80; x <= 120 && run.empty(); ++x)
+        for (int y = 80; y <= 120 && run.empty(); ++y)
+            if (buildings[x][y].isRoad && open(x + 1, y) && open(x + 2, y) && open(x + 3, y) &&
+                !buildings[x + 1][y - 1].isRoad && !buildings[x + 1][y + 1].isRoad)
+                run = {{x + 1, y}, {x + 2, y}, {x + 3, y}};
+    ASSERT_EQ(run.size(), 3u) << "no road end with open land beside it";
+    const int roadsBefore = gameStats.totalRoadsPlaced;
+
+    startTransportTool("road");
+    for (auto [x, y] : run) tap(x, y);
+    for (auto [x, y] : run) EXPECT_TRUE(buildings[x][y].isRoad) << x << "," << y;
+    cancelAction();
+    for (auto [x, y] : run) EXPECT_FALSE(buildings[x][y].isRoad) << x << "," << y;
+    EXPECT_EQ(gameStats.totalRoadsPlaced, roadsBefore);
+
+    startTransportTool("road");
+    for (auto [x, y] : run) tap(x, y);
+    confirmAction();
+    EXPECT_EQ(uiMode, "");
+    EXPECT_EQ(gameStats.totalRoadsPlaced, roadsBefore + 3);
+    runtime().advance(3000);
+
+    testsupport::resetGame();
+    startAndPlay();
+    for (auto [x, y] : run) EXPECT_TRUE(buildings[x][y].isRoad) << x << "," << y;
 }
