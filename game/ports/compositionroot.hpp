@@ -20,6 +20,7 @@
 #include "ports/toolports.hpp"
 #include "scenes/level/camerainput.hpp"
 #include "scenes/level/noscene.hpp"
+#include "tools/buildingtouch.hpp"
 #include "tools/maptools.hpp"
 
 namespace gridmere {
@@ -85,7 +86,7 @@ struct CompositionRoot {
     PortSlot<CityView> cityView = PortSlot<CityView>::make<NoCityScene>();
     PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<NoCityScene>();
     PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingModule>();
-    PortSlot<BuildingTools> buildingTools = PortSlot<BuildingTools>::make<BuildingToolsStandIn>();
+    PortSlot<BuildingTools> buildingTools = PortSlot<BuildingTools>::make<BuildingTouch>();
     PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsModule>();
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();

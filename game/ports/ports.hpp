@@ -92,18 +92,13 @@ class TileDrawing {
 };
 
 // ------------------------------------------------------------------ building tools
-// The touch listener of a building's hit rectangle (select, move, collect). Owner: the building
-// tools (not built).
+// The touch listener of a building's hit rectangle (select, move, drag, mark, put out fires).
+// Owner: the building tools (`BuildingTouch`, game/tools/buildingtouch.hpp), the port's default.
 class BuildingTools {
   public:
     virtual ~BuildingTools() = default;
     // A touch on the hit rectangle of the building drawn on anchor tile (gx, gy); true when taken.
     virtual bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) = 0;
-};
-// Takes no touch: it goes on to the map under the building.
-class BuildingToolsStandIn final : public BuildingTools {
-  public:
-    bool buildingOnTouch(int, int, engine::TouchEvent&) override { return false; }
 };
 
 // ------------------------------------------------------------------ network tools
@@ -157,6 +152,10 @@ class Traffic {
     virtual void addClouds() = 0;
     // Makes the balloon (once) and starts a crossing; it comes again every 30 minutes.
     virtual void newBalloon() = 0;
+    // The helicopters, drones and the first aeroplane based on (fromX, fromY) follow their base,
+    // moved to (toX, toY) with mirror flag `mirror`: a small aircraft lands on the new tile, any
+    // other aeroplane chooses a runway of its kind afresh (or goes when there is none).
+    virtual void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) = 0;
 };
 // One console line ("traffic: <what>") for each vehicle start, the clouds and the balloon; the
 // module loads, the boats' grid and the switches of the other kinds do nothing (there is no traffic
@@ -185,6 +184,7 @@ class TrafficStandIn final : public Traffic {
     void updateBoats() override {}
     void addClouds() override;
     void newBalloon() override;
+    void followMovedBase(int, int, int, int, int) override;
 };
 
 // ------------------------------------------------------------------ feedback

@@ -25,6 +25,9 @@ void TrafficStandIn::addHelicopter(int, int, int, const std::string&, int) {
 void TrafficStandIn::addDrone(int, int) {
     say("addDrone");
 }
+void TrafficStandIn::followMovedBase(int, int, int, int, int) {
+    say("followMovedBase");
+}
 void TrafficStandIn::addAeroplane(int, int, const std::string&, double, const std::string&,
                                   std::optional<double>, std::optional<double>, std::optional<double>) {
     say("addAeroplane");

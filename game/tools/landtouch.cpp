@@ -18,6 +18,7 @@
 #include "seams/mapseams.hpp"
 #include "tools/highlights.hpp"
 #include "tools/landexpansion.hpp"
+#include "tools/placing.hpp"
 #include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/renderer.hpp"
@@ -289,6 +290,8 @@ bool landOnTouch(engine::TouchEvent& event, int x, int y) {
         anchor = acted;
     } else if (mode == "landup" || mode == "landdown") {
         acted = terrainTap(x, y);
+    } else if (mode == "building" || mode == "move") {
+        acted = moveObjectToTile(x, y);
     } else if (mode.empty()) {
         // No tool: the tap hides any tool interface left on the map, and a locked block of the own
         // city is offered for sale.

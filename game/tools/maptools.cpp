@@ -5,6 +5,7 @@
 #include "seams/mapseams.hpp"
 #include "tools/eyetool.hpp"
 #include "tools/linebar.hpp"
+#include "tools/placing.hpp"
 #include "tools/terraintool.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/protectedcall.hpp"
@@ -21,6 +22,17 @@ void MapToolsModule::addRoadTrainRailwayOverlay() {
 
 void MapToolsModule::applyEyeTool(bool on, const std::string& filter) {
     gridmere::applyEyeTool(on, filter);
+}
+
+void MapToolsModule::startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
+                                          std::optional<double> y, int upgrade) {
+    PlacementStart start;
+    start.charged = charged;
+    start.code = code;
+    start.screenX = x;
+    start.screenY = y;
+    start.upgrade = upgrade;
+    gridmere::startPlacingBuilding(start);
 }
 
 void endToolOnSuspend() {

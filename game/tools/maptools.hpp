@@ -1,7 +1,7 @@
 #pragma once
 // The map editing tools as the hand-back and the HUD reach them (the tools port's default): the
-// terrain, line and texture tools and the eye tool are built; the others keep the behaviour of the
-// tools' stand-in until they land.
+// terrain, line and texture tools, the eye tool and placing and moving buildings are built; the
+// others keep the behaviour of the tools' stand-in until they land.
 #include "ports/toolports.hpp"
 
 namespace gridmere {
@@ -12,11 +12,10 @@ class MapToolsModule final : public MapTools {
     void addRoadTrainRailwayOverlay() override;
     void applyEyeTool(bool on, const std::string& filter) override;
 
-    // Still the stand-in's.
     void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
-                              std::optional<double> y, int upgrade) override {
-        rest_.startPlacingBuilding(charged, code, x, y, upgrade);
-    }
+                              std::optional<double> y, int upgrade) override;
+
+    // Still the stand-in's.
     void deleteSelectedBuildings() override { rest_.deleteSelectedBuildings(); }
     void showTunnelToolbar() override { rest_.showTunnelToolbar(); }
     void showRoadUpgradeToolbar(const std::string& kind) override { rest_.showRoadUpgradeToolbar(kind); }

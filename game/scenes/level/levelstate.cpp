@@ -11,6 +11,7 @@ engine::DisplayPtr yesButton, noButton;
 std::optional<int> lastGridX, lastGridY;
 std::vector<HiddenNeighbour> moveBuildingsHidden;
 std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
+std::weak_ptr<engine::DisplayObject> uiOverlayOutline, uiOverlayBorder, uiOverlayImage;
 
 void loadLevelState() {
     levelState = LevelState{};
@@ -29,6 +30,9 @@ void loadLevelState() {
     lastGridY.reset();
     moveBuildingsHidden.clear();
     uiOverlayPolygon.reset();
+    uiOverlayOutline.reset();
+    uiOverlayBorder.reset();
+    uiOverlayImage.reset();
     uiOverlaySelectedBuilding.reset();
 }
 

@@ -62,5 +62,7 @@ struct HiddenNeighbour {
 extern std::vector<HiddenNeighbour> moveBuildingsHidden;
 // The floating pop-up's outline of a land offer, and the building group it dims while it is up.
 extern std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
+// The outline of the building being placed, moved or selected, its border and building pictures.
+extern std::weak_ptr<engine::DisplayObject> uiOverlayOutline, uiOverlayBorder, uiOverlayImage;
 
 }  // namespace gridmere

@@ -111,6 +111,7 @@ struct FakeTraffic final : gridmere::Traffic {
                        std::optional<double>, std::optional<double>)>
         aeroplane;
     std::function<void(int, int, double, const std::string&)> aircraft;
+    std::function<void(int, int, int, int, int)> followBase;
     std::function<void()> trainsOff, trainsOn, boatsGrid;
     std::function<void(const std::string&)> vehicleModules;
     void enableBoats(std::optional<int> x, std::optional<int> y, bool only) override {
@@ -129,6 +130,9 @@ struct FakeTraffic final : gridmere::Traffic {
     }
     void addAircraft(int x, int y, double delay, const std::string& code) override {
         if (aircraft) aircraft(x, y, delay, code);
+    }
+    void followMovedBase(int fx, int fy, int tx, int ty, int mirror) override {
+        if (followBase) followBase(fx, fy, tx, ty, mirror);
     }
     void disableTrains() override {
         if (trainsOff) trainsOff();

@@ -1,0 +1,191 @@
+#include "tools/buildingtouch.hpp"
+
+#include <algorithm>
+
+#include "building.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "levelfunctions_marks.hpp"
+#include "levelfunctions_tiles.hpp"
+#include "levelfunctions_ui.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/editcache.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "seams/mapseams.hpp"
+#include "tools/placing.hpp"
+#include "tools/toolstate.hpp"
+#include "utils/protectedcall.hpp"
+#include "utils/translate.hpp"
+
+namespace gridmere {
+
+namespace {
+
+using Phase = engine::TouchEvent::Phase;
+
+engine::DisplayObject* pictureOf(MapTile& t) {
+    TileGraphics* g = t.graphicsIfAny();
+    if (!g || !g->buildingGraphic || g->buildingGraphic->numChildren() == 0) return nullptr;
+    return g->buildingGraphic->children()[0].get();
+}
+
+bool isMarked(int x, int y) {
+    if (!uiMoves) return false;
+    return std::any_of(uiMoves->begin(), uiMoves->end(),
+                       [&](const EditCacheEntry& e) { return e.x == x && e.y == y && e.added; });
+}
+
+bool mark(MapTile& b, engine::DisplayObject& picture, const char* tint) {
+    if (!b.building.empty() && !isTileLocked(b.gridX, b.gridY)) {
+        if (!isMarked(b.gridX, b.gridY)) {
+            cityView().addMoveToCache(b.gridX, b.gridY, true);
+            addTint(&picture, tint);
+        } else {
+            removeMoveFromCache(b.gridX, b.gridY);
+            addTint(&picture, "clear");
+        }
+    }
+    cityView().resetTouch();
+    return true;
+}
+
+void putOutFire(MapTile& b) {
+    b.isOnFire = false;
+    callProtected("putOutFire", [&] {
+        TileGraphics* g = b.graphicsIfAny();
+        if (!g) return;
+        if (engine::DisplayPtr group = g->emitterGroup) {
+            group->data().set("isActive", false);
+            if (auto* emitters = dynamic_cast<engine::Group*>(group.get())) {
+                const std::vector<engine::DisplayPtr> all = emitters->children();
+                for (auto it = all.rbegin(); it != all.rend(); ++it) killEmitter(*it, 3500);
+            }
+            killEmitter(group, 4000);
+            engine::runtime().timers().performWithDelay(4000, [&b, group](const engine::TimerEvent&) {
+                if (TileGraphics* tg = b.graphicsIfAny(); tg && tg->emitterGroup == group) tg->emitterGroup.reset();
+            });
+        }
+        for (engine::DisplayObject* o : {pictureOf(b), g->buildingAnimation.get(), g->buildingAnimation2.get()}) {
+            if (!o) continue;
+            engine::TweenParams p;
+            p.values = {{"fill.r", 1.0}, {"fill.g", 1.0}, {"fill.b", 1.0}};
+            p.time = 3000;
+            engine::runtime().transitions().to(o->shared_from_this(), std::move(p));
+        }
+    });
+    feedback().playSound("extinguish");
+    gameStats.otherCityFires_Today += 1;
+    gameStats.otherCityFires += 1;
+    const auto today = static_cast<long long>(gameStats.otherCityFires_Today);
+    if (today % 5 == 0) {
+        feedback().floatText("1 " + std::string(language.translate("gold")), b.gridX - 1, b.gridY - 1);
+        gameStats.addGold(1);
+    } else {
+        feedback().floatText("$10,000", b.gridX - 1, b.gridY - 1);
+        gameStats.addMoney(static_cast<std::int64_t>(fireRewardMoney));
+    }
+    engine::runtime().timers().performWithDelay(0, [](const engine::TimerEvent&) { feedback().playSound("collect"); });
+    cityView().resetTouch();
+}
+
+void select(MapTile& b, engine::DisplayObject& picture) {
+    cityView().resetTouch();
+    if (uiMoveObject.get() == &picture) return;
+    hideOverlays();
+    uiMoveObject = picture.shared_from_this();
+    engine::PropertyBag& d = uiMoveObject->data();
+    d.set("size", b.size);
+    d.set("startX", b.gridX);
+    d.set("startY", b.gridY);
+    d.set("displayName", b.detailsIfAny() ? b.detailsIfAny()->displayName.str() : std::string());
+    TileGraphics* g = b.graphicsIfAny();
+    d.set("hasAnimation", g && g->buildingAnimation != nullptr);
+}
+
+void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e) {
+    cityView().resetTouch();
+    if (!gameStats.myMap) return;
+    if (uiOverlay) {
+        cleanGroup(uiOverlay.get());
+        uiOverlay->removeSelf();
+        uiOverlay.reset();
+    }
+    uiMode = "move";
+    engine::PropertyBag& d = picture.data();
+    d.set("isFocus", true);
+    d.set("size", b.size);
+    d.set("startX", b.gridX);
+    d.set("startY", b.gridY);
+    d.set("gridX", b.gridX);
+    d.set("gridY", b.gridY);
+    d.set("startMirrorBuilding", b.mirrorBuilding);
+    d.set("isActiveBuilding", true);
+    d.set("building", b.building.str());
+    d.set("nextToWater", static_cast<bool>(b.nextToWater));
+    d.set("needsRailway", static_cast<bool>(b.needsRailway));
+    d.set("onWater", static_cast<bool>(b.onWater));
+    d.set("onShore", static_cast<bool>(b.onShore));
+    d.set("onRoad", static_cast<bool>(b.onRoad));
+    d.set("canPlaceOnRoadRail", static_cast<bool>(b.canPlaceOnRoadRail));
+    d.set("isValid", true);
+    d.set("radius", b.radius + b.upgrade / 2);
+    d.set("isCityService", isCityService(b.building.str()));
+    engine::runtime().input().setFocus(uiMoveObject, e.id);
+    if (TileGraphics* g = b.graphicsIfAny(); g && g->overlayGraphic) {
+        g->overlayGraphic->removeSelf();
+        g->overlayGraphic.reset();
+    }
+    addMoveOverlay(b.gridX, b.gridY, std::nullopt);
+    touchHasSelection = true;
+    if (TileGraphics* g = b.graphicsIfAny(); g && g->buildingGraphic && g->buildingGraphic->numChildren() > 1) {
+        engine::DisplayPtr rect = g->buildingGraphic->children()[1];
+        if (rect->data().flag("isRect")) {
+            rect->removeSelf();
+            const int gx = b.gridX, gy = b.gridY;
+            picture.setHitTestable(true);
+            picture.addTouchListener(
+                [gx, gy](engine::TouchEvent& ev) { return buildingTools().buildingOnTouch(gx, gy, ev); });
+        }
+    }
+}
+
+}  // namespace
+
+bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) {
+    if (uiMode == "landup" || uiMode == "landdown") return false;
+    MapTile* b = buildings.at(gx, gy);
+    if (!b) return false;
+    // A hit rectangle stands for its tile's picture.
+    engine::DisplayObject* picture = e.target;
+    if (!picture || !picture->data().flag("isBuilding") || picture->data().flag("isRect")) {
+        picture = pictureOf(*b);
+        if (!picture) return false;
+        e.target = picture;
+    }
+    if (!touchMode.empty()) return false;
+    if (uiMode == "building" || uiMode == "move") return dragMoveObject(e);
+    if (uiMode == "delete" && e.phase == Phase::Ended) return mark(*b, *picture, "red");
+    if (uiMode == "warehouse" && e.phase == Phase::Ended) return mark(*b, *picture, "yellow");
+    if (!uiMode.empty()) return false;
+    if (e.phase == Phase::Began) {
+        if (!gameStats.myMap && b->isOnFire) {
+            putOutFire(*b);
+            return true;
+        }
+        if (uiMoveObject.get() == picture) startMove(*b, *picture, e);
+        return false;
+    }
+    if (e.phase == Phase::Ended) {
+        if (!b->building.empty()) {
+            select(*b, *picture);
+            return true;
+        }
+        cityView().resetTouch();
+        hideOverlays();
+    }
+    return false;
+}
+
+}  // namespace gridmere

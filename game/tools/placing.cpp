@@ -1,0 +1,573 @@
+#include "tools/placing.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "building.hpp"
+#include "catalogue.hpp"
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "levelfunctions.hpp"
+#include "levelfunctions_marks.hpp"
+#include "levelfunctions_tiles.hpp"
+#include "levelfunctions_ui.hpp"
+#include "placement/placement.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/editcache.hpp"
+#include "scenes/level/handback.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "seams/mapseams.hpp"
+#include "simulation/statistics.hpp"
+#include "tools/actionbar.hpp"
+#include "tools/areaviews.hpp"
+#include "tools/commitplacement.hpp"
+#include "tools/placementlook.hpp"
+#include "tools/toolstate.hpp"
+#include "utils/protectedcall.hpp"
+#include "utils/renderer.hpp"
+
+namespace gridmere {
+
+namespace {
+
+using Phase = engine::TouchEvent::Phase;
+
+int clampToMap(double v) {
+    return std::clamp(static_cast<int>(v), 1, 200);
+}
+
+bool yieldingType(const std::string& type) {
+    return type == "commercial" || type == "industrial" || type == "transport" || type == "military" ||
+           type == "space" || type == "arcology";
+}
+
+// The catalogue figures written onto the start tile: the building counts as supplied and is
+// skipped by the statistics while it is placed.
+void writeCatalogueFigures(MapTile& t, const BuildingSpec& s, int upgrade) {
+    t.building = s.name;
+    TileDetails& d = t.details();
+    d.residential = s.residential;
+    d.jobs = s.jobs;
+    d.power = s.power;
+    d.water = s.water;
+    d.food = s.food;
+    d.trash = s.trash;
+    d.happiness = s.happiness;
+    d.displayName = s.displayName;
+    d.useEmitter = s.emitter;
+    d.emitterX = s.emitterX;
+    d.emitterY = s.emitterY;
+    t.timeToYield = s.timeToYield.value_or(0);
+    t.yield = s.yield;
+    t.yieldGold = s.yieldGold;
+    t.pollution = s.pollution;
+    t.type = s.type;
+    t.xp = s.xp;
+    t.radius = s.radius;
+    t.cityService = s.cityService;
+    t.canPlaceOnRoadRail = s.canPlaceOnRoadRail;
+    t.hasSubway = s.hasSubway;
+    t.price = std::abs(s.price);
+    t.gold = std::abs(s.gold);
+    t.needsRoad = s.needsRoad;
+    t.nextToWater = s.nextToWater;
+    t.needsRailway = s.needsRailway;
+    t.onWater = s.onWater;
+    t.onShore = s.onShore;
+    t.onRoad = s.onRoad;
+    t.isSpecial = s.isSpecial;
+    t.needsWater = s.water < 0;
+    t.needsPower = s.power < 0;
+    t.needsTrash = s.trash < 0;
+    t.needsFood = s.food < 0;
+    t.upgrade = upgrade;
+    t.size = std::max(1, static_cast<int>(std::floor(s.width / tileW)));
+    if (yieldingType(s.type)) {
+        t.timeLastYield = gameStats.gameTime - 1;
+        t.canYield = true;
+    } else {
+        t.timeLastYield = 0;
+    }
+    t.timeLastXP = t.timeLastYield;
+    t.isCityService = !s.cityService.empty();
+    t.hasPower = t.hasWater = t.hasFood = t.hasTrash = t.hasRoad = t.hasRailway = true;
+    t.isOnRoad = t.isOnWater = t.isOnShore = true;
+    t.activeBuilding = true;
+}
+
+// The picture's fields when a placement starts.
+void setPictureFields(engine::DisplayObject& p, const BuildingSpec& s, int x, int y, int upgrade) {
+    engine::PropertyBag& d = p.data();
+    d.set("moved", true);
+    d.set("size", static_cast<int>(getPngInfo(s.name).size));
+    d.set("isValidMove", true);
+    d.set("isActiveBuilding", true);
+    d.set("isBuilding", true);
+    d.set("gridX", x);
+    d.set("gridY", y);
+    d.set("startX", x);
+    d.set("startY", y);
+    d.set("startMirrorBuilding", 0);
+    d.set("nextToWater", s.nextToWater);
+    d.set("needsRailway", s.needsRailway);
+    d.set("onWater", s.onWater);
+    d.set("onShore", s.onShore);
+    d.set("onRoad", s.onRoad);
+    d.set("canPlaceOnRoadRail", s.canPlaceOnRoadRail);
+    d.set("displayName", s.displayName);
+    d.set("building", s.name);
+    d.set("radius", (s.radius != 0 ? s.radius : 6) + upgrade / 2);
+    d.set("isCityService", !s.cityService.empty());
+}
+
+// The title of the "no space" box: the first need the building has.
+struct NoRoomTitle {
+    const char* key;
+    bool red;
+};
+NoRoomTitle noRoomTitle(const BuildingSpec& s) {
+    if (s.nextToWater) return {"must be placed near water", true};
+    if (s.onWater) return {"must be placed on water", true};
+    if (s.onRoad) return {"must be placed on road", true};
+    if (s.needsRailway) return {"must be placed next to railway", true};
+    if (s.onShore) return {"must be placed on a shoreline", true};
+    return {"no space", false};
+}
+
+void saveLater(double ms) {
+    engine::runtime().timers().performWithDelay(ms, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
+}
+
+engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, double oy, double z) {
+    engine::GroupPtr b = engine::display::newGroup(&parent);
+    if (levelState.iconSheet) {
+        auto icon = engine::display::newSheetImage(b.get(), levelState.iconSheet, frame);
+        icon->setSize(iconSize, iconSize);
+    } else {
+        auto r = engine::display::newRect(b.get(), 0, 0, iconSize, iconSize);
+        r->setVisible(false);
+        r->setHitTestable(true);
+    }
+    b->setScale(z, z / 0.9);
+    b->setPosition(ox * z, oy * z);
+    b->data().set("posX", ox);
+    b->data().set("posY", oy);
+    b->data().set("pos", true);
+    return b;
+}
+
+MapTile* startTile() {
+    if (!uiMoveObject) return nullptr;
+    const engine::PropertyBag& d = uiMoveObject->data();
+    return buildings.at(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")));
+}
+
+// Places the picture's group on tile (mx, my): at the land graphic of the tile, raised by the mean
+// of its top and front corner lifts (shore and water buildings by their own lift). True when the
+// group moved.
+bool placeGroupOnTile(int mx, int my) {
+    engine::DisplayObject* group = uiMoveObject ? uiMoveObject->parent() : nullptr;
+    MapTile* t = buildings.at(mx, my);
+    if (!group || !t) return false;
+    double px = t->x, py = t->y;
+    if (TileGraphics* g = t->graphicsIfAny(); g && g->landGraphic) {
+        px = g->landGraphic->x();
+        py = g->landGraphic->y();
+    }
+    const engine::PropertyBag& d = uiMoveObject->data();
+    if (d.flag("onShore"))
+        py -= tileZ;
+    else if (d.flag("onWater"))
+        py -= tileZ / 2;
+    else
+        py -= (t->corners[1] + t->corners[3]) / 2;
+    if (group->x() == px && group->y() == py) return false;
+    group->setPosition(px, py);
+    return true;
+}
+
+void recolourForShown(int mx, int my) {
+    const int n = static_cast<int>(uiMoveObject->data().number("size", 1));
+    const bool ok = canPlace(mx, my, placementObject(*uiMoveObject), n);
+    addBorder(ok ? OutlineColour::Green : OutlineColour::Red, true);
+}
+
+}  // namespace
+
+ShownAnchor shownAnchor(const engine::DisplayObject& p) {
+    const engine::PropertyBag& d = p.data();
+    return {static_cast<int>(d.has("mX") ? d.number("mX") : d.number("gridX")),
+            static_cast<int>(d.has("mY") ? d.number("mY") : d.number("gridY"))};
+}
+
+int pictureMirror(const engine::DisplayObject& p) {
+    return p.parent() && p.parent()->xScale() < 0 ? 1 : 0;
+}
+
+void startPlacingBuilding(const PlacementStart& st) {
+    startEditCache();
+    const BuildingSpec* spec = getBuilding(st.code);
+    if (!spec) return;
+    const BuildingSpec& s = *spec;
+    const int n = std::max(1, static_cast<int>(std::floor(s.width / tileW)));
+
+    int x = 0, y = 0;
+    bool startMirrored = false, drag = false;
+    if (st.gridX && st.gridY) {
+        x = std::clamp(*st.gridX, 1, 200);
+        y = std::clamp(*st.gridY, 1, 200);
+        startMirrored = buildings[x][y].mirrorBuilding == 1;
+    } else if (st.screenX && st.screenY) {
+        drag = true;
+    } else {
+        const GridPos c = screenXYToGrid(W / 2, H / 2);
+        x = clampToMap(c.x);
+        y = clampToMap(c.y);
+        centreOn(x, y);
+    }
+    if (!drag) {
+        PlacementObject obj = placementObject(s);
+        obj.mirror = startMirrored ? -1 : 1;
+        if (!canPlace(x, y, obj, n, true)) {
+            std::tie(x, y) = getFreeTile(x, y, obj, n, true);
+            if (x != -1) centreOn(x, y);
+        }
+    }
+    if (x == -1) {
+        clearMoveCost();
+        levelState.warehousePlacement.reset();
+        levelState.pendingNotificationId.reset();
+        fadeHudBarsIn(150);
+        if (!st.quiet) {
+            const NoRoomTitle title = noRoomTitle(s);
+            msgbox(title.key,
+                   "there is insufficient space to place your building.\n\nyou need to expand your city or make "
+                   "room for the building to continue.",
+                   nullptr, title.red ? std::optional<engine::Color>(engine::Color{0.8f, 0, 0, 1}) : std::nullopt);
+        } else {
+            reCalculateStats();
+            saveLater(2000);
+        }
+        return;
+    }
+
+    uiMode = "building";
+    if (gameStats.showAoE == 1 && !s.cityService.empty()) showCityServiceCoverage(x, y, s.cityService);
+    MapTile& t = buildings[x][y];
+    writeCatalogueFigures(t, s, st.upgrade);
+    uiMoveObject = t.drawGraphic(true);
+    if (!uiMoveObject) {
+        // Nothing to drag without a picture: the placement is dropped as no would drop it.
+        t.activeBuilding = false;
+        t.removeBuilding();
+        clearMoveCost();
+        uiMode.clear();
+        return;
+    }
+    if (engine::DisplayObject* group = uiMoveObject->parent()) {
+        group->toFront();
+        if (startMirrored) group->setXScale(-std::abs(group->xScale()));
+    }
+    setPictureFields(*uiMoveObject, s, x, y, st.upgrade);
+    if (startMirrored) uiMoveObject->data().set("startMirrorBuilding", 1);
+    if (TileGraphics* g = t.graphicsIfAny()) {
+        if (g->buildingAnimation) uiMoveObject->data().set("hasAnimation", true);
+    }
+
+    gameStats.currentMoveXP = s.xp;
+    if (st.charged) {
+        const BuildPrice price = getBuildPrice(s.name);
+        gameStats.currentMoveGold = price.inGold ? static_cast<double>(price.price) : 0;
+        gameStats.currentMoveCost = price.inGold ? 0 : static_cast<double>(price.price);
+    } else {
+        gameStats.currentMoveGold = gameStats.currentMoveCost = 0;
+    }
+    showActionBar();
+    gameStats.overlayEndedResult.clear();
+
+    if (drag) {
+        uiMoveObject->data().set("isValid", true);
+        addMoveOverlay(0, 0, false);
+        engine::DisplayPtr picture = uiMoveObject;
+        for (Phase phase : {Phase::Began, Phase::Moved}) {
+            engine::TouchEvent e;
+            e.phase = phase;
+            e.x = e.xStart = *st.screenX;
+            e.y = e.yStart = *st.screenY;
+            e.target = picture.get();
+            dragMoveObject(e);
+        }
+    } else {
+        const bool valid = canPlace(x, y, placementObject(*uiMoveObject), n, true);
+        uiMoveObject->data().set("isValid", valid);
+        addMoveOverlay(x, y, !valid);
+    }
+    preRender(true);
+}
+
+void addMoveOverlay(int gx, int gy, std::optional<bool> invalid) {
+    if (!uiMoveObject) return;
+    startEditCache();
+    if (uiOverlay) {
+        cleanGroup(uiOverlay.get());
+        uiOverlay->removeSelf();
+    }
+    uiOverlay = engine::display::newGroup(nullptr);
+    if (overlayDisplayGroup) cleanGroup(overlayDisplayGroup.get());
+    const double zoom = cityView().zoom();
+    const double z = zoom > 0 ? 1 / zoom : 1;
+
+    MapTile* t = buildings.at(gx, gy);
+    if (!t) return;
+    TileGraphics* g = t->graphicsIfAny();
+    if (g && g->buildingGraphic) {
+        uiOverlay->setPosition(g->buildingGraphic->x(), g->buildingGraphic->y());
+        uiOverlaySelectedBuilding = g->buildingGraphic;
+    } else if (engine::DisplayObject* group = uiMoveObject->parent()) {
+        uiOverlay->setPosition(group->x(), group->y());
+    }
+
+    const int size = static_cast<int>(uiMoveObject->data().number("size", 1));
+    const bool red = invalid.value_or(false);
+    getMoveArrows(size, red ? engine::Color{0.6f, 0, 0, 1} : engine::Color{0, 0.8f, 0, 1});
+
+    const bool withStore = uiMode != "building" && gameStats.level >= 10;
+    yesButton = makeButton(*uiOverlay, 1, withStore ? -75 : 0, 60, z);
+    noButton = makeButton(*uiOverlay, 2, withStore ? 75 : 100, withStore ? 60 : 20, z);
+    engine::DisplayPtr mirror = makeButton(*uiOverlay, 8, withStore ? -130 : -100, withStore ? 10 : 20, z);
+    yesButton->addTouchListener([gx, gy](engine::TouchEvent& e) {
+        if (e.phase == Phase::Ended && uiMoveObject && uiMoveObject->data().flag("isValid"))
+            commitPlacement(gx, gy);
+        return true;
+    });
+    noButton->addTouchListener([](engine::TouchEvent& e) {
+        if (e.phase == Phase::Ended) onMoveNo();
+        return true;
+    });
+    mirror->addTouchListener([](engine::TouchEvent& e) {
+        if (e.phase == Phase::Ended) onMoveMirror();
+        return true;
+    });
+    if (withStore) {
+        engine::DisplayPtr store = makeButton(*uiOverlay, 29, 130, 10, z);
+        store->addTouchListener([](engine::TouchEvent& e) {
+            if (e.phase == Phase::Ended) onMoveStore();
+            return true;
+        });
+    }
+    uiOverlay->data().set("startX", gx);
+    uiOverlay->data().set("startY", gy);
+
+    if (red) {
+        addBorder(OutlineColour::Red);
+    } else {
+        uiMoveObject->data().set("mX", gx);
+        uiMoveObject->data().set("mY", gy);
+        addBorder(OutlineColour::Green);
+        if (invalid.has_value()) addBorder(OutlineColour::Green, true);
+    }
+
+    if ((uiMode == "building" || gameStats.showAoE == 1) && !t->cityService.empty()) {
+        showCityServiceCoverage(gx, gy, t->cityService.str());
+        drawAreaOfEffect(gx, gy, *uiOverlay, uiMode == "building", 0, 0);
+    }
+    uiOverlay->toFront();
+
+    if (uiMode == "move") {
+        showHideLand(gx, gy, t->size, true);
+        levelState.centreOnButton = makeButton(engine::runtime().stage(), 31, 0, 0, 1);
+        levelState.centreOnButton->setPosition(W - 50, H - 35);
+        levelState.centreOnButton->setAlpha(0);
+        engine::TweenParams p;
+        p.values = {{"alpha", 1.0}};
+        p.time = 150;
+        engine::runtime().transitions().to(levelState.centreOnButton, std::move(p));
+        levelState.centreOnButton->addTouchListener([](engine::TouchEvent& e) {
+            if (e.phase == Phase::Ended) onCentreOnButton();
+            return true;
+        });
+    }
+    for (const engine::GroupPtr& bar : {uiTopButtons, uiBottomButtons}) {
+        if (!bar) continue;
+        engine::TweenParams p;
+        p.values = {{"alpha", 0.0}};
+        p.time = 150;
+        engine::runtime().transitions().to(bar, std::move(p));
+    }
+    if (overlayUIDisplayGroup) overlayUIDisplayGroup->insert(uiOverlay);
+}
+
+bool dragMoveObject(engine::TouchEvent& e) {
+    if (!uiMoveObject || e.target != uiMoveObject.get()) return false;
+    engine::PropertyBag& d = uiMoveObject->data();
+    const int n = static_cast<int>(d.number("size", 1));
+    switch (e.phase) {
+        case Phase::Began:
+            if (d.flag("isActiveBuilding") && !d.flag("isFocus")) {
+                d.set("isFocus", true);
+                engine::runtime().input().setFocus(uiMoveObject, e.id);
+                touchHasSelection = true;
+                MapTile* t = startTile();
+                TileGraphics* g = t ? t->graphicsIfAny() : nullptr;
+                if (g && g->buildingGraphic && g->buildingGraphic->numChildren() > 1) {
+                    engine::DisplayPtr rect = g->buildingGraphic->children()[1];
+                    if (rect->data().flag("isRect")) {
+                        rect->removeSelf();
+                        uiMoveObject->setHitTestable(true);
+                        uiMoveObject->addTouchListener([](engine::TouchEvent& ev) {
+                            const engine::PropertyBag& pd = uiMoveObject ? uiMoveObject->data()
+                                                                         : engine::PropertyBag{};
+                            return buildingTools().buildingOnTouch(static_cast<int>(pd.number("startX")),
+                                                                   static_cast<int>(pd.number("startY")), ev);
+                        });
+                    }
+                }
+            }
+            return true;
+        case Phase::Moved: {
+            if (!d.flag("isFocus") || !d.flag("isActiveBuilding")) return false;
+            d.set("moved", true);
+            if (engine::DisplayObject* group = uiMoveObject->parent()) group->toFront();
+            const GridPos under = screenXYToGrid(e.x, e.y);
+            const int mx = std::clamp(under.x + 1, n, 200), my = std::clamp(under.y + 1, n, 200);
+            d.set("mX", mx);
+            d.set("mY", my);
+            if (placeGroupOnTile(mx, my)) {
+                if (uiOverlay && uiMoveObject->parent())
+                    uiOverlay->setPosition(uiMoveObject->parent()->x(), uiMoveObject->parent()->y());
+                recolourForShown(mx, my);
+            }
+            return true;
+        }
+        case Phase::Ended:
+        case Phase::Cancelled:
+            if (!d.flag("isFocus")) return false;
+            if (d.has("mX") && d.has("mY")) {
+                const int mx = static_cast<int>(d.number("mX")), my = static_cast<int>(d.number("mY"));
+                if (canPlace(mx, my, placementObject(*uiMoveObject), n)) {
+                    d.set("gridX", mx);
+                    d.set("gridY", my);
+                }
+            }
+            touchHasSelection = false;
+            d.set("isFocus", false);
+            engine::runtime().input().setFocus(nullptr, e.id);
+            return true;
+    }
+    return false;
+}
+
+bool moveObjectToTile(int gx, int gy) {
+    if (!uiMoveObject || !onMap(gx, gy)) return false;
+    engine::PropertyBag& d = uiMoveObject->data();
+    if (!d.flag("isActiveBuilding")) return false;
+    if (engine::DisplayObject* group = uiMoveObject->parent()) {
+        group->toFront();
+        group->setVisible(true);
+    }
+    d.set("moved", true);
+    const int n = static_cast<int>(d.number("size", 1));
+    const int mx = std::clamp(gx, n, 200), my = std::clamp(gy, n, 200);
+    d.set("mX", mx);
+    d.set("mY", my);
+    placeGroupOnTile(mx, my);
+    if (uiOverlay && uiMoveObject->parent())
+        uiOverlay->setPosition(uiMoveObject->parent()->x(), uiMoveObject->parent()->y());
+    const bool ok = canPlace(mx, my, placementObject(*uiMoveObject), n);
+    if (ok) {
+        d.set("gridX", mx);
+        d.set("gridY", my);
+    }
+    addBorder(ok ? OutlineColour::Green : OutlineColour::Red, true);
+    return true;
+}
+
+void onMoveNo() {
+    if (!uiMoveObject) {
+        leaveTool();
+        return;
+    }
+    const engine::PropertyBag& d = uiMoveObject->data();
+    const int gx = static_cast<int>(d.number("startX")), gy = static_cast<int>(d.number("startY"));
+    const int n = static_cast<int>(d.number("size", 1));
+    if (MapTile* t = buildings.at(gx, gy)) {
+        t->drawBackground();
+        if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic) {
+            g->buildingGraphic->setAlpha(1);
+            insertIntoBuildingsGroup(g->buildingGraphic);
+        }
+    }
+    clearMoveCost();
+    cancelMove();
+    countBuildings();
+    redrawFromCache();
+    showHideLand(gx, gy, n, true, true);
+    preRender(true);
+    if (gameStats.firstLoad == 1)
+        engine::runtime().timers().performWithDelay(1, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
+    if (gameStats.rapidBuild == 1) {
+        reCalculateStats();
+        saveLater(2000);
+    }
+    uiMoveObject.reset();
+}
+
+void onMoveMirror() {
+    if (!uiMoveObject) return;
+    engine::DisplayObject* group = uiMoveObject->parent();
+    if (!group) return;
+    group->setXScale(-group->xScale());
+    engine::PropertyBag& d = uiMoveObject->data();
+    const ShownAnchor a = shownAnchor(*uiMoveObject);
+    const int n = static_cast<int>(d.number("size", 1));
+    if (canPlace(a.x, a.y, placementObject(*uiMoveObject), n)) {
+        d.set("gridX", a.x);
+        d.set("gridY", a.y);
+        addBorder(OutlineColour::Green, true);
+    } else {
+        d.set("gridX", d.number("startX"));
+        d.set("gridY", d.number("startY"));
+        addBorder(OutlineColour::Red, true);
+    }
+    feedback().playSound("place");
+}
+
+void onMoveStore() {
+    if (!uiMoveObject) return;
+    const engine::PropertyBag& d = uiMoveObject->data();
+    const int gx = static_cast<int>(d.number("startX")), gy = static_cast<int>(d.number("startY"));
+    const bool moved = (d.has("mX") && static_cast<int>(d.number("mX")) != gx) ||
+                       (d.has("mY") && static_cast<int>(d.number("mY")) != gy);
+    const int n = static_cast<int>(d.number("size", 1));
+    if (MapTile* t = buildings.at(gx, gy)) {
+        t->drawBackground();
+        if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic) {
+            g->buildingGraphic->setAlpha(1);
+            insertIntoBuildingsGroup(g->buildingGraphic);
+        }
+    }
+    clearMoveCost();
+    cancelMove();
+    countBuildings();
+    redrawFromCache();
+    showHideLand(gx, gy, n, true, true);
+    preRender(true);
+    for (const engine::GroupPtr& bar : {uiTopButtons, uiBottomButtons}) {
+        if (!bar) continue;
+        engine::runtime().transitions().cancelTarget(bar.get());
+        bar->setAlpha(0);
+    }
+    if (moved) centreOn(gx, gy);
+    uiMode = "warehouse";
+    showActionBar();
+    cityView().addMoveToCache(gx, gy, true);
+    if (MapTile* t = buildings.at(gx, gy))
+        if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic && g->buildingGraphic->numChildren() > 0)
+            addTint(g->buildingGraphic->children()[0].get(), "yellow");
+    showHideLand(gx, gy, n, true);
+}
+
+}  // namespace gridmere
