@@ -48,8 +48,7 @@ void marksRunwayTile(int x, int y, const std::string& orientation) {
     if (!exists) {
         const auto& c = t->corners;
         auto diamond = engine::display::newPolygon(
-            &layer, t->x, t->y - raise,
-            {{-30, -c[0]}, {0, -15 - c[1]}, {30, -c[2]}, {0, 15 - c[3]}});
+            &layer, t->x, t->y - raise, {{-30, -c[0]}, {0, -15 - c[1]}, {30, -c[2]}, {0, 15 - c[3]}});
         diamond->setFillColor(1, 1, 1, 1);
         diamond->setAlpha(0.3);
         diamond->setBlendMode(engine::BlendMode::Add);
@@ -86,8 +85,8 @@ double areaOfEffectAlpha(double zoom) {
     return a;
 }
 
-engine::DisplayPtr drawAreaOfEffect(int gx, int gy, engine::Group& group, bool animate, std::optional<double> x,
-                                    std::optional<double> y) {
+engine::DisplayPtr drawAreaOfEffect(int gx, int gy, engine::Group& group, bool animate,
+                                    std::optional<double> x, std::optional<double> y) {
     MapTile* t = buildings.at(gx, gy);
     if (!t) return nullptr;
     double px = 0, py = 0;

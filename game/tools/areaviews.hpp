@@ -19,7 +19,8 @@ double areaOfEffectAlpha(double zoom);
 // The ellipse of the building on (gx, gy) in `group`, at (x, y) of the group or, when either is
 // absent, at the tile's building group (or its projected position); grows in when animated.
 engine::DisplayPtr drawAreaOfEffect(int gx, int gy, engine::Group& group, bool animate,
-                                    std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
+                                    std::optional<double> x = std::nullopt,
+                                    std::optional<double> y = std::nullopt);
 // Ellipses and service-coloured silhouettes of every building of `service` but the one on (gx, gy).
 void showCityServiceCoverage(int gx, int gy, const std::string& service, bool animate = false);
 // A diamond on every tile of the civil and military runways (once per tile) and an arrow for every

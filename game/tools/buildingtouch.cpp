@@ -64,10 +64,12 @@ void putOutFire(MapTile& b) {
             }
             killEmitter(group, 4000);
             engine::runtime().timers().performWithDelay(4000, [&b, group](const engine::TimerEvent&) {
-                if (TileGraphics* tg = b.graphicsIfAny(); tg && tg->emitterGroup == group) tg->emitterGroup.reset();
+                if (TileGraphics* tg = b.graphicsIfAny(); tg && tg->emitterGroup == group)
+                    tg->emitterGroup.reset();
             });
         }
-        for (engine::DisplayObject* o : {pictureOf(b), g->buildingAnimation.get(), g->buildingAnimation2.get()}) {
+        for (engine::DisplayObject* o :
+             {pictureOf(b), g->buildingAnimation.get(), g->buildingAnimation2.get()}) {
             if (!o) continue;
             engine::TweenParams p;
             p.values = {{"fill.r", 1.0}, {"fill.g", 1.0}, {"fill.b", 1.0}};
@@ -86,7 +88,8 @@ void putOutFire(MapTile& b) {
         feedback().floatText("$10,000", b.gridX - 1, b.gridY - 1);
         gameStats.addMoney(static_cast<std::int64_t>(fireRewardMoney));
     }
-    engine::runtime().timers().performWithDelay(0, [](const engine::TimerEvent&) { feedback().playSound("collect"); });
+    engine::runtime().timers().performWithDelay(
+        0, [](const engine::TimerEvent&) { feedback().playSound("collect"); });
     cityView().resetTouch();
 }
 
@@ -139,7 +142,8 @@ void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e
     }
     addMoveOverlay(b.gridX, b.gridY, std::nullopt);
     touchHasSelection = true;
-    if (TileGraphics* g = b.graphicsIfAny(); g && g->buildingGraphic && g->buildingGraphic->numChildren() > 1) {
+    if (TileGraphics* g = b.graphicsIfAny();
+        g && g->buildingGraphic && g->buildingGraphic->numChildren() > 1) {
         engine::DisplayPtr rect = g->buildingGraphic->children()[1];
         if (rect->data().flag("isRect")) {
             rect->removeSelf();

@@ -34,7 +34,8 @@ namespace gridmere {
 namespace {
 
 void after(double ms, std::function<void()> fn) {
-    engine::runtime().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
+    engine::runtime().timers().performWithDelay(ms,
+                                                [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 void saveLater(double ms) {
     after(ms, [] { gameStats.saveMap(true); });
@@ -106,10 +107,12 @@ bool clearAndLevel(int tx, int ty, int n) {
         }
     }
     if (lowest > 0) {
+        const Footprint own = buildingFootprint(tx, ty, n);
         for (int x = tx - n + 1; x <= tx; ++x)
             for (int y = ty - n + 1; y <= ty; ++y)
-                if (MapTile* t = buildings.at(x, y); t && onMap(x, y) && (t->landHeight > lowest || !t->isFlat))
-                    lowerTerrain(x, y, true);
+                if (MapTile* t = buildings.at(x, y);
+                    t && onMap(x, y) && (t->landHeight > lowest || !t->isFlat))
+                    lowerTerrain(x, y, true, own);
     }
     return water;
 }
@@ -151,7 +154,8 @@ bool transferRecord(int gx, int gy, int tx, int ty, int mirror) {
         T.mirrorBuilding = mirror;
         return true;
     } catch (const std::exception& e) {
-        engine::console::print("commitPlacement: the building could not be moved onto its tile: " + std::string(e.what()));
+        engine::console::print("commitPlacement: the building could not be moved onto its tile: " +
+                               std::string(e.what()));
     } catch (...) {
         engine::console::print("commitPlacement: the building could not be moved onto its tile");
     }
@@ -214,8 +218,8 @@ void commitPlacement(int gx, int gy) {
             T.upgrade = levelState.warehousePlacement->upgrade;
         } else {
             newRecord = true;
-            const double amount =
-                gameStats.currentMoveCost != 0 ? gameStats.currentMoveCost : gameStats.currentMoveGold * 100000;
+            const double amount = gameStats.currentMoveCost != 0 ? gameStats.currentMoveCost
+                                                                 : gameStats.currentMoveGold * 100000;
             addToKindTotals(T, amount);
             gameStats.totalBuildingsBuilt += 1;
             // Buildings go up at once: every new one counts as a build time saved.
@@ -258,7 +262,8 @@ void commitPlacement(int gx, int gy) {
     if (fromWarehouse) gameStats.currentMoveXP = 0;
 
     // The charge: what was paid is counted (money and gold never go below 0).
-    const std::int64_t cost = wholeCharge(gameStats.currentMoveCost), gold = wholeCharge(gameStats.currentMoveGold);
+    const std::int64_t cost = wholeCharge(gameStats.currentMoveCost),
+                       gold = wholeCharge(gameStats.currentMoveGold);
     const std::int64_t moneyBefore = gameStats.getMoney(), goldBefore = gameStats.getGold();
     gameStats.addMoney(-cost);
     gameStats.addGold(-gold);
@@ -268,7 +273,8 @@ void commitPlacement(int gx, int gy) {
 
     std::string text;
     if (cost > 0) text = "-$" + comma_value(static_cast<double>(cost));
-    if (gold > 0) text = "-" + comma_value(static_cast<double>(gold)) + " " + std::string(language.translate("gold"));
+    if (gold > 0)
+        text = "-" + comma_value(static_cast<double>(gold)) + " " + std::string(language.translate("gold"));
     if (gameStats.currentMoveXP > 0)
         text += "  +" + comma_value(gameStats.currentMoveXP) + std::string(language.translate("xp"));
     if (!text.empty()) feedback().floatText(text, tx, ty);

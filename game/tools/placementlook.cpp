@@ -49,7 +49,8 @@ void setYesActive(bool active) {
     if (!yesButton) return;
     yesButton->setFillEffect(active ? "" : "filter.custom.grayscale");
     if (auto* g = dynamic_cast<engine::Group*>(yesButton.get()))
-        for (const engine::DisplayPtr& c : g->children()) c->setFillEffect(active ? "" : "filter.custom.grayscale");
+        for (const engine::DisplayPtr& c : g->children())
+            c->setFillEffect(active ? "" : "filter.custom.grayscale");
 }
 
 void recolourMarked(engine::DisplayObject& o, const engine::Color& c) {
@@ -187,7 +188,8 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
                 rect->data().set("isGrid", true);
                 rect->data().set("canChangeColour", true);
                 rect->setAnchor(0.5, 1);
-                rect->setPosition((dx - dy) * 30, (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ);
+                rect->setPosition((dx - dy) * 30,
+                                  (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ);
                 rect->setAlpha(gridDiamondAlpha(dx, dy, size));
                 rect->setFillColor(colour == OutlineColour::Red ? gridRed : green);
                 rect->toBack();
@@ -199,7 +201,8 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
             diamond->setScale(1.02, 1.02);
             diamond->data().set("isGrid", true);
             diamond->data().set("canChangeColour", true);
-            diamond->setPosition((dx - dy) * 30, (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ);
+            diamond->setPosition((dx - dy) * 30,
+                                 (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ);
             diamond->setAlpha(gridDiamondAlpha(dx, dy, size));
             diamond->setFillColor(colour == OutlineColour::Red ? gridRed : green);
             diamond->toBack();

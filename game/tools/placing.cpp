@@ -138,7 +138,8 @@ NoRoomTitle noRoomTitle(const BuildingSpec& s) {
 }
 
 void saveLater(double ms) {
-    engine::runtime().timers().performWithDelay(ms, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
+    engine::runtime().timers().performWithDelay(ms,
+                                                [](const engine::TimerEvent&) { gameStats.saveMap(true); });
 }
 
 engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, double oy, double z) {
@@ -243,10 +244,12 @@ void startPlacingBuilding(const PlacementStart& st) {
         fadeHudBarsIn(150);
         if (!st.quiet) {
             const NoRoomTitle title = noRoomTitle(s);
-            msgbox(title.key,
-                   "there is insufficient space to place your building.\n\nyou need to expand your city or make "
-                   "room for the building to continue.",
-                   nullptr, title.red ? std::optional<engine::Color>(engine::Color{0.8f, 0, 0, 1}) : std::nullopt);
+            msgbox(
+                title.key,
+                "there is insufficient space to place your building.\n\nyou need to expand your city or make "
+                "room for the building to continue.",
+                nullptr,
+                title.red ? std::optional<engine::Color>(engine::Color{0.8f, 0, 0, 1}) : std::nullopt);
         } else {
             reCalculateStats();
             saveLater(2000);
@@ -418,8 +421,8 @@ bool dragMoveObject(engine::TouchEvent& e) {
                         rect->removeSelf();
                         uiMoveObject->setHitTestable(true);
                         uiMoveObject->addTouchListener([](engine::TouchEvent& ev) {
-                            const engine::PropertyBag& pd = uiMoveObject ? uiMoveObject->data()
-                                                                         : engine::PropertyBag{};
+                            const engine::PropertyBag& pd =
+                                uiMoveObject ? uiMoveObject->data() : engine::PropertyBag{};
                             return buildingTools().buildingOnTouch(static_cast<int>(pd.number("startX")),
                                                                    static_cast<int>(pd.number("startY")), ev);
                         });
@@ -507,7 +510,8 @@ void onMoveNo() {
     showHideLand(gx, gy, n, true, true);
     preRender(true);
     if (gameStats.firstLoad == 1)
-        engine::runtime().timers().performWithDelay(1, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
+        engine::runtime().timers().performWithDelay(
+            1, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
     if (gameStats.rapidBuild == 1) {
         reCalculateStats();
         saveLater(2000);
@@ -565,7 +569,8 @@ void onMoveStore() {
     showActionBar();
     cityView().addMoveToCache(gx, gy, true);
     if (MapTile* t = buildings.at(gx, gy))
-        if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic && g->buildingGraphic->numChildren() > 0)
+        if (TileGraphics* g = t->graphicsIfAny();
+            g && g->buildingGraphic && g->buildingGraphic->numChildren() > 0)
             addTint(g->buildingGraphic->children()[0].get(), "yellow");
     showHideLand(gx, gy, n, true);
 }
