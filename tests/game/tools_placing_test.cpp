@@ -17,10 +17,10 @@
 #include "map_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
+#include "scenes/level/handback.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
-#include "scenes/level/handback.hpp"
 #include "support/game/placebuilding.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
@@ -275,7 +275,9 @@ struct FailingDrawing final : TileDrawing {
     void unlock(MapTile& t, bool s) override { real.unlock(t, s); }
     void updateGraphic(MapTile& t, bool k) override { real.updateGraphic(t, k); }
     void showHide(MapTile& t, bool v, bool n) override { real.showHide(t, v, n); }
-    void showEyeTool(MapTile& t, bool o, const std::string& f, bool c) override { real.showEyeTool(t, o, f, c); }
+    void showEyeTool(MapTile& t, bool o, const std::string& f, bool c) override {
+        real.showEyeTool(t, o, f, c);
+    }
     void setColour(MapTile& t) override { real.setColour(t); }
     void addBubble(MapTile& t, const std::string& i, bool a) override { real.addBubble(t, i, a); }
     void startFire(MapTile& t) override { real.startFire(t); }

@@ -1,0 +1,131 @@
+// The headless game places a building from the catalogue's hand-back: the building is dragged by a
+// finger, committed with yes, charged and counted, and the next start finds it where it was put.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/startup.hpp"
+#include "building.hpp"
+#include "catalogue.hpp"
+#include "engine/files.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "constants.hpp"
+#include "levelfunctions.hpp"
+#include "placement/placement.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/handback.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "seams/mapseams.hpp"
+#include "support/game/resetgame.hpp"
+#include "support/gamedirs.hpp"
+
+using namespace gridmere;
+using engine::runtime;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlacingScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        docs = testsupport::useFreshDocuments("placing-scenario");
+        testsupport::resetGame();
+    }
+    void TearDown() override {
+        testsupport::resetGame();
+        engine::files::resetDirectories();
+        fs::remove_all(docs);
+    }
+    // As the program starts: the composition root, then the first frame.
+    void startAndPlay() {
+        composeGame();
+        testsupport::launchOfflineDebugGame("placing-city", 7);
+        for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().advance(50);
+        ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
+        runtime().advance(500);
+    }
+    // The first residential building bought with money that the city's level has unlocked.
+    static std::string cheapHouse() {
+        for (const BuildingSpec& s : building_Specs)
+            if (s.type == "residential" && s.price > 0 && s.unlock <= gameStats.level && s.width == 60 &&
+                !s.onRoad && !s.onWater && !s.onShore && !s.nextToWater && !s.needsRailway)
+                return s.name;
+        return {};
+    }
+    fs::path docs;
+};
+
+}  // namespace
+
+TEST_F(PlacingScenario, BuildingPlacedDraggedAndCommittedIsThereOnTheNextStart) {
+    startAndPlay();
+    gameStats.firstLoad = 0;
+    gameStats.setMoney(1000000);
+    const std::string code = cheapHouse();
+    ASSERT_FALSE(code.empty());
+    const std::int64_t price = getBuildPrice(code).price;
+    const double xpBefore = gameStats.xp, builtBefore = gameStats.totalBuildingsBuilt;
+
+    gameStats.overlayEndedResult = "building";
+    gameStats.overlayEndedResultData = nlohmann::json(code);
+    overlayEnded();
+    runtime().advance(300);  // the touch lock after an overlay
+    ASSERT_EQ(uiMode, "building");
+    ASSERT_TRUE(uiMoveObject);
+    const int sx = static_cast<int>(uiMoveObject->data().number("startX"));
+    const int sy = static_cast<int>(uiMoveObject->data().number("startY"));
+
+    // A finger presses on the picture and drags it to a free anchor a few tiles along +x (the
+    // map's touch delivers each phase to the picture's listener; the anchor is the tile under the
+    // finger plus one on each axis).
+    int goal = sx + 2;
+    while (goal < sx + 30 && !canPlace(goal, sy, placementObject(*uiMoveObject), 1)) ++goal;
+    ASSERT_LT(goal, sx + 30);
+    const MapPoint to = gridToScreenXY(goal - 1, sy - 1);
+    const engine::Point target = masterDisplayGroup->localToContent(to.x, to.y);
+    engine::DisplayPtr picture = uiMoveObject;
+    const engine::Point from = picture->parent()->localToContent(0, picture->y() - 25);
+    using Phase = engine::TouchEvent::Phase;
+    const std::pair<Phase, engine::Point> steps[] = {
+        {Phase::Began, from},
+        {Phase::Moved, {(from.x + target.x) / 2, (from.y + target.y) / 2}},
+        {Phase::Moved, target},
+        {Phase::Ended, target}};
+    for (const auto& [phase, at] : steps) {
+        engine::TouchEvent e;
+        e.phase = phase;
+        e.x = at.x;
+        e.y = at.y;
+        e.xStart = from.x;
+        e.yStart = from.y;
+        e.target = picture.get();
+        buildingTools().buildingOnTouch(sx, sy, e);
+        runtime().advance(20);
+    }
+    ASSERT_TRUE(uiMoveObject);
+    const int tx = static_cast<int>(uiMoveObject->data().number("gridX"));
+    const int ty = static_cast<int>(uiMoveObject->data().number("gridY"));
+    ASSERT_EQ(std::pair(tx, ty), std::pair(goal, sy)) << "the drag moved the building";
+    ASSERT_TRUE(uiMoveObject->data().flag("isValid"));
+
+    ASSERT_TRUE(yesButton);
+    const engine::Point yes = yesButton->localToContent(iconSize / 2, iconSize / 2);
+    runtime().input().tap(yes.x, yes.y);
+    runtime().advance(100);
+    EXPECT_EQ(uiMode, "");
+    EXPECT_EQ(buildings[tx][ty].building.str(), code);
+    EXPECT_EQ(gameStats.getMoney(), 1000000 - price);
+    EXPECT_EQ(gameStats.xp, xpBefore + getBuilding(code)->xp);
+    EXPECT_EQ(gameStats.totalBuildingsBuilt, builtBefore + 1);
+    runtime().advance(3000);  // the save a second later has stepped through
+
+    testsupport::resetGame();
+    startAndPlay();
+    EXPECT_EQ(buildings[tx][ty].building.str(), code);
+    EXPECT_FALSE(buildings[tx][ty].activeBuilding);
+    EXPECT_EQ(gameStats.getMoney(), 1000000 - price);
+}
