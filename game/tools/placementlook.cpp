@@ -182,22 +182,28 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
             if (!t || !onMap(x, y)) continue;
             const int dx = x - ax, dy = y - ay;
             auto diamond = assetsManager.getImage(uiOverlay.get(), "grid", 60, 30).image;
+            const double px = (dx - dy) * 30,
+                         py = (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ;
             if (!diamond) {
-                auto rect = engine::display::newRect(uiOverlay.get(), 0, 0, 60, 30);
-                diamond = nullptr;
-                rect->data().set("isGrid", true);
-                rect->data().set("canChangeColour", true);
-                rect->setAnchor(0.5, 1);
-                rect->setPosition((dx - dy) * 30,
-                                  (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ);
-                rect->setAlpha(gridDiamondAlpha(dx, dy, size));
-                rect->setFillColor(colour == OutlineColour::Red ? gridRed : green);
-                rect->toBack();
+                // Without the grid picture: a plain diamond of the tile's shape.
+                const auto& c = t->corners;
+                auto shape =
+                    engine::display::newPolygon(uiOverlay.get(), px, py - 15,
+                                                {{-30, -c[0]}, {0, -15 - c[1]}, {30, -c[2]}, {0, 15 - c[3]}});
+                shape->data().set("isGrid", true);
+                shape->data().set("canChangeColour", true);
+                shape->setScale(1.02, 1.02);
+                shape->setAlpha(gridDiamondAlpha(dx, dy, size));
+                shape->setFillColor(colour == OutlineColour::Red ? gridRed : green);
+                shape->toBack();
                 continue;
             }
+            // The picture is a diamond already: its rectangle's corners take the lifts of the
+            // tile's vertices beside them.
             const auto& c = t->corners;
             diamond->setAnchor(0.5, 1);
-            diamond->setCornerOffsets({0, 15 - c[0], 30, -c[3], 0, -15 - c[2], -30, -c[1]});
+            diamond->setCornerOffsets(
+                {0, -(c[0] + c[1]) / 2, 0, -(c[0] + c[3]) / 2, 0, -(c[2] + c[3]) / 2, 0, -(c[1] + c[2]) / 2});
             diamond->setScale(1.02, 1.02);
             diamond->data().set("isGrid", true);
             diamond->data().set("canChangeColour", true);

@@ -145,7 +145,8 @@ void saveLater(double ms) {
 engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, double oy, double z) {
     engine::GroupPtr b = engine::display::newGroup(&parent);
     if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(b.get(), levelState.iconSheet, frame);
+        // The sheet's frames are counted from 1 here, from 0 by the engine.
+        auto icon = engine::display::newSheetImage(b.get(), levelState.iconSheet, frame - 1);
         icon->setSize(iconSize, iconSize);
     } else {
         auto r = engine::display::newRect(b.get(), 0, 0, iconSize, iconSize);
