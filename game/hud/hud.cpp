@@ -16,6 +16,7 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/areaviews.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
@@ -274,8 +275,7 @@ void animateResourcesIcon(const std::string& kind, double count) {
 
 void setAreaOfEffectAlpha() {
     if (!masterDisplayGroup) return;
-    double a = std::clamp(1 - masterDisplayGroup->xScale() / 1.5, 0.1, 1.0);
-    if (uiMode == "building" && gameStats.showAoE == 0) a /= 2;
+    const double a = areaOfEffectAlpha(masterDisplayGroup->xScale());
     for (const engine::GroupPtr* layer : {&overlayDisplayGroup, &uiOverlay}) {
         if (!*layer) continue;
         for (const auto& child : (*layer)->children())

@@ -56,16 +56,22 @@ void putOutFire(MapTile& b) {
     callProtected("putOutFire", [&] {
         TileGraphics* g = b.graphicsIfAny();
         if (!g) return;
-        if (engine::DisplayPtr group = g->emitterGroup) {
-            group->data().set("isActive", false);
-            if (auto* emitters = dynamic_cast<engine::Group*>(group.get())) {
-                const std::vector<engine::DisplayPtr> all = emitters->children();
-                for (auto it = all.rbegin(); it != all.rend(); ++it) killEmitter(*it, 3500);
+        if (g->emitterGroup) {
+            g->emitterGroup->isActive = false;
+            auto& list = g->emitterGroup->emitters;
+            for (auto it = list.rbegin(); it != list.rend(); ++it) {
+                if (!*it) continue;
+                (*it)->pause();
+                std::weak_ptr<engine::DisplayObject> shown = (*it)->display;
+                engine::runtime().timers().performWithDelay(3500, [shown](const engine::TimerEvent&) {
+                    if (auto d = shown.lock()) d->removeSelf();
+                });
             }
-            killEmitter(group, 4000);
-            engine::runtime().timers().performWithDelay(4000, [&b, group](const engine::TimerEvent&) {
-                if (TileGraphics* tg = b.graphicsIfAny(); tg && tg->emitterGroup == group)
-                    tg->emitterGroup.reset();
+            const int x = b.gridX, y = b.gridY;
+            engine::runtime().timers().performWithDelay(4000, [x, y](const engine::TimerEvent&) {
+                MapTile* t = buildings.at(x, y);
+                TileGraphics* tg = t ? t->graphicsIfAny() : nullptr;
+                if (tg && tg->emitterGroup && !tg->emitterGroup->isActive) tg->emitterGroup.reset();
             });
         }
         for (engine::DisplayObject* o :

@@ -157,7 +157,6 @@ engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, doubl
     b->setPosition(ox * z, oy * z);
     b->data().set("posX", ox);
     b->data().set("posY", oy);
-    b->data().set("pos", true);
     return b;
 }
 

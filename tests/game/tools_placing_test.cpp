@@ -49,7 +49,7 @@ constexpr const char* catalogue = R"([
 
 struct Placing : ::testing::Test {
     engine::Runtime& rt = engine::runtime();
-    PortBinding drawing, feedbackBinding, sceneBinding;
+    PortBinding feedbackBinding, sceneBinding;
     testsupport::FakeFeedback fb;
     testsupport::FakeCityScene scene;
     int saves = 0;
@@ -65,7 +65,6 @@ struct Placing : ::testing::Test {
         createLayerStack(rt.stage());
         uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
         uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
-        drawing = bindTileDrawing();
         fb.text = [this](const std::string& t, double, double) { floated.push_back(t); };
         fb.sound = [this](const std::string& s) { sounds.push_back(s); };
         feedbackBinding = compositionRoot().feedback.bind(fb);
@@ -78,7 +77,6 @@ struct Placing : ::testing::Test {
         rebuildBuildings();
     }
     void TearDown() override {
-        drawing.release();
         feedbackBinding.release();
         sceneBinding.release();
         clearBuildingCatalogue();

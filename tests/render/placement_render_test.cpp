@@ -34,8 +34,9 @@ struct PlacementRender : rendertest::MapRenderTest {
         masterDisplayGroup = std::make_shared<engine::Group>();
         root->insert(masterDisplayGroup);
         masterDisplayGroup->setScale(zoom, zoom * 0.9);
-        for (engine::GroupPtr* layer : {&landDisplayGroup, &roadDisplayGroup, &overlayDisplayGroup,
-                                        &buildingDisplayGroup, &overlayUIDisplayGroup, &runwayHighlightDisplayGroup}) {
+        for (engine::GroupPtr* layer :
+             {&landDisplayGroup, &roadDisplayGroup, &overlayDisplayGroup, &buildingDisplayGroup,
+              &overlayUIDisplayGroup, &runwayHighlightDisplayGroup}) {
             *layer = std::make_shared<engine::Group>();
             masterDisplayGroup->insert(*layer);
         }
