@@ -23,15 +23,6 @@ namespace gridmere {
 
 namespace {
 
-std::optional<engine::Color> serviceColourOf(const std::string& service) {
-    if (service == "police") return engine::Color{0, 0, 0.6f, 1};
-    if (service == "fire") return engine::Color{0.6f, 0, 0, 1};
-    if (service == "health") return engine::Color{0, 0.6f, 0, 1};
-    if (service == "education") return engine::Color{0.6f, 0.6f, 0, 1};
-    if (service == "emergency") return engine::Color{0.6f, 0.3f, 0, 1};
-    return std::nullopt;
-}
-
 double cameraZoom() {
     return masterDisplayGroup ? masterDisplayGroup->xScale() : 1;
 }
@@ -74,6 +65,15 @@ void marksRunwayTile(int x, int y, const std::string& orientation) {
 }
 
 }  // namespace
+
+std::optional<engine::Color> serviceColourOf(const std::string& service) {
+    if (service == "police") return engine::Color{0, 0, 0.6f, 1};
+    if (service == "fire") return engine::Color{0.6f, 0, 0, 1};
+    if (service == "health") return engine::Color{0, 0.6f, 0, 1};
+    if (service == "education") return engine::Color{0.6f, 0.6f, 0, 1};
+    if (service == "emergency") return engine::Color{0.6f, 0.3f, 0, 1};
+    return std::nullopt;
+}
 
 double areaOfEffectRadius(double radius, int upgrade) {
     return 30 + (radius + std::floor(upgrade / 2.0)) * 41.6;

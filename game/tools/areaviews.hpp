@@ -10,6 +10,10 @@
 
 namespace gridmere {
 
+// The colour of a city service ("police", "fire", "health", "education", "emergency"); absent for
+// any other text.
+std::optional<engine::Color> serviceColourOf(const std::string& service);
+
 // The ellipse's radius in map px: 30 + (radius + floor(upgrade / 2)) x 41.6.
 double areaOfEffectRadius(double radius, int upgrade);
 // The ellipses' alpha at camera zoom z: clamp(1 - z / 1.5, 0.1, 1), halved while a new building

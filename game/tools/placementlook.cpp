@@ -15,6 +15,7 @@
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "tilestats.hpp"
+#include "tools/areaviews.hpp"
 #include "tools/placing.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/multipackmanager.hpp"
@@ -28,15 +29,6 @@ namespace {
 
 constexpr engine::Color borderRed{0.6f, 0, 0, 1}, borderRedRefresh{0.4f, 0, 0, 1}, green{0, 0.8f, 0, 1},
     white{1, 1, 1, 1}, gridRed{0.8f, 0, 0, 1};
-
-std::optional<engine::Color> serviceColour(const std::string& service) {
-    if (service == "police") return engine::Color{0, 0, 0.6f, 1};
-    if (service == "fire") return engine::Color{0.6f, 0, 0, 1};
-    if (service == "health") return engine::Color{0, 0.6f, 0, 1};
-    if (service == "education") return engine::Color{0.6f, 0.6f, 0, 1};
-    if (service == "emergency") return engine::Color{0.6f, 0.3f, 0, 1};
-    return std::nullopt;
-}
 
 void colourise(engine::DisplayObject& o, const engine::Color& c) {
     o.setFillEffect(shaders::colourise);
@@ -115,7 +107,7 @@ void fullForm(OutlineColour colour, std::optional<int> gx, std::optional<int> gy
             if (border) border->setFillColor(white);
             if (gameStats.advancedMode == 1 && gx && gy && image) {
                 if (MapTile* t = buildings.at(*gx, *gy))
-                    if (auto c = serviceColour(t->cityService.str())) colourise(*image, *c);
+                    if (auto c = serviceColourOf(t->cityService.str())) colourise(*image, *c);
             }
             break;
     }

@@ -488,14 +488,11 @@ bool moveObjectToTile(int gx, int gy) {
     return true;
 }
 
-void onMoveNo() {
-    if (!uiMoveObject) {
-        leaveTool();
-        return;
-    }
-    const engine::PropertyBag& d = uiMoveObject->data();
-    const int gx = static_cast<int>(d.number("startX")), gy = static_cast<int>(d.number("startY"));
-    const int n = static_cast<int>(d.number("size", 1));
+namespace {
+
+// No's first steps, shared with store: the start tile's ground and building back, the placement
+// dropped, the counts and the edit cache's tiles restored.
+void putBack(int gx, int gy, int n) {
     if (MapTile* t = buildings.at(gx, gy)) {
         t->drawBackground();
         if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic) {
@@ -509,6 +506,18 @@ void onMoveNo() {
     redrawFromCache();
     showHideLand(gx, gy, n, true, true);
     preRender(true);
+}
+
+}  // namespace
+
+void onMoveNo() {
+    if (!uiMoveObject) {
+        leaveTool();
+        return;
+    }
+    const engine::PropertyBag& d = uiMoveObject->data();
+    putBack(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")),
+            static_cast<int>(d.number("size", 1)));
     if (gameStats.firstLoad == 1)
         engine::runtime().timers().performWithDelay(
             1, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
@@ -546,19 +555,7 @@ void onMoveStore() {
     const bool moved = (d.has("mX") && static_cast<int>(d.number("mX")) != gx) ||
                        (d.has("mY") && static_cast<int>(d.number("mY")) != gy);
     const int n = static_cast<int>(d.number("size", 1));
-    if (MapTile* t = buildings.at(gx, gy)) {
-        t->drawBackground();
-        if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic) {
-            g->buildingGraphic->setAlpha(1);
-            insertIntoBuildingsGroup(g->buildingGraphic);
-        }
-    }
-    clearMoveCost();
-    cancelMove();
-    countBuildings();
-    redrawFromCache();
-    showHideLand(gx, gy, n, true, true);
-    preRender(true);
+    putBack(gx, gy, n);
     for (const engine::GroupPtr& bar : {uiTopButtons, uiBottomButtons}) {
         if (!bar) continue;
         engine::runtime().transitions().cancelTarget(bar.get());
