@@ -213,11 +213,7 @@ void showActionBar() {
         }
         engine::GroupPtr centreOn = engine::display::newGroup(bar.get());
         centreOn->setPosition(W / 2 - iconSize / 2 - 10, -kBarHeight / 2);
-        if (levelState.iconSheet) {
-            auto icon = engine::display::newSheetImage(centreOn.get(), levelState.iconSheet,
-                                                       31 - 1);  // icon 31, counted from 1
-            icon->setSize(iconSize, iconSize);
-        }
+        addSheetIcon(centreOn.get(), 31);
         centreOn->addTouchListener([](engine::TouchEvent& e) {
             if (e.phase == engine::TouchEvent::Phase::Ended) onCentreOnButton();
             return true;

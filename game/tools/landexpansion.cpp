@@ -82,12 +82,7 @@ void addButton(engine::Group* parent, int frame, double x, double y, double z, s
     button->setScale(z, z / yScaleOffset);
     button->data().set("posX", x);
     button->data().set("posY", y);
-    if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(button.get(), levelState.iconSheet, frame - 1);
-        icon->setSize(iconSize, iconSize);
-    } else {
-        engine::display::newRect(button.get(), 0, 0, iconSize, iconSize)->setVisible(false);
-    }
+    addSheetIcon(button.get(), frame);
     button->setHitTestable(true);
     // A purchase takes the offer down with its buttons, so a yes buys once.
     button->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {

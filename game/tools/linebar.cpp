@@ -34,24 +34,11 @@ double noButtonX() {
     return 415 + (W - 960) / 2;
 }
 
-// Icon `frame` of the icon sheet, counted from 1 as the sheet's frames are listed; without the sheet
-// an invisible area of the icon's size still takes the touch.
-void addIcon(engine::Group* button, int frame) {
-    if (levelState.iconSheet) {
-        auto icon = engine::display::newSheetImage(button, levelState.iconSheet, frame - 1);
-        icon->setSize(iconSize, iconSize);
-    } else {
-        auto area = engine::display::newRect(button, 0, 0, iconSize, iconSize);
-        area->setVisible(false);
-        area->setHitTestable(true);
-    }
-}
-
 engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
                                std::function<void()> onTap) {
     engine::GroupPtr button = engine::display::newGroup(parent);
     button->setPosition(x, y);
-    addIcon(button.get(), frame);
+    addSheetIcon(button.get(), frame);
     button->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
         if (e.phase == engine::TouchEvent::Phase::Ended) onTap();
         return true;
@@ -73,7 +60,7 @@ void setToggleIcon() {
     if (!toggle) return;
     cleanGroup(toggle.get());
     const int frame = gameStats.texturingMode == 1 ? 36 : 17;
-    addIcon(toggle.get(), frame);
+    addSheetIcon(toggle.get(), frame);
     toggle->data().set("frame", frame);
 }
 

@@ -144,15 +144,7 @@ void saveLater(double ms) {
 
 engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, double oy, double z) {
     engine::GroupPtr b = engine::display::newGroup(&parent);
-    if (levelState.iconSheet) {
-        // The sheet's frames are counted from 1 here, from 0 by the engine.
-        auto icon = engine::display::newSheetImage(b.get(), levelState.iconSheet, frame - 1);
-        icon->setSize(iconSize, iconSize);
-    } else {
-        auto r = engine::display::newRect(b.get(), 0, 0, iconSize, iconSize);
-        r->setVisible(false);
-        r->setHitTestable(true);
-    }
+    addSheetIcon(b.get(), frame);
     b->setScale(z, z / 0.9);
     b->setPosition(ox * z, oy * z);
     b->data().set("posX", ox);

@@ -103,11 +103,7 @@ void addDeformLandOverlay(const std::string& mode) {
 
     engine::GroupPtr close = engine::display::newGroup(bar);
     close->setPosition(415 + (W - 960) / 2, -31);
-    if (levelState.iconSheet) {
-        // Frames count from 0: the sheet's second icon is no.
-        auto icon = engine::display::newSheetImage(close.get(), levelState.iconSheet, 1);
-        icon->setSize(iconSize, iconSize);
-    }
+    addSheetIcon(close.get(), 2);
     close->addTouchListener([](engine::TouchEvent& e) {
         if (e.phase == engine::TouchEvent::Phase::Ended) closeTerrainTool();
         return true;

@@ -83,7 +83,7 @@ TEST_F(LandBuy, ATapOnLockedLandOffersItsBlockAtTheRisingPrice) {
     const LandBlock b = landBlock(21, 10);
     EXPECT_EQ(b.x2, 105);
     EXPECT_EQ(b.y2, 50);
-    for (const auto [bought, price] : {std::pair{0, 50000}, {10, 95000}, {12, 104000}}) {
+    for (const auto& [bought, price] : {std::pair{0, 50000}, {10, 95000}, {12, 104000}}) {
         gameStats.citySize = bought;
         EXPECT_EQ(expansionPrice(), price) << bought;
     }

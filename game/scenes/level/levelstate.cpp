@@ -1,5 +1,6 @@
 #include "scenes/level/levelstate.hpp"
 
+#include "constants.hpp"
 #include "engine/runtime.hpp"
 
 namespace gridmere {
@@ -12,6 +13,17 @@ std::optional<int> lastGridX, lastGridY;
 std::vector<HiddenNeighbour> moveBuildingsHidden;
 std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
 std::weak_ptr<engine::DisplayObject> uiOverlayOutline, uiOverlayBorder, uiOverlayImage;
+
+void addSheetIcon(engine::Group* parent, int icon) {
+    if (levelState.iconSheet) {
+        auto image = engine::display::newSheetImage(parent, levelState.iconSheet, icon - 1);
+        image->setSize(iconSize, iconSize);
+    } else {
+        auto area = engine::display::newRect(parent, 0, 0, iconSize, iconSize);
+        area->setVisible(false);
+        area->setHitTestable(true);
+    }
+}
 
 void loadLevelState() {
     levelState = LevelState{};

@@ -45,6 +45,11 @@ struct LevelState {
     bool idleTimerOn = false;
     engine::DisplayPtr screenBackground;  // the colour behind the map
 };
+// Icon `icon` of the icon sheet, counted from 1 as the sheet's icons are listed (the engine counts
+// frames from 0), drawn iconSize square in parent; without the sheet an invisible area of the
+// icon's size still takes the touch.
+void addSheetIcon(engine::Group* parent, int icon);
+
 // The scene module's state; `loadLevelState` makes it afresh (when the module loads; tests).
 extern LevelState levelState;
 void loadLevelState();
