@@ -58,16 +58,9 @@ struct BuildingsRender : rendertest::MapRenderTest {
         textureBuffer.destroy();
         gameStats.dayOrNight = night ? "night" : "day";
         gameStats.isNight = night;
-        root = std::make_shared<engine::Group>();
-        masterDisplayGroup = std::make_shared<engine::Group>();
-        root->insert(masterDisplayGroup);
-        masterDisplayGroup->setPosition(W / 2.0, cameraY);
-        masterDisplayGroup->setScale(zoom, zoom * 0.9);
-        for (engine::GroupPtr* layer : {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup,
-                                        &roadDisplayGroup, &buildingDisplayGroup}) {
-            *layer = std::make_shared<engine::Group>();
-            masterDisplayGroup->insert(*layer);
-        }
+        makeMapGroup(W / 2.0, cameraY, zoom,
+                     {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &roadDisplayGroup,
+                      &buildingDisplayGroup});
         subwayDisplayGroup->setAlpha(0);
         flatLand();
         put(98, 98, "r12");

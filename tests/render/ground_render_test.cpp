@@ -34,17 +34,9 @@ struct GroundRender : rendertest::MapRenderTest {
     // The pools in their stack order, shown directly (no culling pass here), the map group
     // centred on tile (100, 100) at zoom 1.25.
     void makeLayers() {
-        root = std::make_shared<engine::Group>();
-        masterDisplayGroup = std::make_shared<engine::Group>();
-        root->insert(masterDisplayGroup);
-        masterDisplayGroup->setPosition(W / 2.0, H / 2.0 + 10);
-        masterDisplayGroup->setScale(zoom, zoom * 0.9);
-        for (engine::GroupPtr* layer :
-             {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
-              &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup}) {
-            *layer = std::make_shared<engine::Group>();
-            masterDisplayGroup->insert(*layer);
-        }
+        makeMapGroup(W / 2.0, H / 2.0 + 10, zoom,
+                     {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
+                      &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup});
         subwayDisplayGroup->setAlpha(0);
     }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,20 @@ struct MapRenderTest : ::testing::Test {
                 buildings[x][y].groundType = 2;
                 if (!ring) tileStats[x][y].isLocked = false;
             }
+    }
+
+    // A new root holding the map group at (x, y) and zoom (squashed by 0.9 down), with these layers
+    // made afresh inside it, bottom to top.
+    void makeMapGroup(double x, double y, double zoom, std::initializer_list<engine::GroupPtr*> layers) {
+        root = std::make_shared<engine::Group>();
+        gridmere::masterDisplayGroup = std::make_shared<engine::Group>();
+        root->insert(gridmere::masterDisplayGroup);
+        gridmere::masterDisplayGroup->setPosition(x, y);
+        gridmere::masterDisplayGroup->setScale(zoom, zoom * 0.9);
+        for (engine::GroupPtr* layer : layers) {
+            *layer = std::make_shared<engine::Group>();
+            gridmere::masterDisplayGroup->insert(*layer);
+        }
     }
 
     // The layer's children in ascending depth key, as the culling pass keeps the visible twin.

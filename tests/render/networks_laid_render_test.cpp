@@ -24,17 +24,9 @@ struct NetworksLaidRender : rendertest::MapRenderTest {
     engine::Pixmap frame;
 
     void makeLayers() {
-        root = std::make_shared<engine::Group>();
-        masterDisplayGroup = std::make_shared<engine::Group>();
-        root->insert(masterDisplayGroup);
-        masterDisplayGroup->setPosition(W / 2.0, H / 2.0 + 10);
-        masterDisplayGroup->setScale(zoom, zoom * 0.9);
-        for (engine::GroupPtr* layer :
-             {&landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup, &roadDisplayGroup, &trackDisplayGroup,
-              &overpassDisplayGroup, &buildingDisplayGroup}) {
-            *layer = std::make_shared<engine::Group>();
-            masterDisplayGroup->insert(*layer);
-        }
+        makeMapGroup(W / 2.0, H / 2.0 + 10, zoom,
+                     {&landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup, &roadDisplayGroup,
+                      &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup});
     }
     static MapTile& t(int x, int y) { return buildings[x][y]; }
     std::array<int, 3> tileCentre(int x, int y) const {

@@ -30,16 +30,9 @@ struct PlacementRender : rendertest::MapRenderTest {
         if (IsSkipped()) return;
         ASSERT_TRUE(loadBuildingCatalogue().ok);
         levelState.iconSheet = engine::loadGridSheet("images/icons.png", 120, 120, 42);
-        root = std::make_shared<engine::Group>();
-        masterDisplayGroup = std::make_shared<engine::Group>();
-        root->insert(masterDisplayGroup);
-        masterDisplayGroup->setScale(zoom, zoom * 0.9);
-        for (engine::GroupPtr* layer :
-             {&landDisplayGroup, &roadDisplayGroup, &overlayDisplayGroup, &buildingDisplayGroup,
-              &overlayUIDisplayGroup, &runwayHighlightDisplayGroup}) {
-            *layer = std::make_shared<engine::Group>();
-            masterDisplayGroup->insert(*layer);
-        }
+        makeMapGroup(0, 0, zoom,
+                     {&landDisplayGroup, &roadDisplayGroup, &overlayDisplayGroup, &buildingDisplayGroup,
+                      &overlayUIDisplayGroup, &runwayHighlightDisplayGroup});
         uiDisplayGroup = std::make_shared<engine::Group>();
         root->insert(uiDisplayGroup);
         flatLand();
