@@ -72,6 +72,10 @@ struct RunState {
     std::optional<BulldozeSelection> bulldoze;
     // The texture mode last chosen in the texture strip ("" until one is chosen in this run).
     std::string lastTextureSelected;
+    // The subway tool's underground view is shown (drawing/subwayview.hpp).
+    bool subwayViewShown = false;
+    // The street-prop style last chosen in either style strip: "Upgrade" and the style number.
+    std::string lastRoadPathUpgradeSelected = "Upgrade27";
     std::string runwayTiles;
     // The visible map area, written by every culling pass.
     double xMinScreen = 0, yMinScreen = 0, xMaxScreen = 0, yMaxScreen = 0;

@@ -6,6 +6,7 @@
 #include "building.hpp"
 #include "catalogue.hpp"
 #include "constants.hpp"
+#include "drawing/subwayview.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -15,7 +16,6 @@
 #include "scenes/level/layers.hpp"
 #include "seams/mapseams.hpp"
 #include "tilestats.hpp"
-#include "tools/landtouch.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/protectedcall.hpp"
@@ -66,7 +66,7 @@ bool heatMapOn() {
     return gameStats.gridView.value_or(false);
 }
 bool subwayViewOpen() {
-    return uiMode == "subway";
+    return subwayViewShown();
 }
 
 void show(const engine::DisplayPtr& o, bool visible) {
@@ -125,39 +125,6 @@ void restart(ParticleEmitter& e) {
     if (e.display) e.display->setVisible(true);
 }
 
-// A building drawn while the subway view is open stands on the ground, greyed, as the view
-// showed the others when it opened.
-void lowerForSubwayView(MapTile& t) {
-    TileGraphics* g = t.graphicsIfAny();
-    if (!g) return;
-    if (const engine::GroupPtr& group = g->buildingGraphic) {
-        for (const engine::DisplayPtr& c : group->children()) colourise(*c);
-        group->data().set("oldY", group->y());
-        group->setY(t.y);
-    }
-    if (engine::DisplayPtr plane = planePicture(*g)) colourise(*plane);
-    for (const engine::DisplayPtr& b : balloonPictures(*g)) colourise(*b);
-    if (g->bridgeGraphic) {
-        colourise(*g->bridgeGraphic);
-        g->bridgeGraphic->setY(t.y + 7.5);
-    }
-}
-
-// The subway view's touch diamond of a tile: the flat tile diamond at height 0.
-void addSubwayDiamond(MapTile& t, TileGraphics& g) {
-    auto d = std::make_shared<engine::Polygon>(
-        std::vector<engine::Point>{{-30, -15}, {0, -30}, {30, -15}, {0, 0}});
-    d->setPosition(t.x, t.y - 15);  // polygons stand on the centre of their points
-    d->setFillColor(0, 0, 0, 1);
-    d->setAlpha(isTileLocked(t.gridX, t.gridY) ? 0.2 : 0);
-    d->setHitTestable(true);
-    d->data().set("gridX", t.gridX);
-    d->data().set("gridY", t.gridY);
-    d->addTouchListener([x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return landOnTouch(e, x, y); });
-    insertInto(layer(subwayGridDisplayGroup), d);
-    g.subwayTouchRect = d;
-}
-
 void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitter) {
     // Whatever was not drawn yet, drawn on first sight.
     if (visible) {
@@ -168,7 +135,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
         if (t.notDrawn > 0) {
             t.notDrawn = 0;
             t.drawGraphic();
-            if (subwayViewOpen()) lowerForSubwayView(t);
+            if (subwayViewOpen()) applySubwayLook(t);
         }
     }
     TileGraphics* gp = t.graphicsIfAny();
@@ -204,7 +171,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
 
     // The subway view.
     if (subwayViewOpen()) {
-        if (visible && !g.subwayTouchRect) addSubwayDiamond(t, g);
+        if (visible) addSubwayTouchDiamond(t);
         show(g.streetLightGraphic, false);
         show(g.tunnelGraphic, false);
     }

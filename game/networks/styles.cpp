@@ -34,21 +34,23 @@ int styleFromText(const std::string& text) {
     return ec == std::errc() && ptr == end ? value : 0;
 }
 
+bool takesUpgradeAll(const MapTile& t, Network net) {
+    if (t.indexBridge != 0) return false;
+    if (net == Network::path) return t.isPath && t.pathUpgrade == 0;
+    return t.isRoad && t.indexRoad != 15 && t.indexOverpass == 0 && t.roadLevel <= 1 &&
+           !isTunnelExit(t.gridX, t.gridY);
+}
+
 void upgradeAllRoads(int style) {
     for (int x = 1; x <= 200; ++x)
-        for (int y = 1; y <= 200; ++y) {
-            MapTile& t = buildings[x][y];
-            if (t.isRoad && t.indexBridge == 0 && t.roadLevel <= 1 && !isTunnelExit(x, y))
-                t.upgradeRoad(style);
-        }
+        for (int y = 1; y <= 200; ++y)
+            if (MapTile& t = buildings[x][y]; takesUpgradeAll(t, Network::road)) t.upgradeRoad(style);
 }
 
 void upgradeAllPaths(int style) {
     for (int x = 1; x <= 200; ++x)
-        for (int y = 1; y <= 200; ++y) {
-            MapTile& t = buildings[x][y];
-            if (t.isPath && t.indexBridge == 0 && t.pathUpgrade == 0) t.upgradePath(style);
-        }
+        for (int y = 1; y <= 200; ++y)
+            if (MapTile& t = buildings[x][y]; takesUpgradeAll(t, Network::path)) t.upgradePath(style);
 }
 
 void NetworkToolsModule::upgradeRoad(MapTile& tile, int style) {

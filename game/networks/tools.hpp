@@ -35,8 +35,13 @@ int bridgeArchCode(Network net, int n, int k);
 inline constexpr std::array<int, 29> streetPropStyles{0, 27, 29, 30, 28, 19, 20, 21, 22, 23, 24, 25, 26, 3, 4,
                                                       5, 6,  7,  8,  9,  10, 31, 32, 33, 34, 35, 36, 37, 38};
 
-// The style strip's upgrade-all: the style on every road tile without bridge code, tunnel mouth or
-// a style of its own (`roadLevel` above 1), or on every path tile without bridge code or style.
+// Whether upgrade-all would dress the tile: a road piece that is no crossroads, overpass piece,
+// bridge piece or tunnel mouth and has no style of its own (`roadLevel` above 1); a path piece
+// without bridge code or style. The strip offers upgrade-all only while some tile passes, and the
+// pass over the map styles exactly the tiles that pass.
+bool takesUpgradeAll(const MapTile& tile, Network net);
+// The style strip's upgrade-all: the style on every tile of the network (road or path) that
+// `takesUpgradeAll`.
 void upgradeAllRoads(int style);
 void upgradeAllPaths(int style);
 

@@ -30,22 +30,6 @@ engine::Group* barGroup() {
     return dynamic_cast<engine::Group*>(levelState.actionBar.get());
 }
 
-double noButtonX() {
-    return 415 + (W - 960) / 2;
-}
-
-engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
-                               std::function<void()> onTap) {
-    engine::GroupPtr button = engine::display::newGroup(parent);
-    button->setPosition(x, y);
-    addSheetIcon(button.get(), frame);
-    button->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
-        if (e.phase == engine::TouchEvent::Phase::Ended) onTap();
-        return true;
-    });
-    return button;
-}
-
 void placeUnderline(int texture) {
     auto line = gBar.underline.lock();
     if (!line) return;
@@ -91,17 +75,7 @@ void addArrow(engine::Group* parent, double x, double y, bool right) {
 }
 
 void addTextureStrip(engine::Group* bar) {
-    engine::GroupPtr group = engine::display::newGroup(bar);
-    group->setPosition(0, -H + 37);
-    auto band = engine::display::newRect(group.get(), 0, 0, W - 80, 74);
-    band->setFillColor(0, 0, 0, 0.6f);
-    for (double side : {-1.0, 1.0}) {
-        auto fade = engine::display::newRect(group.get(), side * ((W - 80) / 2 + 30), 0, 60, 74);
-        fade->setGradient(engine::Gradient{
-            {0, 0, 0, 0.6f},
-            {0, 0, 0, 0},
-            side < 0 ? engine::Gradient::Direction::Left : engine::Gradient::Direction::Right});
-    }
+    engine::GroupPtr group = addStripBand(bar);
     engine::widgets::ScrollViewOptions o;
     o.x = 0;
     o.y = 0;
@@ -158,6 +132,44 @@ void addTextureStrip(engine::Group* bar) {
 
 }  // namespace
 
+double noButtonX() {
+    return 415 + (W - 960) / 2;
+}
+
+engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
+                               std::function<void()> onTap) {
+    engine::GroupPtr button = engine::display::newGroup(parent);
+    button->setPosition(x, y);
+    addSheetIcon(button.get(), frame);
+    button->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
+        if (e.phase == engine::TouchEvent::Phase::Ended) onTap();
+        return true;
+    });
+    return button;
+}
+
+engine::GroupPtr addStripBand(engine::Group* bar) {
+    engine::GroupPtr group = engine::display::newGroup(bar);
+    group->setPosition(0, -H + 37);
+    auto band = engine::display::newRect(group.get(), 0, 0, W - 80, 74);
+    band->setFillColor(0, 0, 0, 0.6f);
+    for (double side : {-1.0, 1.0}) {
+        auto fade = engine::display::newRect(group.get(), side * ((W - 80) / 2 + 30), 0, 60, 74);
+        fade->setGradient(engine::Gradient{
+            {0, 0, 0, 0.6f},
+            {0, 0, 0, 0},
+            side < 0 ? engine::Gradient::Direction::Left : engine::Gradient::Direction::Right});
+    }
+    return group;
+}
+
+engine::GroupPtr addBlockModeToggle(engine::Group* bar, double x, double y) {
+    engine::GroupPtr toggle = addIconButton(bar, 17, x, y, [] { toggleBlockMode(); });
+    gBar.toggle = toggle;
+    setToggleIcon();
+    return toggle;
+}
+
 void selectTexture(int texture) {
     uiMode = "texture" + std::to_string(texture);
     gameStats.lastTextureSelected = uiMode;
@@ -182,9 +194,7 @@ void addRoadTrainRailwayOverlay() {
             const double y = -31;
             if (texture) {
                 addTextureStrip(bar);
-                gBar.toggle =
-                    addIconButton(bar, 17, noButtonX() - 2 * (iconSize + 5), y, [] { toggleBlockMode(); });
-                setToggleIcon();
+                addBlockModeToggle(bar, noButtonX() - 2 * (iconSize + 5), y);
             }
             yesButton = addIconButton(bar, 1, noButtonX() - (iconSize + 5), y, [] { confirmAction(false); });
             noButton = addIconButton(bar, 2, noButtonX(), y, [] { cancelAction(false); });

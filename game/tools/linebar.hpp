@@ -3,7 +3,10 @@
 // it back; the texture tool adds the strip of ground textures along the top of the screen and the
 // block-mode toggle. The buildings are dimmed while the bar is up.
 #include <array>
+#include <functional>
 #include <string>
+
+#include "engine/display.hpp"
 
 namespace gridmere {
 
@@ -19,5 +22,18 @@ void addRoadTrainRailwayOverlay();
 // A tap on a strip button, and on the block-mode toggle.
 void selectTexture(int texture);
 void toggleBlockMode();
+
+// The pieces the tool bars share. The x of the no button at the action bar's right end (the other
+// buttons stand one icon and 5 px apart to its left).
+double noButtonX();
+// An icon of the icon sheet at (x, y) in the bar that acts on "ended" and takes every touch.
+engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
+                               std::function<void()> onTap);
+// The black band with faded ends along the top of the screen that holds a strip; returns the
+// band's group (its origin the band's centre).
+engine::GroupPtr addStripBand(engine::Group* bar);
+// The block-mode toggle (icon 17 off, 36 on) at (x, y): a tap flips block mode and empties the
+// anchor.
+engine::GroupPtr addBlockModeToggle(engine::Group* bar, double x, double y);
 
 }  // namespace gridmere

@@ -6,6 +6,8 @@
 #include "tools/eyetool.hpp"
 #include "tools/linebar.hpp"
 #include "tools/placing.hpp"
+#include "tools/stylebar.hpp"
+#include "tools/subwaytool.hpp"
 #include "tools/terraintool.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/protectedcall.hpp"
@@ -22,6 +24,14 @@ void MapToolsModule::addRoadTrainRailwayOverlay() {
 
 void MapToolsModule::applyEyeTool(bool on, const std::string& filter) {
     gridmere::applyEyeTool(on, filter);
+}
+
+void MapToolsModule::showRoadUpgradeToolbar(const std::string& kind) {
+    gridmere::showRoadUpgradeToolbar(kind);
+}
+
+void MapToolsModule::showSubwayToolbar() {
+    gridmere::showSubwayToolbar();
 }
 
 void MapToolsModule::startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,

@@ -1,7 +1,7 @@
 #pragma once
 // The map editing tools as the hand-back and the HUD reach them (the tools port's default): the
-// terrain, line and texture tools, the eye tool and placing and moving buildings are built; the
-// others keep the behaviour of the tools' stand-in until they land.
+// terrain, line, texture, street-style and subway tools, the eye tool and placing and moving
+// buildings are built; the others keep the behaviour of the tools' stand-in until they land.
 #include "ports/toolports.hpp"
 
 namespace gridmere {
@@ -11,6 +11,8 @@ class MapToolsModule final : public MapTools {
     void addDeformLandOverlay(const std::string& mode) override;
     void addRoadTrainRailwayOverlay() override;
     void applyEyeTool(bool on, const std::string& filter) override;
+    void showRoadUpgradeToolbar(const std::string& kind) override;
+    void showSubwayToolbar() override;
 
     void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
                               std::optional<double> y, int upgrade) override;
@@ -18,9 +20,7 @@ class MapToolsModule final : public MapTools {
     // Still the stand-in's.
     void deleteSelectedBuildings() override { rest_.deleteSelectedBuildings(); }
     void showTunnelToolbar() override { rest_.showTunnelToolbar(); }
-    void showRoadUpgradeToolbar(const std::string& kind) override { rest_.showRoadUpgradeToolbar(kind); }
     void showOverpassToolbar() override { rest_.showOverpassToolbar(); }
-    void showSubwayToolbar() override { rest_.showSubwayToolbar(); }
     void showBulldozeToolbar() override { rest_.showBulldozeToolbar(); }
 
   private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "building.hpp"
+#include "drawing/subwayview.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_marks.hpp"
@@ -28,9 +29,13 @@ bool lineMode(const std::string& m) {
     return m == "road" || m == "road2" || m == "path" || m == "path2" || m == "railway";
 }
 
-// The traffic a line tool stopped when it started runs again.
+bool styleMode(const std::string& m) {
+    return m.starts_with("roadUpgrade") || m.starts_with("pathUpgrade");
+}
+
+// The traffic a line or style tool stopped when it started runs again.
 void restartTraffic(const std::string& m) {
-    if (m == "road" || m == "road2" || m == "roadTunnel" || m == "overpass")
+    if (m == "road" || m == "road2" || m == "roadTunnel" || m == "overpass" || m.starts_with("roadUpgrade"))
         callProtected("enableCars", [] { traffic().enableCars(); });
     else if (m.starts_with("path"))
         callProtected("enablePeople", [] { cameraServices().enablePeople(); });
@@ -99,15 +104,13 @@ void confirmAction(bool keepMode) {
             countAction(m);
             if (m != "subway") tutorialStepOn();
         });
-        if (m == "subway")
-            callProtected("subwayTraffic", [] {
-                for (auto on : {&Traffic::enableCars, &Traffic::enableTrains, &Traffic::enableHelicopters,
-                                &Traffic::enableAeroplanes, &Traffic::enableDrones})
-                    (traffic().*on)();
-                cameraServices().enablePeople();
-            });
+        // The surface comes back with all its traffic and animations.
+        if (m == "subway") hideSubwayView();
         if (lineMode(m) || m == "subway") rebuildTransportation();
         if (lineMode(m)) restartTraffic(m);
+    } else if (styleMode(m)) {
+        // The styles are on the tiles already: yes only ends the tool and saves.
+        restartTraffic(m);
     } else if (m == "roadTunnel" || m == "railwayTunnel" || m == "overpass") {
         rebuildTransportation();
         (m == "overpass" ? gameStats.overpass : gameStats.tunnel) = JsonValue();
@@ -134,8 +137,11 @@ void cancelAction(bool keepMode) {
     const std::string m = uiMode;
     redrawFromCache();
     if (lineMode(m) || m == "subway") {
+        if (m == "subway") hideSubwayView();
         highlightGround(std::nullopt, std::nullopt, false);
         if (lineMode(m)) restartTraffic(m);
+    } else if (styleMode(m)) {
+        restartTraffic(m);
     } else if (m == "roadTunnel" || m == "railwayTunnel" || m == "overpass") {
         highlightGround(std::nullopt, std::nullopt, false);
         (m == "overpass" ? gameStats.overpass : gameStats.tunnel) = JsonValue();

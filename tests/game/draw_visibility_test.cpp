@@ -204,7 +204,7 @@ TEST_F(VisibilityTest, HidingPausesTheBuildingsEmittersAndShowingRestartsThemAtT
     const std::vector<std::pair<const char*, std::function<void()>>> views{
         {"eye tool", [] { gameStats.buildingsHidden = true; }},
         {"heat map", [] { gameStats.gridView = true; }},
-        {"subway view", [] { uiMode = "subway"; }}};
+        {"subway view", [] { gameStats.subwayViewShown = true; }}};
     for (const auto& [what, open] : views) {
         SCOPED_TRACE(what);
         open();
@@ -212,7 +212,7 @@ TEST_F(VisibilityTest, HidingPausesTheBuildingsEmittersAndShowingRestartsThemAtT
         EXPECT_EQ(state(smoke), engine::Emitter::State::Stopped);
         gameStats.buildingsHidden = false;
         gameStats.gridView.reset();
-        uiMode.clear();
+        gameStats.subwayViewShown = false;
         t.showHide(true);
         EXPECT_EQ(state(smoke), engine::Emitter::State::Playing);
     }
@@ -236,7 +236,7 @@ TEST_F(VisibilityTest, ShowingABuildingLaunchesItsFlightHalfASecondLaterUnlessAs
 }
 
 TEST_F(VisibilityTest, TheSubwayViewDrawsBuildingsOnTheGroundGreyedWithATouchDiamond) {
-    uiMode = "subway";
+    gameStats.subwayViewShown = true;
     tileStats[70][72].isLocked = true;
     MapTile& t = place(70, 70, "r1", 1, "residential", false);
     t.landHeight = 2;

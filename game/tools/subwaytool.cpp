@@ -1,0 +1,23 @@
+#include "tools/subwaytool.hpp"
+
+#include "constants.hpp"
+#include "drawing/subwayview.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "tools/linebar.hpp"
+#include "tools/toolaction.hpp"
+#include "utils/protectedcall.hpp"
+
+namespace gridmere {
+
+void showSubwayToolbar() {
+    if (auto* bar = dynamic_cast<engine::Group*>(levelState.actionBar.get())) {
+        callProtected("showSubwayToolbar", [bar] {
+            const double y = -31;
+            yesButton = addIconButton(bar, 1, noButtonX() - (iconSize + 5), y, [] { confirmAction(false); });
+            noButton = addIconButton(bar, 2, noButtonX(), y, [] { cancelAction(false); });
+        });
+    }
+    showSubwayView();
+}
+
+}  // namespace gridmere
