@@ -119,7 +119,8 @@ void drawTileInView(MapTile& t) {
     if (t.isVisible) addSubwayTouchDiamond(t);
     const double sx = t.x, sy = t.y;
     if (t.isRoad)
-        if (const int piece = subwayGhostPiece(t.indexRoad, false)) addGhost(tileSheets().roads, piece, sx, sy);
+        if (const int piece = subwayGhostPiece(t.indexRoad, false))
+            addGhost(tileSheets().roads, piece, sx, sy);
     if (t.isOverpass && t.indexOverpass > 0) addGhost(tileSheets().roads, t.indexOverpass + 26, sx, sy);
     if (t.isRailway)
         if (const int piece = subwayGhostPiece(t.indexRailway, true)) {
@@ -128,7 +129,8 @@ void drawTileInView(MapTile& t) {
         }
     if (t.isTunnel && subwayOverlayDisplayGroup)
         if (const char* name = tunnelMouthImage(t.indexTunnel))
-            if (engine::DisplayPtr mouth = uiImage(subwayOverlayDisplayGroup.get(), name, std::nullopt, std::nullopt)) {
+            if (engine::DisplayPtr mouth =
+                    uiImage(subwayOverlayDisplayGroup.get(), name, std::nullopt, std::nullopt)) {
                 mouth->setAnchor(0.5, 1);
                 mouth->setPosition(sx, sy);
                 mouth->setScale(0.5, 0.5);
@@ -214,10 +216,11 @@ bool subwayViewShown() {
 void setTileFillEffect(MapTile& t, const std::string& effect) {
     TileGraphics* g = t.graphicsIfAny();
     if (!g) return;
-    const engine::DisplayPtr pictures[] = {
-        g->landGraphic,      g->landGraphicSide, g->waterGraphic,       g->waterGraphicSide, g->roadGraphic,
-        g->pathGraphic,      g->trackGraphic,    g->bridgeGraphic,      g->overpassGraphic,  g->tunnelGraphic,
-        g->streetLightGraphic, g->aeroplaneGraphic, g->buildingGraphic, g->balloonGraphic,   g->balloonGraphic2};
+    const engine::DisplayPtr pictures[] = {g->landGraphic,      g->landGraphicSide,    g->waterGraphic,
+                                           g->waterGraphicSide, g->roadGraphic,        g->pathGraphic,
+                                           g->trackGraphic,     g->bridgeGraphic,      g->overpassGraphic,
+                                           g->tunnelGraphic,    g->streetLightGraphic, g->aeroplaneGraphic,
+                                           g->buildingGraphic,  g->balloonGraphic,     g->balloonGraphic2};
     for (const engine::DisplayPtr& o : pictures)
         if (o) callProtected("setTileFillEffect", [&] { setEffectOn(*o, effect); });
 }
@@ -251,8 +254,11 @@ void applySubwayLook(MapTile& t) {
 }
 
 void showSubwayView() {
+    // The greying filter (registered once; idempotent).
+    shaders::load();
     for (const engine::GroupPtr* layer : kSurfaceLayers) setVisible(*layer, false);
-    for (const engine::GroupPtr* layer : {&weatherDisplayGroup, &balloonDisplayGroup, &cloudDisplayGroup, &landNormalMap})
+    for (const engine::GroupPtr* layer :
+         {&weatherDisplayGroup, &balloonDisplayGroup, &cloudDisplayGroup, &landNormalMap})
         setVisible(*layer, false);
     setAlpha(display_buildingDisplayGroup, 0.3);
     disableAllAnimations();
@@ -277,7 +283,8 @@ void showSubwayView() {
     preRender(true);
 
     setAlpha(subwayDisplayGroup, 0);
-    for (const engine::GroupPtr& g : {subwayDisplayGroup, subwayGridDisplayGroup, subwayOverlayDisplayGroup}) {
+    for (const engine::GroupPtr& g :
+         {subwayDisplayGroup, subwayGridDisplayGroup, subwayOverlayDisplayGroup}) {
         if (!g) continue;
         engine::runtime().transitions().cancelTarget(g.get());
         fadeIn(g);
@@ -293,7 +300,8 @@ void hideSubwayView() {
     for (const engine::GroupPtr& g : {subwayDisplayGroup, subwayGridDisplayGroup, subwayOverlayDisplayGroup})
         setAlpha(g, 0);
 
-    for (const engine::GroupPtr* layer : {&weatherDisplayGroup, &balloonDisplayGroup, &cloudDisplayGroup, &landNormalMap})
+    for (const engine::GroupPtr* layer :
+         {&weatherDisplayGroup, &balloonDisplayGroup, &cloudDisplayGroup, &landNormalMap})
         setVisible(*layer, true);
     setAlpha(display_buildingDisplayGroup, 1);
     for (const engine::GroupPtr* layer : kSurfaceLayers) setVisible(*layer, true);

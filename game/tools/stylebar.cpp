@@ -182,9 +182,10 @@ void onUpgradeAll() {
         return;
     }
     const bool roads = network() == Network::road;
-    yesNoBox(roads ? "upgrade all your roads?" : "upgrade all your paths?",
-             roads ? "this will instantly upgrade all your roads" : "this will instantly upgrade all your paths",
-             [](const std::string& answer, bool remember) { answerUpgradeAll(answer, remember); }, true);
+    yesNoBox(
+        roads ? "upgrade all your roads?" : "upgrade all your paths?",
+        roads ? "this will instantly upgrade all your roads" : "this will instantly upgrade all your paths",
+        [](const std::string& answer, bool remember) { answerUpgradeAll(answer, remember); }, true);
 }
 
 void showRoadUpgradeToolbar(const std::string& kind) {
@@ -198,7 +199,8 @@ void showRoadUpgradeToolbar(const std::string& kind) {
             placeUnderline(style);
             const double y = -31, step = iconSize + 5;
             if (anyUpgradeCandidate()) {
-                engine::GroupPtr button = addIconButton(bar, 13, noButtonX() - 3 * step, y, [] { onUpgradeAll(); });
+                engine::GroupPtr button =
+                    addIconButton(bar, 13, noButtonX() - 3 * step, y, [] { onUpgradeAll(); });
                 button->data().set("upgradeAll", true);
                 gBar.upgradeAllButton = button;
             }

@@ -51,12 +51,14 @@ class SubwayAndStyleScenario : public ::testing::Test {
     // The build menu's transport item, then a card of the picker (its offset from the panel's
     // centre).
     static void pickTransportTool(double cardX, double cardY) {
-        tapScreen(originX + 112, originY + H - 35);                          // the build menu
-        tapScreen(originX + 112, originY + H - 275, 600);                    // its transport item
+        tapScreen(originX + 112, originY + H - 35);                            // the build menu
+        tapScreen(originX + 112, originY + H - 275, 600);                      // its transport item
         tapScreen(originX + centreX + cardX, originY + centreY + cardY, 600);  // the card
     }
     // The yes button: one icon and 5 px left of the no button at the action bar's right end.
-    static void tapYes() { tapScreen(originX + W / 2 + 415 + (W - 960) / 2 - (iconSize + 5), originY + H - 31); }
+    static void tapYes() {
+        tapScreen(originX + W / 2 + 415 + (W - 960) / 2 - (iconSize + 5), originY + H - 31);
+    }
     static void touch(const engine::DisplayPtr& target) {
         ASSERT_TRUE(target);
         for (auto phase : {engine::TouchEvent::Phase::Began, engine::TouchEvent::Phase::Ended}) {
