@@ -75,16 +75,9 @@ void addArrow(engine::Group* parent, double x, double y, bool right) {
 }
 
 void addTextureStrip(engine::Group* bar) {
-    engine::GroupPtr group = addStripBand(bar);
-    engine::widgets::ScrollViewOptions o;
-    o.x = 0;
-    o.y = 0;
-    o.width = W - 100;
-    o.height = 60;
-    o.verticalScrollDisabled = true;
-    o.hideBackground = true;
-    o.hideScrollBar = true;
-    auto strip = engine::widgets::newScrollView(group.get(), o);
+    const ToolStrip band = addToolStrip(bar, true);
+    const engine::GroupPtr& group = band.group;
+    const auto& strip = band.strip;
     gBar.strip = strip;
     double x = kFirstButton;
     for (int texture : textureStripOrder) {
@@ -148,7 +141,7 @@ engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, doubl
     return button;
 }
 
-engine::GroupPtr addStripBand(engine::Group* bar) {
+ToolStrip addToolStrip(engine::Group* bar, bool scrolls) {
     engine::GroupPtr group = engine::display::newGroup(bar);
     group->setPosition(0, -H + 37);
     auto band = engine::display::newRect(group.get(), 0, 0, W - 80, 74);
@@ -160,7 +153,16 @@ engine::GroupPtr addStripBand(engine::Group* bar) {
             {0, 0, 0, 0},
             side < 0 ? engine::Gradient::Direction::Left : engine::Gradient::Direction::Right});
     }
-    return group;
+    engine::widgets::ScrollViewOptions o;
+    o.x = 0;
+    o.y = 0;
+    o.width = W - 100;
+    o.height = 60;
+    o.horizontalScrollDisabled = !scrolls;
+    o.verticalScrollDisabled = true;
+    o.hideBackground = true;
+    o.hideScrollBar = true;
+    return {group, engine::widgets::newScrollView(group.get(), o)};
 }
 
 engine::GroupPtr addBlockModeToggle(engine::Group* bar, double x, double y) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "engine/widgets.hpp"
 
 namespace gridmere {
 
@@ -29,9 +30,14 @@ double noButtonX();
 // An icon of the icon sheet at (x, y) in the bar that acts on "ended" and takes every touch.
 engine::GroupPtr addIconButton(engine::Group* parent, int frame, double x, double y,
                                std::function<void()> onTap);
-// The black band with faded ends along the top of the screen that holds a strip; returns the
-// band's group (its origin the band's centre).
-engine::GroupPtr addStripBand(engine::Group* bar);
+// The black band with faded ends along the top of the screen and the row of buttons on it: a
+// horizontal scroll view (60 high, its content from the band's left end), scrolling sideways only
+// when asked. group: the band (its origin the band's centre).
+struct ToolStrip {
+    engine::GroupPtr group;
+    std::shared_ptr<engine::widgets::ScrollView> strip;
+};
+ToolStrip addToolStrip(engine::Group* bar, bool scrolls);
 // The block-mode toggle (icon 17 off, 36 on) at (x, y): a tap flips block mode and empties the
 // anchor.
 engine::GroupPtr addBlockModeToggle(engine::Group* bar, double x, double y);

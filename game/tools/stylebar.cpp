@@ -110,17 +110,7 @@ engine::GroupPtr styleButton(int style, double width) {
 }
 
 void addStyleStrip(engine::Group* bar) {
-    engine::GroupPtr group = addStripBand(bar);
-    engine::widgets::ScrollViewOptions o;
-    o.x = 0;
-    o.y = 0;
-    o.width = W - 100;
-    o.height = 60;
-    o.horizontalScrollDisabled = true;
-    o.verticalScrollDisabled = true;
-    o.hideBackground = true;
-    o.hideScrollBar = true;
-    auto strip = engine::widgets::newScrollView(group.get(), o);
+    const auto strip = addToolStrip(bar, false).strip;
     const double width = buttonWidth();
     for (std::size_t i = 0; i < streetPropStyles.size(); ++i) {
         engine::GroupPtr button = styleButton(streetPropStyles[i], width);

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
 #include "placement/placement.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/levelstate.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
 
@@ -37,6 +41,19 @@ struct ToolsTest : tilestest::TilesTest {
         ASSERT_TRUE(gridmere::loadBuildingCatalogueText(catalogueJson).ok);
         gridmere::setAllTileDimensions(200);
         openAllLand();
+    }
+
+    // The city scene's layers and HUD bars on the stage, over the player's own loaded city after
+    // the first-run tutorial: what the tool bars build on.
+    static void showCityScene() {
+        using namespace gridmere;
+        createLayerStack(engine::runtime().stage());
+        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
+        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
+        buildings.setBuilt(true);
+        gameStats.loaded = true;
+        gameStats.firstLoad = 0;
+        gameStats.myMap = true;
     }
 
     // Every map tile open to building (the record's land blocks are left as they are).

@@ -73,13 +73,7 @@ struct LineTools : toolstest::ToolsTest {
 
     void SetUp() override {
         ToolsTest::SetUp();
-        createLayerStack(rt.stage());
-        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
-        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
+        showCityScene();
         trafficFake.trainsOn = [this] { ++trainStarts; };
         networksBinding = compositionRoot().networkTools.bind(networks);
         trafficBinding = testsupport::bindPort(trafficFake);

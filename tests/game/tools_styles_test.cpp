@@ -37,13 +37,7 @@ struct StyleTools : toolstest::ToolsTest {
 
     void SetUp() override {
         ToolsTest::SetUp();
-        createLayerStack(rt.stage());
-        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
-        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
+        showCityScene();
         scene.people = [this] { ++walkerStarts; };
         trafficBinding = testsupport::bindPort(trafficFake);
         drawingBinding = testsupport::bindPort(drawing);

@@ -39,13 +39,7 @@ struct SubwayTool : toolstest::ToolsTest {
     void SetUp() override {
         ToolsTest::SetUp();
         ASSERT_GT(assetsManager.init(), 3);
-        createLayerStack(rt.stage());
-        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
-        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
+        showCityScene();
         view.cache = [](int x, int y, bool added) { addMoveToCache(x, y, added); };
         trafficBinding = testsupport::bindPort(trafficFake);
         viewBinding = testsupport::bindPort(view);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "building.hpp"
+#include "city_scenario.hpp"
 #include "constants.hpp"
 #include "drawing/subwayview.hpp"
 #include "engine/files.hpp"
@@ -17,8 +18,6 @@
 #include "networks/tools.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
-#include "support/game/resetgame.hpp"
-#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -26,28 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SubwayAndStyleScenario : public ::testing::Test {
+class SubwayAndStyleScenario : public scenariotest::CityScenario {
   protected:
-    void SetUp() override {
-        docs = testsupport::useFreshDocuments("tools-subway");
-        testsupport::resetGame();
-    }
-    void TearDown() override {
-        testsupport::resetGame();
-        engine::files::resetDirectories();
-        fs::remove_all(docs);
-    }
-    static void startAndPlay() {
-        testsupport::launchOfflineDebugGame("subway-city", 11);
-        for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame && levelState.hudReady); ++i)
-            runtime().advance(50);
-        ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
-        runtime().advance(3000);  // the first play's save and the HUD's fade-in are over
-    }
-    static void tapScreen(double x, double y, double wait = 100) {
-        runtime().input().tap(x, y);
-        runtime().advance(wait);
-    }
+    void SetUp() override { useDocuments("tools-subway"); }
+    static void startAndPlay() { CityScenario::startAndPlay("subway-city", 11); }
     // The build menu's transport item, then a card of the picker (its offset from the panel's
     // centre).
     static void pickTransportTool(double cardX, double cardY) {
@@ -58,15 +39,6 @@ class SubwayAndStyleScenario : public ::testing::Test {
     // The yes button: one icon and 5 px left of the no button at the action bar's right end.
     static void tapYes() {
         tapScreen(originX + W / 2 + 415 + (W - 960) / 2 - (iconSize + 5), originY + H - 31);
-    }
-    static void touch(const engine::DisplayPtr& target) {
-        ASSERT_TRUE(target);
-        for (auto phase : {engine::TouchEvent::Phase::Began, engine::TouchEvent::Phase::Ended}) {
-            engine::TouchEvent e;
-            e.phase = phase;
-            target->dispatchTouch(e);
-        }
-        runtime().advance(100);
     }
     // Two open tiles side by side on screen with nothing under or over them.
     static std::pair<int, int> openPairOnScreen() {
@@ -96,7 +68,6 @@ class SubwayAndStyleScenario : public ::testing::Test {
             }
         return {0, 0};
     }
-    fs::path docs;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "building.hpp"
+#include "city_scenario.hpp"
 #include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
@@ -14,8 +15,6 @@
 #include "levelfunctions_tiles.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
-#include "support/game/resetgame.hpp"
-#include "support/gamedirs.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -23,39 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TerrainScenario : public ::testing::Test {
+class TerrainScenario : public scenariotest::CityScenario {
   protected:
-    void SetUp() override {
-        docs = testsupport::useFreshDocuments("tools-terrain");
-        testsupport::resetGame();
-    }
-    void TearDown() override {
-        testsupport::resetGame();
-        engine::files::resetDirectories();
-        fs::remove_all(docs);
-    }
-    static void startAndPlay() {
-        testsupport::launchOfflineDebugGame("terrain-city", 7);
-        for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame && levelState.hudReady); ++i)
-            runtime().advance(50);
-        ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
-        runtime().advance(3000);  // the first play's save and the HUD's fade-in are over
-    }
-    static void tapScreen(double x, double y) {
-        runtime().input().tap(x, y);
-        runtime().advance(100);
-    }
+    void SetUp() override { useDocuments("tools-terrain"); }
+    static void startAndPlay() { CityScenario::startAndPlay("terrain-city", 7); }
     // A tap on the land quad of tile (x, y), as the map delivers it.
-    static void tapLand(int x, int y) {
-        auto land = buildings[x][y].graphics().landGraphic;
-        ASSERT_TRUE(land);
-        for (auto phase : {engine::TouchEvent::Phase::Began, engine::TouchEvent::Phase::Ended}) {
-            engine::TouchEvent e;
-            e.phase = phase;
-            land->dispatchTouch(e);
-        }
-        runtime().advance(100);
-    }
+    static void tapLand(int x, int y) { touch(buildings[x][y].graphics().landGraphic); }
     // Open flat land well inside the open block, away from the starter city's roads and buildings.
     static std::pair<int, int> openTile() {
         for (int x = 60; x <= 140; ++x)
@@ -71,7 +43,6 @@ class TerrainScenario : public ::testing::Test {
             }
         return {0, 0};
     }
-    fs::path docs;
 };
 
 }  // namespace
