@@ -11,6 +11,9 @@
 // BM_PanGL: the same frames drawn by the GL renderer on an offscreen window (llvmpipe here), the
 // GPU wait included. BM_FullRender: the city map's full render (frames until done, total time) and
 // its end. "rssMB": the resident memory of the process with the city loaded and drawn.
+// BM_SubwayViewOpenClose: the subway tool's underground view opened over the whole city (grid,
+// ghosts, stations, diamonds of the tiles on screen) and closed again. BM_SubwayViewPan: frames of
+// panning with the view open (the culling pass moving the diamonds), submitted to the null renderer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "densecity.hpp"
+#include "drawing/subwayview.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/gl.hpp"
 #include "engine/particles.hpp"
@@ -237,5 +241,42 @@ void BM_FullRender(benchmark::State& state) {
     state.counters["rssMB"] = residentMB();
 }
 BENCHMARK(BM_FullRender)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SubwayViewOpenClose(benchmark::State& state) {
+    CityView& c = city();
+    c.place(1.1);
+    preRender(true);
+    double openMs = 0, closeMs = 0, shown = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        showSubwayView();
+        const auto t1 = std::chrono::steady_clock::now();
+        shown = static_cast<double>(subwayGridDisplayGroup->numChildren() +
+                                    subwayOverlayDisplayGroup->numChildren());
+        hideSubwayView();
+        const auto t2 = std::chrono::steady_clock::now();
+        openMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        closeMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["openMs"] = openMs / it;
+    state.counters["closeMs"] = closeMs / it;
+    state.counters["viewObjects"] = shown;
+}
+BENCHMARK(BM_SubwayViewOpenClose)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SubwayViewPan(benchmark::State& state) {
+    CityView& c = city();
+    c.place(1.1);
+    preRender(true);
+    showSubwayView();
+    for (auto _ : state) {
+        c.step(1.1);
+        c.null.render(*c.root);
+    }
+    state.counters["objectsDrawn"] = static_cast<double>(c.null.stats().objects);
+    hideSubwayView();
+}
+BENCHMARK(BM_SubwayViewPan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,8 +34,8 @@ class CityScenario : public ::testing::Test {
     static void startAndPlay(const std::string& deviceId, std::uint64_t seed) {
         using gridmere::gameStats;
         testsupport::launchOfflineDebugGame(deviceId, seed);
-        for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame && gridmere::levelState.hudReady);
-             ++i)
+        for (int i = 0;
+             i < 400 && !(gameStats.loaded && gameStats.canOnFrame && gridmere::levelState.hudReady); ++i)
             engine::runtime().advance(50);
         ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
         engine::runtime().advance(3000);  // the first play's save and the HUD's fade-in are over
