@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "building.hpp"
@@ -132,9 +133,10 @@ TEST_F(StyleTools, OpensOnTheLastChosenStyleOfEitherToolAndOffersUpgradeAllOnlyF
     }
 }
 
-TEST_F(StyleTools, UpgradeAllDressesExactlyTheTilesThatOfferItAndNoPutsThemBack) {
+TEST_F(StyleTools, UpgradeAllDressesExactlyTheTilesThatOfferItAndNoOrSuspendPutsThemBack) {
     gameStats.dontShowRoadUpgradeWarning = 1;
-    for (int style : {27, 0}) {
+    scene.cancel = [] { cancelAction(); };
+    for (auto [style, suspend] : {std::pair{27, false}, std::pair{0, true}}) {
         MapTile& plain = road(30, 30);
         MapTile& levelOne = road(30, 31, 14, 1);
         MapTile& crossroads = road(30, 32, 15);
@@ -160,7 +162,10 @@ TEST_F(StyleTools, UpgradeAllDressesExactlyTheTilesThatOfferItAndNoPutsThemBack)
 
         const auto walkers = walkerStarts;
         trafficFake.switches.clear();
-        cancelAction();
+        if (suspend)
+            endToolOnSuspend();
+        else
+            cancelAction();
         EXPECT_EQ(plain.roadLevel, 0);
         EXPECT_EQ(levelOne.roadLevel, 1);
         EXPECT_EQ(uiMode, "");
