@@ -15,6 +15,7 @@
 
 #include "engine/display.hpp"
 #include "engine/timer.hpp"
+#include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "utils/scenemanager.hpp"
 
@@ -47,11 +48,6 @@ struct CatalogueState {
     engine::DisplayPtr leftArrow, rightArrow;
 
     CatalogueStrip strip;
-
-    // The detail panel while one is up, and its previous / next arrows (the panel sets them); a
-    // list build removes them.
-    engine::GroupPtr detailPanel;
-    std::vector<engine::DisplayPtr> detailArrows;
 };
 
 // The state of the catalogue being shown; nullptr when none is (or after it was hidden).
@@ -92,6 +88,7 @@ class AddBuildingScene final : public Scene {
 
   private:
     std::shared_ptr<CatalogueState> state_;
+    std::unique_ptr<DetailsHost> host_;  // what the detail panel asks of the overlay
 };
 
 }  // namespace gridmere

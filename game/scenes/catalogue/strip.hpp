@@ -20,14 +20,14 @@ namespace gridmere {
 // One listed record and, while it has one, its tile.
 struct CatalogueEntry {
     const BuildingSpec* spec = nullptr;
-    int index = 0;          // 1-based position in building_Specs
-    double x = 0;           // centre of its slot in strip content coordinates
-    double imageWidth = 0;  // picture width at the slot scale
-    int size = 1;           // in tiles
-    bool isVisible = false;  // its tile exists
-    engine::GroupPtr object;                // the tile
-    std::shared_ptr<engine::Text> text;     // the tile's price label
-    engine::GroupPtr image;                 // the picture group (data: id, name)
+    int index = 0;                       // 1-based position in building_Specs
+    double x = 0;                        // centre of its slot in strip content coordinates
+    double imageWidth = 0;               // picture width at the slot scale
+    int size = 1;                        // in tiles
+    bool isVisible = false;              // its tile exists
+    engine::GroupPtr object;             // the tile
+    std::shared_ptr<engine::Text> text;  // the tile's price label
+    engine::GroupPtr image;              // the picture group (data: id, name)
     bool canDrag = false;
     engine::DisplayPtr padlock;  // the padlock of a locked building
 };
@@ -42,8 +42,8 @@ struct CatalogueStrip {
 };
 
 inline constexpr double stripHeight = 500;
-inline constexpr double stripTileY = 410;     // tiles stand at this y of the content
-inline constexpr double tileWindow = 1000;    // tiles exist this far beyond either screen edge
+inline constexpr double stripTileY = 410;      // tiles stand at this y of the content
+inline constexpr double tileWindow = 1000;     // tiles exist this far beyond either screen edge
 inline constexpr double dragOutDistance = 20;  // px up (drag out) or sideways (scroll)
 
 // The layout of one slot: its picture scale, slot width (at least 80) and picture width.
@@ -65,8 +65,13 @@ void refreshCatalogueList(const std::optional<std::string>& category);
 void updateVisibleTiles();
 // Installs (true) or removes (false) updateVisibleTiles as a per-frame worker.
 void setStripWorker(bool on);
+// After an early unlock: each tile shows its padlock, drag and price colour afresh.
+void refreshCatalogueTiles();
 // The overlay's two scroll arrows, in the tab layer; the left one starts hidden.
 void addScrollArrows();
+// Opens the detail panel of the building to open once, when its tile exists (a touch "began" and
+// "ended" on its picture).
+void openBuildingToOpen();
 // The first entry of the list with that code; nullptr when none.
 CatalogueEntry* findCatalogueEntry(const std::string& code);
 
