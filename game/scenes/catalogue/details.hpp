@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/display.hpp"
 
@@ -19,6 +21,8 @@ class DetailsHost {
     virtual ~DetailsHost() = default;
     // The strip's scrolling content: the panel is built inside it, above the tiles.
     virtual engine::Group* stripContent() = 0;
+    // The overlay's own view, for what stands at the screen edges (the previous/next arrows).
+    virtual engine::Group* overlayView() = 0;
     // The catalogue list as listed now, positions counted from 1: the record's position in
     // building_Specs (its index, from 1) and the centre of its slot in the strip content.
     virtual std::size_t listLength() const = 0;
@@ -58,6 +62,15 @@ void removeBuildingDetails();
 // The closing of a touch on the screen lock: the panel and its arrows go, the tab bar and arrows
 // show again, the strip's worker stops and the input lock clears 500 ms later.
 void closeBuildingDetails();
+
+struct BuildingSpec;
+
+// The figures column of a building's panel, in order: each row a translated label and its value.
+std::vector<std::pair<std::string, std::string>> detailFigures(const BuildingSpec& spec);
+
+// The main button of a building's panel for the player's money and gold: "UNLOCK" while locked,
+// else "BUILD" when the price can be paid (an equal amount can), else "GET GOLD" / "GET MONEY".
+std::string detailMainButton(const BuildingSpec& spec);
 
 // What the panel shows, for its tests and the strip. Empty when no panel is up.
 struct BuildingDetailsView {
