@@ -14,6 +14,7 @@
 #include "levelfunctions.hpp"
 #include "levelfunctions_stats.hpp"
 #include "scenes/catalogue/detailspreview.hpp"
+#include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/unlock.hpp"
 #include "scenes/popup.hpp"
 #include "utils/helper.hpp"
@@ -308,7 +309,9 @@ void addNewCorner(engine::Group& panel, const BuildingSpec& spec) {
 
 void addArrows(const BuildingSpec& spec) {
     if (gameStats.firstLoad != 0 || !state.host) return;
-    engine::Group* view = state.host->overlayView();
+    // The arrows stand at the screen's edges; they live in the strip's content, which does not move
+    // while the panel is up.
+    engine::Group* view = state.host->stripContent();
     if (!view) return;
     const std::size_t length = state.host->listLength();
     std::size_t p = 0;
@@ -319,7 +322,9 @@ void addArrows(const BuildingSpec& spec) {
         auto arrow = uiImage(view, "scroll", 60, 150);
         if (!arrow) return arrow;
         arrow->setName(left ? "previousArrow" : "nextArrow");
-        arrow->setPosition(left ? originX + 30 : originX + W - 30, originY + centreY);
+        const engine::Point at =
+            view->contentToLocal(left ? originX + 30 : originX + W - 30, originY + centreY);
+        arrow->setPosition(at.x, at.y);
         if (left) arrow->setXScale(-arrow->xScale());
         onTouchBeganAndEnded(arrow, [target] {
             if (!state.host || target > state.host->listLength()) return;
@@ -395,7 +400,7 @@ std::vector<std::pair<std::string, std::string>> detailFigures(const BuildingSpe
 }
 
 std::string detailMainButton(const BuildingSpec& spec) {
-    if (!isRecordUnlocked(spec)) return "UNLOCK";
+    if (!countsAsUnlocked(spec)) return "UNLOCK";
     const BuildPrice price = getBuildPrice(spec.name);
     if (price.inGold) return price.price > gameStats.getGold() ? "GET GOLD" : "BUILD";
     return price.price > gameStats.getMoney() ? "GET MONEY" : "BUILD";
@@ -429,7 +434,7 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     state.open = true;
     state.index = index;
     state.code = spec->name;
-    state.locked = !isRecordUnlocked(*spec);
+    state.locked = !countsAsUnlocked(*spec);
     const BuildPrice price = getBuildPrice(spec->name);
 
     // 4. The panel with its pointer down to the tile, and the screen lock behind it.

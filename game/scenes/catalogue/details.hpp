@@ -21,8 +21,6 @@ class DetailsHost {
     virtual ~DetailsHost() = default;
     // The strip's scrolling content: the panel is built inside it, above the tiles.
     virtual engine::Group* stripContent() = 0;
-    // The overlay's own view, for what stands at the screen edges (the previous/next arrows).
-    virtual engine::Group* overlayView() = 0;
     // The catalogue list as listed now, positions counted from 1: the record's position in
     // building_Specs (its index, from 1) and the centre of its slot in the strip content.
     virtual std::size_t listLength() const = 0;
@@ -36,9 +34,8 @@ class DetailsHost {
     virtual void setChromeVisible(bool visible) = 0;
     virtual void setInputLock(bool locked) = 0;
     virtual void clearBuildingToOpen() = 0;
-    // After an early unlock: every record whose tile exists shows catalogueTileState again
-    // (padlock, canDrag, price colour), each record on its own so that one failure stops none of
-    // the others.
+    // After an early unlock: every record whose tile exists shows its padlock, drag and price
+    // colour afresh, each record on its own so that one failure stops none of the others.
     virtual void refreshTileStates() = 0;
 };
 

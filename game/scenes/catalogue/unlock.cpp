@@ -4,22 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "catalogue.hpp"
 #include "levelconfig.hpp"
-#include "levelfunctions.hpp"
 
 namespace gridmere {
-
-bool isBuildingUnlocked(std::string_view code) {
-    if (code.empty()) return false;
-    std::string needle(code);
-    needle += '|';
-    return gameStats.unlockedBuildings.find(needle) != std::string::npos;
-}
-
-bool isRecordUnlocked(const BuildingSpec& spec) {
-    return isBuildingUnlocked(spec.name) || spec.unlock <= gameStats.level;
-}
 
 UnlockCost unlockCost(double unlockLevel) {
     UnlockCost cost;
@@ -41,15 +28,6 @@ void recordEarlyUnlock(std::string_view code, UnlockCurrency currency, const Unl
         gameStats.totalMoneySpentOnUnlocking += static_cast<double>(cost.money);
     }
     gameStats.saveData();
-}
-
-CatalogueTileState catalogueTileState(const BuildingSpec& spec) {
-    CatalogueTileState state;
-    state.locked = !isRecordUnlocked(spec);
-    const BuildPrice price = getBuildPrice(spec.name);
-    state.affordable = price.price <= (price.inGold ? gameStats.getGold() : gameStats.getMoney());
-    state.canDrag = !state.locked && state.affordable && gameStats.firstLoad == 0;
-    return state;
 }
 
 }  // namespace gridmere
