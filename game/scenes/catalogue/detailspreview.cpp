@@ -70,7 +70,8 @@ const std::vector<PropRow>& propTable() {
     return rows;
 }
 
-void placeProp(engine::Group& layer, const std::shared_ptr<engine::Image>& img, double scale, double x, double y) {
+void placeProp(engine::Group& layer, const std::shared_ptr<engine::Image>& img, double scale, double x,
+               double y) {
     if (!img) return;
     img->setScale(scale, scale);
     img->setPosition(x, y);
@@ -83,7 +84,7 @@ void addProps(engine::Group& layer, const BuildingSpec& spec, bool night, bool b
     for (const PropRow& row : propTable()) {
         if (code != row.code) continue;
         if (row.behind != behind) return;
-        engine::ImageSheetPtr sheet = row.sheet == PropSheet::planes ? planesSheet()
+        engine::ImageSheetPtr sheet = row.sheet == PropSheet::planes                ? planesSheet()
                                       : night && row.atNight == AtNight::nightSheet ? vehicleSheet("night")
                                                                                     : vehicleSheet("day");
         for (const Prop& p : row.props) {
@@ -130,8 +131,8 @@ void addPicture(engine::Group& layer, const BuildingSpec& spec, const PngInfo& p
         picture = namedFrame(treesSheet(), p);
         if (picture && night) picture->setFillColor(0.6f, 0.6f, 0.7f);
     } else {
-        picture = engine::display::newImage(nullptr, "images/assets/" + std::string(night ? "night" : "day") + "/" +
-                                                         p + ".png");
+        picture = engine::display::newImage(
+            nullptr, "images/assets/" + std::string(night ? "night" : "day") + "/" + p + ".png");
     }
     if (!picture) return;
     picture->setSize(w, h);
@@ -146,7 +147,8 @@ void fillLayer(engine::Group& layer, const BuildingSpec& spec, bool night) {
     const std::string look = night ? "night" : "day";
     if (!spec.tile.empty()) {
         if (auto patch = drawGroundPolygon(&layer, spec.tile, n)) {
-            for (const auto& quad : patch->children()) quad->setFillColor(night ? patch->nightRGB : patch->dayRGB);
+            for (const auto& quad : patch->children())
+                quad->setFillColor(night ? patch->nightRGB : patch->dayRGB);
             patch->setScale(2.25, 2.25);
             patch->setY(-15.0 * n * previewArtScale);
         }
