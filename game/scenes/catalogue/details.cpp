@@ -546,6 +546,8 @@ void showUnlockDialog() {
     label(dialog.get(), language.translate("or"), 0, 30, 20, white, engine::TextAlign::Center);
     option(UnlockCurrency::gold, 170);
 
+    // It takes every touch from the start, also while it fades in unarmed.
+    dialog->setHitTestable(true);
     dialog->setAlpha(0);
     fadeTo(dialog, 1, 100, [weakDialog] {
         if (weakDialog.lock() == state.unlockDialog) state.unlockArmed = true;
