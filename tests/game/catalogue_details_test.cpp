@@ -150,11 +150,11 @@ TEST_F(Details, TheMainButtonFollowsTheUnlockRuleAndWhatThePlayerCanPay) {
         const char* word;  // what releasing it hands back ("" : the unlock dialog opens)
     };
     const std::vector<Case> cases = {
-        {"r1", 1000, 0, "", "BUILD", "building"},      // money equal to the price
-        {"r1", 999, 0, "", "GET MONEY", "getMoney"},   // one below
-        {"c1", 0, 5, "", "BUILD", "building"},         // gold equal to the price
+        {"r1", 1000, 0, "", "BUILD", "building"},     // money equal to the price
+        {"r1", 999, 0, "", "GET MONEY", "getMoney"},  // one below
+        {"c1", 0, 5, "", "BUILD", "building"},        // gold equal to the price
         {"c1", 1'000'000, 4, "", "GET GOLD", "getGold"},
-        {"r2", 1'000'000, 10, "", "UNLOCK", ""},       // above the city's level
+        {"r2", 1'000'000, 10, "", "UNLOCK", ""},  // above the city's level
         {"r2", 1'000'000, 10, "r2|", "BUILD", "building"},
         {"r2", 1'000'000, 10, "xr2|", "BUILD", "building"},  // the rule finds "r2|" inside the text
     };
@@ -182,7 +182,7 @@ TEST_F(Details, TheMainButtonFollowsTheUnlockRuleAndWhatThePlayerCanPay) {
 
 TEST_F(Details, UnlockCostsFollowTheUnlockLevel) {
     const std::vector<std::tuple<double, std::int64_t, std::int64_t>> cases = {
-        {2, 20'000, 1}, {5, 50'000, 1}, {19, 190'000, 1}, {20, 200'000, 2},
+        {2, 20'000, 1},   {5, 50'000, 1},   {19, 190'000, 1}, {20, 200'000, 2},
         {25, 250'000, 2}, {60, 600'000, 6}, {99, 990'000, 9}};
     for (const auto& [level, money, gold] : cases) {
         SCOPED_TRACE(level);
@@ -266,7 +266,8 @@ TEST_F(Details, ArrowsLeadToTheNeighbouringRecordsOfTheList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         strip.list.clear();
-        for (std::size_t i = 0; i < c.list.size(); ++i) strip.list.emplace_back(indexOf(c.list[i]), 60 + 200.0 * i);
+        for (std::size_t i = 0; i < c.list.size(); ++i)
+            strip.list.emplace_back(indexOf(c.list[i]), 60 + 200.0 * i);
         show(c.shown);
         EXPECT_EQ(buildingDetailsView().hasPrevious, c.previous);
         EXPECT_EQ(buildingDetailsView().hasNext, c.next);
@@ -363,8 +364,10 @@ TEST_F(Details, FiguresNameWhatTheBuildingGivesAndNeeds) {
         return detailFigures(building_Specs[static_cast<std::size_t>(indexOf(code) - 1)]);
     };
     using Rows = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(figures("r1"), (Rows{{"price", "$1,000"}, {"xp", "10"}, {"residents", "8"}, {"type", "residential"}}));
-    EXPECT_EQ(figures("c1"), (Rows{{"price", "5 gold"}, {"xp", "50"}, {"employs", "20"}, {"type", "commercial"}}));
+    EXPECT_EQ(figures("r1"),
+              (Rows{{"price", "$1,000"}, {"xp", "10"}, {"residents", "8"}, {"type", "residential"}}));
+    EXPECT_EQ(figures("c1"),
+              (Rows{{"price", "5 gold"}, {"xp", "50"}, {"employs", "20"}, {"type", "commercial"}}));
     EXPECT_EQ(figures("u1"), (Rows{{"price", "$5,000"},
                                    {"xp", "40"},
                                    {"type", "utilities"},

@@ -52,7 +52,7 @@ TEST_F(Filters, TabRulesForSeasonalAndSpecialRecords) {
         {"residential", "all", {"r1", "r2"}},  // the seasonal r3 is not on tab 1 ...
         {"residential", "houses", {"r1"}},
         {"residential", "towers", {"r2"}},
-        {"industrial", "all", {"i1"}},  // ... but a seasonal industrial record is on tab 3
+        {"industrial", "all", {"i1"}},       // ... but a seasonal industrial record is on tab 3
         {"utilities", "all", {"u1", "u2"}},  // the special utilities record is on tab 5 ...
         {"utilities", "power", {"u1"}},
         {"utilities", "water", {"u2"}},

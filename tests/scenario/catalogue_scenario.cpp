@@ -18,10 +18,10 @@
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/level/layers.hpp"
+#include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
-#include "scenes/level/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

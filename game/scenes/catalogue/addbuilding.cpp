@@ -32,7 +32,9 @@ double tabCentreX(int tab) {
     const double d = 90 * W / 960;
     return originX + centreX + (tab - 5.5) * d;
 }
-double tabIconY() { return originY + headerH + tabBandH / 2; }
+double tabIconY() {
+    return originY + headerH + tabBandH / 2;
+}
 
 void writeResult(const std::string& word) {
     gameStats.overlayEndedResult = word;
@@ -65,10 +67,14 @@ void lockCatalogueInputFor(double ms) {
 
 TutorialCatalogue tutorialCatalogue(int step) {
     switch (step) {
-        case 3: return {1, "your first task is to boost population, so build a house."};
-        case 6: return {2, "your next task is to build a business to provide jobs."};
-        case 12: return {9, "add some decorations to boost happiness."};
-        default: return {1, ""};
+        case 3:
+            return {1, "your first task is to boost population, so build a house."};
+        case 6:
+            return {2, "your next task is to build a business to provide jobs."};
+        case 12:
+            return {9, "add some decorations to boost happiness."};
+        default:
+            return {1, ""};
     }
 }
 
@@ -113,14 +119,12 @@ void setHeading(const std::optional<std::string>& text) {
     const std::string shown = text ? *text : language.translate(categoryName(st->tab));
     if (st->heading) st->heading->removeSelf();
     if (st->headingShadow) st->headingShadow->removeSelf();
-    const ShadowedText t =
-        addText(st->headerLayer.get(), headingTextX, originY + headerH / 2, shown, 24, catalogueui::accentColour,
-                600, "left");
+    const ShadowedText t = addText(st->headerLayer.get(), headingTextX, originY + headerH / 2, shown, 24,
+                                   catalogueui::accentColour, 600, "left");
     st->heading = t.text;
     st->headingShadow = t.shadow;
     if (st->heading) st->heading->setName("heading");
-    const double end =
-        headingTextX + engine::measureText(shown, "", 24, 0, engine::TextAlign::Left).width;
+    const double end = headingTextX + engine::measureText(shown, "", 24, 0, engine::TextAlign::Left).width;
     const double oldFilterX = st->filterIcon ? st->filterIcon->x() : 0;
     if (st->filterIcon) st->filterIcon->setPosition(end + 50, originY + headerH / 2);
     if (st->searchIcon) st->searchIcon->setPosition(end + 100, originY + headerH / 2);
@@ -142,18 +146,19 @@ void buildCategoryTabs() {
     }
     st->tabs.clear();
     setHeading();
-    auto band = engine::display::newRect(st->tabLayer.get(), originX + centreX, originY + headerH + tabBandH / 2,
-                                         W, tabBandH);
+    auto band = engine::display::newRect(st->tabLayer.get(), originX + centreX,
+                                         originY + headerH + tabBandH / 2, W, tabBandH);
     band->setFillColor(0.05f, 0.05f, 0.05f, 0.85f);
     band->toBack();
     auto underline = engine::display::newRect(st->tabLayer.get(), tabCentreX(st->tab),
                                               originY + headerH + tabBandH - 4, 80 * W / 960, 4);
-    underline->setFillColor(catalogueui::accentColour.r, catalogueui::accentColour.g, catalogueui::accentColour.b,
-                            1);
+    underline->setFillColor(catalogueui::accentColour.r, catalogueui::accentColour.g,
+                            catalogueui::accentColour.b, 1);
     underline->setName("underline");
     underline->setVisible(false);
     st->underline = underline;
-    static constexpr const char* icons[] = {"r7", "c166", "i57", "g134", "u8", "m97", "g73", "f48", "d7", "t105"};
+    static constexpr const char* icons[] = {"r7",  "c166", "i57", "g134", "u8",
+                                            "m97", "g73",  "f48", "d7",   "t105"};
     for (int tab = 1; tab <= catalogueTabCount; ++tab) {
         auto group = engine::display::newGroup(st->tabLayer.get());
         group->setPosition(tabCentreX(tab), tabIconY());
@@ -161,9 +166,10 @@ void buildCategoryTabs() {
         const PngInfo png = getPngInfo(code);
         auto icon = engine::display::newGroup(group.get());
         getBuildingImage(code, icon.get(), true);
-        const double scale = 80 * (W / 960) / (png.size * tileW);
+        // As wide as 80 units of a 960 frame; a tall picture is kept inside the band.
+        const double scale = std::min(80 * (W / 960) / (png.size * tileW), (tabBandH - 16) / png.height);
         icon->setScale(scale, scale);
-        icon->setY(png.height * scale * yScaleOffset / 2);
+        icon->setY(tabBandH / 2 - 8);
         auto hit = engine::display::newRect(group.get(), 0, 0, 84 * W / 960, tabBandH);
         hit->setAlpha(0);
         hit->setHitTestable(true);
@@ -272,8 +278,8 @@ void showSubCategories() {
     }
     std::weak_ptr<engine::Group> weak = list;
     std::weak_ptr<CatalogueState> handle = gState;
-    st->subCategoryFade =
-        engine::runtime().timers().performWithDelay(subCategoryShowMs, [weak, handle](const engine::TimerEvent&) {
+    st->subCategoryFade = engine::runtime().timers().performWithDelay(
+        subCategoryShowMs, [weak, handle](const engine::TimerEvent&) {
             if (auto s = handle.lock()) s->subCategoryFade = 0;
             if (auto l = weak.lock()) catalogueui::fadeTo(l, 0, subCategoryFadeMs);
         });
@@ -393,16 +399,18 @@ void AddBuildingScene::createScene(const SceneEvent& event) {
     st.filterLayer = engine::display::newGroup(st.root.get());
 
     // 1-2. The header bar with the count label and the close, search and filter icons.
-    auto bar = engine::display::newRect(st.headerLayer.get(), originX + centreX, originY + headerH / 2, W, headerH);
+    auto bar =
+        engine::display::newRect(st.headerLayer.get(), originX + centreX, originY + headerH / 2, W, headerH);
     bar->setFillColor(0.08f, 0.08f, 0.08f, 0.95f);
     bar->setHitTestable(true);
     bar->addTouchListener([](engine::TouchEvent&) { return true; });
-    const ShadowedText count = addText(st.headerLayer.get(), closeButtonX - 40 - 150, originY + headerH / 2, "", 16,
-                                       {1, 1, 1, 1}, 300, "right");
+    const ShadowedText count = addText(st.headerLayer.get(), closeButtonX - 40 - 150, originY + headerH / 2,
+                                       "", 16, {1, 1, 1, 1}, 300, "right");
     st.countLabel = count.text;
     st.countShadow = count.shadow;
     if (st.countLabel) st.countLabel->setName("count");
-    st.closeIcon = catalogueui::picture(st.headerLayer.get(), "close", closeButtonX, originY + headerH / 2, 40, 40);
+    st.closeIcon =
+        catalogueui::picture(st.headerLayer.get(), "close", closeButtonX, originY + headerH / 2, 40, 40);
     if (st.closeIcon) {
         st.closeIcon->setName("close");
         catalogueui::onTouchEnded(st.closeIcon, closeCatalogue);
@@ -425,8 +433,8 @@ void AddBuildingScene::createScene(const SceneEvent& event) {
         for (const auto& o : {st.closeIcon, st.searchIcon, st.filterIcon})
             if (o) o->setVisible(false);
         if (!t.sentence.empty())
-            addText(st.headerLayer.get(), originX + centreX, originY + headerH / 2, language.translate(t.sentence),
-                    18, {1, 1, 1, 1}, W - 40);
+            addText(st.headerLayer.get(), originX + centreX, originY + headerH / 2,
+                    language.translate(t.sentence), 18, {1, 1, 1, 1}, W - 40);
         buildCatalogueList(std::string(categoryName(st.tab)));
     } else {
         // 6. Restore the last opening, or start where the params say.

@@ -6,7 +6,8 @@
 
 namespace gridmere::catalogueui {
 
-void fadeTo(const engine::DisplayPtr& obj, double alpha, double ms, std::function<void()> done, double delayMs) {
+void fadeTo(const engine::DisplayPtr& obj, double alpha, double ms, std::function<void()> done,
+            double delayMs) {
     if (!obj) return;
     engine::TweenParams p;
     p.values = {{"alpha", alpha}};

@@ -16,7 +16,7 @@ namespace gridmere {
 namespace {
 
 constexpr std::array<std::string_view, 10> categoryNames = {
-    "residential", "commercial", "industrial", "community", "utilities",
+    "residential", "commercial", "industrial", "community",   "utilities",
     "transport",   "special",    "farming",    "decorations", "trees"};
 
 bool plainTab(const BuildingSpec& s, std::string_view type) {
@@ -64,8 +64,8 @@ const std::vector<std::string_view>& subCategories(int tab) {
         {"all", "police", "fire", "health", "education", "sports", "government"},
         {"all", "power", "water", "trash"},
         {"all", "public transport", "water", "air", "military", "space"},
-        {"all", "residential", "commercial", "decorations", "community", "government", "mixed use", "arcology",
-         "sports"},
+        {"all", "residential", "commercial", "decorations", "community", "government", "mixed use",
+         "arcology", "sports"},
         {},
         {"all", "parks", "decorations", "landscape", "flags"},
         {}};
@@ -92,12 +92,14 @@ bool onCategory(const BuildingSpec& s, std::string_view category, std::string_vi
             if (!plainTab(s, "commercial")) return false;
             return all || (sub == "businesses" && s.search == "commercial") ||
                    (sub == "towers" && s.search.empty());
-        case 3: return s.type == "industrial" && !s.isSpecial;
+        case 3:
+            return s.type == "industrial" && !s.isSpecial;
         case 4:
             if (!plainTab(s, "community")) return false;
             return all || ((sub == "police" || sub == "fire" || sub == "health") && serviceOf(s, sub)) ||
                    (sub == "education" && s.cityService == "education") ||
-                   (sub == "sports" && s.search == "sports") || (sub == "government" && s.search == "government");
+                   (sub == "sports" && s.search == "sports") ||
+                   (sub == "government" && s.search == "government");
         case 5:
             if (s.type != "utilities") return false;
             return all || (sub == "power" && s.power > 0) || (sub == "water" && s.water > 0) ||
@@ -114,13 +116,17 @@ bool onCategory(const BuildingSpec& s, std::string_view category, std::string_vi
                 return s.type == sub;
             if (sub == "government" || sub == "sports") return s.search == sub;
             return sub == "mixed use" && s.type == "residential" && s.yield > 0;
-        case 8: return s.type == "farming" && !s.isSpecial;
+        case 8:
+            return s.type == "farming" && !s.isSpecial;
         case 9:
             if (!plainTab(s, "decorations") || tree) return false;
-            return all || (sub == "parks" && s.search == "park") || (sub == "decorations" && s.search.empty()) ||
-                   (sub == "flags" && s.search == "flag") || (sub == "landscape" && isBuildingALandscape(s.name));
-        case 10: return s.type == "decorations" && tree;
-        default: return false;
+            return all || (sub == "parks" && s.search == "park") ||
+                   (sub == "decorations" && s.search.empty()) || (sub == "flags" && s.search == "flag") ||
+                   (sub == "landscape" && isBuildingALandscape(s.name));
+        case 10:
+            return s.type == "decorations" && tree;
+        default:
+            return false;
     }
 }
 

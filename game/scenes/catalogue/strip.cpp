@@ -215,7 +215,8 @@ void makeTile(CatalogueEntry& entry) {
     if (unlocked || !tutorial) {
         auto touch = std::make_shared<TileTouch>();
         const int index = entry.index;
-        picture->addTouchListener([touch, index](engine::TouchEvent& e) { return onTileTouch(touch, index, e); });
+        picture->addTouchListener(
+            [touch, index](engine::TouchEvent& e) { return onTileTouch(touch, index, e); });
     }
     if (_debug) {
         auto disc = engine::display::newCircle(tile.get(), -tw / 2 + 12, -60, 10);
@@ -236,8 +237,9 @@ void makeTile(CatalogueEntry& entry) {
         const std::string amount = comma_value(static_cast<double>(price.price));
         priceText = amount == "0" ? language.translate("free") : "$" + amount;
     }
-    const ShadowedText label = addText(tile.get(), 0, 32, priceText, 12,
-                                       affordable ? catalogueui::affordableColour : catalogueui::unaffordableColour, tw);
+    const ShadowedText label =
+        addText(tile.get(), 0, 32, priceText, 12,
+                affordable ? catalogueui::affordableColour : catalogueui::unaffordableColour, tw);
     entry.text = label.text;
 
     // The tile may have been asked for while the strip went away.
@@ -320,7 +322,8 @@ void onArrow(bool right) {
             auto s = handle.lock();
             if (!s || !s->strip.view) return;
             s->strip.isScrolling = false;
-            if (gameStats.buildingMenu) gameStats.buildingMenu->lastMenuX = s->strip.view->contentPosition().x;
+            if (gameStats.buildingMenu)
+                gameStats.buildingMenu->lastMenuX = s->strip.view->contentPosition().x;
             setStripWorker(false);
         },
         engine::easing::inOutSine);
@@ -335,7 +338,8 @@ void showNothingFound(engine::Group* layer) {
     addText(notice.get(), 0, 0, language.translate("nothing found"), 18);
     notice->setAlpha(0);
     catalogueui::fadeTo(notice, 1, 250);
-    catalogueui::fadeTo(notice, 0, 750, [notice] { notice->removeSelf(); }, 2000);
+    catalogueui::fadeTo(
+        notice, 0, 750, [notice] { notice->removeSelf(); }, 2000);
 }
 
 // The state record as the list build leaves it.
@@ -502,7 +506,8 @@ void refreshCatalogueTiles() {
                 applyTileState(entry, affordable);
                 const bool payable = entry.canDrag || (affordable && gameStats.firstLoad == 1 &&
                                                        countsAsUnlocked(*entry.spec));
-                const engine::Color c = payable ? catalogueui::affordableColour : catalogueui::unaffordableColour;
+                const engine::Color c =
+                    payable ? catalogueui::affordableColour : catalogueui::unaffordableColour;
                 if (entry.text) entry.text->setFillColor(c.r, c.g, c.b, c.a);
             },
             Protect::always);
@@ -533,8 +538,8 @@ void addScrollArrows() {
     CatalogueState* st = catalogueState();
     if (!st || !st->tabLayer) return;
     for (bool right : {false, true}) {
-        auto arrow = catalogueui::picture(st->tabLayer.get(), "scroll", right ? originX + W - 25 : originX + 25,
-                                          originY + centreY, 40, 80);
+        auto arrow = catalogueui::picture(st->tabLayer.get(), "scroll",
+                                          right ? originX + W - 25 : originX + 25, originY + centreY, 40, 80);
         if (!arrow) continue;
         arrow->setName(right ? "scrollRight" : "scrollLeft");
         arrow->data().set("direction", right ? "right" : "left");
