@@ -2,8 +2,6 @@
 // out of the strip onto the map and committed with yes, and the next start finds it there.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/startup.hpp"
 #include "building.hpp"
 #include "catalogue.hpp"
@@ -21,43 +19,26 @@
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
-#include "support/gamedirs.hpp"
+#include "support/game/scenariogame.hpp"
 
 using namespace gridmere;
 using engine::runtime;
-namespace fs = std::filesystem;
 
 namespace {
 
-class CatalogueScenario : public ::testing::Test {
+class CatalogueScenario : public testsupport::ScenarioGame {
   protected:
-    void SetUp() override {
-        docs = testsupport::useFreshDocuments("catalogue-scenario");
-        testsupport::resetGame();
-    }
-    void TearDown() override {
-        testsupport::resetGame();
-        engine::files::resetDirectories();
-        fs::remove_all(docs);
-    }
-    void startAndPlay() {
-        composeGame();
-        testsupport::launchOfflineDebugGame("catalogue-city", 11);
-        for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().advance(50);
-        ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
-        runtime().advance(1000);
-    }
+    CatalogueScenario() : ScenarioGame("catalogue-scenario", "catalogue-city", 11) {}
     static engine::Point centreOf(const engine::DisplayObject& o) {
         const engine::Bounds b = o.contentBounds();
         return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
     }
-    fs::path docs;
 };
 
 }  // namespace
 
 TEST_F(CatalogueScenario, HouseDraggedOutOfTheCatalogueStandsOnTheMapAfterARestart) {
-    startAndPlay();
+    startAndPlay(1000);
     gameStats.firstLoad = 0;
     gameStats.setMoney(1000000);
 
@@ -130,7 +111,7 @@ TEST_F(CatalogueScenario, HouseDraggedOutOfTheCatalogueStandsOnTheMapAfterAResta
     runtime().advance(3000);  // the forced save a second later has stepped through
 
     testsupport::resetGame();
-    startAndPlay();
+    startAndPlay(1000);
     EXPECT_EQ(buildings[gx][gy].building.str(), code);
     EXPECT_EQ(gameStats.getMoney(), 1000000 - price);
 }
