@@ -3,8 +3,10 @@
 // with the per-frame worker making and removing tiles, through the null renderer.
 //
 // BM_OpenAndScrollCatalogue reports "openMs" (the CPU time of the opening frame), "worstFrameMs"
-// (the costliest frame of the scroll, the opening included) and "frames". Target: every frame
-// under 8 ms of CPU.
+// (the costliest frame of a scroll with the pictures loaded, the opening included),
+// "coldWorstFrameMs" and "coldOpenMs" (the same for the first pass, which reads every picture from
+// disk) and
+// "frames". Target: every frame under 8 ms of CPU.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,9 +55,14 @@ void prepare() {
 void BM_OpenAndScrollCatalogue(benchmark::State& state) {
     prepare();
     engine::NullRenderer null;
-    double worst = 0, open = 0;
+    double worst = 0, open = 0, cold = -1, coldOpen = -1;
     int frames = 0;
     for (auto _ : state) {
+        // The first pass reads every picture from disk; the later ones find them loaded.
+        if (cold < 0 && frames > 0) {
+            cold = worst;
+            worst = 0;
+        }
         gameStats.buildingMenu = BuildingMenu{};
         gameStats.buildingMenu->lastMenu = 6;
         double t0 = benchclock::cpuMs();
@@ -63,6 +70,7 @@ void BM_OpenAndScrollCatalogue(benchmark::State& state) {
         engine::runtime().advance(1000.0 / framesPerSecond);
         null.render(engine::runtime().stage());
         open = benchclock::cpuMs() - t0;
+        if (coldOpen < 0) coldOpen = open;
         worst = std::max(worst, open);
         CatalogueState* st = catalogueState();
         if (!st || !st->strip.view) {
@@ -77,7 +85,8 @@ void BM_OpenAndScrollCatalogue(benchmark::State& state) {
             strip.setContentPosition(-offset, 0);
             engine::runtime().advance(1000.0 / framesPerSecond);
             null.render(engine::runtime().stage());
-            worst = std::max(worst, benchclock::cpuMs() - t0);
+            const double ms = benchclock::cpuMs() - t0;
+            worst = std::max(worst, ms);
             ++frames;
         }
         setStripWorker(false);
@@ -88,8 +97,10 @@ void BM_OpenAndScrollCatalogue(benchmark::State& state) {
     }
     state.counters["openMs"] = open;
     state.counters["worstFrameMs"] = worst;
+    state.counters["coldWorstFrameMs"] = cold < 0 ? worst : cold;
+    state.counters["coldOpenMs"] = coldOpen;
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_OpenAndScrollCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenAndScrollCatalogue)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
