@@ -8,6 +8,7 @@
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
+#include "utils/textentry.hpp"
 #include "utils/warehouse.hpp"
 
 using namespace gridmere;
@@ -348,6 +349,122 @@ TEST_F(CatalogueTest, CloseHandsBackCloseBuildingWithNoCharge) {
     EXPECT_EQ(gameStats.currentMoveGold, 0);
     EXPECT_EQ(gameStats.currentMoveXP, 0);
     EXPECT_EQ(sceneManager.shownOverlay(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+engine::DisplayObject* findByData(engine::DisplayObject& o, const std::string& key,
+                                  const std::string& value) {
+    if (o.data().has(key) && o.data().text(key) == value) return &o;
+    if (auto* g = dynamic_cast<engine::Group*>(&o))
+        for (const auto& c : g->children())
+            if (auto* f = findByData(*c, key, value)) return f;
+    return nullptr;
+}
+
+void endTouchOn(engine::DisplayObject& o) {
+    engine::TouchEvent e;
+    e.phase = Phase::Ended;
+    e.target = &o;
+    o.dispatchTouch(e);
+}
+
+TEST_F(CatalogueTest, SearchEntryAndFilterRowsChangeTheListAndItsHeading) {
+    std::shared_ptr<NativeTextField> field;
+    const TextFieldFactory drawn = newNativeTextField;
+    newNativeTextField = [&](engine::Group* parent, double x, double y, double w, double h) {
+        field = drawn(parent, x, y, w, h);
+        return field;
+    };
+    show();
+    gameStats.buildingSizes = {true, false, true, true};
+    // The search icon opens the entry; while it is up tabs take no taps.
+    endTouchOn(*state().searchIcon);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(state().inputLock);
+    field->setText("TOW");
+    field->onSubmit();
+    engine::runtime().advance(300);
+    EXPECT_FALSE(state().inputLock);
+    EXPECT_EQ(state().heading->text(), "search");
+    EXPECT_EQ(listed(), (Codes{"c1", "u2", "r3", "r2", "u1"})) << "every size again";
+
+    // Confirming an empty entry keeps the list.
+    endTouchOn(*state().searchIcon);
+    field->setText("");
+    field->onSubmit();
+    engine::runtime().advance(300);
+    EXPECT_EQ(state().search.value_or(""), "tow");
+
+    // "2 x 2" off filters the search list under the same heading.
+    endTouchOn(*state().filterIcon);
+    engine::runtime().advance(200);
+    ASSERT_TRUE(state().filterPanel);
+    endTouchOn(*findByData(*state().filterPanel, "filterRow", "2 x 2"));
+    engine::runtime().advance(300);
+    EXPECT_EQ(listed(), (Codes{"u2", "r3", "u1"}));
+    EXPECT_EQ(state().heading->text(), "search");
+    ASSERT_TRUE(state().filterPanel) << "the panel stays open";
+
+    // New only replaces the search; off again shows the current tab.
+    endTouchOn(*findByData(*state().filterPanel, "filterRow", "show new buildings only"));
+    engine::runtime().advance(300);
+    EXPECT_FALSE(state().search);
+    EXPECT_EQ(state().heading->text(), "new");
+    EXPECT_EQ(listed(), (Codes{"d1", "t2", "r3"}));
+    endTouchOn(*findByData(*state().filterPanel, "filterRow", "show new buildings only"));
+    engine::runtime().advance(300);
+    EXPECT_EQ(state().heading->text(), "residential");
+    EXPECT_EQ(listed(), (Codes{"r1"})) << "2 x 2 still off";
+    EXPECT_TRUE(state().subCategoryList);
+    resetNativeTextField();
+}
+
+TEST_F(CatalogueTest, TouchingTheStripStopsAnArrowScrollWhereItIs) {
+    show();
+    applySearchText("o");
+    engine::runtime().advance(300);
+    CatalogueStrip& strip = state().strip;
+    endTouchOn(*state().rightArrow);
+    EXPECT_TRUE(strip.isScrolling);
+    EXPECT_TRUE(strip.workerOn);
+    engine::runtime().advance(200);
+    const double at = strip.view->contentPosition().x;
+    ASSERT_LT(at, 0);
+    engine::TouchEvent e;
+    e.phase = Phase::Began;
+    e.x = e.xStart = 500;
+    e.y = e.yStart = 300;
+    e.target = strip.view.get();
+    strip.view->dispatchTouch(e);
+    EXPECT_FALSE(strip.isScrolling);
+    engine::runtime().advance(1000);
+    EXPECT_DOUBLE_EQ(strip.view->contentPosition().x, at);
+    EXPECT_DOUBLE_EQ(gameStats.buildingMenu->lastMenuX, at);
+}
+
+TEST_F(CatalogueTest, SubCategoriesFadeAfterFiveSecondsAndTheCurrentTabShowsThemAgain) {
+    show();
+    ASSERT_TRUE(state().subCategoryList);
+    engine::runtime().advance(5600);
+    EXPECT_EQ(state().subCategoryList->alpha(), 0);
+    selectCatalogueTab(1);
+    ASSERT_TRUE(state().subCategoryList);
+    EXPECT_EQ(state().subCategoryList->alpha(), 1);
+    engine::runtime().advance(4000);
+    EXPECT_EQ(state().subCategoryList->alpha(), 1);
+    // A row acts on "began" and becomes the heading.
+    engine::DisplayObject* towers = findByData(*state().subCategoryList, "subCategory", "towers");
+    ASSERT_NE(towers, nullptr);
+    engine::TouchEvent e;
+    e.phase = Phase::Began;
+    towers->dispatchTouch(e);
+    engine::runtime().advance(300);
+    EXPECT_EQ(state().heading->text(), "towers");
+    EXPECT_EQ(listed(), (Codes{"r2"}));
+    EXPECT_EQ(gameStats.buildingMenu->lastMenuCategory.value_or(""), "towers");
 }
 
 }  // namespace
