@@ -25,6 +25,11 @@ namespace gridmere {
 
 using Phase = engine::TouchEvent::Phase;
 
+namespace {
+// Under the lowest picture foot (a 4-tile building at 0.8: 10 + 4 x 15 x 0.8 = 58).
+constexpr double nameLabelY = 64;
+}  // namespace
+
 SlotLayout slotLayout(int size, double pw, double ph) {
     static constexpr double scales[] = {1.5, 1.2, 1, 0.8, 0.6, 0.5};
     SlotLayout l;
@@ -177,7 +182,9 @@ void applyTileState(CatalogueEntry& entry, bool affordable) {
         entry.padlock->removeSelf();
         entry.padlock.reset();
     } else if (!unlocked && !entry.padlock && entry.object) {
-        entry.padlock = catalogueui::picture(entry.object.get(), "padlock", 0, -20, 40, 40);
+        // Over the foot of the picture.
+        const double foot = entry.image ? entry.image->y() - 12 : 0;
+        entry.padlock = catalogueui::picture(entry.object.get(), "padlock", 0, foot, 40, 40);
         if (entry.padlock) {
             entry.padlock->setAlpha(0.75);
             entry.padlock->setName("padlock");
@@ -201,7 +208,8 @@ void makeTile(CatalogueEntry& entry) {
     tile->data().set("catalogueTile", code);
     auto picture = engine::display::newGroup(tile.get());
     picture->setScale(sc, sc);
-    picture->setY(-(10 + entry.size * tileH / 2 * sc));
+    // Lowered so that the middle of its ground stands at the tile's place.
+    picture->setY(10 + entry.size * tileH / 2 * sc);
     getBuildingImage(code, picture.get(), false, sc * s.height > 150);
     picture->data().set("id", entry.index);
     picture->data().set("name", code);
@@ -224,11 +232,11 @@ void makeTile(CatalogueEntry& entry) {
         addText(tile.get(), -tw / 2 + 12, -60, s.unlock, 10);
     }
     if (const std::string icon = resourceIcon(s); !icon.empty())
-        catalogueui::picture(tile.get(), icon, -tw / 2 + 12, -25, 24, 24);
+        catalogueui::picture(tile.get(), icon, -tw / 2 + 12, picture->y() - 20, 24, 24);
 
     const bool shownNew = s.isNew && gameStats.startVersion < gameStats.currentVersion && !hasPlaced(code);
     const engine::Color nameColour = shownNew ? engine::Color{1, 1, 0.25f, 1} : engine::Color{1, 1, 1, 1};
-    addText(tile.get(), 0, 14, language.translate(s.displayName), english ? 13 : 12, nameColour, tw);
+    addText(tile.get(), 0, nameLabelY, language.translate(s.displayName), english ? 13 : 12, nameColour, tw);
 
     std::string priceText;
     if (price.inGold) {
@@ -238,7 +246,7 @@ void makeTile(CatalogueEntry& entry) {
         priceText = amount == "0" ? language.translate("free") : "$" + amount;
     }
     const ShadowedText label =
-        addText(tile.get(), 0, 32, priceText, 12,
+        addText(tile.get(), 0, nameLabelY + 17, priceText, 12,
                 affordable ? catalogueui::affordableColour : catalogueui::unaffordableColour, tw);
     entry.text = label.text;
 
