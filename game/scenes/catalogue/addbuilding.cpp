@@ -59,9 +59,11 @@ void lockCatalogueInputFor(double ms) {
     CatalogueState* st = catalogueState();
     if (!st) return;
     st->inputLock = true;
+    const int serial = ++st->inputLockSerial;
     std::weak_ptr<CatalogueState> handle = gState;
-    engine::runtime().timers().performWithDelay(ms, [handle](const engine::TimerEvent&) {
-        if (auto s = handle.lock()) s->inputLock = false;
+    engine::runtime().timers().performWithDelay(ms, [handle, serial](const engine::TimerEvent&) {
+        if (auto s = handle.lock())
+            if (s->inputLockSerial == serial) s->inputLock = false;
     });
 }
 
@@ -343,7 +345,10 @@ class CatalogueDetailsHost final : public DetailsHost {
                 if (o) o->setAlpha(visible ? 1 : 0);
     }
     void setInputLock(bool locked) override {
-        if (auto s = state_.lock()) s->inputLock = locked;
+        if (auto s = state_.lock()) {
+            s->inputLock = locked;
+            ++s->inputLockSerial;
+        }
     }
     void clearBuildingToOpen() override {
         if (auto s = state_.lock()) s->buildingToOpen.reset();

@@ -31,6 +31,7 @@ struct CatalogueState {
     // While set, tab taps and sub-category touches do nothing (a detail panel or the search entry
     // is up, and 500 ms after a panel closed).
     bool inputLock = false;
+    int inputLockSerial = 0;  // a pending clear acts only while no later lock came
     // The code whose detail panel opens once, when its tile is made.
     std::optional<std::string> buildingToOpen;
     std::array<int, 10> newCounts{};  // new buildings per tab, counted at the opening

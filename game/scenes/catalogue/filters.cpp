@@ -301,6 +301,7 @@ engine::DisplayPtr addSearchIcon(engine::Group* parent) {
         CatalogueState* st = catalogueState();
         if (!st) return true;
         st->inputLock = true;
+        ++st->inputLockSerial;
         const std::string current = st->search.value_or("");
         std::weak_ptr<CatalogueState> handle = catalogueStateHandle();
         textentry::create("search", "SEARCH", current, [handle](const std::string& text) {
