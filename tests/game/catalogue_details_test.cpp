@@ -19,6 +19,7 @@
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/unlock.hpp"
+#include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
@@ -47,30 +48,6 @@ int indexOf(const std::string& code) {
     return building_Dimensions.at(code).index;
 }
 
-// The catalogue overlay as the panel sees it: a strip content in a view on the stage, a list of
-// records at their slot centres, and a record of what the panel asked of it.
-struct FakeCatalogue : DetailsHost {
-    engine::GroupPtr view, content;
-    std::vector<std::pair<int, double>> list;  // catalogue index, slot centre
-    bool chromeVisible = true, inputLock = false, worker = true, buildingToOpen = true;
-    double offset = 0;
-    int refreshes = 0;
-
-    engine::Group* stripContent() override { return content.get(); }
-    std::size_t listLength() const override { return list.size(); }
-    int listIndexAt(std::size_t p) const override { return list.at(p - 1).first; }
-    double listXAt(std::size_t p) const override { return list.at(p - 1).second; }
-    void jumpStripTo(double o) override {
-        offset = o;
-        content->setX(o);
-    }
-    void setStripWorker(bool on) override { worker = on; }
-    void setChromeVisible(bool v) override { chromeVisible = v; }
-    void setInputLock(bool l) override { inputLock = l; }
-    void clearBuildingToOpen() override { buildingToOpen = false; }
-    void refreshTileStates() override { ++refreshes; }
-};
-
 engine::DisplayObject* findNamed(engine::DisplayObject& o, const std::string& name) {
     if (o.name() == name) return &o;
     if (auto* g = dynamic_cast<engine::Group*>(&o))
@@ -80,7 +57,7 @@ engine::DisplayObject* findNamed(engine::DisplayObject& o, const std::string& na
 }
 
 struct Details : ::testing::Test {
-    FakeCatalogue strip;
+    testsupport::FakeCatalogue strip;
 
     std::filesystem::path dir;
 
@@ -97,10 +74,7 @@ struct Details : ::testing::Test {
         gameStats.language = "en";
         gameStats.setMoney(std::int64_t{1'000'000});
         gameStats.setGold(std::int64_t{10});
-        auto& stage = engine::runtime().stage();
-        strip.view = engine::display::newGroup(&stage);
-        strip.content = engine::display::newGroup(strip.view.get());
-        strip.content->setY(H - 500);
+        strip.place(&engine::runtime().stage(), H - 500);
         double x = 60;
         for (const char* code : {"r1", "c1", "r2", "u1", "r3"}) {
             strip.list.emplace_back(indexOf(code), x);
@@ -150,11 +124,11 @@ TEST_F(Details, TheMainButtonFollowsTheUnlockRuleAndWhatThePlayerCanPay) {
         const char* word;  // what releasing it hands back ("" : the unlock dialog opens)
     };
     const std::vector<Case> cases = {
-        {"r1", 1000, 0, "", "BUILD", "building"},      // money equal to the price
-        {"r1", 999, 0, "", "GET MONEY", "getMoney"},   // one below
-        {"c1", 0, 5, "", "BUILD", "building"},         // gold equal to the price
+        {"r1", 1000, 0, "", "BUILD", "building"},     // money equal to the price
+        {"r1", 999, 0, "", "GET MONEY", "getMoney"},  // one below
+        {"c1", 0, 5, "", "BUILD", "building"},        // gold equal to the price
         {"c1", 1'000'000, 4, "", "GET GOLD", "getGold"},
-        {"r2", 1'000'000, 10, "", "UNLOCK", ""},       // above the city's level
+        {"r2", 1'000'000, 10, "", "UNLOCK", ""},  // above the city's level
         {"r2", 1'000'000, 10, "r2|", "BUILD", "building"},
         {"r2", 1'000'000, 10, "xr2|", "BUILD", "building"},  // the rule finds "r2|" inside the text
     };
@@ -182,7 +156,7 @@ TEST_F(Details, TheMainButtonFollowsTheUnlockRuleAndWhatThePlayerCanPay) {
 
 TEST_F(Details, UnlockCostsFollowTheUnlockLevel) {
     const std::vector<std::tuple<double, std::int64_t, std::int64_t>> cases = {
-        {2, 20'000, 1}, {5, 50'000, 1}, {19, 190'000, 1}, {20, 200'000, 2},
+        {2, 20'000, 1},   {5, 50'000, 1},   {19, 190'000, 1}, {20, 200'000, 2},
         {25, 250'000, 2}, {60, 600'000, 6}, {99, 990'000, 9}};
     for (const auto& [level, money, gold] : cases) {
         SCOPED_TRACE(level);
@@ -266,7 +240,8 @@ TEST_F(Details, ArrowsLeadToTheNeighbouringRecordsOfTheList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         strip.list.clear();
-        for (std::size_t i = 0; i < c.list.size(); ++i) strip.list.emplace_back(indexOf(c.list[i]), 60 + 200.0 * i);
+        for (std::size_t i = 0; i < c.list.size(); ++i)
+            strip.list.emplace_back(indexOf(c.list[i]), 60 + 200.0 * i);
         show(c.shown);
         EXPECT_EQ(buildingDetailsView().hasPrevious, c.previous);
         EXPECT_EQ(buildingDetailsView().hasNext, c.next);
@@ -363,8 +338,10 @@ TEST_F(Details, FiguresNameWhatTheBuildingGivesAndNeeds) {
         return detailFigures(building_Specs[static_cast<std::size_t>(indexOf(code) - 1)]);
     };
     using Rows = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(figures("r1"), (Rows{{"price", "$1,000"}, {"xp", "10"}, {"residents", "8"}, {"type", "residential"}}));
-    EXPECT_EQ(figures("c1"), (Rows{{"price", "5 gold"}, {"xp", "50"}, {"employs", "20"}, {"type", "commercial"}}));
+    EXPECT_EQ(figures("r1"),
+              (Rows{{"price", "$1,000"}, {"xp", "10"}, {"residents", "8"}, {"type", "residential"}}));
+    EXPECT_EQ(figures("c1"),
+              (Rows{{"price", "5 gold"}, {"xp", "50"}, {"employs", "20"}, {"type", "commercial"}}));
     EXPECT_EQ(figures("u1"), (Rows{{"price", "$5,000"},
                                    {"xp", "40"},
                                    {"type", "utilities"},
