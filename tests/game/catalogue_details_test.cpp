@@ -274,6 +274,13 @@ TEST_F(Details, ATouchOnTheScreenLockClosesThePanelAndFreesTheStripHalfASecondLa
     EXPECT_TRUE(strip.inputLock);
     engine::runtime().advance(100);
     EXPECT_FALSE(strip.inputLock);
+    // A panel opened again before the half second is out keeps the lock.
+    show("r1");
+    engine::runtime().input().tap(originX + 5, originY + 5);
+    engine::runtime().advance(300);
+    show("c1");
+    engine::runtime().advance(400);
+    EXPECT_TRUE(strip.inputLock);
 }
 
 TEST_F(Details, TheOwnershipLineTellsCopiesOnTheMapOrTheUnlockLevel) {

@@ -60,6 +60,7 @@ struct DetailsState {
     engine::DisplayPtr previous, next;
     engine::GroupPtr unlockDialog;
     bool unlockArmed = false;
+    std::optional<engine::TimerId> inputUnlockTimer;  // the input lock's release after a close
 };
 
 DetailsState state;
@@ -337,11 +338,19 @@ void addArrows(const BuildingSpec& spec) {
     if (p < length) state.next = make(p + 1, false);
 }
 
+void cancelInputUnlock() {
+    if (state.inputUnlockTimer) engine::runtime().timers().cancel(*state.inputUnlockTimer);
+    state.inputUnlockTimer.reset();
+}
+
 void clearInputLockLater() {
+    cancelInputUnlock();
     const std::uint64_t generation = state.generation;
-    engine::runtime().timers().performWithDelay(500, [generation](const engine::TimerEvent&) {
-        if (state.host && state.generation == generation) state.host->setInputLock(false);
-    });
+    state.inputUnlockTimer =
+        engine::runtime().timers().performWithDelay(500, [generation](const engine::TimerEvent&) {
+            state.inputUnlockTimer.reset();
+            if (state.host && state.generation == generation) state.host->setInputLock(false);
+        });
 }
 
 }  // namespace
@@ -410,6 +419,7 @@ std::string detailMainButton(const BuildingSpec& spec) {
 
 void bindCatalogueDetails(DetailsHost* host) {
     dropPanel();
+    cancelInputUnlock();
     state.host = host;
     ++state.generation;
     state.x = 0;
@@ -426,6 +436,8 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     // 1. - 3. The look of the city, the strip's chrome hidden, the place taken and remembered.
     state.night = gameStats.isNight;
     host.setChromeVisible(false);
+    // A panel opened within 500 ms of a close keeps the lock.
+    cancelInputUnlock();
     host.setInputLock(true);
     host.clearBuildingToOpen();
     dropPanel();
@@ -550,7 +562,7 @@ void showUnlockDialog() {
     dialog->setHitTestable(true);
     dialog->setAlpha(0);
     fadeTo(dialog, 1, 100, [weakDialog] {
-        if (weakDialog.lock() == state.unlockDialog) state.unlockArmed = true;
+        if (auto d = weakDialog.lock(); d && d == state.unlockDialog) state.unlockArmed = true;
     });
 }
 
