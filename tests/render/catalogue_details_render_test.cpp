@@ -1,6 +1,7 @@
 // The catalogue's detail panel on the GL renderer (offscreen, Mesa) at 960 x 540, over an empty
 // strip: a power plant by day with its figures and BUILD, the heliport locked with its helicopters
-// and the early-unlock dialog over it. The pictures are written to the build directory.
+// and the early-unlock dialog over it, and a gold-priced ship with both banners and a stored copy. The
+// pictures are written to the build directory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "support/game/resetgame.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/translate.hpp"
+#include "utils/warehouse.hpp"
 
 using namespace gridmere;
 
@@ -90,6 +92,18 @@ TEST_F(DetailsRender, APowerPlantByDayAndTheHeliportLockedWithItsUnlockDialog) {
     shot("details_locked_night.png");
     showUnlockDialog();
     shot("details_unlock.png");
+
+    // Both banners, the placement rule above the free upgrades, and a copy in the warehouse.
+    gameStats.isNight = false;
+    gameStats.level = 60;
+    ASSERT_TRUE(warehouse.addBuildingToWarehouse("m85", 0));
+    showBuildingDetails(building_Dimensions.at("m85").index, strip.list[3].second, 410);
+    EXPECT_TRUE(buildingDetailsView().hasWarehouseLink);
+    shot("details_banners.png");
+
+    // The longest figures: an emergency service's area of effect.
+    showBuildingDetails(building_Dimensions.at("g80").index, strip.list[3].second, 410);
+    shot("details_service.png");
 }
 
 }  // namespace
