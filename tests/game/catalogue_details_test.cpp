@@ -19,6 +19,7 @@
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/unlock.hpp"
+#include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
@@ -47,30 +48,6 @@ int indexOf(const std::string& code) {
     return building_Dimensions.at(code).index;
 }
 
-// The catalogue overlay as the panel sees it: a strip content in a view on the stage, a list of
-// records at their slot centres, and a record of what the panel asked of it.
-struct FakeCatalogue : DetailsHost {
-    engine::GroupPtr view, content;
-    std::vector<std::pair<int, double>> list;  // catalogue index, slot centre
-    bool chromeVisible = true, inputLock = false, worker = true, buildingToOpen = true;
-    double offset = 0;
-    int refreshes = 0;
-
-    engine::Group* stripContent() override { return content.get(); }
-    std::size_t listLength() const override { return list.size(); }
-    int listIndexAt(std::size_t p) const override { return list.at(p - 1).first; }
-    double listXAt(std::size_t p) const override { return list.at(p - 1).second; }
-    void jumpStripTo(double o) override {
-        offset = o;
-        content->setX(o);
-    }
-    void setStripWorker(bool on) override { worker = on; }
-    void setChromeVisible(bool v) override { chromeVisible = v; }
-    void setInputLock(bool l) override { inputLock = l; }
-    void clearBuildingToOpen() override { buildingToOpen = false; }
-    void refreshTileStates() override { ++refreshes; }
-};
-
 engine::DisplayObject* findNamed(engine::DisplayObject& o, const std::string& name) {
     if (o.name() == name) return &o;
     if (auto* g = dynamic_cast<engine::Group*>(&o))
@@ -80,7 +57,7 @@ engine::DisplayObject* findNamed(engine::DisplayObject& o, const std::string& na
 }
 
 struct Details : ::testing::Test {
-    FakeCatalogue strip;
+    testsupport::FakeCatalogue strip;
 
     std::filesystem::path dir;
 
@@ -97,10 +74,7 @@ struct Details : ::testing::Test {
         gameStats.language = "en";
         gameStats.setMoney(std::int64_t{1'000'000});
         gameStats.setGold(std::int64_t{10});
-        auto& stage = engine::runtime().stage();
-        strip.view = engine::display::newGroup(&stage);
-        strip.content = engine::display::newGroup(strip.view.get());
-        strip.content->setY(H - 500);
+        strip.place(&engine::runtime().stage(), H - 500);
         double x = 60;
         for (const char* code : {"r1", "c1", "r2", "u1", "r3"}) {
             strip.list.emplace_back(indexOf(code), x);
@@ -300,6 +274,13 @@ TEST_F(Details, ATouchOnTheScreenLockClosesThePanelAndFreesTheStripHalfASecondLa
     EXPECT_TRUE(strip.inputLock);
     engine::runtime().advance(100);
     EXPECT_FALSE(strip.inputLock);
+    // A panel opened again before the half second is out keeps the lock.
+    show("r1");
+    engine::runtime().input().tap(originX + 5, originY + 5);
+    engine::runtime().advance(300);
+    show("c1");
+    engine::runtime().advance(400);
+    EXPECT_TRUE(strip.inputLock);
 }
 
 TEST_F(Details, TheOwnershipLineTellsCopiesOnTheMapOrTheUnlockLevel) {

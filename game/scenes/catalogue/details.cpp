@@ -60,6 +60,7 @@ struct DetailsState {
     engine::DisplayPtr previous, next;
     engine::GroupPtr unlockDialog;
     bool unlockArmed = false;
+    std::optional<engine::TimerId> inputUnlockTimer;  // the input lock's release after a close
 };
 
 DetailsState state;
@@ -152,11 +153,14 @@ void switchLook() {
 // ------------------------------------------------------------------ parts of the panel
 
 void addPreview(engine::Group& panel, const BuildingSpec& spec) {
-    constexpr double baseX = -300, baseY = 80;
-    state.preview = makeDetailPreview(&panel, spec, state.night);
-    state.preview.group->setPosition(baseX, baseY);
+    // The preview's column, clipped so that a large ground stays out of the figures.
+    constexpr double columnX = -270, columnY = -5, baseY = 80;
+    auto column = engine::display::newContainer(&panel, 300, 330);
+    column->setPosition(columnX, columnY);
+    state.preview = makeDetailPreview(column.get(), spec, state.night);
+    state.preview.group->setPosition(0, baseY - columnY);
     // The preview area takes the touch that switches the look.
-    auto area = engine::display::newRect(&panel, baseX, -10, 220, 320);
+    auto area = engine::display::newRect(&panel, columnX, columnY, 300, 330);
     area->setAlpha(0);
     area->setName("preview");
     area->setHitTestable(true);
@@ -166,14 +170,14 @@ void addPreview(engine::Group& panel, const BuildingSpec& spec) {
     });
     // The size badge at the top of the preview.
     const auto n = static_cast<int>(getPngInfo(spec.name).size);
-    auto badge = engine::display::newRoundedRect(&panel, baseX, -155, 60, 24, 6);
+    auto badge = engine::display::newRoundedRect(&panel, columnX, -155, 60, 24, 6);
     badge->setFillColor(0.2f, 0.2f, 0.2f, 1);
-    label(&panel, std::to_string(n) + " x " + std::to_string(n), baseX, -155, 14, white,
+    label(&panel, std::to_string(n) + " x " + std::to_string(n), columnX, -155, 14, white,
           engine::TextAlign::Center);
 }
 
 void addFiguresColumn(engine::Group& panel, const BuildingSpec& spec, const BuildPrice& price) {
-    constexpr double labelX = -160, valueX = 10;
+    constexpr double labelX = -110, valueX = 52;
     label(&panel, language.translate(spec.displayName), labelX, -155, 24, accent);
     const std::string have = price.inGold ? groupedWholeNumber(static_cast<double>(gameStats.getGold())) +
                                                 " " + language.translate("gold")
@@ -188,9 +192,9 @@ void addFiguresColumn(engine::Group& panel, const BuildingSpec& spec, const Buil
 }
 
 void addBanner(engine::Group& panel, const std::string& text, const engine::Color& colour, double y) {
-    auto bar = engine::display::newRoundedRect(&panel, 285, y, 250, 26, 8);
+    auto bar = engine::display::newRoundedRect(&panel, 295, y, 240, 26, 8);
     bar->setFillColor(colour);
-    label(&panel, text, 285, y, 14, white, engine::TextAlign::Center);
+    label(&panel, text, 295, y, 14, white, engine::TextAlign::Center);
 }
 
 std::string placementRule(const BuildingSpec& spec) {
@@ -203,12 +207,13 @@ std::string placementRule(const BuildingSpec& spec) {
 }
 
 void addBanners(engine::Group& panel, const BuildingSpec& spec) {
-    constexpr double upper = -120, lower = -88;
+    // The bars stack upwards from the lower place.
+    constexpr double upper = -102, lower = -70;
     const bool freeUpgrades = spec.gold > 0 && !isBuildingATree(spec.name);
-    if (freeUpgrades) addBanner(panel, language.translate("this building has free upgrades"), accent, upper);
+    if (freeUpgrades) addBanner(panel, language.translate("this building has free upgrades"), accent, lower);
     const std::string rule = placementRule(spec);
     if (!rule.empty())
-        addBanner(panel, language.translate(rule), {0.8f, 0.1f, 0.1f, 1}, freeUpgrades ? lower : upper);
+        addBanner(panel, language.translate(rule), {0.8f, 0.1f, 0.1f, 1}, freeUpgrades ? upper : lower);
 }
 
 void addResourceRow(engine::Group& panel, const BuildingSpec& spec) {
@@ -247,7 +252,7 @@ void addLinks(engine::Group& panel, const BuildingSpec& spec) {
     state.hasWarehouseLink = stored > 0;
     if (state.hasWarehouseLink) {
         auto link = engine::display::newGroup(&panel);
-        link->setPosition(180, 20);
+        link->setPosition(280, -20);
         link->setName("warehouseLink");
         uiImage(link.get(), "warehouse", 44, 44);
         label(link.get(), std::to_string(stored), 28, 0, textSize(), white);
@@ -274,7 +279,7 @@ void addMainButton(engine::Group& panel, const BuildingSpec& spec) {
     state.mainButton = detailMainButton(spec);
     ButtonOptions o;
     o.group = &panel;
-    o.x = 285;
+    o.x = 290;
     o.y = 75;
     o.width = 250;
     o.height = 50;
@@ -337,11 +342,19 @@ void addArrows(const BuildingSpec& spec) {
     if (p < length) state.next = make(p + 1, false);
 }
 
+void cancelInputUnlock() {
+    if (state.inputUnlockTimer) engine::runtime().timers().cancel(*state.inputUnlockTimer);
+    state.inputUnlockTimer.reset();
+}
+
 void clearInputLockLater() {
+    cancelInputUnlock();
     const std::uint64_t generation = state.generation;
-    engine::runtime().timers().performWithDelay(500, [generation](const engine::TimerEvent&) {
-        if (state.host && state.generation == generation) state.host->setInputLock(false);
-    });
+    state.inputUnlockTimer =
+        engine::runtime().timers().performWithDelay(500, [generation](const engine::TimerEvent&) {
+            state.inputUnlockTimer.reset();
+            if (state.host && state.generation == generation) state.host->setInputLock(false);
+        });
 }
 
 }  // namespace
@@ -410,6 +423,7 @@ std::string detailMainButton(const BuildingSpec& spec) {
 
 void bindCatalogueDetails(DetailsHost* host) {
     dropPanel();
+    cancelInputUnlock();
     state.host = host;
     ++state.generation;
     state.x = 0;
@@ -426,6 +440,8 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     // 1. - 3. The look of the city, the strip's chrome hidden, the place taken and remembered.
     state.night = gameStats.isNight;
     host.setChromeVisible(false);
+    // A panel opened within 500 ms of a close keeps the lock.
+    cancelInputUnlock();
     host.setInputLock(true);
     host.clearBuildingToOpen();
     dropPanel();
@@ -463,7 +479,7 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     addResourceRow(panel, *spec);
     state.ownership = ownershipLine(*spec, state.locked);
     if (!state.ownership.empty())
-        label(&panel, state.ownership, 285, 30, textSize(), paleYellow, engine::TextAlign::Center);
+        label(&panel, state.ownership, 290, 30, textSize(), paleYellow, engine::TextAlign::Center);
     addLinks(panel, *spec);
     if (spec->type == "utilities" && spec->power >= 1 && spec->pollution < 0)
         if (auto green = uiImage(&panel, "greenenergy", 50, 50))
@@ -550,7 +566,7 @@ void showUnlockDialog() {
     dialog->setHitTestable(true);
     dialog->setAlpha(0);
     fadeTo(dialog, 1, 100, [weakDialog] {
-        if (weakDialog.lock() == state.unlockDialog) state.unlockArmed = true;
+        if (auto d = weakDialog.lock(); d && d == state.unlockDialog) state.unlockArmed = true;
     });
 }
 
