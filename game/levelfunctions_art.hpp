@@ -48,6 +48,8 @@ std::optional<StaticPlaneFrame> staticPlaneFrame(std::string_view code);
 // The sheets of named frames the building art draws from, loaded on first use (and again after
 // their picture was released): the vehicles of the run's look, the aircraft, the trees.
 engine::ImageSheetPtr vehicleSheet();
+// The vehicles of one look ("day" or "night") whatever the run's look.
+engine::ImageSheetPtr vehicleSheet(std::string_view look);
 engine::ImageSheetPtr planesSheet();
 engine::ImageSheetPtr treesSheet();
 // A named frame of a sheet at its own size; null when the sheet or the frame is missing.

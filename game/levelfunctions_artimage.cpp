@@ -30,8 +30,10 @@ engine::ImageSheetPtr namedSheet(const std::string& picture) {
 }  // namespace
 
 engine::ImageSheetPtr vehicleSheet() {
-    return namedSheet("images/assets/" + std::string(gameStats.dayOrNight == "night" ? "night" : "day") +
-                      "/vehicles.png");
+    return vehicleSheet(gameStats.dayOrNight);
+}
+engine::ImageSheetPtr vehicleSheet(std::string_view look) {
+    return namedSheet("images/assets/" + std::string(look == "night" ? "night" : "day") + "/vehicles.png");
 }
 engine::ImageSheetPtr planesSheet() {
     return namedSheet("images/assets/planes.png");

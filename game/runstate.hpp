@@ -21,6 +21,16 @@ struct BulldozeSelection {
     std::optional<int> eX, eY;
 };
 
+// What the building catalogue remembers between its openings (never saved). The city scene makes a
+// fresh one each time it is created; screens that lead the player to one building replace it.
+struct BuildingMenu {
+    std::optional<int> lastMenu;                  // tab 1 .. 10 of the last tab list
+    std::optional<std::string> lastMenuCategory;  // its sub-category
+    double lastMenuX = 0;                         // the strip's content offset (0 or negative)
+    std::optional<std::string> lastSearch;        // the text of the last search list
+    std::optional<bool> showNew, hideLocked, includeMoney, includeGold;
+};
+
 struct RunState {
     bool loaded = false;
     bool myMap = true;
@@ -55,6 +65,10 @@ struct RunState {
     std::vector<MessageLogEntry> messageLog;
     std::string overlayEndedResult;
     JsonValue overlayEndedResultData;
+    // The building catalogue's state between openings, and its size switches: entries 1, 2, 3
+    // (at [0], [1], [2]) for buildings of 1, 2, 3 tiles, entry 4 ([3]) for 4 to 6 tiles.
+    std::optional<BuildingMenu> buildingMenu;
+    std::vector<bool> buildingSizes;
     double currentMoveCost = 0, currentMoveGold = 0, currentMoveXP = 0;
     double powerRequired = 0, waterRequired = 0, foodRequired = 0, trashRequired = 0;
     // City figures of the statistics run (simulation/statistics.hpp); `power` is in the record.

@@ -1,6 +1,7 @@
 // The game's scene modules, registered by name with the scene manager. Each module makes a fresh
 // scene every time it is shown. Add a module here when its screen lands.
 #include "app/startup.hpp"
+#include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
 #include "utils/scenemanager.hpp"
@@ -12,6 +13,8 @@ void registerGameScenes() {
         sceneManager.registerModule("level", [] { return std::make_shared<LevelScene>(); });
     if (!sceneManager.hasModule("addroad"))
         sceneManager.registerModule("addroad", [] { return std::make_shared<TransportPicker>(); });
+    if (!sceneManager.hasModule("addbuilding"))
+        sceneManager.registerModule("addbuilding", [] { return std::make_shared<AddBuildingScene>(); });
 }
 
 }  // namespace gridmere

@@ -2,7 +2,6 @@
 // finger, committed with yes, charged and counted, and the next start finds it where it was put.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/startup.hpp"
@@ -21,33 +20,16 @@
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
-#include "support/gamedirs.hpp"
+#include "support/game/scenariogame.hpp"
 
 using namespace gridmere;
 using engine::runtime;
-namespace fs = std::filesystem;
 
 namespace {
 
-class PlacingScenario : public ::testing::Test {
+class PlacingScenario : public testsupport::ScenarioGame {
   protected:
-    void SetUp() override {
-        docs = testsupport::useFreshDocuments("placing-scenario");
-        testsupport::resetGame();
-    }
-    void TearDown() override {
-        testsupport::resetGame();
-        engine::files::resetDirectories();
-        fs::remove_all(docs);
-    }
-    // As the program starts: the composition root, then the first frame.
-    void startAndPlay() {
-        composeGame();
-        testsupport::launchOfflineDebugGame("placing-city", 7);
-        for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().advance(50);
-        ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
-        runtime().advance(500);
-    }
+    PlacingScenario() : ScenarioGame("placing-scenario", "placing-city", 7) {}
     // The first residential building bought with money that the city's level has unlocked.
     static std::string cheapHouse() {
         for (const BuildingSpec& s : building_Specs)
@@ -56,7 +38,6 @@ class PlacingScenario : public ::testing::Test {
                 return s.name;
         return {};
     }
-    fs::path docs;
 };
 
 }  // namespace

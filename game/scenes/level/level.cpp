@@ -132,6 +132,7 @@ void LevelScene::createScene(const SceneEvent&) {
     gameStats.overlayEndedResultData = JsonValue();
     gameStats.buildingsHidden = false;
     gameStats.buildingAlpha = 1;
+    gameStats.buildingMenu = BuildingMenu{};
 
     // The scene is the city view, the start of play and the take-over's screen.
     cityViewBinding_ = compositionRoot().cityView.bind(*this);

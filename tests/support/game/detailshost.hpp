@@ -1,0 +1,42 @@
+#pragma once
+// The catalogue overlay as the detail panel sees it, for the panel's tests: a strip content inside
+// a view, a list of records at their slot centres, and a record of what the panel asked of it.
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "scenes/catalogue/details.hpp"
+
+namespace testsupport {
+
+struct FakeCatalogue : gridmere::DetailsHost {
+    engine::GroupPtr view, content;
+    std::vector<std::pair<int, double>> list;  // catalogue index, slot centre
+    bool chromeVisible = true, inputLock = false, worker = true, buildingToOpen = true;
+    double offset = 0;
+    int refreshes = 0;
+
+    // The view inside parent, its content `top` below the view's top.
+    void place(engine::Group* parent, double top) {
+        view = engine::display::newGroup(parent);
+        content = engine::display::newGroup(view.get());
+        content->setY(top);
+    }
+
+    engine::Group* stripContent() override { return content.get(); }
+    std::size_t listLength() const override { return list.size(); }
+    int listIndexAt(std::size_t p) const override { return list.at(p - 1).first; }
+    double listXAt(std::size_t p) const override { return list.at(p - 1).second; }
+    void jumpStripTo(double o) override {
+        offset = o;
+        content->setX(o);
+    }
+    void setStripWorker(bool on) override { worker = on; }
+    void setChromeVisible(bool v) override { chromeVisible = v; }
+    void setInputLock(bool l) override { inputLock = l; }
+    void clearBuildingToOpen() override { buildingToOpen = false; }
+    void refreshTileStates() override { ++refreshes; }
+};
+
+}  // namespace testsupport
