@@ -1,6 +1,7 @@
 // Vehicles in 8 headings: cars, buses, trucks and service vehicles, people, trains, ships,
 // boats, yachts, planes, helicopters, drones, rockets and balloons.
-// Heading 1 points towards map -y (screen up-right); each next heading turns 45 degrees clockwise.
+// Heading 1 points towards map -x (screen up-left); each next heading turns 45 degrees clockwise on
+// screen: 3 is map -y (up-right), 5 map +x (down-right), 7 map +y (down-left), as the vehicles drive.
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +66,7 @@ struct Body {
 };
 
 float headingAngle(int h) {
-    return -1.5708f + (h - 1) * 0.7853982f;
+    return 3.1415927f + (h - 1) * 0.7853982f;
 }
 
 const Col kCarColours[] = {rgb(0xd23a2a), rgb(0x2f6fc1), rgb(0xf0c030), rgb(0xf2f2ee),
