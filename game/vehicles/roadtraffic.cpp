@@ -17,7 +17,12 @@ namespace gridmere {
 
 namespace {
 
-std::unique_ptr<VehicleManager> engineOfCars;
+// Never destroyed at exit: the engine's end touches the runtime, the layers and the derived grid,
+// which the program's own end takes down in an order of its own.
+std::unique_ptr<VehicleManager>& engineHolder() {
+    static auto* holder = new std::unique_ptr<VehicleManager>();
+    return *holder;
+}
 
 constexpr int serviceCap = 200, serviceCapReduced = 100;
 
@@ -32,11 +37,11 @@ std::string whole(double v) {
 }  // namespace
 
 VehicleManager* carManager() {
-    return engineOfCars.get();
+    return engineHolder().get();
 }
 
 void resetRoadTraffic() {
-    engineOfCars.reset();
+    engineHolder().reset();
     resetCarModuleState();
 }
 
@@ -153,17 +158,17 @@ void enableCars() {
     if (gameStats.detail <= 0) return;
     if (gameStats.residential + gameStats.commercial + gameStats.industrial <= 0) return;
     // The old engine goes first: its handler, sprites and tile counts with it.
-    engineOfCars.reset();
+    engineHolder().reset();
     trafficConfig config = carTrafficConfig();
-    engineOfCars = std::make_unique<VehicleManager>(config);
+    engineHolder() = std::make_unique<VehicleManager>(config);
     const std::vector<SpawnRecord> spawns = computeCarSpawns();
-    engineOfCars->createVehicles(spawns, 1, carDisplayGroup.get(), display_overpassDisplayGroup.get());
+    engineHolder()->createVehicles(spawns, 1, carDisplayGroup, display_overpassDisplayGroup);
     if (carDisplayGroup) carDisplayGroup->setAlpha(1);
 }
 
 void disableCars() {
     if (carDisplayGroup) carDisplayGroup->setAlpha(0);
-    if (engineOfCars) engineOfCars->destroyAllTraffic();
+    if (engineHolder()) engineHolder()->destroyAllTraffic();
     gameStats.totalCars = gameStats.totalTrucks = gameStats.totalBuses = gameStats.totalSpecialCars = 0;
 }
 

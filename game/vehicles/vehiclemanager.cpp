@@ -27,7 +27,7 @@ CarLights lights;
 engine::ImageSheetPtr carSheet() {
     static engine::ImageSheetPtr sheet;
     if (!sheet || !sheet->texture || sheet->texture->released)
-        sheet = engine::loadGridSheet("images/assets/cars.png", 80, 60, 24 * 8);
+        sheet = engine::loadGridSheet("images/assets/cars.png", 160, 120, 24 * 8);
     return sheet;
 }
 
@@ -78,7 +78,8 @@ VehicleManager::~VehicleManager() {
 // ------------------------------------------------------------------ spawning
 
 void VehicleManager::createVehicles(const std::vector<SpawnRecord>& spawns, int groups,
-                                    engine::Group* roadLayer, engine::Group* overpassLayer) {
+                                    const engine::GroupPtr& roadLayer,
+                                    const engine::GroupPtr& overpassLayer) {
     roadLayer_ = roadLayer;
     overpassLayer_ = overpassLayer;
     spawn(spawns, groups);
@@ -104,8 +105,7 @@ std::shared_ptr<engine::Sprite> VehicleManager::makeSprite(CarAgent& a, const Sp
     s->setScale(scale, scale);
     s->setVisible(false);
     addNightFilter(s.get());
-    engine::Group* layer = a.roadType == CarLayer::overpass ? overpassLayer_ : roadLayer_;
-    if (layer) layer->insert(s);
+    if (const engine::GroupPtr layer = layerOf(a.roadType)) layer->insert(s);
     return s;
 }
 
@@ -482,11 +482,9 @@ void VehicleManager::leaveCarTile(CarAgent& a, bool& onScreen) {
 }
 
 void VehicleManager::setLayer(CarAgent& a, CarLayer layer) {
-    if (a.roadType == layer && a.image &&
-        a.image->parent() == (layer == CarLayer::road ? roadLayer_ : overpassLayer_))
-        return;
+    const engine::GroupPtr g = layerOf(layer);
+    if (a.roadType == layer && a.image && a.image->parent() == g.get()) return;
     a.roadType = layer;
-    engine::Group* g = layer == CarLayer::road ? roadLayer_ : overpassLayer_;
     if (g && a.image) g->insert(a.image);
     recount(a);
 }

@@ -74,8 +74,8 @@ class VehicleManager final : public TileRouteEngine<CarAgent> {
     ~VehicleManager() override;
 
     // Spawns {xTile, yTile, carType} records into `groups` update groups on the two layers.
-    void createVehicles(const std::vector<SpawnRecord>& spawns, int groups, engine::Group* roadLayer,
-                        engine::Group* overpassLayer);
+    void createVehicles(const std::vector<SpawnRecord>& spawns, int groups, const engine::GroupPtr& roadLayer,
+                        const engine::GroupPtr& overpassLayer);
     // Splits into two groups below zoom 1, joins above it (only while a city is loaded).
     void changeGroups();
 
@@ -124,8 +124,11 @@ class VehicleManager final : public TileRouteEngine<CarAgent> {
     void show(CarAgent& a, bool shown);
     void flipLights();
 
-    engine::Group* roadLayer_ = nullptr;
-    engine::Group* overpassLayer_ = nullptr;
+    // The layers belong to the city scene, which may end before the engine does.
+    std::weak_ptr<engine::Group> roadLayer_, overpassLayer_;
+    engine::GroupPtr layerOf(CarLayer layer) const {
+        return (layer == CarLayer::road ? roadLayer_ : overpassLayer_).lock();
+    }
     std::vector<TilePos> crossroads_;
     std::vector<CarAgent*> visible_;
 };

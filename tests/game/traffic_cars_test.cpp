@@ -54,6 +54,10 @@ class CarTest : public ::testing::Test {
         clearBuildingCatalogue();
         testsupport::resetGame();
     }
+    static void placeBuilding(int x, int y, const char* code) {
+        buildings[x][y].building = code;
+        buildings[x][y].size = 1;
+    }
     static void road(int x, int y, int piece) {
         buildings[x][y].isRoad = true;
         buildings[x][y].indexRoad = piece;
@@ -73,7 +77,7 @@ class CarTest : public ::testing::Test {
         rebuildTransportation();
         trafficConfig c = carTrafficConfig();
         auto e = std::make_unique<VehicleManager>(c);
-        e->createVehicles(spawns, 1, roadLayer.get(), overpassLayer.get());
+        e->createVehicles(spawns, 1, roadLayer, overpassLayer);
         return e;
     }
     // Puts the car at the last point of the route of (x, y) for entry, so the next update leaves.
@@ -185,7 +189,7 @@ TEST_F(CarTest, TollsPayByLevelOnlyOnScreenInTheOwnCity) {
         ASSERT_EQ(a.xTile, 100);
         EXPECT_EQ(gameStats.getMoney() - 1000, k.pays) << "level " << k.level;
         // Spawning on the toll pays nothing.
-        e->createVehicles({{100, 100, 8}}, 1, roadLayer.get(), overpassLayer.get());
+        e->createVehicles({{100, 100, 8}}, 1, roadLayer, overpassLayer);
         EXPECT_EQ(gameStats.getMoney() - 1000, k.pays);
     }
 }
@@ -224,6 +228,39 @@ TEST_F(CarTest, LightsFlipEvery501FramesAndHoldOneAxis) {
             EXPECT_EQ(*a.pause, 500 - 101);
         }
     }
+}
+
+TEST_F(CarTest, BusesPullInAtSchoolsOnTheirRightAndThenPassNineChoices) {
+    rowX(100, 80, 130);
+    for (int x = 80; x <= 130; ++x) placeBuilding(x, 101, "g4");  // on the right of +x traffic
+    rebuildBuildings();
+    auto e = engineFor({{85, 100, 3}});
+    CarAgent bus;
+    bus.carType = 3;
+    EXPECT_TRUE(e->needsLaybyStop(bus, 100, 100, 4, true));
+    EXPECT_FALSE(e->needsLaybyStop(bus, 100, 100, 2, true));   // the school is on its left
+    EXPECT_FALSE(e->needsLaybyStop(bus, 100, 100, 4, false));  // off screen
+    bus.carType = 2;
+    EXPECT_FALSE(e->needsLaybyStop(bus, 100, 100, 4, true));
+    gameStats.avgFPS = 14;
+    bus.carType = 3;
+    EXPECT_FALSE(e->needsLaybyStop(bus, 100, 100, 4, true));
+    gameStats.avgFPS = 30;
+
+    showWholeMap();
+    CarAgent& a = *e->traffic[0][0];
+    atEndOf(*e, a, 85, 100, 4);
+    std::vector<int> stops;
+    int lastX = a.xTile;
+    for (int f = 0; f < 5000 && a.xTile < 120; ++f) {
+        e->onFrame();
+        if (a.xTile == lastX) continue;
+        lastX = a.xTile;
+        const bool layby =
+            std::any_of(a.path->begin(), a.path->end(), [](const RoutePoint& p) { return p.pause; });
+        if (layby) stops.push_back(a.xTile);
+    }
+    EXPECT_EQ(stops, (std::vector<int>{86, 96, 106, 116}));
 }
 
 TEST_F(CarTest, ATunnelOfFiveTilesHidesTheCarFor126Updates) {
