@@ -174,6 +174,7 @@ std::vector<std::string> validateCarTables(const trafficConfig& c) {
 }
 
 trafficConfig carTrafficConfig() {
+    // Read once; a file that cannot be read is tried again next time (and gives empty tables now).
     static std::optional<trafficConfig> loaded;
     if (!loaded) {
         const auto text = engine::files::read("traffic/cars.json", engine::files::Directory::Resource);
@@ -182,7 +183,9 @@ trafficConfig carTrafficConfig() {
         if (!loaded) {
             engine::console::print("could not read traffic/cars.json: " +
                                    (text ? error : std::string("missing")));
-            loaded = trafficConfig{};
+            trafficConfig empty;
+            empty.numGroups = 1;
+            return empty;
         }
         loaded->numGroups = 1;
         loaded->baseSpeed = 1;
