@@ -320,9 +320,16 @@ TEST_F(CarTest, ZoomedOutTheCarsRunInTwoGroupsAtDoubleStep) {
 }
 
 TEST_F(CarTest, OccupancyCountsFollowTheCarsThroughRespawnsTunnelsAndLayers) {
-    // A row across the whole map (cars leave it at both ends and respawn) and a column with a
-    // crossroads and a tunnel.
+    // A row across the whole map (cars leave it at both ends and respawn) with an overpass in it
+    // (ramps at x 60 and 66), and a column with a crossroads and a tunnel.
     rowX(100, 1, 200);
+    for (int x = 60; x <= 66; ++x) {
+        MapTile& t = buildings[x][100];
+        t.isRoad = false;
+        t.indexRoad = 0;
+        t.isOverpass = true;
+        t.indexOverpass = x == 60 ? 1 : x == 66 ? 3 : 2;
+    }
     rowY(150, 1, 200);
     road(150, 100, 15);
     road(150, 120, 27);
@@ -338,10 +345,48 @@ TEST_F(CarTest, OccupancyCountsFollowTheCarsThroughRespawnsTunnelsAndLayers) {
     showWholeMap();
     auto e = engineFor(spawns);
     expectCountsMatch(*e);
-    for (int f = 0; f < 3000; ++f) e->onFrame();
+    int onOverpassLayer = 0;
+    for (int f = 0; f < 3000; ++f) {
+        e->onFrame();
+        e->forEachAgent([&](CarAgent& a) {
+            if (a.roadType == CarLayer::overpass && a.image->parent() == overpassLayer.get())
+                ++onOverpassLayer;
+        });
+    }
+    EXPECT_GT(onOverpassLayer, 0);
+    EXPECT_GT(roadLayer->numChildren(), 0u);
     expectCountsMatch(*e);
     e->destroyAllTraffic();
     expectCountsMatch(*e);
+    EXPECT_EQ(roadLayer->numChildren() + overpassLayer->numChildren(), 0u);
+}
+
+TEST_F(CarTest, CarsDriveUpARampOverTheDeckAndDownOnTheirLayers) {
+    rowX(100, 40, 90);
+    for (int x = 60; x <= 66; ++x) {
+        MapTile& t = buildings[x][100];
+        t.isRoad = false;
+        t.indexRoad = 0;
+        t.isOverpass = true;
+        t.indexOverpass = x == 60 ? 1 : x == 66 ? 3 : 2;
+    }
+    auto e = engineFor({{50, 100, 8}});
+    CarAgent& a = *e->traffic[0][0];
+    atEndOf(*e, a, 57, 100, 4);
+    std::vector<std::pair<int, CarLayer>> tiles;  // the tile and layer after each tile change
+    int last = a.xTile;
+    for (int f = 0; f < 2000 && a.xTile < 69; ++f) {
+        e->onFrame();
+        if (a.xTile != last) {
+            last = a.xTile;
+            tiles.push_back({a.xTile, a.roadType});
+        }
+    }
+    std::vector<std::pair<int, CarLayer>> want;
+    for (int x = 58; x <= 69; ++x)
+        want.push_back({x, x >= 60 && x <= 67 ? CarLayer::overpass : CarLayer::road});
+    EXPECT_EQ(tiles, want);  // it changes up 10 points before the ramp, down 10 points after it
+    EXPECT_EQ(a.image->parent(), roadLayer.get());
 }
 
 TEST_F(CarTest, AFailedRespawnKeepsTheCountWithTheCar) {
