@@ -94,6 +94,10 @@ struct RunState {
     // The visible map area, written by every culling pass.
     double xMinScreen = 0, yMinScreen = 0, xMaxScreen = 0, yMaxScreen = 0;
     double miniMapxMinScreen = 0, miniMapyMinScreen = 0, miniMapxMaxScreen = 0, miniMapyMaxScreen = 0;
+    // Traffic figures, kept in memory only: road vehicles allowed by the network, after public
+    // transport and the night, and spawned by kind; trains spawned.
+    int maxCars = 0, maxCarsAdjusted = 0;
+    int totalCars = 0, totalTrucks = 0, totalBuses = 0, totalSpecialCars = 0, totalTrains = 0;
     // How many times the current city load has tried to read the local map.
     int localReadCount = 0;
 };

@@ -22,6 +22,7 @@
 #include "scenes/level/noscene.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/maptools.hpp"
+#include "vehicles/traffic.hpp"
 
 namespace gridmere {
 
@@ -88,7 +89,7 @@ struct CompositionRoot {
     PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingModule>();
     PortSlot<BuildingTools> buildingTools = PortSlot<BuildingTools>::make<BuildingTouch>();
     PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsModule>();
-    PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficStandIn>();
+    PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficModule>();
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();
     PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<EngineParticleEffects>();
     PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalRecalculationsStandIn>();

@@ -28,6 +28,7 @@
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "utils/warehouse.hpp"
+#include "vehicles/roadtraffic.hpp"
 
 namespace testsupport {
 
@@ -35,6 +36,7 @@ void resetGame() {
     using namespace gridmere;
     resetStartup();
     sceneManager.reset();
+    resetRoadTraffic();
     engine::runtime().reset();
     resetPorts();
     destroyTextureCaches();

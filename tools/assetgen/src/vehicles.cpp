@@ -1,6 +1,7 @@
 // Vehicles in 8 headings: cars, buses, trucks and service vehicles, people, trains, ships,
 // boats, yachts, planes, helicopters, drones, rockets and balloons.
-// Heading 1 points towards map -y (screen up-right); each next heading turns 45 degrees clockwise.
+// Heading 1 points towards map -x (screen up-left); each next heading turns 45 degrees clockwise on
+// screen: 3 is map -y (up-right), 5 map +x (down-right), 7 map +y (down-left), as the vehicles drive.
 #include <algorithm>
 #include <cmath>
 
@@ -12,16 +13,17 @@ namespace ag {
 namespace {
 
 // A body seen from the map's viewpoint: positions in map units (one tile = 1), projected at
-// `k` pixels per half tile width, centred at (cx, cy).
+// `k` pixels per half tile width, centred at (cx, cy); heights in pixels times `zs`.
 struct Body {
     Image& img;
     Look look;
     float cx, cy, k;
     float ang;  // heading angle in the map plane
+    float zs = 1;
     Pt p(float along, float side, float z) const {
         const float ca = std::cos(ang), sa = std::sin(ang);
         const float u = along * ca - side * sa, v = along * sa + side * ca;
-        return {cx + (u - v) * k, cy + (u + v) * k / 2 - z};
+        return {cx + (u - v) * k, cy + (u + v) * k / 2 - z * zs};
     }
     // Box centred on the body axis; draws the faces turned towards the viewer, lit by their normal.
     void box(float a0, float a1, float s0, float s1, float z0, float z1, Col col, Col top) {
@@ -65,7 +67,7 @@ struct Body {
 };
 
 float headingAngle(int h) {
-    return -1.5708f + (h - 1) * 0.7853982f;
+    return 3.1415927f + (h - 1) * 0.7853982f;
 }
 
 const Col kCarColours[] = {rgb(0xd23a2a), rgb(0x2f6fc1), rgb(0xf0c030), rgb(0xf2f2ee),
@@ -73,9 +75,11 @@ const Col kCarColours[] = {rgb(0xd23a2a), rgb(0x2f6fc1), rgb(0xf0c030), rgb(0xf2
 
 }  // namespace
 
+// Road vehicles are drawn at scale 0.35 to 0.4, so their cells hold them at twice the size of the
+// other vehicles.
 Image carFrame(int type, int heading) {
-    Image img(80, 60);
-    Body b{img, Look{}, 40, 36, 26, headingAngle(heading)};
+    Image img(160, 120);
+    Body b{img, Look{}, 80, 72, 52, headingAngle(heading), 2};
     Col body = rgb(0xf2f2ee), roof = body;
     float len = 0.42f, wid = 0.2f, h = 9, cab = 0.6f;
     if (type == 1)
@@ -294,7 +298,7 @@ void genVehicles(const Context& c) {
     for (int t = 1; t <= 24; ++t)
         for (int h = 1; h <= 8; ++h)
             cars.push_back({"car" + std::to_string(t) + "_" + std::to_string(h), carFrame(t, h)});
-    writeGridSheet(dir + "cars", cars, 80, 60, 16);
+    writeGridSheet(dir + "cars", cars, 160, 120, 16);
 
     std::vector<Frame> people;
     for (int l = 0; l < 4; ++l)
