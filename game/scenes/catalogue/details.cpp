@@ -31,7 +31,7 @@ namespace {
 // The panel in its own coordinates: centred on (0, 0), the tile below its bottom edge.
 constexpr double panelW = 840, panelH = 360;
 // How far above the tile the panel's centre stands, and how far right of it.
-constexpr double panelAboveTile = 230, panelRightOfTile = 400;
+constexpr double panelAboveTile = 220, panelRightOfTile = 400;
 constexpr double tileRowY = 410;
 
 const engine::Color grey{0.6f, 0.6f, 0.6f, 1};
