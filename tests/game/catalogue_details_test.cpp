@@ -12,6 +12,7 @@
 
 #include "catalogue.hpp"
 #include "constants.hpp"
+#include "engine/device.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -307,9 +308,15 @@ TEST_F(Details, TheOwnershipLineTellsCopiesOnTheMapOrTheUnlockLevel) {
 TEST_F(Details, TheLinksNeedStoredCopiesOrLevelFiveOnline) {
     _gameOnline = true;
     gameStats.level = 5;
+    std::vector<std::string> opened;
+    engine::device::setUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
     show("u1");
     EXPECT_TRUE(buildingDetailsView().hasWebLink);
     EXPECT_FALSE(buildingDetailsView().hasWarehouseLink);
+    tapOn(named("webLink"));
+    engine::device::setUrlOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/u1"});
+    EXPECT_TRUE(isBuildingDetailsOpen());
     gameStats.level = 4;
     show("u1");
     EXPECT_FALSE(buildingDetailsView().hasWebLink);
