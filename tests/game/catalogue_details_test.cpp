@@ -218,6 +218,13 @@ TEST_F(Details, TheGoldOptionPaysInGoldAndAShortOptionHandsOverWithoutCharging) 
     EXPECT_EQ(gameStats.overlayEndedResult, "getMoney");
     EXPECT_EQ(gameStats.getMoney(), 100);
     EXPECT_EQ(gameStats.unlockedBuildings, "");
+    // Gold spent elsewhere after the dialog opened: the option hands over instead of paying.
+    gameStats.setGold(std::int64_t{8});
+    tapOn(named("unlockGold"));
+    EXPECT_EQ(gameStats.overlayEndedResult, "getGold");
+    EXPECT_EQ(gameStats.getGold(), 8);
+    EXPECT_EQ(gameStats.unlockedBuildings, "");
+    gameStats.setGold(std::int64_t{9});
     tapOn(named("unlockGold"));
     EXPECT_EQ(gameStats.getGold(), 0);
     EXPECT_EQ(gameStats.totalGoldSpent, 9);

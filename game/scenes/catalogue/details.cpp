@@ -534,7 +534,10 @@ void showUnlockDialog() {
     const int index = state.index;
     auto option = [&](UnlockCurrency currency, double x) {
         const bool gold = currency == UnlockCurrency::gold;
-        const bool payable = gold ? cost.gold <= gameStats.getGold() : cost.money <= gameStats.getMoney();
+        auto canPay = [gold, cost] {
+            return gold ? cost.gold <= gameStats.getGold() : cost.money <= gameStats.getMoney();
+        };
+        const bool payable = canPay();
         auto area = engine::display::newRect(dialog.get(), x, 30, 200, 230);
         area->setAlpha(0);
         area->setName(gold ? "unlockGold" : "unlockMoney");
@@ -546,7 +549,8 @@ void showUnlockDialog() {
               x, 85, 22, payable ? affordableColour : unaffordableColour, engine::TextAlign::Center);
         area->addTouchListener([=](engine::TouchEvent& e) {
             if (e.phase != engine::TouchEvent::Phase::Ended) return true;
-            if (!payable) {
+            // Asked again at the touch: what the player holds may have changed since the dialog opened.
+            if (!canPay()) {
                 endCatalogue(gold ? "getGold" : "getMoney");
                 return true;
             }
