@@ -12,6 +12,7 @@
 
 #include "catalogue.hpp"
 #include "constants.hpp"
+#include "engine/device.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -217,6 +218,13 @@ TEST_F(Details, TheGoldOptionPaysInGoldAndAShortOptionHandsOverWithoutCharging) 
     EXPECT_EQ(gameStats.overlayEndedResult, "getMoney");
     EXPECT_EQ(gameStats.getMoney(), 100);
     EXPECT_EQ(gameStats.unlockedBuildings, "");
+    // Gold spent elsewhere after the dialog opened: the option hands over instead of paying.
+    gameStats.setGold(std::int64_t{8});
+    tapOn(named("unlockGold"));
+    EXPECT_EQ(gameStats.overlayEndedResult, "getGold");
+    EXPECT_EQ(gameStats.getGold(), 8);
+    EXPECT_EQ(gameStats.unlockedBuildings, "");
+    gameStats.setGold(std::int64_t{9});
     tapOn(named("unlockGold"));
     EXPECT_EQ(gameStats.getGold(), 0);
     EXPECT_EQ(gameStats.totalGoldSpent, 9);
@@ -307,9 +315,15 @@ TEST_F(Details, TheOwnershipLineTellsCopiesOnTheMapOrTheUnlockLevel) {
 TEST_F(Details, TheLinksNeedStoredCopiesOrLevelFiveOnline) {
     _gameOnline = true;
     gameStats.level = 5;
+    std::vector<std::string> opened;
+    engine::device::setUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
     show("u1");
     EXPECT_TRUE(buildingDetailsView().hasWebLink);
     EXPECT_FALSE(buildingDetailsView().hasWarehouseLink);
+    tapOn(named("webLink"));
+    engine::device::setUrlOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/u1"});
+    EXPECT_TRUE(isBuildingDetailsOpen());
     gameStats.level = 4;
     show("u1");
     EXPECT_FALSE(buildingDetailsView().hasWebLink);

@@ -31,7 +31,7 @@ namespace {
 // The panel in its own coordinates: centred on (0, 0), the tile below its bottom edge.
 constexpr double panelW = 840, panelH = 360;
 // How far above the tile the panel's centre stands, and how far right of it.
-constexpr double panelAboveTile = 230, panelRightOfTile = 400;
+constexpr double panelAboveTile = 220, panelRightOfTile = 400;
 constexpr double tileRowY = 410;
 
 const engine::Color grey{0.6f, 0.6f, 0.6f, 1};
@@ -437,7 +437,7 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     if (!content) return;
     DetailsHost& host = *state.host;
 
-    // 1. - 3. The look of the city, the strip's chrome hidden, the place taken and remembered.
+    // The look of the city, the strip's chrome hidden, the place taken and remembered.
     state.night = gameStats.isNight;
     host.setChromeVisible(false);
     // A panel opened within 500 ms of a close keeps the lock.
@@ -453,7 +453,7 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     state.locked = !countsAsUnlocked(*spec);
     const BuildPrice price = getBuildPrice(spec->name);
 
-    // 4. The panel with its pointer down to the tile, and the screen lock behind it.
+    // The panel with its pointer down to the tile, and the screen lock behind it.
     state.panel = engine::display::newGroup(content);
     engine::Group& panel = *state.panel;
     panel.setPosition(state.x + panelRightOfTile, state.y - panelAboveTile);
@@ -472,7 +472,7 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     pointer->setFillColor(0, 0, 0, 1);
     if (auto close = uiImage(&panel, "close", 36, 36)) close->setPosition(panelW / 2 - 24, -panelH / 2 + 24);
 
-    // 5. - 13.
+    // What it shows of the building.
     addPreview(panel, *spec);
     addFiguresColumn(panel, *spec, price);
     addBanners(panel, *spec);
@@ -487,10 +487,10 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     addMainButton(panel, *spec);
     addNewCorner(panel, *spec);
 
-    // 14. The strip jumps so that the tile stands 400 px left of the screen's centre.
+    // The strip jumps so that the tile stands 400 px left of the screen's centre.
     host.jumpStripTo(centreX - panelRightOfTile - state.x);
 
-    // 16.
+    // The arrows to the neighbouring records.
     addArrows(*spec);
 }
 
@@ -534,7 +534,10 @@ void showUnlockDialog() {
     const int index = state.index;
     auto option = [&](UnlockCurrency currency, double x) {
         const bool gold = currency == UnlockCurrency::gold;
-        const bool payable = gold ? cost.gold <= gameStats.getGold() : cost.money <= gameStats.getMoney();
+        auto canPay = [gold, cost] {
+            return gold ? cost.gold <= gameStats.getGold() : cost.money <= gameStats.getMoney();
+        };
+        const bool payable = canPay();
         auto area = engine::display::newRect(dialog.get(), x, 30, 200, 230);
         area->setAlpha(0);
         area->setName(gold ? "unlockGold" : "unlockMoney");
@@ -546,7 +549,8 @@ void showUnlockDialog() {
               x, 85, 22, payable ? affordableColour : unaffordableColour, engine::TextAlign::Center);
         area->addTouchListener([=](engine::TouchEvent& e) {
             if (e.phase != engine::TouchEvent::Phase::Ended) return true;
-            if (!payable) {
+            // Asked again at the touch: what the player holds may have changed since the dialog opened.
+            if (!canPay()) {
                 endCatalogue(gold ? "getGold" : "getMoney");
                 return true;
             }
