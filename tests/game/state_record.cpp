@@ -6,6 +6,7 @@
 
 #include "constants.hpp"
 #include "engine/log.hpp"
+#include "goals/goaltables.hpp"
 #include "levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/translate.hpp"
