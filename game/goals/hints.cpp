@@ -156,7 +156,8 @@ void rebuildColumn() {
     o.hideScrollBar = true;
     auto view = engine::widgets::newScrollView(holder.get(), o);
     if (auto mask = engine::textures().load("images/assets/tutorialmask.png"))
-        view->setMask(engine::Mask{mask, 0, 0, o.width / 8, height / 380});
+        // The mask is placed from the view's top left corner.
+        view->setMask(engine::Mask{mask, o.width / 2, height / 2, o.width / 8, height / 380});
 
     double y = 35;
     int open = 0;

@@ -323,7 +323,7 @@ void CityAchievements::createScene(const SceneEvent&) {
     }
     arrow_ = uiImage(header.get(), "uparrow", 30, 30);
     if (arrow_) {
-        arrow_->setPosition(260, 25);
+        arrow_->setPosition(215, 25);
         arrow_->setFillColor(textColourOf());
         arrow_->setRotation(180);
         arrow_->setHitTestable(true);
@@ -332,7 +332,7 @@ void CityAchievements::createScene(const SceneEvent&) {
             return true;
         });
     }
-    summaryText_ = addText(header.get(), 285, 25, std::string(" "), 16, {1, 1, 1, 1}, 250, "left").text;
+    summaryText_ = addText(header.get(), 235, 25, std::string(" "), 15, {1, 1, 1, 1}, 150, "left").text;
     const auto tab = [&](const char* key, double x, int which) {
         TabButtonOptions t;
         t.group = header.get();
@@ -347,8 +347,8 @@ void CityAchievements::createScene(const SceneEvent&) {
         };
         return newTabButton(t);
     };
-    achievementsTab_ = tab("ACHIEVEMENTS", 520, 1);
-    challengesTab_ = tab("CHALLENGES", 780 - 10, 2);
+    achievementsTab_ = tab("ACHIEVEMENTS", 515, 1);
+    challengesTab_ = tab("CHALLENGES", 765, 2);
     if (achievementsTab_) achievementsTab_->setActive();
     if (challengesTab_) challengesTab_->setInactive();
 

@@ -17,6 +17,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "utils/scenemanager.hpp"
@@ -41,9 +42,6 @@ class HintScenario : public ::testing::Test {
     }
     // Achievement rewards of the starter city may fall into a window the test counts money in: the
     // tick's reward slot pays nothing while `quiet` is bound.
-    struct NoRewards final : GoalRewards {
-        void payNextGoalReward() override {}
-    };
     void startAndPlay(bool quietRewards = false) {
         composeGame();
         if (quietRewards) quiet = compositionRoot().goalRewards.bind(noRewards);
@@ -81,7 +79,7 @@ class HintScenario : public ::testing::Test {
         return found;
     }
     fs::path docs;
-    NoRewards noRewards;
+    testsupport::QuietGoalRewards noRewards;
     PortBinding quiet;
 };
 

@@ -78,9 +78,7 @@ TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothi
     levelState.tradeSeconds = 0;
     gameStats.powerSelling = 1;
     // The goals' rewards are counted elsewhere: here every dollar comes from trade and yields.
-    struct NoRewards final : GoalRewards {
-        void payNextGoalReward() override {}
-    } noRewards;
+    testsupport::QuietGoalRewards noRewards;
     auto quiet = compositionRoot().goalRewards.bind(noRewards);
     const std::int64_t money0 = gameStats.getMoney();
     const std::int64_t gold0 = gameStats.getGold();
