@@ -460,10 +460,9 @@ const std::vector<Key>& recordKeys() {
         // keys (older builds) owe nothing.
         k.push_back({"achievementsWaiting",
                      [](S& s, json& o) {
-                         o["achievementsWaiting"] = goalText(achievementGroups(), s.achievements,
-                                                             [](const AchievementProgress& p) {
-                                                                 return p.active == 1 ? '1' : '0';
-                                                             });
+                         o["achievementsWaiting"] =
+                             goalText(achievementGroups(), s.achievements,
+                                      [](const AchievementProgress& p) { return p.active == 1 ? '1' : '0'; });
                      },
                      [](S& s, const Reader& r) {
                          const auto& groups = achievementGroups();
@@ -481,9 +480,9 @@ const std::vector<Key>& recordKeys() {
                      }});
         k.push_back({"challengesWaiting",
                      [](S& s, json& o) {
-                         o["challengesWaiting"] = goalText(challengeGroups(), s.challenges, [](const GoalProgress& p) {
-                             return p.active == 1 ? '1' : '0';
-                         });
+                         o["challengesWaiting"] =
+                             goalText(challengeGroups(), s.challenges,
+                                      [](const GoalProgress& p) { return p.active == 1 ? '1' : '0'; });
                      },
                      [](S& s, const Reader& r) {
                          const auto& groups = challengeGroups();

@@ -20,7 +20,7 @@ namespace gridmere {
 struct AchievementProgress {
     int star = 0;
     double percent = 0;
-    std::string progress;  // percent + "%", or the translated "complete"
+    std::string progress;                      // percent + "%", or the translated "complete"
     double currentMoney = 0, currentGold = 0;  // the reward of the star last reached
     double rewardMoney = 0, rewardGold = 0;    // the reward of the next star (of star 5 at five)
     std::string message;

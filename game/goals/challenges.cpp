@@ -104,7 +104,8 @@ ChallengeTally tallyChallenge(const ChallengeDefinition& challenge) {
         t.progress += std::min(have, group.count);
         int added = 0;
         for (const auto& code : group.codes)
-            for (int k = placed(code); k > 0 && added < group.count; --k, ++added) t.buildings.push_back(code);
+            for (int k = placed(code); k > 0 && added < group.count; --k, ++added)
+                t.buildings.push_back(code);
         for (; added < group.count; ++added) t.buildings.push_back(group.codes.front());
     }
     return t;

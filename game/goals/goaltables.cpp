@@ -108,7 +108,9 @@ const std::vector<AchievementCounter>& achievementCounters() {
 const std::vector<ChallengeDefinition>& challengeDefinitions() {
     using C = std::vector<std::string>;
     static const std::vector<ChallengeDefinition> defs = {
-        {"farmer", {{2, "farm shop"}, {3, "wheat field"}, {3, "corn field"}}, {{C{"c1"}, 2}, {C{"f1"}, 3}, {C{"f2"}, 3}}},
+        {"farmer",
+         {{2, "farm shop"}, {3, "wheat field"}, {3, "corn field"}},
+         {{C{"c1"}, 2}, {C{"f1"}, 3}, {C{"f2"}, 3}}},
         {"fruit grower",
          {{2, "orange orchard"}, {2, "citrus orchard"}, {3, "apple orchard"}},
          {{C{"f3"}, 2}, {C{"f4"}, 2}, {C{"f5"}, 3}}},
@@ -124,9 +126,7 @@ const std::vector<ChallengeDefinition>& challengeDefinitions() {
          {{C{"f13"}, 2}, {C{"f19"}, 1}, {C{"f20"}, 1}}},
         {"tailor", {{2, "clothing factory"}, {3, "department store"}}, {{C{"i38"}, 2}, {C{"c34"}, 3}}},
         {"police chief", {{1, "prison"}, {6, "police station"}}, {{C{"g24"}, 1}, {C{"g1", "g134"}, 6}}},
-        {"internet savvy",
-         {{2, "computer manufacturer"}, {5, "cyber café"}},
-         {{C{"i43"}, 2}, {C{"c46"}, 5}}},
+        {"internet savvy", {{2, "computer manufacturer"}, {5, "cyber café"}}, {{C{"i43"}, 2}, {C{"c46"}, 5}}},
         {"farm storage",
          {{1, "hay loft"}, {3, "small silo"}, {2, "large silo"}},
          {{C{"f8"}, 1}, {C{"f10", "f11"}, 3}, {C{"f16", "f17", "f18"}, 2}}},
@@ -142,9 +142,7 @@ const std::vector<ChallengeDefinition>& challengeDefinitions() {
         {"animal lover", {{1, "veterinary center"}, {3, "pet store"}}, {{C{"c31"}, 1}, {C{"c18"}, 3}}},
         {"for the kids", {{1, "sweet shop"}, {2, "school"}}, {{C{"g4", "g137", "g158"}, 2}, {C{"c11"}, 1}}},
         {"meeting place", {{2, "fountain"}, {3, "gazebo"}}, {{C{"d4", "d24"}, 2}, {C{"d8"}, 3}}},
-        {"health conscious",
-         {{1, "hospital"}, {3, "medical center"}},
-         {{C{"g10"}, 1}, {C{"g3", "g136"}, 3}}},
+        {"health conscious", {{1, "hospital"}, {3, "medical center"}}, {{C{"g10"}, 1}, {C{"g3", "g136"}, 3}}},
         {"well educated",
          {{1, "school"}, {1, "college"}, {1, "university"}},
          {{C{"g4", "g137", "g158"}, 1},
@@ -193,7 +191,9 @@ const std::vector<ChallengeDefinition>& challengeDefinitions() {
          {{2, "small control tower"}, {2, "large control tower"}, {1, "passenger terminal"}},
          {{C{"m35", "m37"}, 2}, {C{"m36", "m38"}, 2}, {C{"m29", "m100", "m101", "m102"}, 1}}},
         {"sea farer", {{1, "pier"}, {1, "marina"}}, {{C{"m5", "m7", "m9", "m10"}, 1}, {C{"c25"}, 1}}},
-        {"shipping executive", {{2, "pier"}, {2, "port"}}, {{C{"m5", "m7", "m9", "m10"}, 2}, {C{"m6", "m8"}, 2}}},
+        {"shipping executive",
+         {{2, "pier"}, {2, "port"}},
+         {{C{"m5", "m7", "m9", "m10"}, 2}, {C{"m6", "m8"}, 2}}},
     };
     return defs;
 }
@@ -228,12 +228,14 @@ using nlohmann::json;
 
 double numberAt(const json& o, const char* key) {
     const auto it = o.find(key);
-    if (it == o.end() || !it->is_number()) throw std::runtime_error(std::string("missing number \"") + key + "\"");
+    if (it == o.end() || !it->is_number())
+        throw std::runtime_error(std::string("missing number \"") + key + "\"");
     return it->get<double>();
 }
 std::string textAt(const json& o, const char* key) {
     const auto it = o.find(key);
-    if (it == o.end() || !it->is_string()) throw std::runtime_error(std::string("missing text \"") + key + "\"");
+    if (it == o.end() || !it->is_string())
+        throw std::runtime_error(std::string("missing text \"") + key + "\"");
     return it->get<std::string>();
 }
 
@@ -244,14 +246,21 @@ std::vector<AchievementRow> readAchievements(const json& list) {
     std::vector<AchievementRow> rows;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const json& e = list[i];
-        if (textAt(e, "name") != names[i]) throw std::runtime_error("achievements: \"" + names[i] + "\" expected at " + std::to_string(i + 1));
+        if (textAt(e, "name") != names[i])
+            throw std::runtime_error("achievements: \"" + names[i] + "\" expected at " +
+                                     std::to_string(i + 1));
         const std::string message = textAt(e, "message");
         const json& stars = e.at("stars");
-        if (!stars.is_array() || stars.size() != 5) throw std::runtime_error(names[i] + ": five stars expected");
+        if (!stars.is_array() || stars.size() != 5)
+            throw std::runtime_error(names[i] + ": five stars expected");
         double last = 0;
         for (int s = 0; s < 5; ++s) {
             const json& star = stars[static_cast<std::size_t>(s)];
-            AchievementRow r{names[i], s + 1, numberAt(star, "threshold"), message, numberAt(star, "money"),
+            AchievementRow r{names[i],
+                             s + 1,
+                             numberAt(star, "threshold"),
+                             message,
+                             numberAt(star, "money"),
                              numberAt(star, "gold")};
             if (r.threshold <= last) throw std::runtime_error(names[i] + ": thresholds must rise above 0");
             last = r.threshold;
@@ -268,7 +277,8 @@ std::vector<ChallengeRow> readChallenges(const json& list) {
     std::vector<ChallengeRow> rows;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const json& e = list[i];
-        if (textAt(e, "name") != names[i]) throw std::runtime_error("challenges: \"" + names[i] + "\" expected at " + std::to_string(i + 1));
+        if (textAt(e, "name") != names[i])
+            throw std::runtime_error("challenges: \"" + names[i] + "\" expected at " + std::to_string(i + 1));
         ChallengeRow r{names[i], numberAt(e, "required"), textAt(e, "description"), numberAt(e, "money"),
                        numberAt(e, "gold")};
         if (r.required <= 0) throw std::runtime_error(names[i] + ": required must be above 0");
@@ -287,8 +297,10 @@ std::vector<TutorialRow> readTutorials(const json& list) {
         r.messageKey = textAt(e, "message");
         r.count = numberAt(e, "count");
         r.codes = textAt(e, "codes");
-        if (const auto it = e.find("buildMenu"); it != e.end() && it->is_number()) r.buildMenu = it->get<int>();
-        if (r.count <= 0) throw std::runtime_error("tutorial task " + std::to_string(r.id) + ": count must be above 0");
+        if (const auto it = e.find("buildMenu"); it != e.end() && it->is_number())
+            r.buildMenu = it->get<int>();
+        if (r.count <= 0)
+            throw std::runtime_error("tutorial task " + std::to_string(r.id) + ": count must be above 0");
         rows.push_back(std::move(r));
     }
     return rows;

@@ -33,7 +33,7 @@ struct TutorialRow {
     int id = 0;  // the row number, 1, 2, 3 ...
     std::string messageKey;
     double count = 0;
-    std::string codes;            // one building code, or several separated by ","
+    std::string codes;             // one building code, or several separated by ","
     std::optional<int> buildMenu;  // catalogue tab of SHOW ME; none for the land and railway tasks
 };
 

@@ -20,10 +20,12 @@ void tweenTo(const engine::DisplayPtr& o, std::vector<std::pair<std::string, dou
 }
 
 void after(double ms, std::function<void()> fn) {
-    engine::runtime().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
+    engine::runtime().timers().performWithDelay(ms,
+                                                [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
-double fittedBuildingPicture(engine::Group* parent, const std::string& code, double box, double outlineAlpha) {
+double fittedBuildingPicture(engine::Group* parent, const std::string& code, double box,
+                             double outlineAlpha) {
     const engine::TexturePtr picture = textureBuffer.getTextureFromTextureBuffer(code);
     if (!picture) return 0;
     const PngInfo info = getPngInfo(code);

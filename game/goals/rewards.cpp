@@ -60,10 +60,10 @@ bool payAchievement() {
         auto it = g.achievements.find(name);
         if (it == g.achievements.end() || it->second.active != 1) continue;
         AchievementProgress& r = it->second;
-        std::string text = language.translate("new achievement") + " (" + language.translate(name) + ", " +
-                           language.translate("level <>", std::to_string(r.star)) + "). " +
-                           (english() ? std::string("you have been awarded ")
-                                      : language.translate("reward") + ": ");
+        std::string text =
+            language.translate("new achievement") + " (" + language.translate(name) + ", " +
+            language.translate("level <>", std::to_string(r.star)) + "). " +
+            (english() ? std::string("you have been awarded ") : language.translate("reward") + ": ");
         // A star read from a save holds no reward yet: it is the table's reward of that star.
         GoalReward reward{r.currentMoney, r.currentGold};
         if (reward.money <= 0 && reward.gold <= 0) reward = achievementStarReward(name, r.star);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "config.hpp"
@@ -35,12 +34,13 @@ void crumb(const char* text) {
 }
 
 engine::Color textColourOf() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g), static_cast<float>(textColour.b),
-            1};
+    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+            static_cast<float>(textColour.b), 1};
 }
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -69,17 +69,18 @@ void addProgressBar(engine::Group* row, double percent, const std::string& progr
 }
 
 // The parts a row has in common: the panel, the name, the reward and the task.
-void addRowFrame(engine::Group* row, const std::string& name, const std::string& task, double money, double gold) {
+void addRowFrame(engine::Group* row, const std::string& name, const std::string& task, double money,
+                 double gold) {
     addPanel(row, designW - 20, rowH - 10, designW / 2, rowH / 2);
     addText(row, 30, 30, language.translate(name), 22, textColourOf(), 600, "left");
     addText(row, 30, 70, lower(task), 15, {1, 1, 1, 1}, 520, "left");
     addText(row, 30, 110, language.translate("reward"), 14, {0.7f, 0.7f, 0.7f, 1}, 100, "left");
     if (const std::string reward = goalRewardText(money, gold); !reward.empty())
-        addText(row, 110, 110, reward, 16, {1, 1, 0.6f, 1}, 300, "left")
-            .text->setName("reward");
+        addText(row, 110, 110, reward, 16, {1, 1, 0.6f, 1}, 300, "left").text->setName("reward");
 }
 
-engine::widgets::TableViewPtr makeList(engine::Group* group, std::function<void(engine::widgets::RowEvent&)> render) {
+engine::widgets::TableViewPtr makeList(engine::Group* group,
+                                       std::function<void(engine::widgets::RowEvent&)> render) {
     engine::widgets::TableViewOptions o;
     o.left = 0;
     o.top = listTop;
@@ -122,7 +123,8 @@ void renderChallenge(engine::widgets::RowEvent& e) {
     engine::Group* row = e.row->group.get();
     const std::string name = rowName(e);
     const GoalProgress& r = gameStats.challenges[name];
-    addRowFrame(row, name, gameStats.language == "en" ? r.message : r.translation, r.rewardMoney, r.rewardGold);
+    addRowFrame(row, name, gameStats.language == "en" ? r.message : r.translation, r.rewardMoney,
+                r.rewardGold);
     auto tick = uiImage(row, r.complete ? "yes1" : "yes0", std::nullopt, std::nullopt);
     if (tick) {
         tick->setPosition(900, 50);
@@ -184,7 +186,7 @@ std::string goalRewardText(double money, double gold) {
 
 std::optional<int> catalogueTabOfType(const std::string& type) {
     static const std::map<std::string, int> tabs = {
-        {"residential", 1}, {"commercial", 2}, {"industrial", 3}, {"community", 4}, {"utilities", 5},
+        {"residential", 1}, {"commercial", 2}, {"industrial", 3}, {"community", 4},   {"utilities", 5},
         {"transport", 6},   {"military", 6},   {"farming", 8},    {"decorations", 9}, {"trees", 10}};
     const auto it = tabs.find(type);
     if (it == tabs.end()) return std::nullopt;
@@ -196,8 +198,11 @@ engine::DisplayPtr makeStarImage(std::optional<double> stars) {
     struct Place {
         double x, y, rotation, scale;
     };
-    static const Place places[5] = {
-        {-130, 11, -40, 0.15}, {-105, -12, -30, 0.25}, {-60, -25, -20, 0.4}, {15, -23, -10, 0.6}, {100, 21, 0, 0.85}};
+    static const Place places[5] = {{-130, 11, -40, 0.15},
+                                    {-105, -12, -30, 0.25},
+                                    {-60, -25, -20, 0.4},
+                                    {15, -23, -10, 0.6},
+                                    {100, 21, 0, 0.85}};
     auto canvas = engine::newCanvasTexture(300, 140);
     engine::Group* g = canvas->canvas().get();
     const auto draw = [g](const Place& p, engine::Color colour, const char* name) {
@@ -304,7 +309,9 @@ void CityAchievements::createScene(const SceneEvent&) {
     createScreenLock(root_.get(), 0.9);
     centrePopup(*root_);
     auto header = engine::display::newGroup(root_.get());
-    heading_ = addText(header.get(), 20, 25, language.translate("achievements"), 26, textColourOf(), 400, "left").text;
+    heading_ =
+        addText(header.get(), 20, 25, language.translate("achievements"), 26, textColourOf(), 400, "left")
+            .text;
 
     if (auto close = uiImage(header.get(), "close", 50, 50)) {
         close->setPosition(designW - 35, 25);
@@ -370,8 +377,8 @@ void CityAchievements::listAchievements(engine::Group* group, bool sorted) {
     insertRows(achievementList_, achievementListOrder(sorted));
     int stars = 0;
     for (const auto& name : achievementNames()) stars += gameStats.achievements[name].star;
-    achievementSummary_ = language.translate("<> of <> completed", std::to_string(stars),
-                                             std::to_string(achievements.size()));
+    achievementSummary_ =
+        language.translate("<> of <> completed", std::to_string(stars), std::to_string(achievements.size()));
 }
 
 void CityAchievements::listChallenges(engine::Group* group, bool sorted) {
@@ -380,8 +387,8 @@ void CityAchievements::listChallenges(engine::Group* group, bool sorted) {
     insertRows(challengeList_, challengeListOrder(sorted));
     int complete = 0;
     for (const auto& name : challengeNames()) complete += gameStats.challenges[name].complete ? 1 : 0;
-    challengeSummary_ = language.translate("<> of <> completed", std::to_string(complete),
-                                           std::to_string(challenges.size()));
+    challengeSummary_ =
+        language.translate("<> of <> completed", std::to_string(complete), std::to_string(challenges.size()));
 }
 
 void CityAchievements::showSummary() {

@@ -43,7 +43,9 @@ class CityAchievements final : public Scene {
     void toggleSort();
     int shownTab() const { return tab_; }
     bool sorted() const { return sorted_; }
-    const engine::widgets::TableViewPtr& list(int tab) const { return tab == 1 ? achievementList_ : challengeList_; }
+    const engine::widgets::TableViewPtr& list(int tab) const {
+        return tab == 1 ? achievementList_ : challengeList_;
+    }
     const std::string& summary() const { return tab_ == 1 ? achievementSummary_ : challengeSummary_; }
     const engine::DisplayPtr& sortArrow() const { return arrow_; }
     const std::shared_ptr<engine::Text>& heading() const { return heading_; }

@@ -83,7 +83,7 @@ class GoalScreens : public ::testing::Test {
 // ------------------------------------------------------------------ the hint column
 
 TEST_F(GoalScreens, HintPicturesStandApartByKindWithRoomAfterTheWindTurbineAndTheTinyTower) {
-    tutorials = {{1, "a", 1, "u1", 5},       {2, "b", 1, "r1", 1},      {3, "c", 1, "r6", 1},
+    tutorials = {{1, "a", 1, "u1", 5},        {2, "b", 1, "r1", 1},       {3, "c", 1, "r6", 1},
                  {4, "d", 1, "landdown", {}}, {5, "e", 1, "railway", {}}, {6, "f", 1, "c166", 2}};
     recalculateTutorials();
     refreshTutorialHints();
@@ -196,8 +196,8 @@ TEST_F(GoalScreens, RewardsStarsAndTabsAsTheScreenShowsThem) {
     EXPECT_EQ(goalRewardText(0, 10), "10 gold");
     EXPECT_EQ(goalRewardText(0, 0), "");
 
-    for (const auto& [stars, gold] : std::vector<std::pair<std::optional<double>, int>>{
-             {std::nullopt, 0}, {3, 3}, {9, 5}, {-2, 0}}) {
+    for (const auto& [stars, gold] :
+         std::vector<std::pair<std::optional<double>, int>>{{std::nullopt, 0}, {3, 3}, {9, 5}, {-2, 0}}) {
         auto image = std::dynamic_pointer_cast<CanvasImage>(makeStarImage(stars));
         ASSERT_TRUE(image);
         EXPECT_EQ(countNamed(*image->canvas()->canvas(), "gold"), gold);
@@ -205,15 +205,21 @@ TEST_F(GoalScreens, RewardsStarsAndTabsAsTheScreenShowsThem) {
         EXPECT_DOUBLE_EQ(image->width(), 270);
     }
 
-    for (const auto& [type, tab] : std::vector<std::pair<const char*, std::optional<int>>>{
-             {"residential", 1}, {"utilities", 5}, {"military", 6}, {"transport", 6}, {"farming", 8},
-             {"trees", 10}, {"space", std::nullopt}, {"arcology", std::nullopt}})
+    for (const auto& [type, tab] :
+         std::vector<std::pair<const char*, std::optional<int>>>{{"residential", 1},
+                                                                 {"utilities", 5},
+                                                                 {"military", 6},
+                                                                 {"transport", 6},
+                                                                 {"farming", 8},
+                                                                 {"trees", 10},
+                                                                 {"space", std::nullopt},
+                                                                 {"arcology", std::nullopt}})
         EXPECT_EQ(catalogueTabOfType(type), tab) << type;
 }
 
 TEST_F(GoalScreens, AChallengesBuildingsShowThePlacedOnesGreyedAndTheOthersLeadToTheCatalogue) {
     buildingsPlaced = {{"c3", 1}};
-    recalculateChallenges();  // newsagent: 3 newsagents and a paper mill
+    recalculateChallenges();                  // newsagent: 3 newsagents and a paper mill
     sceneManager.showOverlay("addbuilding");  // any overlay stands for the screen here
     runtime().advance(200);
     CatalogueStandIn::openedAt.clear();

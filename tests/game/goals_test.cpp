@@ -1,6 +1,8 @@
 // The goals on the game state alone: achievement stars and their reward slots, challenges and the
 // challenge master, tutorial tasks and their pay, rewards that survive a restart, and the shape of
 // the authored goal tables.
+#include "goals/goals.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
@@ -73,7 +74,8 @@ TEST_F(Goals, ACounterPastThreeThresholdsEarnsOneStarPerRebuildAndNeverFalls) {
     EXPECT_EQ(record("road worker").active, 1);
     EXPECT_EQ(gameStats.achievementsActive, 1);
     EXPECT_EQ(record("road worker").currentMoney, row("road worker", 1).rewardMoney);
-    EXPECT_EQ(record("road worker").message, "lay " + std::to_string(static_cast<int>(row("road worker", 2).threshold)) + " roads");
+    EXPECT_EQ(record("road worker").message,
+              "lay " + std::to_string(static_cast<int>(row("road worker", 2).threshold)) + " roads");
 
     // While the reward waits nothing is rebuilt.
     recalculateAchievements();
@@ -305,7 +307,8 @@ TEST(GoalTables, TheShippedTablesHaveTheirShape) {
         int sum = 0;
         for (const auto& g : defs[i].groups) {
             sum += g.count;
-            for (const auto& code : g.codes) EXPECT_NE(getBuilding(code), nullptr) << defs[i].name << " " << code;
+            for (const auto& code : g.codes)
+                EXPECT_NE(getBuilding(code), nullptr) << defs[i].name << " " << code;
         }
         EXPECT_LE(challenges[i].required, sum) << challenges[i].name;  // it can be met
         EXPECT_GT(challenges[i].rewardMoney + challenges[i].rewardGold, 0) << challenges[i].name;
@@ -317,7 +320,8 @@ TEST(GoalTables, TheShippedTablesHaveTheirShape) {
             continue;
         }
         EXPECT_TRUE(t.buildMenu.has_value()) << t.id;
-        for (const auto& code : split(t.codes, ',')) EXPECT_NE(getBuilding(code), nullptr) << t.id << " " << code;
+        for (const auto& code : split(t.codes, ','))
+            EXPECT_NE(getBuilding(code), nullptr) << t.id << " " << code;
     }
     clearBuildingCatalogue();
 }
@@ -330,11 +334,14 @@ TEST(GoalTables, ATableOutOfShapeIsRefusedWhole) {
         const char* what;
         std::function<void(nlohmann::json&)> spoil;
     };
-    for (const Case& c : {Case{"names swapped", [](nlohmann::json& d) { std::swap(d["achievements"][0], d["achievements"][1]); }},
-                          Case{"four stars", [](nlohmann::json& d) { d["achievements"][3]["stars"].erase(4); }},
-                          Case{"falling thresholds", [](nlohmann::json& d) { d["achievements"][2]["stars"][4]["threshold"] = 1; }},
-                          Case{"a challenge missing", [](nlohmann::json& d) { d["challenges"].erase(49); }},
-                          Case{"no tasks", [](nlohmann::json& d) { d["tutorials"] = nlohmann::json::array(); }}}) {
+    for (const Case& c :
+         {Case{"names swapped",
+               [](nlohmann::json& d) { std::swap(d["achievements"][0], d["achievements"][1]); }},
+          Case{"four stars", [](nlohmann::json& d) { d["achievements"][3]["stars"].erase(4); }},
+          Case{"falling thresholds",
+               [](nlohmann::json& d) { d["achievements"][2]["stars"][4]["threshold"] = 1; }},
+          Case{"a challenge missing", [](nlohmann::json& d) { d["challenges"].erase(49); }},
+          Case{"no tasks", [](nlohmann::json& d) { d["tutorials"] = nlohmann::json::array(); }}}) {
         nlohmann::json bad = doc;
         c.spoil(bad);
         const GoalTablesLoadResult r = loadGoalTablesText(bad.dump());

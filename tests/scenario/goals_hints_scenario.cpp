@@ -71,8 +71,9 @@ class HintScenario : public ::testing::Test {
                 for (int dx = -1; dx <= 1 && clear; ++dx)
                     for (int dy = -1; dy <= 1 && clear; ++dy) {
                         const MapTile& t = buildings[x + dx][y + dy];
-                        clear = !isTileLocked(x + dx, y + dy) && t.landHeight >= 1 && !t.isRoad && !t.isPath &&
-                                !t.isRailway && (t.building.empty() || (t.building[0] == 't' && (dx || dy)));
+                        clear = !isTileLocked(x + dx, y + dy) && t.landHeight >= 1 && !t.isRoad &&
+                                !t.isPath && !t.isRailway &&
+                                (t.building.empty() || (t.building[0] == 't' && (dx || dy)));
                     }
                 if (clear && buildings[x][y].graphics().landGraphic) found.emplace_back(x, y);
             }
@@ -102,7 +103,8 @@ TEST_F(HintScenario, FollowingTheHintsCompletesAndPaysTasksThatStayPaidAfterARes
     ASSERT_TRUE(popup);
     std::shared_ptr<UiPressable> showMe;
     for (std::size_t i = 0; i < popup->numChildren() && !showMe; ++i)
-        if (popup->child(i)->name() == "showMe") showMe = std::dynamic_pointer_cast<UiPressable>(popup->child(i));
+        if (popup->child(i)->name() == "showMe")
+            showMe = std::dynamic_pointer_cast<UiPressable>(popup->child(i));
     ASSERT_TRUE(showMe);
     ButtonEvent release;
     release.phase = "release";
