@@ -14,6 +14,7 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "goals/goaltables.hpp"
 #include "levelconfig.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
@@ -88,27 +89,16 @@ std::string firstCharacters(const std::string& s, std::size_t limit) {
     return s;
 }
 
-// Goal groups: runs of consecutive rows with the same name, in table order.
-template <typename Rows, typename Name>
-std::vector<std::string> groupsOf(const Rows& rows, Name name) {
-    std::vector<std::string> groups;
-    for (const auto& row : rows) {
-        std::string n = name(row);
-        if (groups.empty() || groups.back() != n) groups.push_back(n);
-    }
-    return groups;
-}
+// Goal groups: the names (task ids) in saved order.
 const std::vector<std::string>& achievementGroups() {
-    static const auto groups = groupsOf(achievements, [](const AchievementRow& r) { return r.name; });
-    return groups;
+    return achievementNames();
 }
 const std::vector<std::string>& challengeGroups() {
-    static const auto groups = groupsOf(challenges, [](const ChallengeRow& r) { return r.name; });
-    return groups;
+    return challengeNames();
 }
 const std::vector<std::string>& tutorialGroups() {
-    static const auto groups =
-        groupsOf(tutorials, [](const TutorialRow& r) { return std::to_string(r.goal); });
+    static std::vector<std::string> groups;
+    groups = tutorialIds();
     return groups;
 }
 
@@ -465,6 +455,43 @@ const std::vector<Key>& recordKeys() {
                                  (s.*member)[groups[g]].complete = text[g] == '1';
                          }});
         }
+        // Rewards reached but not yet paid when the record was written: one "1" per waiting goal,
+        // in saved order, so that the tick still pays them after a restart. Records without these
+        // keys (older builds) owe nothing.
+        k.push_back({"achievementsWaiting",
+                     [](S& s, json& o) {
+                         o["achievementsWaiting"] =
+                             goalText(achievementGroups(), s.achievements,
+                                      [](const AchievementProgress& p) { return p.active == 1 ? '1' : '0'; });
+                     },
+                     [](S& s, const Reader& r) {
+                         const auto& groups = achievementGroups();
+                         const std::string text = paddedGoalText(r, "achievementsWaiting", groups.size());
+                         int waiting = 0;
+                         for (std::size_t g = 0; g < groups.size(); ++g) {
+                             AchievementProgress& p = s.achievements[groups[g]];
+                             if (text[g] != '1' || p.star < 1) continue;
+                             p.active = 1;
+                             // The challenge master's reward is paid like an achievement's but not
+                             // counted among the waiting ones.
+                             if (groups[g] != challengeMaster) ++waiting;
+                         }
+                         s.achievementsActive = waiting;
+                     }});
+        k.push_back({"challengesWaiting",
+                     [](S& s, json& o) {
+                         o["challengesWaiting"] =
+                             goalText(challengeGroups(), s.challenges,
+                                      [](const GoalProgress& p) { return p.active == 1 ? '1' : '0'; });
+                     },
+                     [](S& s, const Reader& r) {
+                         const auto& groups = challengeGroups();
+                         const std::string text = paddedGoalText(r, "challengesWaiting", groups.size());
+                         for (std::size_t g = 0; g < groups.size(); ++g) {
+                             GoalProgress& p = s.challenges[groups[g]];
+                             if (text[g] == '1' && p.complete) p.active = 1;
+                         }
+                     }});
         k.push_back({"tutorialsCompleted",
                      [](S& s, json& o) { o["tutorialsCompleted"] = numberValue(s.tutorialsCompleted); },
                      {}});  // recounted by the tutorial goals

@@ -14,12 +14,33 @@
 
 namespace gridmere {
 
-// Progress of one goal group, keyed by the group name in the maps below.
+// Progress of one goal, keyed by the goal's name (a tutorial task by its id) in the maps below.
+// Only the star or the completion is saved (with whether a reward still waits); the rest is
+// rebuilt by the goals from the current counters.
 struct AchievementProgress {
     int star = 0;
+    double percent = 0;
+    std::string progress;                      // percent + "%", or the translated "complete"
+    double currentMoney = 0, currentGold = 0;  // the reward of the star last reached
+    double rewardMoney = 0, rewardGold = 0;    // the reward of the next star (of star 5 at five)
+    std::string message;
+    bool awarded = false;
+    std::optional<int> active;  // 1 while the reward of a new star waits, 0 once paid
 };
+// A challenge or a tutorial task.
 struct GoalProgress {
     bool complete = false;
+    double percent = 0;
+    std::string progress;
+    double rewardMoney = 0, rewardGold = 0;
+    std::string message;                 // challenges: the English description; tasks: translated
+    std::string translation;             // challenges: the description in the chosen language
+    std::vector<std::string> buildings;  // challenges: one code per building asked for
+    std::string building;                // tasks: the code shown ("landdown", "railway" or a building)
+    std::string codes;                   // tasks: the codes field as it stands in the table
+    int index = 0;                       // tasks: the row number
+    std::optional<int> buildMenu;        // tasks: the catalogue tab of SHOW ME
+    std::optional<int> active;           // 1 while a reward waits (challenges) or a tick (tasks)
 };
 
 // The open land: 40 x 40 blocks of 5 x 5 tiles.

@@ -76,10 +76,12 @@ void hardReset(GameStats& s) {
     s.daysPlayed = 0;
     s.timeLastDailyBonus = static_cast<double>(s.gameTime != 0 ? s.gameTime : engine::deviceUnixTime());
     s.citiesVisited = s.citiesLiked = s.otherCityFires = s.otherCityFires_Today = 0;
-    for (auto& [group, progress] : s.achievements) progress.star = 0;
-    for (auto& [group, progress] : s.challenges) progress.complete = false;
-    for (auto& [group, progress] : s.tutorials) progress.complete = false;
+    // Nothing earned and nothing owed any more.
+    for (auto& [group, progress] : s.achievements) progress = AchievementProgress{};
+    for (auto& [group, progress] : s.challenges) progress = GoalProgress{};
+    for (auto& [group, progress] : s.tutorials) progress = GoalProgress{};
     s.achievementsActive = 0;
+    s.tutorialHasChanged = true;
     s.notificationsCollected.clear();
     s.resetUnlockedAreas();
 }

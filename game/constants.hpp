@@ -90,34 +90,7 @@ int levelForXP(int level, double xp);
 // The filled fraction of the HUD's level ring at `level` with `xp`, clamped to 0 .. 1.
 double xpRingFraction(int level, double xp);
 
-// --- goal tables. Rows of one goal stand together; the order of the goals is part of the saved
-// record (one character per goal), so it never changes between builds.
-struct AchievementRow {
-    std::string name;  // also the translation key and the key in gameStats.achievements
-    int star = 1;      // 1 .. 5
-    double target = 0;
-    std::string text;  // translation key, "<>" stands for the target
-    double money = 0;
-    double gold = 0;
-};
-struct ChallengeRow {
-    std::string name;
-    double unused = 0;  // position 2 of the row, not read by the game
-    double target = 0;  // required buildings in total
-    std::string text;
-    double money = 0;
-    double gold = 0;
-};
-struct TutorialRow {
-    int goal = 0;      // 1, 2, 3 ... without gaps
-    std::string text;  // translation key
-    double target = 0;
-    std::string buildings;  // one code or several separated by ","; the first is pointed to
-    std::string tab;        // catalogue tab to open
-};
-extern const std::vector<AchievementRow> achievements;  // 75 goals x 5 stars
-extern const std::vector<ChallengeRow> challenges;      // 50 goals
-extern const std::vector<TutorialRow> tutorials;
+// --- the steps of the first-run tutorial.
 extern const std::vector<std::string> tutorialSteps;
 
 // --- brush tables. Grid[i][j] with 0-based indices: i runs along map x, j along map y, from the

@@ -80,6 +80,10 @@ struct RunState {
            farmingJobs = 0, militaryJobs = 0, spaceJobs = 0;
     double rt_Happiness = 1;
     double achievementsActive = 0;
+    // The tutorial tasks' records exist, and whether the hint list must be drawn again (never set
+    // until the first rebuild of the tasks).
+    bool hasTutorialsLoaded = false;
+    std::optional<bool> tutorialHasChanged;
     bool noFill = true;
     // Tool states of the tunnel and overpass tools (owned by the map editing tools).
     JsonValue tunnel, overpass;

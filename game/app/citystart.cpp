@@ -9,6 +9,8 @@ namespace gridmere {
 void endFirstRun() {
     if (gameStats.firstLoad == 1 && gameStats.myMap) {
         gameStats.firstLoad = 0;
+        // The tutorial tasks begin now: the hint list shows them from the next tick second.
+        goalRecalculations().recalculateTutorials();
         gameStats.saveMap(true);
     }
 }

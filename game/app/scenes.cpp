@@ -1,6 +1,7 @@
 // The game's scene modules, registered by name with the scene manager. Each module makes a fresh
 // scene every time it is shown. Add a module here when its screen lands.
 #include "app/startup.hpp"
+#include "scenes/achievements.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
@@ -15,6 +16,8 @@ void registerGameScenes() {
         sceneManager.registerModule("addroad", [] { return std::make_shared<TransportPicker>(); });
     if (!sceneManager.hasModule("addbuilding"))
         sceneManager.registerModule("addbuilding", [] { return std::make_shared<AddBuildingScene>(); });
+    if (!sceneManager.hasModule("cityachievements"))
+        sceneManager.registerModule("cityachievements", [] { return std::make_shared<CityAchievements>(); });
 }
 
 }  // namespace gridmere

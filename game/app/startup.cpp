@@ -11,6 +11,7 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
+#include "goals/goaltables.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_draw.hpp"
@@ -218,6 +219,10 @@ void step2() {
         return;
     }
     runCatalogueIntegrityTest();
+    if (GoalTablesLoadResult goals = loadGoalTables("data/goals.json"); !goals.ok) {
+        fail(goals.error);
+        return;
+    }
     // Sign-in wrappers exist only on the Amazon, Google and iOS store builds, never in the simulator.
     startupHooks.loadAdManager();
     assetsManager.init();

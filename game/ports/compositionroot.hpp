@@ -12,6 +12,8 @@
 #include "app/statsloadingbar.hpp"
 #include "drawing/particleeffects.hpp"
 #include "drawing/tiledrawing.hpp"
+#include "goals/goals.hpp"
+#include "goals/hints.hpp"
 #include "hud/hud.hpp"
 #include "levelfunctions_ui.hpp"
 #include "networks/tools.hpp"
@@ -92,7 +94,7 @@ struct CompositionRoot {
     PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficModule>();
     PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();
     PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<EngineParticleEffects>();
-    PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalRecalculationsStandIn>();
+    PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalsModule>();
     PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<CityHudModule>();
     PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CameraInput>();
     PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudModule>();
@@ -105,8 +107,8 @@ struct CompositionRoot {
     PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<UiDialogs>();
     PortSlot<HudFigures> hudFigures = PortSlot<HudFigures>::make<CityHudModule>();
     PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpStandIn>();
-    PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalRewardsStandIn>();
-    PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsStandIn>();
+    PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalsModule>();
+    PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsModule>();
     PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorStandIn>();
     PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysStandIn>();
     PortSlot<MapTools> mapTools = PortSlot<MapTools>::make<MapToolsModule>();

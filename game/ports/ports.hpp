@@ -234,20 +234,14 @@ class ParticleEffects {
 
 // ------------------------------------------------------------------ goals
 // The rebuilds of the achievement, challenge and tutorial tables from the current counters, which
-// the statistics run calls at its end. Owner: the goals (not built).
+// the statistics run calls at its end. Owner: the goals (GoalsModule, goals/goals.hpp), the port's
+// own default.
 class GoalRecalculations {
   public:
     virtual ~GoalRecalculations() = default;
     virtual void recalculateAchievements() = 0;
     virtual void recalculateChallenges() = 0;
     virtual void recalculateTutorials() = 0;
-};
-// Rebuilds nothing.
-class GoalRecalculationsStandIn final : public GoalRecalculations {
-  public:
-    void recalculateAchievements() override {}
-    void recalculateChallenges() override {}
-    void recalculateTutorials() override {}
 };
 
 // ------------------------------------------------------------------ the advisor's badge
@@ -349,32 +343,22 @@ class LevelUpStandIn final : public LevelUp {
 
 // ------------------------------------------------------------------ goal rewards
 // Pays at most one waiting challenge or achievement reward (`payNextGoalReward`). Owner: the goals
-// (not built).
+// (GoalsModule, goals/goals.hpp), the port's own default.
 class GoalRewards {
   public:
     virtual ~GoalRewards() = default;
     virtual void payNextGoalReward() = 0;
 };
-// Pays nothing.
-class GoalRewardsStandIn final : public GoalRewards {
-  public:
-    void payNextGoalReward() override {}
-};
 
 // ------------------------------------------------------------------ tutorial hints
 // The hint list of the HUD: ticks the tasks completed since the last call (or rebuilds the list
-// when it changed), or removes it. Owner: the tutorial hints (not built).
+// when it changed), or removes it. Owner: the tutorial hints (TutorialHintsModule,
+// goals/hints.hpp), the port's own default.
 class TutorialHints {
   public:
     virtual ~TutorialHints() = default;
     virtual void refreshHints() = 0;
     virtual void removeHintList() = 0;
-};
-// No list.
-class TutorialHintsStandIn final : public TutorialHints {
-  public:
-    void refreshHints() override {}
-    void removeHintList() override {}
 };
 
 // ------------------------------------------------------------------ the advisor

@@ -116,23 +116,6 @@ TEST(FrameConstants, LandBrushesAreCentredOddSquares) {
     EXPECT_EQ(landHeightUp(6), nullptr);
 }
 
-TEST(FrameConstants, GoalTablesKeepTheirShape) {
-    ASSERT_EQ(achievements.size(), 75u * 5);
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < achievements.size(); ++i) {
-        EXPECT_EQ(achievements[i].star, static_cast<int>(i % 5) + 1);
-        EXPECT_EQ(achievements[i].name, achievements[i - i % 5].name);
-        names.insert(achievements[i].name);
-    }
-    EXPECT_EQ(names.size(), 75u);
-    EXPECT_EQ(achievements.front().name, "house builder");
-    EXPECT_EQ(achievements.back().name, "tax gatherer");
-
-    ASSERT_EQ(challenges.size(), 50u);
-    EXPECT_EQ(challenges.front().name, "farmer");
-    EXPECT_EQ(challenges.back().name, "shipping executive");
-
-    ASSERT_GE(tutorials.size(), 25u);
-    for (std::size_t i = 0; i < tutorials.size(); ++i) EXPECT_EQ(tutorials[i].goal, static_cast<int>(i) + 1);
+TEST(FrameConstants, TutorialHasItsSteps) {
     EXPECT_FALSE(tutorialSteps.empty());
 }

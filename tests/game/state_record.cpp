@@ -6,6 +6,7 @@
 
 #include "constants.hpp"
 #include "engine/log.hpp"
+#include "goals/goaltables.hpp"
 #include "levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/translate.hpp"
@@ -20,6 +21,7 @@ class Record : public ::testing::Test {
   protected:
     void SetUp() override {
         warehouse.reset();
+        ASSERT_TRUE(loadGoalTables().ok);
         setRunningBuildNumber(1.38);
         _deviceID = "dev-1";
         testsupport::freezeDeviceClock(std::int64_t{1700000000});

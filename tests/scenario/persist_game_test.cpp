@@ -18,6 +18,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "tilestats.hpp"
@@ -51,6 +52,8 @@ class PersistGame : public ::testing::Test {
     }
     // A debug start (short waits), offline, played until the city is live.
     void startAndPlay() {
+        // Goal rewards falling due would blur the money this test compares across starts.
+        quiet = compositionRoot().goalRewards.bind(noRewards);
         testsupport::launchOfflineDebugGame("scenario-city", 42);
         for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().advance(50);
         ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
@@ -70,6 +73,8 @@ class PersistGame : public ::testing::Test {
     fs::path docs;
     std::vector<std::string> lines;
     engine::console::Sink previous;
+    testsupport::QuietGoalRewards noRewards;
+    PortBinding quiet;
 };
 
 }  // namespace

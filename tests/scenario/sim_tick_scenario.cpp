@@ -77,6 +77,9 @@ TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothi
     ASSERT_TRUE(gameStats.canCollectIncome);
     levelState.tradeSeconds = 0;
     gameStats.powerSelling = 1;
+    // The goals' rewards are counted elsewhere: here every dollar comes from trade and yields.
+    testsupport::QuietGoalRewards noRewards;
+    auto quiet = compositionRoot().goalRewards.bind(noRewards);
     const std::int64_t money0 = gameStats.getMoney();
     const std::int64_t gold0 = gameStats.getGold();
     const double income0 = todaysIncome().get<double>();

@@ -29,7 +29,10 @@ namespace {
 
 class PlacingScenario : public testsupport::ScenarioGame {
   protected:
-    PlacingScenario() : ScenarioGame("placing-scenario", "placing-city", 7) {}
+    PlacingScenario() : ScenarioGame("placing-scenario", "placing-city", 7) {
+        // Goal rewards falling due would blur the money this test counts.
+        quietGoalRewards = true;
+    }
     // The first residential building bought with money that the city's level has unlocked.
     static std::string cheapHouse() {
         for (const BuildingSpec& s : building_Specs)

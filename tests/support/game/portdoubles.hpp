@@ -18,6 +18,12 @@
 
 namespace testsupport {
 
+// A reward slot that pays nothing: scenarios that count money to the dollar bind it so that goal
+// rewards falling due meanwhile stay out of their sums.
+struct QuietGoalRewards final : gridmere::GoalRewards {
+    void payNextGoalReward() override {}
+};
+
 struct FakeFeedback final : gridmere::Feedback {
     std::function<void(const std::string&)> sound;
     std::function<void(const std::string&, double, double)> text;

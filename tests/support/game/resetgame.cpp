@@ -9,6 +9,8 @@
 #include "engine/device.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
+#include "goals/goaltables.hpp"
+#include "goals/hints.hpp"
 #include "hud/hud.hpp"
 #include "hud/messages.hpp"
 #include "levelconfig.hpp"
@@ -48,11 +50,13 @@ void resetGame() {
     resetEditCache();
     resetLayerStack();
     resetHud();
+    resetTutorialHints();
     gameStats.resetForTests();
     language.reset();
     resetBuildGlobals();
     maxTilesX = maxTilesY = 200;
     initConstants();
+    loadGoalTables();
     resetMapSeams();
     resetStatistics();
     resetRenderer();

@@ -12,6 +12,8 @@
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
+#include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 
@@ -33,6 +35,7 @@ class ScenarioGame : public ::testing::Test {
     // Starts the game and waits until the city is loaded and live, then `settleMs` more.
     void startAndPlay(double settleMs = 500) {
         gridmere::composeGame();
+        if (quietGoalRewards) quiet_ = gridmere::compositionRoot().goalRewards.bind(noRewards_);
         launchOfflineDebugGame(device_, seed_);
         auto& g = gridmere::gameStats;
         for (int i = 0; i < 400 && !(g.loaded && g.canOnFrame); ++i) engine::runtime().advance(50);
@@ -40,8 +43,12 @@ class ScenarioGame : public ::testing::Test {
         engine::runtime().advance(settleMs);
     }
     std::filesystem::path docs;
+    // Set by scenarios that count money to the dollar: the tick's goal reward slot pays nothing.
+    bool quietGoalRewards = false;
 
   private:
+    QuietGoalRewards noRewards_;
+    gridmere::PortBinding quiet_;
     std::string documents_, device_;
     std::uint64_t seed_;
 };

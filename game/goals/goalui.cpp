@@ -1,0 +1,48 @@
+#include "goals/goalui.hpp"
+
+#include "engine/runtime.hpp"
+#include "engine/tween.hpp"
+#include "levelfunctions.hpp"
+#include "utils/texturebuffer.hpp"
+
+namespace gridmere::goalui {
+
+void tweenTo(const engine::DisplayPtr& o, std::vector<std::pair<std::string, double>> values, double ms,
+             engine::easing::Function easing, double delay, std::function<void()> done) {
+    if (!o) return;
+    engine::TweenParams p;
+    p.values = std::move(values);
+    p.time = ms;
+    p.delay = delay;
+    p.easing = easing;
+    p.onComplete = std::move(done);
+    engine::runtime().transitions().to(o, std::move(p));
+}
+
+void after(double ms, std::function<void()> fn) {
+    engine::runtime().timers().performWithDelay(ms,
+                                                [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
+}
+
+double fittedBuildingPicture(engine::Group* parent, const std::string& code, double box,
+                             double outlineAlpha) {
+    const engine::TexturePtr picture = textureBuffer.getTextureFromTextureBuffer(code);
+    if (!picture) return 0;
+    const PngInfo info = getPngInfo(code);
+    const double w = info.width, h = info.height;
+    if (w <= 0 || h <= 0) return 0;
+    double scale = box / w;
+    if (h * scale > box) scale = box / h;
+    if (const engine::TexturePtr border = textureBuffer.getBorderFromTextureBuffer(code)) {
+        auto outline = engine::display::newImage(parent, border);
+        outline->setSize(w + 16, h + 16);
+        outline->setScale(scale, scale);
+        outline->setAlpha(outlineAlpha);
+    }
+    auto image = engine::display::newImage(parent, picture);
+    image->setSize(w, h);
+    image->setScale(scale, scale);
+    return scale;
+}
+
+}  // namespace gridmere::goalui
