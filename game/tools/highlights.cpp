@@ -76,16 +76,7 @@ engine::Point vertex(const MapTile& t, int v, bool followSlope) {
 }
 
 void addDiamond(engine::Group* layer, const MapTile& t, bool water, bool followSlope) {
-    std::vector<engine::Point> pts;
-    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-    for (int v = 0; v < 4; ++v) {
-        pts.push_back(vertex(t, v, followSlope));
-        minX = std::min(minX, pts.back().x);
-        maxX = std::max(maxX, pts.back().x);
-        minY = std::min(minY, pts.back().y);
-        maxY = std::max(maxY, pts.back().y);
-    }
-    auto diamond = engine::display::newPolygon(layer, (minX + maxX) / 2, (minY + maxY) / 2, pts);
+    auto diamond = newTileDiamond(layer, t, followSlope);
     if (water)
         diamond->setFillColor(1, 0, 0, 0.35f);
     else
@@ -116,6 +107,19 @@ void mark(engine::Group* layer, const RunMark& m, Dir d) {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Polygon> newTileDiamond(engine::Group* layer, const MapTile& t, bool followSlope) {
+    std::vector<engine::Point> pts;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (int v = 0; v < 4; ++v) {
+        pts.push_back(vertex(t, v, followSlope));
+        minX = std::min(minX, pts.back().x);
+        maxX = std::max(maxX, pts.back().x);
+        minY = std::min(minY, pts.back().y);
+        maxY = std::max(maxY, pts.back().y);
+    }
+    return engine::display::newPolygon(layer, (minX + maxX) / 2, (minY + maxY) / 2, pts);
+}
 
 std::vector<RunMark> highlightRuns(int x, int y) {
     std::vector<RunMark> marks;
@@ -152,26 +156,6 @@ void highlightGround(std::optional<int> x, std::optional<int> y, bool show) {
         const Dir d = m.x > *x ? Dir::right : m.x < *x ? Dir::left : m.y > *y ? Dir::down : Dir::up;
         callProtected("highlightGround", [&] { mark(landHighlightDisplayGroup.get(), m, d); });
     }
-}
-
-void highlightGroundBlock(int sx, int sy, int ex, int ey, bool show) {
-    if (!landHighlightDisplayGroup) return;
-    for (const engine::DisplayPtr& c : landHighlightDisplayGroup->children()) {
-        if (c->data().has("bulldozeBlock")) {
-            c->removeSelf();
-            break;
-        }
-    }
-    if (!show || !onMap(sx, sy) || !onMap(ex, ey)) return;
-    // The outline runs along the outer vertices of the rectangle's corner tiles.
-    const MapTile &a = buildings[sx][sy], &b = buildings[ex][sy], &c = buildings[ex][ey],
-                  &d = buildings[sx][ey];
-    std::vector<engine::Point> pts = {vertex(a, 1, true), vertex(b, 2, true), vertex(c, 3, true),
-                                      vertex(d, 0, true), vertex(a, 1, true)};
-    auto outline = engine::display::newLine(landHighlightDisplayGroup.get(), pts);
-    outline->setStrokeColor(1, 0.2f, 0.2f, 1);
-    outline->setStrokeWidth(2);
-    outline->data().set("bulldozeBlock", true);
 }
 
 }  // namespace gridmere

@@ -3,11 +3,20 @@
 // straight line gets a translucent diamond, its distance (or, on water, the bridge length so far)
 // and an arrow along the run. The diamonds of land tiles carry the tile's gridX and gridY, which is
 // what a run fill looks for (isTileHighlighted); red water diamonds carry none.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/display.hpp"
+
 namespace gridmere {
+
+struct MapTile;
+
+// A diamond over the tile in the layer: its four vertices on the tile's ground, raised by its land
+// height and bent by its corner lifts (followSlope), or flat at height 0.
+std::shared_ptr<engine::Polygon> newTileDiamond(engine::Group* layer, const MapTile& t, bool followSlope);
 
 // show true: marks the four runs from tile (x, y) (right, left, down, up) without removing what the
 // layer holds; nothing when x or y is missing. show false: empties the whole highlight layer.
@@ -21,9 +30,5 @@ struct RunMark {
 };
 // The marks of the four runs from (x, y) for the tool in `uiMode`, in drawing order.
 std::vector<RunMark> highlightRuns(int x, int y);
-
-// The bulldoze selection's marks: the rectangle (sx, sy) .. (ex, ey) outlined in the highlight
-// layer (show), or the outline removed (show false).
-void highlightGroundBlock(int sx, int sy, int ex, int ey, bool show);
 
 }  // namespace gridmere

@@ -16,12 +16,15 @@
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/bulldoze.hpp"
+#include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"
 #include "tools/landexpansion.hpp"
 #include "tools/placing.hpp"
 #include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/renderer.hpp"
+#include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -204,8 +207,7 @@ bool textureTap(int x, int y) {
 }
 
 void setYesActive(bool active) {
-    if (!yesButton) return;
-    yesButton->setFillEffect(active ? "" : "filter.custom.colourise");
+    setYesLive(active, shaders::colourise);
 }
 
 // The bulldoze selection: one tile, the rectangle from the anchor, or a deselecting tap. False

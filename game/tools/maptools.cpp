@@ -3,6 +3,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/bulldoze.hpp"
 #include "tools/eyetool.hpp"
 #include "tools/linebar.hpp"
 #include "tools/placing.hpp"
@@ -10,6 +11,7 @@
 #include "tools/subwaytool.hpp"
 #include "tools/terraintool.hpp"
 #include "tools/toolstate.hpp"
+#include "tools/tunneltools.hpp"
 #include "utils/protectedcall.hpp"
 
 namespace gridmere {
@@ -32,6 +34,18 @@ void MapToolsModule::showRoadUpgradeToolbar(const std::string& kind) {
 
 void MapToolsModule::showSubwayToolbar() {
     gridmere::showSubwayToolbar();
+}
+
+void MapToolsModule::showTunnelToolbar() {
+    gridmere::showTunnelToolbar();
+}
+
+void MapToolsModule::showOverpassToolbar() {
+    gridmere::showOverpassToolbar();
+}
+
+void MapToolsModule::showBulldozeToolbar() {
+    gridmere::showBulldozeToolbar();
 }
 
 void MapToolsModule::startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,

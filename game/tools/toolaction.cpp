@@ -15,8 +15,10 @@
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
 #include "tilestats.hpp"
+#include "tools/bulldoze.hpp"
 #include "tools/highlights.hpp"
 #include "tools/toolstate.hpp"
+#include "tools/tunneltools.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
@@ -80,6 +82,26 @@ void tutorialStepOn() {
         1000, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
 }
 
+// Whether the grid holds edits of the open tool that are not committed yet (a preview, laid
+// pieces): a save now would store them.
+bool toolEditsPending() {
+    const std::string& m = uiMode;
+    const bool editing = lineMode(m) || m.starts_with("texture") || m == "subway" || m == "roadTunnel" ||
+                         m == "railwayTunnel" || m == "overpass";
+    return editing && uiMoves && !uiMoves->empty();
+}
+
+// The save after a commit. A tool that stays open may already show its next preview in the grid;
+// the save then waits until that is committed or taken back.
+void saveOnceSettled() {
+    if (toolEditsPending()) {
+        engine::runtime().timers().performWithDelay(500,
+                                                    [](const engine::TimerEvent&) { saveOnceSettled(); });
+        return;
+    }
+    gameStats.saveMap(false);
+}
+
 void endTool() {
     hideOverlays();
     uiMode.clear();
@@ -112,11 +134,12 @@ void confirmAction(bool keepMode) {
         // The styles are on the tiles already: yes only ends the tool and saves.
         restartTraffic(m);
     } else if (m == "roadTunnel" || m == "railwayTunnel" || m == "overpass") {
-        rebuildTransportation();
-        (m == "overpass" ? gameStats.overpass : gameStats.tunnel) = JsonValue();
-        commit = true;
+        commit = commitSpanSelection(m);
     } else if (m == "bulldoze") {
-        if (!gameStats.bulldoze) animateText(lastGridX, lastGridY, language.translate("nothing selected"));
+        if (gameStats.bulldoze)
+            commit = commitBulldoze();
+        else
+            animateText(lastGridX, lastGridY, language.translate("nothing selected"));
     }
 
     if (commit) {
@@ -124,8 +147,8 @@ void confirmAction(bool keepMode) {
         rebuildWater();
         rebuildTransportation();
         reCalculateStats();
-        engine::runtime().timers().performWithDelay(
-            2000, [](const engine::TimerEvent&) { gameStats.saveMap(false); });
+        engine::runtime().timers().performWithDelay(2000,
+                                                    [](const engine::TimerEvent&) { saveOnceSettled(); });
     }
     if (!keepMode) {
         endTool();
@@ -143,13 +166,12 @@ void cancelAction(bool keepMode) {
     } else if (styleMode(m)) {
         restartTraffic(m);
     } else if (m == "roadTunnel" || m == "railwayTunnel" || m == "overpass") {
-        highlightGround(std::nullopt, std::nullopt, false);
-        (m == "overpass" ? gameStats.overpass : gameStats.tunnel) = JsonValue();
+        dropSpanSelection(m);
         if (!keepMode) restartTraffic(m);
     } else if (m == "bulldoze") {
         if (gameStats.bulldoze) {
             const BulldozeSelection& s = *gameStats.bulldoze;
-            highlightGroundBlock(s.sX, s.sY, s.eX.value_or(s.sX), s.eY.value_or(s.sY), false);
+            highlightGroundBlock(s.sX, s.sY, s.eX, s.eY, false);
             gameStats.bulldoze.reset();
         }
         lastGridX.reset();

@@ -91,9 +91,12 @@ void redrawFromCache() {
     if (!uiMoves) return;
     const std::vector<EditCacheEntry> entries = std::move(*uiMoves);
     uiMoves.emplace();
+    // Every tile gets its fields back before any is redrawn: a redraw derives the tile's slope from
+    // its neighbours' heights, which must all be the old ones by then.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->restore) copyValues(*it->restore, buildings[it->x][it->y]);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         MapTile& tile = buildings[it->x][it->y];
-        if (it->restore) copyValues(*it->restore, tile);
         tile.drawBackground();
         tile.drawGraphic(true);
         if (gameStats.buildingsHidden && !tile.building.empty())

@@ -53,10 +53,11 @@ struct FakeCityView final : gridmere::CityView {
 
 // Draws nothing and changes no tile (unless deriveSlopes: the ground's redraw derives the slope as
 // the real drawing does); records the tiles whose ground, building or subway picture was redrawn,
-// in call order.
+// in call order. `background`, when set, sees each ground redraw first (a test may throw there).
 struct FakeTileDrawing final : gridmere::TileDrawing {
     std::vector<std::pair<int, int>> backgrounds, graphics, subways;
     bool deriveSlopes = false;
+    std::function<void(gridmere::MapTile&)> background;
     void removeGraphic(gridmere::MapTile& tile, std::optional<double> delayMs) override {
         gridmere::dropTilePictures(tile, delayMs);
     }
@@ -66,6 +67,7 @@ struct FakeTileDrawing final : gridmere::TileDrawing {
         return nullptr;
     }
     engine::DisplayPtr drawBackground(gridmere::MapTile& tile) override {
+        if (background) background(tile);
         backgrounds.emplace_back(tile.gridX, tile.gridY);
         if (deriveSlopes) tile.setTileDimensions();
         return nullptr;
