@@ -97,29 +97,23 @@ void finishOuterTile(int x, int y, Network net) {
         redrawRailway(x, y);
 }
 
-// A lone piece left beside a run that was taken away loses its network.
-void dropLoneRoad(int x, int y) {
+// A lone piece of `net` (road or railway) left beside a run that was taken away loses its network.
+void dropLonePiece(int x, int y, Network net) {
     if (!onMap(x, y)) return;
     recordBeforeChange(x, y, false);
-    redrawRoads(x, y);
     MapTile& t = buildings[x][y];
-    if (t.isRoad && t.indexRoad == 16) {
+    if (net == Network::road) {
+        redrawRoads(x, y);
+        if (!t.isRoad || t.indexRoad != 16) return;
         t.isRoad = false;
         t.indexRoad = 0;
-        t.drawBackground();
-    }
-}
-
-void dropLoneRailway(int x, int y) {
-    if (!onMap(x, y)) return;
-    recordBeforeChange(x, y, false);
-    redrawRailway(x, y);
-    MapTile& t = buildings[x][y];
-    if (t.isRailway && t.indexRailway == 16) {
+    } else {
+        redrawRailway(x, y);
+        if (!t.isRailway || t.indexRailway != 16) return;
         t.isRailway = false;
         t.indexRailway = 0;
-        t.drawBackground();
     }
+    t.drawBackground();
 }
 
 void commitTunnel(const std::string& mode) {
@@ -154,8 +148,8 @@ void commitTunnel(const std::string& mode) {
             t.drawBackground();
             t.animate("destroy");
         });
-        for (const auto& [x, y] : {run.before(), run.after()}) dropLoneRoad(x, y);
-        for (const auto& [x, y] : {run.before(), run.after()}) dropLoneRailway(x, y);
+        for (const Network net : {Network::road, Network::railway})
+            for (const auto& [x, y] : {run.before(), run.after()}) dropLonePiece(x, y, net);
     }
     rebuildBuildings();
     preRender(true);
@@ -201,7 +195,7 @@ void commitOverpass() {
             ++counter;
             destroyLater(x, y, counter * kStaggerMs);
         });
-        for (const auto& [x, y] : {run.before(), run.after()}) dropLoneRoad(x, y);
+        for (const auto& [x, y] : {run.before(), run.after()}) dropLonePiece(x, y, Network::road);
     }
     preRender(true);
 }

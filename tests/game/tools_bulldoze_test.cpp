@@ -8,71 +8,28 @@
 #include <vector>
 
 #include "building.hpp"
-#include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "networks_fixture.hpp"
-#include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "support/game/portdoubles.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/bulldoze.hpp"
-#include "tools/landtouch.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolaction.hpp"
-#include "tools_fixture.hpp"
+#include "toolbar_fixture.hpp"
 
 using namespace gridmere;
 
 namespace {
 
-struct Bulldoze : toolstest::ToolsTest {
-    engine::Runtime& rt = engine::runtime();
-    testsupport::FakeTraffic trafficFake;
-    testsupport::FakeTileDrawing drawing;
-    testsupport::FakeCityView view;
-    engine::GroupPtr messages;
-    PortBinding trafficBinding, drawingBinding, viewBinding;
-
+struct Bulldoze : toolstest::ToolBarTest {
     void SetUp() override {
-        ToolsTest::SetUp();
-        createLayerStack(rt.stage());
-        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
-        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
-        messages = engine::display::newGroup(&rt.stage());
-        view.layer = messages.get();
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
-        trafficBinding = testsupport::bindPort(trafficFake);
-        drawingBinding = testsupport::bindPort(drawing);
-        viewBinding = testsupport::bindPort(view);
+        ToolBarTest::SetUp();
         uiMode = "bulldoze";
         showActionBar();
         mapTools().showBulldozeToolbar();
     }
-    void TearDown() override {
-        viewBinding.release();
-        drawingBinding.release();
-        trafficBinding.release();
-        ToolsTest::TearDown();
-    }
-    bool tap(int x, int y) {
-        engine::TouchEvent e;
-        e.phase = engine::TouchEvent::Phase::Ended;
-        const bool acted = landOnTouch(e, x, y);
-        rt.advance(10);
-        return acted;
-    }
     void select(int x1, int y1, int x2, int y2) {
         tap(x1, y1);
         if (x2 != x1 || y2 != y1) tap(x2, y2);
-    }
-    static void touchEnded(const engine::DisplayPtr& button) {
-        engine::TouchEvent e;
-        e.phase = engine::TouchEvent::Phase::Ended;
-        button->parent()->dispatchTouch(e);
     }
     // The texts floated over the map since the test began, each once (its shadow beside it not
     // counted).
@@ -137,7 +94,7 @@ TEST_F(Bulldoze, ASelectionReachesTheWholeBridgeTunnelAndOverpassRun) {
         rebuildAll();
         openAllLand();
         select(ox + c.x1, oy + c.y1, ox + c.x2, oy + c.y2);
-        touchEnded(yesButton);
+        press(yesButton);
         std::vector<std::string> row;
         for (std::size_t i = 0; i < c.after.size(); ++i) row.push_back(networksAt(ox + static_cast<int>(i), oy));
         EXPECT_EQ(row, c.after);
@@ -156,7 +113,7 @@ TEST_F(Bulldoze, AJunctionOutsideTheSelectionBecomesADeckOfTheRunThatCrossesIt) 
     openAllLand();
     select(40, 44, 40, 44);
     EXPECT_EQ(markCount(), 5u);
-    touchEnded(yesButton);
+    press(yesButton);
     std::vector<std::string> yRun, xRun;
     for (int y = 40; y <= 44; ++y) yRun.push_back(networksAt(40, y));
     for (int x = 38; x <= 42; ++x) xRun.push_back(networksAt(x, 42));
@@ -170,7 +127,7 @@ TEST_F(Bulldoze, ASelectionOfBuildingsAndGoldTreesOnlyTellsNothingSelected) {
     buildings[31][30].gold = 5;
     select(30, 30, 32, 32);
     const std::size_t graphicsBefore = drawing.backgrounds.size();
-    touchEnded(yesButton);
+    press(yesButton);
     EXPECT_EQ(floated(), std::vector<std::string>{"nothing selected"});
     EXPECT_FALSE(gameStats.bulldoze);
     EXPECT_EQ(markCount(), 0u);
@@ -189,7 +146,7 @@ TEST_F(Bulldoze, PlainTreesAndNetworksGoButBuildingsAndLockedTilesStay) {
     rebuildAll();
     cell(51, 51).isLocked = true;
     select(50, 50, 52, 51);
-    touchEnded(yesButton);
+    press(yesButton);
     EXPECT_TRUE(buildings[50][50].building.empty());
     EXPECT_FALSE(buildings[51][50].isRoad);
     EXPECT_FALSE(buildings[50][51].isRoad);
@@ -223,18 +180,14 @@ TEST_F(Bulldoze, NoDropsTheSelectionAndCloseEndsTheToolAndSaves) {
     drawMap(60, 60, {"---"});
     select(60, 60, 62, 60);
     ASSERT_GT(markCount(), 0u);
-    touchEnded(noButton);
+    press(noButton);
     EXPECT_FALSE(gameStats.bulldoze);
     EXPECT_EQ(markCount(), 0u);
     EXPECT_TRUE(buildings[61][60].isRoad);
     EXPECT_EQ(uiMode, "bulldoze");
 
     const auto saves = gameStats.saveSerial;
-    engine::TouchEvent e;
-    e.phase = engine::TouchEvent::Phase::Ended;
-    ASSERT_TRUE(levelState.actionBar);
-    auto* bar = dynamic_cast<engine::Group*>(levelState.actionBar.get());
-    bar->child(bar->numChildren() - 1)->dispatchTouch(e);
+    close();
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(gameStats.saveSerial, saves + 1);
 }

@@ -16,15 +16,10 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "networks_fixture.hpp"
-#include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "support/game/portdoubles.hpp"
-#include "tools/landtouch.hpp"
 #include "tools/toolaction.hpp"
-#include "tools_fixture.hpp"
+#include "toolbar_fixture.hpp"
 
 using namespace gridmere;
 
@@ -75,56 +70,7 @@ std::vector<std::string> changes(const Area& now, const Area& was) {
     return out;
 }
 
-struct SpanTools : toolstest::ToolsTest {
-    engine::Runtime& rt = engine::runtime();
-    testsupport::FakeTraffic trafficFake;
-    testsupport::FakeTileDrawing drawing;
-    testsupport::FakeFeedback feedbackFake;
-    PortBinding trafficBinding, drawingBinding, feedbackBinding;
-
-    void SetUp() override {
-        ToolsTest::SetUp();
-        createLayerStack(rt.stage());
-        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
-        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
-        drawing.deriveSlopes = true;
-        trafficBinding = testsupport::bindPort(trafficFake);
-        drawingBinding = testsupport::bindPort(drawing);
-        feedbackBinding = testsupport::bindPort(feedbackFake);
-    }
-    void TearDown() override {
-        feedbackBinding.release();
-        drawingBinding.release();
-        trafficBinding.release();
-        ToolsTest::TearDown();
-    }
-    void tap(int x, int y) {
-        engine::TouchEvent e;
-        e.phase = engine::TouchEvent::Phase::Ended;
-        landOnTouch(e, x, y);
-        rt.advance(10);
-    }
-    void press(const engine::DisplayPtr& button) {
-        ASSERT_TRUE(button && button->parent());
-        engine::TouchEvent e;
-        e.phase = engine::TouchEvent::Phase::Ended;
-        button->parent()->dispatchTouch(e);
-        rt.advance(10);
-    }
-    // The close button: the last button the tool bar added to the action bar.
-    void close() {
-        auto* bar = dynamic_cast<engine::Group*>(levelState.actionBar.get());
-        ASSERT_TRUE(bar);
-        engine::TouchEvent e;
-        e.phase = engine::TouchEvent::Phase::Ended;
-        bar->child(bar->numChildren() - 1)->dispatchTouch(e);
-        rt.advance(10);
-    }
-    static bool yesLive() { return yesButton && !yesButton->hasFillEffect(); }
+struct SpanTools : toolstest::ToolBarTest {
     static MapTile& at(int x, int y) { return buildings[x][y]; }
 };
 
