@@ -49,7 +49,8 @@ bool hasSomethingToClear(const MapTile& t) {
 // The selection's marks as they are made: at most one per tile, the first wins.
 class MarkList {
   public:
-    MarkList(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2), seen_(gridSize * gridSize) {}
+    MarkList(int x1, int y1, int x2, int y2)
+        : x1_(x1), y1_(y1), x2_(x2), y2_(y2), seen_(gridSize * gridSize) {}
 
     void mark(int x, int y, BulldozeMarkType type) {
         if (!onMap(x, y)) return;
@@ -71,10 +72,11 @@ class MarkList {
 // The whole bridge run through (x, y): forward from the next tile and back from the tile itself,
 // each way up to the first tile without a bridge code.
 void markBridge(MarkList& marks, const MapTile& t) {
-    const bool alongY = in(t.indexRoad, {21, 22, 23}) || in(t.indexRailway, {21, 22, 23}) ||
-                        in(t.indexPath, {21, 22, 23});
+    const bool alongY =
+        in(t.indexRoad, {21, 22, 23}) || in(t.indexRailway, {21, 22, 23}) || in(t.indexPath, {21, 22, 23});
     const int dx = alongY ? 0 : 1, dy = alongY ? 1 : 0;
-    for (int x = t.gridX + dx, y = t.gridY + dy; onMap(x, y) && buildings[x][y].indexBridge != 0; x += dx, y += dy)
+    for (int x = t.gridX + dx, y = t.gridY + dy; onMap(x, y) && buildings[x][y].indexBridge != 0;
+         x += dx, y += dy)
         marks.mark(x, y, BulldozeMarkType::plain);
     for (int x = t.gridX, y = t.gridY; onMap(x, y) && buildings[x][y].indexBridge != 0; x -= dx, y -= dy)
         marks.mark(x, y, BulldozeMarkType::plain);
@@ -110,7 +112,7 @@ void markFarMouth(MarkList& marks, const MapTile& t) {
 // overpass tile; the walk also ends on the run's end piece of that direction.
 void walkOverpass(MarkList& marks, int x, int y, int dx, int dy) {
     const BulldozeMarkType type = dy != 0 ? BulldozeMarkType::overpassX : BulldozeMarkType::overpassY;
-    std::initializer_list<int> ends = dy > 0 ? std::initializer_list<int>{6, 10}
+    std::initializer_list<int> ends = dy > 0   ? std::initializer_list<int>{6, 10}
                                       : dy < 0 ? std::initializer_list<int>{4, 8}
                                       : dx > 0 ? std::initializer_list<int>{3, 9}
                                                : std::initializer_list<int>{1, 7};
@@ -277,7 +279,8 @@ void destroyLater(int x, int y, double ms) {
 }
 
 void trafficSwitch(bool on) {
-    callProtected(on ? "enableCars" : "disableCars", [on] { on ? traffic().enableCars() : traffic().disableCars(); });
+    callProtected(on ? "enableCars" : "disableCars",
+                  [on] { on ? traffic().enableCars() : traffic().disableCars(); });
     callProtected(on ? "enableTrains" : "disableTrains",
                   [on] { on ? traffic().enableTrains() : traffic().disableTrains(); });
 }

@@ -41,7 +41,8 @@ engine::GroupPtr addFloatingButton(engine::Group& group, int frame, double ox, d
 
 }  // namespace
 
-void showFloatingToolBar(std::function<void()> onYes, std::function<void()> onNo, std::function<void()> onClose) {
+void showFloatingToolBar(std::function<void()> onYes, std::function<void()> onNo,
+                         std::function<void()> onClose) {
     if (uiOverlay) {
         cleanGroup(uiOverlay.get());
         uiOverlay->removeSelf();

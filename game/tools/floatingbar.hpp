@@ -10,7 +10,8 @@ namespace gridmere {
 // Replaces the floating group `uiOverlay` (hidden, in the overlay UI layer) with one holding the
 // yes and no buttons, keeps them at their screen size, and adds the close button to the action bar.
 // Yes starts greyed.
-void showFloatingToolBar(std::function<void()> onYes, std::function<void()> onNo, std::function<void()> onClose);
+void showFloatingToolBar(std::function<void()> onYes, std::function<void()> onNo,
+                         std::function<void()> onClose);
 
 // Greys the yes button (inert) or makes it live.
 void setYesLive(bool live, const char* greyEffect = "filter.custom.grayscale");

@@ -174,7 +174,8 @@ void commitOverpass() {
             const MapTile* t = buildings.at(x, y);
             return t && t->isOverpass && in(t->indexOverpass, {1, 3, 4, 6});
         };
-        if (endIsRamp(run.x0, run.y0)) finishOuterTile(run.before().first, run.before().second, Network::road);
+        if (endIsRamp(run.x0, run.y0))
+            finishOuterTile(run.before().first, run.before().second, Network::road);
         if (endIsRamp(run.x1, run.y1)) finishOuterTile(run.after().first, run.after().second, Network::road);
     } else {
         int counter = 0;
@@ -284,7 +285,8 @@ void dropSpanSelection(const std::string& mode) {
                 return;
             }
             for (const char* end : {"start", "end"}) {
-                const int x = rec->value(std::string(end) + "X", 0), y = rec->value(std::string(end) + "Y", 0);
+                const int x = rec->value(std::string(end) + "X", 0),
+                          y = rec->value(std::string(end) + "Y", 0);
                 if (MapTile* t = buildings.at(x, y))
                     if (TileGraphics* g = t->graphicsIfAny()) whiten(g->tunnelGraphic);
             }

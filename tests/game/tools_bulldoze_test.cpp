@@ -10,11 +10,11 @@
 #include "building.hpp"
 #include "levelconfig.hpp"
 #include "networks_fixture.hpp"
+#include "toolbar_fixture.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/bulldoze.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolaction.hpp"
-#include "toolbar_fixture.hpp"
 
 using namespace gridmere;
 
@@ -65,25 +65,37 @@ TEST_F(Bulldoze, ASelectionReachesTheWholeBridgeTunnelAndOverpassRun) {
     struct Case {
         const char* name;
         nettest::Rows map;
-        int x1, y1, x2, y2;  // the selection, relative to the map
+        int x1, y1, x2, y2;              // the selection, relative to the map
         std::vector<std::string> after;  // the map's first row afterwards
     };
     const Case cases[] = {
         {"a bridge from one end, the lone stubs beside it going too",
          {"1r=14 1r=14 0r=26B-1 0r=25B-1 0r=24B-1 1r=14 1"},
-         1, 0, 2, 0,
+         1,
+         0,
+         2,
+         0,
          {".", ".", ".", ".", ".", ".", "."}},
         {"a bridge from one end, a landing that still joins a road staying",
          {"1 1r=14 0r=26B-1 0r=25B-1 0r=24B-1 1r=14 1r=14"},
-         2, 0, 2, 0,
+         2,
+         0,
+         2,
+         0,
          {".", ".", ".", ".", ".", "r=2", "r=4"}},
         {"a tunnel from one mouth",
          {"1r=4 1r=28T1 2 2 1r=30T3 1r=4"},
-         1, 0, 1, 0,
+         1,
+         0,
+         1,
+         0,
          {".", ".", ".", ".", ".", "."}},
         {"an overpass run from its middle",
          {"1r=2 1O1 1O2 1O2 1O3 1r=4"},
-         3, 0, 3, 0,
+         3,
+         0,
+         3,
+         0,
          {".", ".", ".", ".", ".", "."}},
     };
     for (const Case& c : cases) {
@@ -96,7 +108,8 @@ TEST_F(Bulldoze, ASelectionReachesTheWholeBridgeTunnelAndOverpassRun) {
         select(ox + c.x1, oy + c.y1, ox + c.x2, oy + c.y2);
         press(yesButton);
         std::vector<std::string> row;
-        for (std::size_t i = 0; i < c.after.size(); ++i) row.push_back(networksAt(ox + static_cast<int>(i), oy));
+        for (std::size_t i = 0; i < c.after.size(); ++i)
+            row.push_back(networksAt(ox + static_cast<int>(i), oy));
         EXPECT_EQ(row, c.after);
         EXPECT_FALSE(gameStats.bulldoze);
         EXPECT_EQ(markCount(), 0u);

@@ -4,8 +4,8 @@
 // overpass run, and a yes that fails part way leaving nothing of the selection on the map.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -18,8 +18,8 @@
 #include "networks_fixture.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
-#include "tools/toolaction.hpp"
 #include "toolbar_fixture.hpp"
+#include "tools/toolaction.hpp"
 
 using namespace gridmere;
 
@@ -52,7 +52,7 @@ Area stateAround(int x0, int y0) {
     for (int x = x0 - 3; x <= x0 + 9; ++x)
         for (int y = y0 - 3; y <= y0 + 3; ++y) {
             const MapTile& t = buildings[x][y];
-            out[{x, y}] = {t.landHeight, t.isFlat,        t.isRoad,      t.isTunnel,
+            out[{x, y}] = {t.landHeight, t.isFlat,    t.isRoad,      t.isTunnel,
                            t.isOverpass, t.indexRoad, t.indexTunnel, t.indexOverpass};
         }
     return out;
@@ -108,17 +108,25 @@ TEST_F(SpanTools, RemovingATunnelClearsBothMouthsAndTheApproachesLeftAlone) {
     struct Case {
         const char* name;
         nettest::Rows map;
-        int tapI, tapJ;                                // the mouth tapped, relative to the map
-        std::vector<std::pair<int, int>> cleared;      // tiles left without road or tunnel
-        std::vector<std::pair<int, int>> keptRoad;     // tiles that keep a road
+        int tapI, tapJ;                             // the mouth tapped, relative to the map
+        std::vector<std::pair<int, int>> cleared;   // tiles left without road or tunnel
+        std::vector<std::pair<int, int>> keptRoad;  // tiles that keep a road
     };
     const Case cases[] = {
         {"along x", {"1r=2 1r=28T1 2 2 1r=30T3 1r=4"}, 4, 0, {{0, 0}, {1, 0}, {4, 0}, {5, 0}}, {}},
-        {"along y", {"1r=3", "1r=29T4", "2", "2", "1r=27T6", "1r=1"}, 0, 1, {{0, 0}, {0, 1}, {0, 4}, {0, 5}}, {}},
+        {"along y",
+         {"1r=3", "1r=29T4", "2", "2", "1r=27T6", "1r=1"},
+         0,
+         1,
+         {{0, 0}, {0, 1}, {0, 4}, {0, 5}},
+         {}},
         // A mouth whose twin is missing: the tiles beyond it lie along its own axis, x.
         {"a lone mouth along x",
          {"1 1 1", "1r=2 1r=28T1 1", "1 1r=3 1", "1 1r=1 1"},
-         1, 1, {{0, 1}, {1, 1}}, {{1, 2}, {1, 3}}},
+         1,
+         1,
+         {{0, 1}, {1, 1}},
+         {{1, 2}, {1, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,15 +150,18 @@ TEST_F(SpanTools, RemovingATunnelClearsBothMouthsAndTheApproachesLeftAlone) {
 
 TEST_F(SpanTools, RemovingAnOverpassRunKeepsItsCrossingAsADeckOfTheOtherRun) {
     // A run along y at x = O + 2 crossing a run along x at y = O + 2.
-    nettest::layMap({"1 1 1O4 1 1", "1 1 1O5 1 1", "1O1 1O2 1O11 1O2 1O3", "1 1 1O5 1 1", "1 1 1O6 1 1"}, O, O);
+    nettest::layMap({"1 1 1O4 1 1", "1 1 1O5 1 1", "1O1 1O2 1O11 1O2 1O3", "1 1 1O5 1 1", "1 1 1O6 1 1"}, O,
+                    O);
     rebuildAll();
     startTransportTool("overpass");
     tap(O + 2, O + 3);
     ASSERT_FALSE(gameStats.overpass.isNull());
     press(yesButton);
     std::vector<int> yRun, xRun;
-    for (int j = 0; j < 5; ++j) yRun.push_back(at(O + 2, O + j).isOverpass ? at(O + 2, O + j).indexOverpass : 0);
-    for (int i = 0; i < 5; ++i) xRun.push_back(at(O + i, O + 2).isOverpass ? at(O + i, O + 2).indexOverpass : 0);
+    for (int j = 0; j < 5; ++j)
+        yRun.push_back(at(O + 2, O + j).isOverpass ? at(O + 2, O + j).indexOverpass : 0);
+    for (int i = 0; i < 5; ++i)
+        xRun.push_back(at(O + i, O + 2).isOverpass ? at(O + i, O + 2).indexOverpass : 0);
     EXPECT_EQ(yRun, (std::vector<int>{0, 0, 2, 0, 0}));
     EXPECT_EQ(xRun, (std::vector<int>{1, 2, 2, 2, 3}));
 }
