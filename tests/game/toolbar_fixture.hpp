@@ -17,6 +17,9 @@
 namespace toolstest {
 
 struct ToolBarTest : ToolsTest {
+    // Long enough for a frame to pass, whatever the phase of the clock: the timers the taps start
+    // (the anchor cleared 1 ms after a rectangle) run on frames.
+    static constexpr double frame = 50;
     engine::Runtime& rt = engine::runtime();
     testsupport::FakeTraffic trafficFake;
     testsupport::FakeTileDrawing drawing;
@@ -52,7 +55,7 @@ struct ToolBarTest : ToolsTest {
         engine::TouchEvent e;
         e.phase = engine::TouchEvent::Phase::Ended;
         const bool acted = gridmere::landOnTouch(e, x, y);
-        rt.advance(10);
+        rt.advance(frame);
         return acted;
     }
     // A floating yes or no: the group around the icon takes the touch.
@@ -61,7 +64,7 @@ struct ToolBarTest : ToolsTest {
         engine::TouchEvent e;
         e.phase = engine::TouchEvent::Phase::Ended;
         button->parent()->dispatchTouch(e);
-        rt.advance(10);
+        rt.advance(frame);
     }
     // The close button: the last button the tool bar added to the action bar.
     void close() {
@@ -70,7 +73,7 @@ struct ToolBarTest : ToolsTest {
         engine::TouchEvent e;
         e.phase = engine::TouchEvent::Phase::Ended;
         bar->child(bar->numChildren() - 1)->dispatchTouch(e);
-        rt.advance(10);
+        rt.advance(frame);
     }
     static bool yesLive() { return gridmere::yesButton && !gridmere::yesButton->hasFillEffect(); }
 };

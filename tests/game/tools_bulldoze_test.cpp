@@ -179,7 +179,7 @@ TEST_F(Bulldoze, TheRectangleIsLimitedByTheProductOfItsCornerDifferences) {
     for (const Case c : {Case{55, 55, false}, Case{54, 54, true}, Case{10, 200, true}}) {
         SCOPED_TRACE(std::to_string(c.x2) + "," + std::to_string(c.y2));
         cancelAction(true);
-        rt.advance(10);
+        rt.advance(frame);
         tap(10, 10);
         const bool consumed = tap(c.x2, c.y2);
         EXPECT_EQ(consumed, c.accepted);
