@@ -26,7 +26,10 @@ namespace {
 
 class DetailsScenario : public testsupport::ScenarioGame {
   protected:
-    DetailsScenario() : ScenarioGame("details-scenario", "details-city", 12) {}
+    DetailsScenario() : ScenarioGame("details-scenario", "details-city", 12) {
+        // Goal rewards falling due would blur the money this test counts.
+        quietGoalRewards = true;
+    }
     // The program's landscape screen, 960 x 540, which the panel is laid out for.
     void SetUp() override {
         ScenarioGame::SetUp();

@@ -28,7 +28,10 @@ namespace {
 
 class CatalogueScenario : public testsupport::ScenarioGame {
   protected:
-    CatalogueScenario() : ScenarioGame("catalogue-scenario", "catalogue-city", 11) {}
+    CatalogueScenario() : ScenarioGame("catalogue-scenario", "catalogue-city", 11) {
+        // Goal rewards falling due would blur the money this test counts.
+        quietGoalRewards = true;
+    }
     static engine::Point centreOf(const engine::DisplayObject& o) {
         const engine::Bounds b = o.contentBounds();
         return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
