@@ -14,6 +14,7 @@
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/infopopup.hpp"
 #include "tools/placing.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/protectedcall.hpp"
@@ -109,8 +110,10 @@ void select(MapTile& b, engine::DisplayObject& picture) {
     d.set("startX", b.gridX);
     d.set("startY", b.gridY);
     d.set("displayName", b.detailsIfAny() ? b.detailsIfAny()->displayName.str() : std::string());
+    d.set("building", b.building.str());
     TileGraphics* g = b.graphicsIfAny();
     d.set("hasAnimation", g && g->buildingAnimation != nullptr);
+    addInfoOverlay(b.gridX, b.gridY);
 }
 
 void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e) {

@@ -3,6 +3,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/deletestore.hpp"
 #include "tools/eyetool.hpp"
 #include "tools/linebar.hpp"
 #include "tools/placing.hpp"
@@ -43,6 +44,10 @@ void MapToolsModule::startPlacingBuilding(bool charged, const std::string& code,
     start.screenY = y;
     start.upgrade = upgrade;
     gridmere::startPlacingBuilding(start);
+}
+
+void MapToolsModule::deleteSelectedBuildings() {
+    gridmere::deleteSelectedBuildings();
 }
 
 void endToolOnSuspend() {

@@ -1,7 +1,8 @@
 #pragma once
 // The map editing tools as the hand-back and the HUD reach them (the tools port's default): the
-// terrain, line, texture, street-style and subway tools, the eye tool and placing and moving
-// buildings are built; the others keep the behaviour of the tools' stand-in until they land.
+// terrain, line, texture, street-style and subway tools, the eye tool, placing and moving
+// buildings and deleting them are built; the others keep the behaviour of the tools' stand-in
+// until they land.
 #include "ports/toolports.hpp"
 
 namespace gridmere {
@@ -17,8 +18,9 @@ class MapToolsModule final : public MapTools {
     void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
                               std::optional<double> y, int upgrade) override;
 
+    void deleteSelectedBuildings() override;
+
     // Still the stand-in's.
-    void deleteSelectedBuildings() override { rest_.deleteSelectedBuildings(); }
     void showTunnelToolbar() override { rest_.showTunnelToolbar(); }
     void showOverpassToolbar() override { rest_.showOverpassToolbar(); }
     void showBulldozeToolbar() override { rest_.showBulldozeToolbar(); }
