@@ -138,8 +138,9 @@ void onDeleteYes() {
     if (t && t->gold > 0) {
         dialogs().askYesNo(
             "confirm removal",
-            language.translate("are you sure you want to permanently delete the <>?\n\nthis action cannot be undone",
-                               nameOf(*t)),
+            language.translate(
+                "are you sure you want to permanently delete the <>?\n\nthis action cannot be undone",
+                nameOf(*t)),
             answer);
         return;
     }
@@ -219,7 +220,8 @@ void onStoreYes() {
         cutSellingFor(*t);
         t->removeBuilding();
         traffic().destroyAircraftOfBase(e.x, e.y);
-        feedback().floatText(language.translate("added to your warehouse"), e.x - size / 2.0, e.y - size / 2.0);
+        feedback().floatText(language.translate("added to your warehouse"), e.x - size / 2.0,
+                             e.y - size / 2.0);
         showHideLand(e.x, e.y, size, true, true);
     }
     while (!stored.empty() && stored.back() == ',') stored.pop_back();

@@ -92,7 +92,8 @@ void addTitle(MapTile& t, double s) {
     block->setAlpha(0);
     const TileDetails* d = t.detailsIfAny();
     const std::string name = language.translate(d ? d->displayName.str() : std::string());
-    const ShadowedText title = addText(block.get(), 0, 0, name, infoTitleSize(name.size()), {1, 1, 1, 1}, 300);
+    const ShadowedText title =
+        addText(block.get(), 0, 0, name, infoTitleSize(name.size()), {1, 1, 1, 1}, 300);
     if (gameStats.language != "en" && title) {
         title.text->setXScale(0.9);
         title.shadow->setXScale(0.9);
@@ -105,7 +106,9 @@ void addTitle(MapTile& t, double s) {
     for (double side : {-1.0, 1.0}) {
         auto band = engine::display::newRect(block.get(), side * 50, h / 2 - 18, 100, h);
         band->setGradient(engine::Gradient{
-            {0, 0, 0, 1}, {0, 0, 0, 0}, side < 0 ? engine::Gradient::Direction::Left : engine::Gradient::Direction::Right});
+            {0, 0, 0, 1},
+            {0, 0, 0, 0},
+            side < 0 ? engine::Gradient::Direction::Left : engine::Gradient::Direction::Right});
         band->toBack();
     }
     keepScreenSized(*block, 0, 10, s);
@@ -145,7 +148,7 @@ void addBars(const MapTile& t, double s) {
         double x, y;
     };
     static constexpr Place places[6] = {{-195, 24}, {-195, 48}, {65, -24}, {65, 0}, {65, 24}, {65, 48}};
-    static const engine::Color colours[6] = {{1, 1, 1, 1},   {1, 1, 1, 1},      {0, 0, 0.6f, 1},
+    static const engine::Color colours[6] = {{1, 1, 1, 1},    {1, 1, 1, 1},    {0, 0, 0.6f, 1},
                                              {0.6f, 0, 0, 1}, {0, 0.6f, 0, 1}, {0.6f, 0.6f, 0, 1}};
     const double pollutionFactor = t.detailsIfAny() ? t.detailsIfAny()->pollutionFactor : 0;
     for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -192,7 +195,8 @@ void addPollutionFootprint(const MapTile& t, int gx, int gy) {
     const Grid* table = radiationFor(n);
     if (!table) return;
     const double f = std::clamp(std::abs(t.pollution) / 2, 40.0, 80.0) / 80;
-    const engine::Color colour = t.pollution < 0 ? engine::Color{0, 0.3f, 0, 1} : engine::Color{0.4f, 0, 0, 1};
+    const engine::Color colour =
+        t.pollution < 0 ? engine::Color{0, 0.3f, 0, 1} : engine::Color{0.4f, 0, 0, 1};
     const int x0 = gx - n - 3, y0 = gy - n - 3;
     for (int i = 0; i < n + 8; ++i) {
         for (int j = 0; j < n + 8; ++j) {
@@ -211,7 +215,8 @@ void addPollutionFootprint(const MapTile& t, int gx, int gy) {
                 minY = std::min(minY, p.y);
                 maxY = std::max(maxY, p.y);
             }
-            auto diamond = engine::display::newPolygon(advancedModeDisplayGroup.get(), c.x, (minY + maxY) / 2, pts);
+            auto diamond =
+                engine::display::newPolygon(advancedModeDisplayGroup.get(), c.x, (minY + maxY) / 2, pts);
             diamond->setFillColor(colour);
             diamond->setAlpha(weight * f);
             diamond->data().set("gridX", x);
@@ -239,7 +244,8 @@ bool upgradeBlocked(const MapTile& t) {
     return t.upgrade >= 10 || (t.needsRoad && !t.hasRoad) || (t.onRoad && !t.isOnRoad) ||
            (t.needsRailway && !t.hasRailway) || (t.onWater && !t.isOnWater) || (t.onShore && !t.isOnShore) ||
            ((t.nextToWater || t.needsWater) && !t.hasWater) || (t.needsPower && !t.hasPower) ||
-           (t.needsFood && !t.hasFood) || (t.needsTrash && !t.hasTrash) || t.timeLastYield > gameStats.gameTime;
+           (t.needsFood && !t.hasFood) || (t.needsTrash && !t.hasTrash) ||
+           t.timeLastYield > gameStats.gameTime;
 }
 
 bool upgradable(const MapTile& t) {
@@ -256,7 +262,8 @@ double infoTitleSize(std::size_t bytes) {
 std::string infoFigures(const MapTile& t) {
     const TileDetails* d = t.detailsIfAny();
     std::string text;
-    if (d && d->rt_residential > 0) text += language.translate("residents") + " " + comma_value(d->rt_residential) + "\n";
+    if (d && d->rt_residential > 0)
+        text += language.translate("residents") + " " + comma_value(d->rt_residential) + "\n";
     if (d && d->rt_jobs > 0) text += language.translate("employs") + " " + comma_value(d->rt_jobs) + "\n";
     if (t.upgrade > 0) text += language.translate("level <>", t.upgrade) + "\n";
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -339,7 +346,8 @@ void addInfoOverlay(int gx, int gy) {
             showCityServiceCoverage(gx, gy, t->cityService.str(), true);
             if (overlayDisplayGroup) drawAreaOfEffect(gx, gy, *overlayDisplayGroup, true);
         }
-        const int size = uiMoveObject ? static_cast<int>(uiMoveObject->data().number("size", t->size)) : t->size;
+        const int size =
+            uiMoveObject ? static_cast<int>(uiMoveObject->data().number("size", t->size)) : t->size;
         getMoveArrows(size, engine::Color{1, 1, 1, 1});
         if (uiMoveObject) addBorder(OutlineColour::White, false, gx, gy);
         title->toFront();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,8 +142,9 @@ TEST_F(DeleteStore, OnePlainBuildingGoesAtOnceAGoldOneOrSeveralAskFirst) {
     tap(yesButton);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "confirm removal");
-    EXPECT_EQ(boxes[0].text,
-              "are you sure you want to permanently delete the golden statue?\n\nthis action cannot be undone");
+    EXPECT_EQ(
+        boxes[0].text,
+        "are you sure you want to permanently delete the golden statue?\n\nthis action cannot be undone");
     EXPECT_EQ(buildings[42][40].building.str(), "g1");
     answer("NO");
     EXPECT_EQ(uiMode, "delete");  // the tool and its selection stay
@@ -155,9 +155,10 @@ TEST_F(DeleteStore, OnePlainBuildingGoesAtOnceAGoldOneOrSeveralAskFirst) {
     addMoveToCache(46, 40, true);
     tap(yesButton);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text,
-              "are you sure you want to permanently delete the 3 selected buildings?\n\nthis action cannot be "
-              "undone");
+    EXPECT_EQ(
+        boxes[1].text,
+        "are you sure you want to permanently delete the 3 selected buildings?\n\nthis action cannot be "
+        "undone");
     answer("YES");
     for (int x : {42, 44, 46}) EXPECT_TRUE(buildings[x][40].building.empty()) << x;
     EXPECT_EQ(gameStats.totalBuildingsDestroyed, 4);
@@ -186,8 +187,11 @@ TEST_F(DeleteStore, LeavingTheMapTakesWhatTheBuildingSuppliedOffTheSales) {
         int upgrade;
         double selling, supply, after;
     };
-    const Case cases[] = {{"warehouse", 4, 50, 100, 36}, {"delete", 4, 50, 100, 36}, {"delete", 0, 50, 100, 40},
-                          {"delete", 4, 10, 100, 0},     {"delete", 4, 80, 60, 60}};
+    const Case cases[] = {{"warehouse", 4, 50, 100, 36},
+                          {"delete", 4, 50, 100, 36},
+                          {"delete", 0, 50, 100, 40},
+                          {"delete", 4, 10, 100, 0},
+                          {"delete", 4, 80, 60, 60}};
     for (const Case& c : cases) {
         warehouse.reset();
         put(40, 40, "f1", c.upgrade);

@@ -250,7 +250,8 @@ TEST_F(InfoPopup, ServiceBarsGreyByTypeAndOnWater) {
         t.onWater = c.onWater;
         const std::array<InfoBar, 6> bars = infoBars(t);
         EXPECT_FALSE(bars[0].greyed || bars[1].greyed) << c.code;
-        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(bars[i + 2].greyed, c.greyed[i]) << c.code << " bar " << i;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(bars[i + 2].greyed, c.greyed[i]) << c.code << " bar " << i;
     }
 
     MapTile& t = put(40, 40, "r1");
@@ -276,7 +277,8 @@ TEST_F(InfoPopup, AdvancedModeDrawsTheBarsAndThePollutionFootprint) {
     int onMapColumns = 0;
     double centre = -1;
     for (const engine::DisplayPtr& d : advancedModeDisplayGroup->children()) {
-        const int x = static_cast<int>(d->data().number("gridX")), y = static_cast<int>(d->data().number("gridY"));
+        const int x = static_cast<int>(d->data().number("gridX")),
+                  y = static_cast<int>(d->data().number("gridY"));
         EXPECT_GE(x, 1);
         if (y == 40) ++onMapColumns;
         if (x == 3 && y == 40) centre = d->alpha();
