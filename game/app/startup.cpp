@@ -22,6 +22,7 @@
 #include "utils/scenemanager.hpp"
 #include "utils/serverreach.hpp"
 #include "utils/sfx.hpp"
+#include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
 
@@ -51,7 +52,8 @@ StartupHooks standInHooks() {
     StartupHooks h;
     h.startTimer = [] { gridmere::startTimer(); };
     h.loadAdManager = [] {};
-    h.loadRenderer = [] {};
+    // The renderer's custom fill effects (the tints, greying and colourising of the tools).
+    h.loadRenderer = [] { shaders::load(); };
     h.initTextureCaches = [] { gridmere::initTextureCaches(); };
     return h;
 }
