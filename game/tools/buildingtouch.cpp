@@ -26,12 +26,6 @@ namespace {
 
 using Phase = engine::TouchEvent::Phase;
 
-engine::DisplayObject* pictureOf(MapTile& t) {
-    TileGraphics* g = t.graphicsIfAny();
-    if (!g || !g->buildingGraphic || g->buildingGraphic->numChildren() == 0) return nullptr;
-    return g->buildingGraphic->children()[0].get();
-}
-
 bool isMarked(int x, int y) {
     if (!uiMoves) return false;
     return std::any_of(uiMoves->begin(), uiMoves->end(),
@@ -165,6 +159,13 @@ void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e
 }
 
 }  // namespace
+
+engine::DisplayObject* pictureOf(MapTile& t) {
+    TileGraphics* g = t.graphicsIfAny();
+    if (!g || !g->buildingGraphic || g->buildingGraphic->numChildren() == 0) return nullptr;
+    const engine::DisplayPtr& p = g->buildingGraphic->children()[0];
+    return p && !p->isRemoved() ? p.get() : nullptr;
+}
 
 bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) {
     if (uiMode == "landup" || uiMode == "landdown") return false;

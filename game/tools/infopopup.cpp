@@ -20,6 +20,7 @@
 #include "tilestats.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/areaviews.hpp"
+#include "tools/buildingtouch.hpp"
 #include "tools/deletestore.hpp"
 #include "tools/placementlook.hpp"
 #include "tools/placing.hpp"
@@ -34,13 +35,6 @@ namespace gridmere {
 namespace {
 
 using Phase = engine::TouchEvent::Phase;
-
-engine::DisplayObject* pictureOf(MapTile& t) {
-    TileGraphics* g = t.graphicsIfAny();
-    if (!g || !g->buildingGraphic || g->buildingGraphic->numChildren() == 0) return nullptr;
-    const engine::DisplayPtr& p = g->buildingGraphic->children()[0];
-    return p && !p->isRemoved() ? p.get() : nullptr;
-}
 
 // Puts a piece of the pop-up at its offset at zoom 1 (px, py), kept screen-sized at scale s = 1 /
 // zoom; the camera re-applies it from posX, posY on every zoom change.

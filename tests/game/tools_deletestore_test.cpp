@@ -7,23 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "map_fixture.hpp"
-#include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "support/game/portdoubles.hpp"
-#include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
+#include "buildingtools_fixture.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/deletestore.hpp"
 #include "tools/infopopup.hpp"
-#include "utils/multipackmanager.hpp"
 #include "utils/warehouse.hpp"
 
 using namespace gridmere;
@@ -41,41 +29,16 @@ constexpr const char* catalogue = R"([
 
 using Phase = engine::TouchEvent::Phase;
 
-struct DeleteStore : ::testing::Test {
-    engine::Runtime& rt = engine::runtime();
-    testsupport::FakeCityView view;
-    testsupport::FakeDialogs dialogs;
+struct DeleteStore : buildingtoolstest::BuildingToolsTest {
     testsupport::FakeCityScene scene;
     testsupport::FakeTraffic traffic;
     testsupport::FakeFeedback feedback;
-    PortBinding viewBinding, dialogsBinding, sceneBinding, trafficBinding, feedbackBinding;
-    struct Box {
-        std::string title, text;
-    };
-    std::vector<Box> boxes;
-    std::function<void(const std::string&)> answer;
+    PortBinding sceneBinding, trafficBinding, feedbackBinding;
     std::vector<double> saves;  // times of the saves
     std::vector<std::pair<int, int>> destroyedBases;
 
     void SetUp() override {
-        testsupport::resetGame();
-        ASSERT_TRUE(loadBuildingCatalogueText(catalogue).ok);
-        maptest::MapTest::flatGrid(1);
-        for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y) tileStats[x][y].isLocked = false;
-        assetsManager.init();
-        createLayerStack(rt.stage());
-        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
-        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
-        view.cache = [](int x, int y, bool added) { addMoveToCache(x, y, added); };
-        viewBinding = compositionRoot().cityView.bind(view);
-        dialogs.message = [this](const std::string& t, const std::string& x) { boxes.push_back({t, x}); };
-        dialogs.question = [this](const std::string& t, const std::string& x,
-                                  std::function<void(const std::string&)> a) {
-            boxes.push_back({t, x});
-            answer = std::move(a);
-        };
-        dialogsBinding = compositionRoot().dialogs.bind(dialogs);
+        openCity(catalogue);
         scene.saveIcon = [this](bool on) {
             if (on) saves.push_back(rt.now());
         };
@@ -83,32 +46,16 @@ struct DeleteStore : ::testing::Test {
         traffic.destroyBase = [this](int x, int y) { destroyedBases.emplace_back(x, y); };
         trafficBinding = compositionRoot().traffic.bind(traffic);
         feedbackBinding = compositionRoot().feedback.bind(feedback);
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
         gameStats.level = 12;
         warehouse.init(nlohmann::json::array(), 1);
     }
     void TearDown() override {
-        viewBinding.release();
-        dialogsBinding.release();
         sceneBinding.release();
         trafficBinding.release();
         feedbackBinding.release();
-        clearBuildingCatalogue();
-        testsupport::resetGame();
+        BuildingToolsTest::TearDown();
     }
 
-    static MapTile& put(int x, int y, const std::string& code, int upgrade = 0) {
-        buildings[x][y] = TileModule::init(x, y, std::string("1,") + code);
-        MapTile& t = buildings[x][y];
-        t.upgrade = upgrade;
-        t.hasRoad = t.hasWater = true;
-        t.drawGraphic();
-        rebuildBuildings();
-        return t;
-    }
     // The tool open with these buildings selected, as the pop-up's delete button or the move's
     // store button leaves it.
     static void open(const std::string& mode, const std::vector<std::pair<int, int>>& selected) {
@@ -120,18 +67,12 @@ struct DeleteStore : ::testing::Test {
             showWarehouseToolbar();
         for (auto [x, y] : selected) addMoveToCache(x, y, true);
     }
-    static void tap(const engine::DisplayPtr& button) {
-        ASSERT_TRUE(button);
-        engine::TouchEvent e;
-        e.phase = Phase::Ended;
-        button->dispatchTouch(e);
-    }
 };
 
 TEST_F(DeleteStore, OnePlainBuildingGoesAtOnceAGoldOneOrSeveralAskFirst) {
     put(40, 40, "r1");
     open("delete", {{40, 40}});
-    tap(yesButton);
+    tap(yesButton.get());
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(buildings[40][40].building.empty());
     EXPECT_EQ(uiMode, "");
@@ -139,7 +80,7 @@ TEST_F(DeleteStore, OnePlainBuildingGoesAtOnceAGoldOneOrSeveralAskFirst) {
 
     put(42, 40, "g1");
     open("delete", {{42, 40}});
-    tap(yesButton);
+    tap(yesButton.get());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "confirm removal");
     EXPECT_EQ(
@@ -153,7 +94,7 @@ TEST_F(DeleteStore, OnePlainBuildingGoesAtOnceAGoldOneOrSeveralAskFirst) {
     for (int x : {44, 46}) put(x, 40, "r1");
     addMoveToCache(44, 40, true);
     addMoveToCache(46, 40, true);
-    tap(yesButton);
+    tap(yesButton.get());
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(
         boxes[1].text,
@@ -168,12 +109,12 @@ TEST_F(DeleteStore, OnePlainBuildingGoesAtOnceAGoldOneOrSeveralAskFirst) {
 TEST_F(DeleteStore, NoPutsTheSelectionBackAndAnEmptySelectionJustEndsTheTool) {
     put(40, 40, "r1");
     open("delete", {{40, 40}});
-    tap(noButton);
+    tap(noButton.get());
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(buildings[40][40].building.str(), "r1");
 
     open("delete", {});
-    tap(yesButton);
+    tap(yesButton.get());
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(buildings[40][40].building.str(), "r1");
     EXPECT_EQ(gameStats.totalBuildingsDestroyed, 0);
@@ -199,7 +140,7 @@ TEST_F(DeleteStore, LeavingTheMapTakesWhatTheBuildingSuppliedOffTheSales) {
         gameStats.food = c.supply;
         gameStats.powerSelling = 7;
         open(c.tool, {{40, 40}});
-        tap(yesButton);
+        tap(yesButton.get());
         EXPECT_TRUE(buildings[40][40].building.empty()) << c.tool;
         EXPECT_DOUBLE_EQ(gameStats.foodSelling, c.after) << c.tool << " level " << c.upgrade;
         EXPECT_EQ(gameStats.powerSelling, 7);
@@ -220,7 +161,7 @@ TEST_F(DeleteStore, KindsMustFitTheWarehouseAndStoredOnesAlwaysDo) {
     // Three of a kind already stored, one free space: they fit.
     for (int x : {40, 42, 44}) put(x, 40, "r1", x == 42 ? 3 : 0);
     open("warehouse", {{40, 40}, {42, 40}, {44, 40}});
-    tap(yesButton);
+    tap(yesButton.get());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(warehouse.getCountOfBuilding("r1"), 4);
     EXPECT_EQ(warehouse.getBuildings()[0].values, (std::vector<int>{0, 0, 3, 0}));
@@ -230,7 +171,7 @@ TEST_F(DeleteStore, KindsMustFitTheWarehouseAndStoredOnesAlwaysDo) {
     put(40, 40, "r2");
     put(42, 40, "r3");
     open("warehouse", {{40, 40}, {42, 40}});
-    tap(yesButton);
+    tap(yesButton.get());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "warehouse");
     EXPECT_EQ(boxes[0].text, "you do not have enough space in your warehouse\n\nyou need 1 more space");
@@ -245,10 +186,10 @@ TEST_F(DeleteStore, KindsMustFitTheWarehouseAndStoredOnesAlwaysDo) {
 TEST_F(DeleteStore, AHeliportsAircraftGoWithIt) {
     put(40, 40, "h1");
     open("delete", {{40, 40}});
-    tap(yesButton);
+    tap(yesButton.get());
     put(50, 50, "h1");
     open("warehouse", {{50, 50}});
-    tap(yesButton);
+    tap(yesButton.get());
     EXPECT_EQ(destroyedBases, (std::vector<std::pair<int, int>>{{40, 40}, {50, 50}}));
 }
 
@@ -256,7 +197,7 @@ TEST_F(DeleteStore, ADeletionSavesASecondLaterAStoreTwoSecondsLater) {
     put(40, 40, "r1");
     open("delete", {{40, 40}});
     const double t0 = rt.now();
-    tap(yesButton);
+    tap(yesButton.get());
     rt.advance(3000);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_NEAR(saves[0] - t0, 1000, 40);
@@ -265,7 +206,7 @@ TEST_F(DeleteStore, ADeletionSavesASecondLaterAStoreTwoSecondsLater) {
     saves.clear();
     open("warehouse", {});
     const double t1 = rt.now();
-    tap(yesButton);
+    tap(yesButton.get());
     EXPECT_EQ(uiMode, "");
     rt.advance(3000);
     ASSERT_EQ(saves.size(), 1u);
@@ -275,7 +216,7 @@ TEST_F(DeleteStore, ADeletionSavesASecondLaterAStoreTwoSecondsLater) {
 TEST_F(DeleteStore, AToolStartedRightAfterADeletionKeepsItsMode) {
     put(40, 40, "r1");
     open("delete", {{40, 40}});
-    tap(yesButton);
+    tap(yesButton.get());
     rt.advance(50);
     uiMode = "bulldoze";
     showActionBar();
@@ -293,7 +234,7 @@ TEST_F(DeleteStore, ThePopupsDeleteButtonStartsTheToolWithThatBuildingMarked) {
     engine::DisplayPtr del;
     for (const engine::DisplayPtr& c : uiOverlay->children())
         if (c->data().has("posX") && c->data().number("posX") == 75) del = c;
-    tap(del);
+    tap(del.get());
     EXPECT_EQ(uiMode, "delete");
     ASSERT_TRUE(uiMoves);
     ASSERT_EQ(uiMoves->size(), 1u);

@@ -5,24 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "buildingtools_fixture.hpp"
 #include "levelfunctions.hpp"
-#include "map_fixture.hpp"
-#include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "support/game/portdoubles.hpp"
-#include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
-#include "utils/multipackmanager.hpp"
 
 using namespace gridmere;
 
@@ -38,51 +26,12 @@ constexpr const char* catalogue = R"([
 
 using Phase = engine::TouchEvent::Phase;
 
-struct InfoPopup : ::testing::Test {
-    engine::Runtime& rt = engine::runtime();
-    testsupport::FakeCityView view;
-    testsupport::FakeDialogs dialogs;
-    PortBinding viewBinding, dialogsBinding;
-    std::vector<std::string> messages;
-
+struct InfoPopup : buildingtoolstest::BuildingToolsTest {
     void SetUp() override {
-        testsupport::resetGame();
-        ASSERT_TRUE(loadBuildingCatalogueText(catalogue).ok);
-        maptest::MapTest::flatGrid(1);
-        for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y) tileStats[x][y].isLocked = false;
-        assetsManager.init();
-        createLayerStack(rt.stage());
-        view.cache = [](int x, int y, bool added) { addMoveToCache(x, y, added); };
-        viewBinding = compositionRoot().cityView.bind(view);
-        dialogs.message = [this](const std::string&, const std::string& text) { messages.push_back(text); };
-        dialogsBinding = compositionRoot().dialogs.bind(dialogs);
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
-        gameStats.language = "en";
+        openCity(catalogue);
         gameStats.setMoney(100000);
     }
-    void TearDown() override {
-        viewBinding.release();
-        dialogsBinding.release();
-        clearBuildingCatalogue();
-        testsupport::resetGame();
-    }
 
-    // A building as a saved city brings it back, drawn, with its needs met.
-    static MapTile& put(int x, int y, const std::string& code, int upgrade = 0, int mirror = 0) {
-        buildings[x][y] = TileModule::init(x, y, std::string("1,") + code);
-        MapTile& t = buildings[x][y];
-        t.upgrade = upgrade;
-        t.mirrorBuilding = mirror;
-        t.hasPower = t.hasWater = t.hasFood = t.hasTrash = t.hasRoad = t.hasRailway = true;
-        t.isOnWater = t.isOnShore = t.isOnRoad = true;
-        t.drawGraphic();
-        rebuildBuildings();
-        return t;
-    }
     // A tap on the building's picture with no tool active.
     static void select(int x, int y) {
         engine::TouchEvent e;
@@ -102,12 +51,6 @@ struct InfoPopup : ::testing::Test {
         for (engine::DisplayObject* o : floating())
             if (o->data().number("posX") == px && o->data().number("posY") == py) return o;
         return nullptr;
-    }
-    static void press(engine::DisplayObject* button) {
-        ASSERT_TRUE(button);
-        engine::TouchEvent e;
-        e.phase = Phase::Ended;
-        button->dispatchTouch(e);
     }
 };
 
@@ -183,7 +126,7 @@ TEST_F(InfoPopup, UpgradeIsBlockedByLevelTenAnUnmetNeedABuildingUnderwayOrTooLit
     auto* g = dynamic_cast<engine::Group*>(upgrade);
     ASSERT_TRUE(g && g->numChildren() > 0);
     EXPECT_EQ(g->children()[0]->fillEffect(), "filter.custom.grayscale");
-    press(upgrade);
+    tap(upgrade);
     EXPECT_TRUE(uiOverlay);  // still up: the button did not act
 }
 
@@ -204,7 +147,7 @@ TEST_F(InfoPopup, CopyOfAMirroredUpgradedBuildingStartsAtLevelZeroMirroredAndCha
     rebuildBuildings();
     const BuildPrice price = getBuildPrice("r1");
     select(40, 40);
-    press(at(130, 10));
+    tap(at(130, 10));
     ASSERT_EQ(uiMode, "building");
     ASSERT_TRUE(uiMoveObject);
     EXPECT_EQ(gameStats.currentMoveCost, static_cast<double>(price.price));
@@ -229,10 +172,11 @@ TEST_F(InfoPopup, CopyThatCannotBePaidSaysWhatIsMissingAndPlacesNothing) {
     EXPECT_EQ(gameStats.currentMoveCost, 0);
     copyBuilding(50, 50);
     EXPECT_EQ(uiMode, "");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "you do not have enough money to do this.  you need another $" +
-                               comma_value(static_cast<double>(money.price - 300)));
-    EXPECT_EQ(messages[1], "you do not have enough gold to do this.  you need another 2 gold");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "low funds");
+    EXPECT_EQ(boxes[0].text, "you do not have enough money to do this.  you need another $" +
+                                 comma_value(static_cast<double>(money.price - 300)));
+    EXPECT_EQ(boxes[1].text, "you do not have enough gold to do this.  you need another 2 gold");
 }
 
 TEST_F(InfoPopup, ServiceBarsGreyByTypeAndOnWater) {
