@@ -16,11 +16,11 @@
 #include "map_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
+#include "tools_fixture.hpp"
 #include "utils/multipackmanager.hpp"
 
 namespace buildingtoolstest {
@@ -44,9 +44,7 @@ struct BuildingToolsTest : ::testing::Test {
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) tileStats[x][y].isLocked = false;
         assetsManager.init();
-        createLayerStack(rt.stage());
-        uiBottomButtons = engine::display::newGroup(uiDisplayGroup.get());
-        uiTopButtons = engine::display::newGroup(uiDisplayGroup.get());
+        toolstest::ToolsTest::showCityScene();
         view.cache = [](int x, int y, bool added) { addMoveToCache(x, y, added); };
         viewBinding = compositionRoot().cityView.bind(view);
         dialogs.message = [this](const std::string& t, const std::string& x) { boxes.push_back({t, x}); };
@@ -56,10 +54,6 @@ struct BuildingToolsTest : ::testing::Test {
             answer = std::move(a);
         };
         dialogsBinding = compositionRoot().dialogs.bind(dialogs);
-        buildings.setBuilt(true);
-        gameStats.loaded = true;
-        gameStats.firstLoad = 0;
-        gameStats.myMap = true;
         gameStats.language = "en";
     }
     void TearDown() override {

@@ -3,14 +3,13 @@
 // on the same documents shows the same city.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/startup.hpp"
 #include "building.hpp"
+#include "city_scenario.hpp"
 #include "constants.hpp"
-#include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
@@ -20,34 +19,21 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "support/game/resetgame.hpp"
-#include "support/gamedirs.hpp"
 #include "utils/warehouse.hpp"
 
 using namespace gridmere;
 using engine::runtime;
-namespace fs = std::filesystem;
 
 namespace {
 
 using Phase = engine::TouchEvent::Phase;
 
-class DeleteStoreScenario : public ::testing::Test {
+class DeleteStoreScenario : public scenariotest::CityScenario {
   protected:
-    void SetUp() override {
-        docs = testsupport::useFreshDocuments("delete-store-scenario");
-        testsupport::resetGame();
-    }
-    void TearDown() override {
-        testsupport::resetGame();
-        engine::files::resetDirectories();
-        fs::remove_all(docs);
-    }
-    void startAndPlay() {
+    void SetUp() override { useDocuments("delete-store-scenario"); }
+    static void startAndPlay() {
         composeGame();
-        testsupport::launchOfflineDebugGame("delete-store-city", 11);
-        for (int i = 0; i < 400 && !(gameStats.loaded && gameStats.canOnFrame); ++i) runtime().advance(50);
-        ASSERT_TRUE(gameStats.loaded && gameStats.canOnFrame);
-        runtime().advance(500);
+        CityScenario::startAndPlay("delete-store-city", 11);
     }
     // Open buildings of the starter city that are neither trees nor road-side pieces.
     static std::vector<std::pair<int, int>> starterBuildings() {
@@ -88,7 +74,6 @@ class DeleteStoreScenario : public ::testing::Test {
                 return c;
         return nullptr;
     }
-    fs::path docs;
 };
 
 }  // namespace
