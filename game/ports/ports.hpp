@@ -156,10 +156,13 @@ class Traffic {
     // moved to (toX, toY) with mirror flag `mirror`: a small aircraft lands on the new tile, any
     // other aeroplane chooses a runway of its kind afresh (or goes when there is none).
     virtual void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) = 0;
+    // The helicopters and drones at home on tile (x, y) and the aeroplanes based there are
+    // destroyed (their base was deleted or stored).
+    virtual void destroyAircraftOfBase(int x, int y) = 0;
 };
-// One console line ("traffic: <what>") for each vehicle start, the clouds and the balloon; the
-// module loads, the boats' grid and the switches of the other kinds do nothing (there is no traffic
-// to switch).
+// One console line ("traffic: <what>") for each vehicle start, the aircraft of a base that goes,
+// the clouds and the balloon; the module loads, the boats' grid and the switches of the other kinds
+// do nothing (there is no traffic to switch).
 class TrafficStandIn final : public Traffic {
   public:
     void enableBoats(std::optional<int>, std::optional<int>, bool) override;
@@ -185,6 +188,7 @@ class TrafficStandIn final : public Traffic {
     void addClouds() override;
     void newBalloon() override;
     void followMovedBase(int, int, int, int, int) override;
+    void destroyAircraftOfBase(int, int) override;
 };
 
 // ------------------------------------------------------------------ feedback

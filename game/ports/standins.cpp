@@ -28,6 +28,9 @@ void TrafficStandIn::addDrone(int, int) {
 void TrafficStandIn::followMovedBase(int, int, int, int, int) {
     say("followMovedBase");
 }
+void TrafficStandIn::destroyAircraftOfBase(int, int) {
+    say("destroyAircraftOfBase");
+}
 void TrafficStandIn::addAeroplane(int, int, const std::string&, double, const std::string&,
                                   std::optional<double>, std::optional<double>, std::optional<double>) {
     say("addAeroplane");

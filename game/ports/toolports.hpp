@@ -30,23 +30,6 @@ class MapTools {
     // The eye tool on or off with a category filter ("" for all).
     virtual void applyEyeTool(bool on, const std::string& filter) = 0;
 };
-// No tool exists yet: each call logs one line; a tool bar that cannot be shown ends the mode it
-// was asked for (the player is never left in a mode without its yes and no); the eye tool's flags
-// are set without drawing.
-class MapToolsStandIn final : public MapTools {
-  public:
-    void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
-                              std::optional<double> y, int upgrade) override;
-    void deleteSelectedBuildings() override;
-    void addRoadTrainRailwayOverlay() override;
-    void showTunnelToolbar() override;
-    void showRoadUpgradeToolbar(const std::string& kind) override;
-    void showOverpassToolbar() override;
-    void addDeformLandOverlay(const std::string& mode) override;
-    void showSubwayToolbar() override;
-    void showBulldozeToolbar() override;
-    void applyEyeTool(bool on, const std::string& filter) override;
-};
 
 // ------------------------------------------------------------------ the mini-game switch
 // Owner: the mini-game switch of the city scene.

@@ -17,6 +17,8 @@
 
 namespace gridmere {
 
+struct MapTile;
+
 // ------------------------------------------------------------------ what the full run shows
 // The loading bar of the full run (game/app binds the UI kit's bar); no sink: nothing is shown.
 class FullRunProgress {
@@ -61,6 +63,14 @@ BuildingCount getCountOfBuildings(BuildingCode code);
 // The run-time figures of the building anchored at (x, y), at once, from its catalogue figures,
 // its upgrade and the factors of the last run (as if it were supplied).
 void reCalculateStatisticsForBuilding(int x, int y);
+
+// What a building adds to the city's supply as the run counts it: a producer whose road and water
+// needs are met gives figure x (1 + upgrade / 10) of the first of power, water, food and trash that
+// it produces, and nothing of the others; any other tile, and the building being placed, nothing.
+struct ResourceSupply {
+    double power = 0, water = 0, food = 0, trash = 0;
+};
+ResourceSupply suppliedBy(const MapTile& t);
 
 // The drivers idle, no handler, no pending request, no counts (tests).
 void resetStatistics();

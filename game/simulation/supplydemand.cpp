@@ -9,6 +9,7 @@
 #include "networks/networks.hpp"
 #include "placement/placement.hpp"
 #include "ports/compositionroot.hpp"
+#include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"
 #include "tilestats.hpp"
 
@@ -66,22 +67,29 @@ RunSums runSums;
 
 namespace {
 
-// What one tile adds to the four supply sums: a producer whose road and water location needs are
-// met adds to the first of power, water, food and trash that it produces, and to that one only.
-inline void addSupplyOf(const MapTile& t, std::array<double, 4>& sum) {
+// What one tile supplies: a producer whose road and water location needs are met gives the first
+// of power, water, food and trash that it produces, and that one only (index 0 .. 3); -1 for none.
+struct TileSupply {
+    int resource = -1;
+    double amount = 0;
+};
+inline TileSupply supplyOf(const MapTile& t) {
     // The building being placed supplies nothing until it stands.
-    if (t.building.empty() || t.activeBuilding) return;
+    if (t.building.empty() || t.activeBuilding) return {};
     const TileDetails* d = t.detailsIfAny();
-    if (!d) return;
+    if (!d) return {};
     const std::array<double, 4> v = {d->power, d->water, d->food, d->trash};
-    if (v[0] <= 0 && v[1] <= 0 && v[2] <= 0 && v[3] <= 0) return;
-    if (t.needsRoad && !t.hasRoad) return;
-    if (t.nextToWater && !t.hasWater) return;
+    if (v[0] <= 0 && v[1] <= 0 && v[2] <= 0 && v[3] <= 0) return {};
+    if (t.needsRoad && !t.hasRoad) return {};
+    if (t.nextToWater && !t.hasWater) return {};
     for (std::size_t r = 0; r < 4; ++r)
-        if (v[r] > 0) {
-            sum[r] += v[r] * (1 + 0.1 * t.upgrade);
-            return;
-        }
+        if (v[r] > 0) return {static_cast<int>(r), v[r] * (1 + 0.1 * t.upgrade)};
+    return {};
+}
+
+inline void addSupplyOf(const MapTile& t, std::array<double, 4>& sum) {
+    const TileSupply s = supplyOf(t);
+    if (s.resource >= 0) sum[static_cast<std::size_t>(s.resource)] += s.amount;
 }
 
 Supply roundedDown(const std::array<double, 4>& sum) {
@@ -129,6 +137,22 @@ void accessAndSupply() {
         *c.rest += *c.purchase;
     }
 }
+
+}  // namespace gridmere::stats
+
+namespace gridmere {
+
+ResourceSupply suppliedBy(const MapTile& t) {
+    const stats::TileSupply s = stats::supplyOf(t);
+    ResourceSupply out;
+    double* figures[] = {&out.power, &out.water, &out.food, &out.trash};
+    if (s.resource >= 0) *figures[s.resource] = s.amount;
+    return out;
+}
+
+}  // namespace gridmere
+
+namespace gridmere::stats {
 
 Supply countSupply() {
     std::array<double, 4> sum{};

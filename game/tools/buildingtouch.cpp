@@ -14,6 +14,7 @@
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
+#include "tools/infopopup.hpp"
 #include "tools/placing.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/protectedcall.hpp"
@@ -24,12 +25,6 @@ namespace gridmere {
 namespace {
 
 using Phase = engine::TouchEvent::Phase;
-
-engine::DisplayObject* pictureOf(MapTile& t) {
-    TileGraphics* g = t.graphicsIfAny();
-    if (!g || !g->buildingGraphic || g->buildingGraphic->numChildren() == 0) return nullptr;
-    return g->buildingGraphic->children()[0].get();
-}
 
 bool isMarked(int x, int y) {
     if (!uiMoves) return false;
@@ -109,8 +104,10 @@ void select(MapTile& b, engine::DisplayObject& picture) {
     d.set("startX", b.gridX);
     d.set("startY", b.gridY);
     d.set("displayName", b.detailsIfAny() ? b.detailsIfAny()->displayName.str() : std::string());
+    d.set("building", b.building.str());
     TileGraphics* g = b.graphicsIfAny();
     d.set("hasAnimation", g && g->buildingAnimation != nullptr);
+    addInfoOverlay(b.gridX, b.gridY);
 }
 
 void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e) {
@@ -162,6 +159,13 @@ void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e
 }
 
 }  // namespace
+
+engine::DisplayObject* pictureOf(MapTile& t) {
+    TileGraphics* g = t.graphicsIfAny();
+    if (!g || !g->buildingGraphic || g->buildingGraphic->numChildren() == 0) return nullptr;
+    const engine::DisplayPtr& p = g->buildingGraphic->children()[0];
+    return p && !p->isRemoved() ? p.get() : nullptr;
+}
 
 bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) {
     if (uiMode == "landup" || uiMode == "landdown") return false;

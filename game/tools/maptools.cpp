@@ -4,6 +4,7 @@
 #include "scenes/level/handback.hpp"
 #include "seams/mapseams.hpp"
 #include "tools/bulldoze.hpp"
+#include "tools/deletestore.hpp"
 #include "tools/eyetool.hpp"
 #include "tools/linebar.hpp"
 #include "tools/placing.hpp"
@@ -57,6 +58,10 @@ void MapToolsModule::startPlacingBuilding(bool charged, const std::string& code,
     start.screenY = y;
     start.upgrade = upgrade;
     gridmere::startPlacingBuilding(start);
+}
+
+void MapToolsModule::deleteSelectedBuildings() {
+    gridmere::deleteSelectedBuildings();
 }
 
 void endToolOnSuspend() {

@@ -1,8 +1,7 @@
 #pragma once
 // The map editing tools as the hand-back and the HUD reach them (the tools port's default): the
-// terrain, line, texture, street-style, subway, bulldoze, tunnel and overpass tools, the eye tool
-// and placing and moving buildings are built; the others keep the behaviour of the tools' stand-in
-// until they land.
+// terrain, line, texture, street-style, subway, bulldoze, tunnel and overpass tools, the eye tool,
+// placing and moving buildings and deleting them.
 #include "ports/toolports.hpp"
 
 namespace gridmere {
@@ -21,11 +20,7 @@ class MapToolsModule final : public MapTools {
     void startPlacingBuilding(bool charged, const std::string& code, std::optional<double> x,
                               std::optional<double> y, int upgrade) override;
 
-    // Still the stand-in's.
-    void deleteSelectedBuildings() override { rest_.deleteSelectedBuildings(); }
-
-  private:
-    MapToolsStandIn rest_;
+    void deleteSelectedBuildings() override;
 };
 
 // Ends the active tool when the game is sent to the background, through the tool's own way out:

@@ -24,6 +24,7 @@
 #include "tools/actionbar.hpp"
 #include "tools/areaviews.hpp"
 #include "tools/commitplacement.hpp"
+#include "tools/deletestore.hpp"
 #include "tools/placementlook.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/protectedcall.hpp"
@@ -556,6 +557,7 @@ void onMoveStore() {
     if (moved) centreOn(gx, gy);
     uiMode = "warehouse";
     showActionBar();
+    showWarehouseToolbar();
     cityView().addMoveToCache(gx, gy, true);
     if (MapTile* t = buildings.at(gx, gy))
         if (TileGraphics* g = t->graphicsIfAny();

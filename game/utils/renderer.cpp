@@ -267,10 +267,11 @@ void preRender(bool force) {
             if (std::as_const(*c).data().flag("isVehicle")) c->toFront();
         }
     }
-    // The building being placed or moved above every other building.
+    // The building being placed or moved above every other building: its group, which carries its
+    // position and mirror, goes to the front of the visible building layer.
     if ((uiMode == "move" || uiMode == "building") && uiMoveObject && uiMoveObject->parent() &&
-        display_buildingDisplayGroup)
-        display_buildingDisplayGroup->insert(uiMoveObject);
+        display_buildingDisplayGroup && uiMoveObject->parent() != display_buildingDisplayGroup.get())
+        display_buildingDisplayGroup->insert(uiMoveObject->parent()->shared_from_this());
 }
 
 void fullRender(std::function<void()> onDone) {

@@ -44,6 +44,7 @@ class TrafficModule final : public Traffic {
     void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override {
         rest_.followMovedBase(fromX, fromY, toX, toY, mirror);
     }
+    void destroyAircraftOfBase(int x, int y) override { rest_.destroyAircraftOfBase(x, y); }
 
   private:
     TrafficStandIn rest_;

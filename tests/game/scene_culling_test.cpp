@@ -119,7 +119,10 @@ TEST_F(CityMapTest, TilesOutsideTheBoxStayShownWhileAnimatingOrWhileTheirBuildin
     ASSERT_TRUE(near.isVisible);
     near.isAnimating = true;
     uiMode = "move";
-    uiMoveObject = engine::display::newGroup(display_buildingDisplayGroup.get());
+    // The moving picture is the first child of its building group.
+    engine::GroupPtr moving = engine::display::newGroup(display_buildingDisplayGroup.get());
+    uiMoveObject = engine::display::newGroup(moving.get());
+    engine::display::newGroup(display_buildingDisplayGroup.get());  // another building above it
     uiMoveObject->data().set("startX", 101);
     uiMoveObject->data().set("startY", 101);
     masterDisplayGroup->translate(W, 0);  // both leave the box; their blocks are still near
@@ -127,7 +130,8 @@ TEST_F(CityMapTest, TilesOutsideTheBoxStayShownWhileAnimatingOrWhileTheirBuildin
     EXPECT_TRUE(near.isVisible);
     EXPECT_TRUE(buildings[101][101].isVisible);
     EXPECT_FALSE(buildings[102][102].isVisible);
-    EXPECT_EQ(display_buildingDisplayGroup->children().back(), uiMoveObject);  // the moved one on top
+    EXPECT_EQ(display_buildingDisplayGroup->children().back(), moving);  // the moved one's group on top
+    EXPECT_EQ(uiMoveObject->parent(), moving.get());
 }
 
 TEST_F(CityMapTest, FullRenderIsDoneOnThe21stFrameAndItsEndShowsOnlyTheView) {

@@ -120,6 +120,7 @@ struct FakeTraffic final : gridmere::Traffic {
         aeroplane;
     std::function<void(int, int, double, const std::string&)> aircraft;
     std::function<void(int, int, int, int, int)> followBase;
+    std::function<void(int, int)> destroyBase;
     std::function<void()> trainsOff, trainsOn, boatsGrid;
     std::function<void(const std::string&)> vehicleModules;
     void enableBoats(std::optional<int> x, std::optional<int> y, bool only) override {
@@ -141,6 +142,9 @@ struct FakeTraffic final : gridmere::Traffic {
     }
     void followMovedBase(int fx, int fy, int tx, int ty, int mirror) override {
         if (followBase) followBase(fx, fy, tx, ty, mirror);
+    }
+    void destroyAircraftOfBase(int x, int y) override {
+        if (destroyBase) destroyBase(x, y);
     }
     void disableTrains() override {
         if (trainsOff) trainsOff();
