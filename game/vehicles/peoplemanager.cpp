@@ -42,7 +42,8 @@ std::vector<engine::SpriteSequence> walkingSequences(int look) {
         engine::SpriteSequence s;
         s.name = std::to_string(h);
         s.time = 1000;
-        for (int k = 0; k < headingFrames; ++k) s.frames.push_back((look - 1) * lookFrames + (h - 1) * headingFrames + k);
+        for (int k = 0; k < headingFrames; ++k)
+            s.frames.push_back((look - 1) * lookFrames + (h - 1) * headingFrames + k);
         seqs.push_back(std::move(s));
     }
     return seqs;
@@ -60,11 +61,12 @@ std::string tileText(int x, int y) {
 
 // ------------------------------------------------------------------ tables
 
-std::optional<RouteTableFile> walkerRouteFile() {
-    static std::optional<RouteTableFile> file = [] {
-        auto f = readRouteTableFile("traffic/walkers.json");
+std::optional<trafficConfig> walkerRouteFile() {
+    static std::optional<trafficConfig> file = [] {
+        auto f = readRouteTables("traffic/walkers.json");
         if (f)
-            for (const std::string& p : validateWalkerTables(*f)) engine::console::print("traffic: walkers: " + p);
+            for (const std::string& p : validateWalkerTables(*f))
+                engine::console::print("traffic: walkers: " + p);
         return f;
     }();
     return file;
@@ -72,7 +74,7 @@ std::optional<RouteTableFile> walkerRouteFile() {
 
 trafficConfig walkerTrafficConfig() {
     trafficConfig c;
-    if (auto f = walkerRouteFile()) c = f->config;
+    if (auto f = walkerRouteFile()) c = *f;
     c.exitTileOffsets.assign(standardExitOffsets.begin(), standardExitOffsets.end());
     c.numGroups = walkerGroups;
     c.baseSpeed = walkerSpacing;
@@ -80,11 +82,10 @@ trafficConfig walkerTrafficConfig() {
     return c;
 }
 
-std::vector<std::string> validateWalkerTables(const RouteTableFile& file) {
+std::vector<std::string> validateWalkerTables(const trafficConfig& c) {
     std::vector<std::string> problems;
-    const trafficConfig& c = file.config;
-    checkTableShape(file, 46, 4, problems);
-    checkHeadings(file, problems);
+    checkTableShape(c, 46, 4, problems);
+    checkHeadings(c, problems);
     auto indexOf = [&](int n) {
         if (n < 1 || n > static_cast<int>(c.routes.size())) return 0;
         const int i = c.routes[static_cast<std::size_t>(n - 1)].index;
@@ -96,16 +97,18 @@ std::vector<std::string> validateWalkerTables(const RouteTableFile& file) {
             const auto& list = listedRoutes(c, code, entry);
             for (std::size_t i = 1; i < list.size(); ++i)
                 if (side(list[i]) < side(list[i - 1]))
-                    problems.push_back("tile code " + std::to_string(code) + " entry " + std::to_string(entry) +
-                                       " lists a side-1 route after a side-2 route");
+                    problems.push_back("tile code " + std::to_string(code) + " entry " +
+                                       std::to_string(entry) + " lists a side-1 route after a side-2 route");
         }
     for (int loop : {5, 6, 7, 8, 37, 38, 39, 40}) {
         bool found = false;
-        for (std::size_t r = 0; r < c.routes.size(); ++r) found = found || indexOf(static_cast<int>(r + 1)) == loop;
+        for (std::size_t r = 0; r < c.routes.size(); ++r)
+            found = found || indexOf(static_cast<int>(r + 1)) == loop;
         if (!found) problems.push_back("no route has the loop index " + std::to_string(loop));
     }
-    checkJoins(file, 1, 20, side, "roads", problems);
-    checkJoins(file, 21, 46, [](int) { return 1; }, "paths", problems);
+    checkJoins(c, 1, 20, side, "roads", problems);
+    checkJoins(
+        c, 21, 46, [](int) { return 1; }, "paths", problems);
     return problems;
 }
 
@@ -205,7 +208,8 @@ void PeopleManager::leaveTile(Walker& a) {
 }
 
 void PeopleManager::onRespawnFailed(Walker&, const RespawnTile& t) {
-    engine::console::print(std::string(t.found ? "invalid person 1 " : "invalid person 2 ") + tileText(t.x, t.y));
+    engine::console::print(std::string(t.found ? "invalid person 1 " : "invalid person 2 ") +
+                           tileText(t.x, t.y));
 }
 
 void PeopleManager::draw(Walker& a, bool onScreen) {

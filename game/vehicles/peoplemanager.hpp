@@ -15,21 +15,21 @@
 namespace gridmere {
 
 struct Walker : trafficAgent {
-    std::optional<int> onRoute;        // 1 or 2: the side kept; unset until the first free choice
-    std::vector<int> previousRoutes;   // indexes of the recent routes, oldest first
-    int sequence = 0;                  // the heading whose walking sequence was started last
-    int look = 1;                      // 1 .. 4
+    std::optional<int> onRoute;       // 1 or 2: the side kept; unset until the first free choice
+    std::vector<int> previousRoutes;  // indexes of the recent routes, oldest first
+    int sequence = 0;                 // the heading whose walking sequence was started last
+    int look = 1;                     // 1 .. 4
 };
 
 // The walker routes of content "traffic/walkers.json" (empty tables when it cannot be read).
-std::optional<RouteTableFile> walkerRouteFile();
+std::optional<trafficConfig> walkerRouteFile();
 // The walker configuration: exits 0 .. 4, the route tables, four update groups, 0.3 world units
 // between points.
 trafficConfig walkerTrafficConfig();
 // What is wrong with a walker table: every road code 1 .. 20 and path code 21 .. 46 has routes, at
 // most four per entry with the side-1 routes first, the tight-loop routes 5 .. 8 and 37 .. 40 exist,
 // headings follow the segments and each side's lanes join from tile to tile. Empty when sound.
-std::vector<std::string> validateWalkerTables(const RouteTableFile& file);
+std::vector<std::string> validateWalkerTables(const trafficConfig& c);
 
 class PeopleManager final : public TileRouteEngine<Walker> {
   public:

@@ -30,18 +30,19 @@ bool readEntry(const Json& j, RoutePathEntry& e, std::string* error) {
     return true;
 }
 
-bool readFile(const Json& root, RouteTableFile& out, std::string* error) {
+bool readFile(const Json& root, trafficConfig& c, std::string* error) {
     if (!root.is_object()) return fail(error, "not an object");
     const Json& vertices = root.value("vertices", Json::array());
     const Json& routes = root.value("routes", Json::array());
     const Json& tiles = root.value("tiles", Json::array());
     if (!vertices.is_array() || !routes.is_array() || !tiles.is_array())
         return fail(error, "vertices, routes and tiles must be lists");
-    trafficConfig& c = out.config;
     for (const Json& v : vertices) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return fail(error, "a vertex is not [x, y]");
+        if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() || !v[1].is_number() ||
+            (v.size() == 3 && !v[2].is_number()))
+            return fail(error, "a vertex is not [x, y] or [x, y, lift]");
         c.vertices.push_back({v[0].get<double>(), v[1].get<double>()});
+        c.vertexLifts.push_back(v.size() == 3 ? v[2].get<double>() : 0.0);
     }
     for (const Json& r : routes) {
         if (!r.is_object() || !r.contains("exit") || !r["exit"].is_number_integer() || !r.contains("paths") ||
@@ -86,10 +87,6 @@ bool readFile(const Json& root, RouteTableFile& out, std::string* error) {
         }
         c.tiles[static_cast<std::size_t>(code - 1)] = std::move(spec);
     }
-    const Json& raised = root.value("raised", Json::object());
-    if (raised.is_object())
-        for (const auto& [key, level] : raised.items())
-            if (level.is_number_integer()) out.raised[std::atoi(key.c_str())] = level.get<int>();
     return true;
 }
 
@@ -98,12 +95,11 @@ struct Point {
 };
 
 // The level position of a vertex in route space (before any scaling).
-std::optional<Point> levelPoint(const RouteTableFile& f, int vertex) {
-    auto it = f.raised.find(vertex);
-    const int v = it == f.raised.end() ? vertex : it->second;
-    if (v < 1 || v > static_cast<int>(f.config.vertices.size())) return std::nullopt;
-    const RouteVertex& rv = f.config.vertices[static_cast<std::size_t>(v - 1)];
-    return Point{rv.x, rv.y};
+std::optional<Point> levelPoint(const trafficConfig& c, int v) {
+    if (v < 1 || v > static_cast<int>(c.vertices.size())) return std::nullopt;
+    const std::size_t i = static_cast<std::size_t>(v - 1);
+    const RouteVertex& rv = c.vertices[i];
+    return Point{rv.x, rv.y + (i < c.vertexLifts.size() ? c.vertexLifts[i] : 0.0)};
 }
 
 // The heading whose grid step is nearest the direction of a segment of route space.
@@ -144,37 +140,46 @@ bool samePoint(Point a, Point b) {
 }
 
 std::string name(Point p) {
-    auto n = [](double v) {
-        return std::to_string(static_cast<long long>(std::lround(v)));
-    };
+    auto n = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
     return "(" + n(p.x) + ", " + n(p.y) + ")";
 }
 
 const RouteSpec* routeOf(const trafficConfig& c, int n) {
-    return n >= 1 && n <= static_cast<int>(c.routes.size()) ? &c.routes[static_cast<std::size_t>(n - 1)] : nullptr;
+    return n >= 1 && n <= static_cast<int>(c.routes.size()) ? &c.routes[static_cast<std::size_t>(n - 1)]
+                                                            : nullptr;
 }
 
 }  // namespace
 
-std::optional<RouteTableFile> parseRouteTableFile(const std::string& json, std::string* error) {
+std::optional<trafficConfig> parseRouteTables(const std::string& json, std::string* error) {
     Json root = Json::parse(json, nullptr, false);
     if (root.is_discarded()) {
         fail(error, "not JSON");
         return std::nullopt;
     }
-    RouteTableFile out;
-    if (!readFile(root, out, error)) return std::nullopt;
+    if (!root.is_object() || !root.contains("vertices") || !root.contains("routes") ||
+        !root.contains("tiles")) {
+        fail(error, "not a route table");
+        return std::nullopt;
+    }
+    trafficConfig out;
+    try {
+        if (!readFile(root, out, error)) return std::nullopt;
+    } catch (const std::exception& e) {
+        fail(error, e.what());
+        return std::nullopt;
+    }
     return out;
 }
 
-std::optional<RouteTableFile> readRouteTableFile(const std::string& resourceName) {
+std::optional<trafficConfig> readRouteTables(const std::string& resourceName) {
     const auto text = engine::files::read(resourceName, engine::files::Directory::Resource);
     if (!text) {
         engine::console::print("traffic: cannot read " + resourceName);
         return std::nullopt;
     }
     std::string error;
-    auto file = parseRouteTableFile(*text, &error);
+    auto file = parseRouteTables(*text, &error);
     if (!file) engine::console::print("traffic: " + resourceName + ": " + error);
     return file;
 }
@@ -186,9 +191,8 @@ const std::vector<int>& listedRoutes(const trafficConfig& config, int code, int 
     return t.present ? t.routes[static_cast<std::size_t>(entry)] : none;
 }
 
-void checkTableShape(const RouteTableFile& file, int lastCode, std::size_t maxPerEntry,
+void checkTableShape(const trafficConfig& c, int lastCode, std::size_t maxPerEntry,
                      std::vector<std::string>& problems) {
-    const trafficConfig& c = file.config;
     const int vertexCount = static_cast<int>(c.vertices.size());
     for (std::size_t r = 0; r < c.routes.size(); ++r) {
         const RouteSpec& spec = c.routes[r];
@@ -197,7 +201,8 @@ void checkTableShape(const RouteTableFile& file, int lastCode, std::size_t maxPe
         for (const RoutePathEntry& e : spec.paths)
             if (e.vertex < 1 || e.vertex > vertexCount)
                 problems.push_back(label + " names vertex " + std::to_string(e.vertex));
-        if (spec.exitPoint < 0 || spec.exitPoint > 4) problems.push_back(label + " has exit " + std::to_string(spec.exitPoint));
+        if (spec.exitPoint < 0 || spec.exitPoint > 4)
+            problems.push_back(label + " has exit " + std::to_string(spec.exitPoint));
     }
     for (int code = 1; code <= lastCode; ++code) {
         const bool present =
@@ -212,22 +217,23 @@ void checkTableShape(const RouteTableFile& file, int lastCode, std::size_t maxPe
             any = any || !list.empty();
             if (list.size() > maxPerEntry)
                 problems.push_back("tile code " + std::to_string(code) + " lists more than " +
-                                   std::to_string(maxPerEntry) + " routes for entry " + std::to_string(entry));
+                                   std::to_string(maxPerEntry) + " routes for entry " +
+                                   std::to_string(entry));
             for (int n : list)
                 if (!routeOf(c, n))
-                    problems.push_back("tile code " + std::to_string(code) + " lists route " + std::to_string(n));
+                    problems.push_back("tile code " + std::to_string(code) + " lists route " +
+                                       std::to_string(n));
         }
         if (!any) problems.push_back("tile code " + std::to_string(code) + " lists no routes");
     }
 }
 
-void checkHeadings(const RouteTableFile& file, std::vector<std::string>& problems) {
-    const trafficConfig& c = file.config;
+void checkHeadings(const trafficConfig& c, std::vector<std::string>& problems) {
     for (std::size_t r = 0; r < c.routes.size(); ++r) {
         const auto& paths = c.routes[r].paths;
         for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
             if (!paths[i].visible) continue;  // a hidden segment shows no heading
-            const auto a = levelPoint(file, paths[i].vertex), b = levelPoint(file, paths[i + 1].vertex);
+            const auto a = levelPoint(c, paths[i].vertex), b = levelPoint(c, paths[i + 1].vertex);
             if (!a || !b || samePoint(*a, *b)) continue;
             const int h = headingOf(*a, *b);
             if (paths[i].frame != h)
@@ -238,9 +244,8 @@ void checkHeadings(const RouteTableFile& file, std::vector<std::string>& problem
     }
 }
 
-void checkJoins(const RouteTableFile& file, int firstCode, int lastCode, const std::function<int(int)>& laneOf,
+void checkJoins(const trafficConfig& c, int firstCode, int lastCode, const std::function<int(int)>& laneOf,
                 const std::string& family, std::vector<std::string>& problems) {
-    const trafficConfig& c = file.config;
     // The start point of each lane and entry, from the first route listed for it.
     std::map<std::pair<int, int>, Point> starts;
     std::vector<int> used;
@@ -249,7 +254,7 @@ void checkJoins(const RouteTableFile& file, int firstCode, int lastCode, const s
             for (int n : listedRoutes(c, code, entry)) {
                 const RouteSpec* r = routeOf(c, n);
                 if (!r || r->paths.empty()) continue;
-                const auto p = levelPoint(file, r->paths.front().vertex);
+                const auto p = levelPoint(c, r->paths.front().vertex);
                 if (!p) continue;
                 used.push_back(n);
                 const auto key = std::make_pair(laneOf(n), entry);
@@ -263,14 +268,14 @@ void checkJoins(const RouteTableFile& file, int firstCode, int lastCode, const s
         const RouteSpec* r = routeOf(c, n);
         const int exit = r->exitPoint;
         if (exit < 1 || exit > 4) continue;
-        const auto end = levelPoint(file, r->paths.back().vertex);
+        const auto end = levelPoint(c, r->paths.back().vertex);
         auto it = starts.find({laneOf(n), exit});
         if (!end || it == starts.end()) continue;
         const Point there = acrossExit(*end, exit);
         if (!samePoint(there, it->second))
-            problems.push_back(family + ": route " + std::to_string(n) + " leaves by exit " + std::to_string(exit) +
-                               " at " + name(there) + " of the next tile, where its lane starts at " +
-                               name(it->second));
+            problems.push_back(family + ": route " + std::to_string(n) + " leaves by exit " +
+                               std::to_string(exit) + " at " + name(there) +
+                               " of the next tile, where its lane starts at " + name(it->second));
     }
 }
 

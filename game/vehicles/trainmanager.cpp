@@ -13,7 +13,6 @@
 #include "levelfunctions_marks.hpp"
 #include "levelfunctions_ui.hpp"
 #include "scenes/level/layers.hpp"
-#include "utils/helper.hpp"
 
 namespace gridmere {
 
@@ -80,11 +79,12 @@ bool isStraightRail(const MapTile& t) {
 
 // ------------------------------------------------------------------ tables
 
-std::optional<RouteTableFile> trainRouteFile() {
-    static std::optional<RouteTableFile> file = [] {
-        auto f = readRouteTableFile("traffic/trains.json");
+std::optional<trafficConfig> trainRouteFile() {
+    static std::optional<trafficConfig> file = [] {
+        auto f = readRouteTables("traffic/trains.json");
         if (f)
-            for (const std::string& p : validateTrainTables(*f)) engine::console::print("traffic: trains: " + p);
+            for (const std::string& p : validateTrainTables(*f))
+                engine::console::print("traffic: trains: " + p);
         return f;
     }();
     return file;
@@ -92,7 +92,7 @@ std::optional<RouteTableFile> trainRouteFile() {
 
 trafficConfig trainTrafficConfig() {
     trafficConfig c;
-    if (auto f = trainRouteFile()) c = f->config;
+    if (auto f = trainRouteFile()) c = *f;
     c.exitTileOffsets.assign(standardExitOffsets.begin(), standardExitOffsets.end());
     c.numGroups = trainGroups;
     c.baseSpeed = trainSpacing;
@@ -100,26 +100,28 @@ trafficConfig trainTrafficConfig() {
     return c;
 }
 
-std::vector<std::string> validateTrainTables(const RouteTableFile& file) {
+std::vector<std::string> validateTrainTables(const trafficConfig& c) {
     std::vector<std::string> problems;
-    const trafficConfig& c = file.config;
-    checkTableShape(file, 38, 4, problems);
-    checkHeadings(file, problems);
-    checkJoins(file, 1, 38, [](int) { return 1; }, "railway", problems);
+    checkTableShape(c, 38, 4, problems);
+    checkHeadings(c, problems);
+    checkJoins(
+        c, 1, 38, [](int) { return 1; }, "railway", problems);
     auto route = [&](int n) -> const RouteSpec* {
-        return n >= 1 && n <= static_cast<int>(c.routes.size()) ? &c.routes[static_cast<std::size_t>(n - 1)] : nullptr;
+        return n >= 1 && n <= static_cast<int>(c.routes.size()) ? &c.routes[static_cast<std::size_t>(n - 1)]
+                                                                : nullptr;
     };
     auto pauses = [&](int n) {
         const RouteSpec* r = route(n);
-        return r && std::any_of(r->paths.begin(), r->paths.end(), [](const RoutePathEntry& e) { return e.pause > 0; });
+        return r && std::any_of(r->paths.begin(), r->paths.end(),
+                                [](const RoutePathEntry& e) { return e.pause > 0; });
     };
     auto code = [](int n) { return std::to_string(n); };
     for (int piece : {13, 14})
         for (int entry = 1; entry <= 4; ++entry) {
             const auto& list = listedRoutes(c, piece, entry);
             if (list.empty()) continue;
-            const bool shaped = list.size() == 2 && list[0] >= 13 && list[0] <= 20 && list[1] >= 13 && list[1] <= 20 &&
-                                !pauses(list[0]) && pauses(list[1]);
+            const bool shaped = list.size() == 2 && list[0] >= 13 && list[0] <= 20 && list[1] >= 13 &&
+                                list[1] <= 20 && !pauses(list[0]) && pauses(list[1]);
             if (!shaped)
                 problems.push_back("straight " + code(piece) + " entry " + code(entry) +
                                    " must list a through route and a stopping route of 13 .. 20");
@@ -128,7 +130,8 @@ std::vector<std::string> validateTrainTables(const RouteTableFile& file) {
         for (int entry = 1; entry <= 4; ++entry) {
             const auto& list = listedRoutes(c, piece, entry);
             if (!list.empty() && list.size() != 2)
-                problems.push_back("junction " + code(piece) + " entry " + code(entry) + " must list two routes");
+                problems.push_back("junction " + code(piece) + " entry " + code(entry) +
+                                   " must list two routes");
         }
     // Mouths and the exit that leads into their tunnel.
     static constexpr int intoTunnel[4][2] = {{27, 3}, {28, 4}, {29, 1}, {30, 2}};
@@ -137,10 +140,13 @@ std::vector<std::string> validateTrainTables(const RouteTableFile& file) {
         for (int entry = 1; entry <= 4; ++entry)
             for (int n : listedRoutes(c, piece, entry)) {
                 const RouteSpec* r = route(n);
-                if (r && r->exitPoint == exit && r->paths.size() >= 2 && r->paths[r->paths.size() - 2].respawn)
+                if (r && r->exitPoint == exit && r->paths.size() >= 2 &&
+                    r->paths[r->paths.size() - 2].respawn)
                     found = true;
             }
-        if (!found) problems.push_back("mouth " + code(piece) + " has no route into its tunnel ending on a respawn point");
+        if (!found)
+            problems.push_back("mouth " + code(piece) +
+                               " has no route into its tunnel ending on a respawn point");
     }
     return problems;
 }
@@ -176,7 +182,9 @@ std::shared_ptr<engine::Sprite> TrainManager::makeSprite(Train& a, const SpawnRe
 int TrainManager::spawnEntry(const TileRoutes& t, const SpawnRecord& r) {
     if (!r.route) return TileRouteEngine::spawnEntry(t, r);
     const int k = *r.route;
-    return k >= 1 && k <= static_cast<int>(t.entryPoints.size()) ? t.entryPoints[static_cast<std::size_t>(k - 1)] : 0;
+    return k >= 1 && k <= static_cast<int>(t.entryPoints.size())
+               ? t.entryPoints[static_cast<std::size_t>(k - 1)]
+               : 0;
 }
 
 void TrainManager::onSpawned(Train& a) {
@@ -191,7 +199,8 @@ void TrainManager::onSpawned(Train& a) {
     // The trail: a straight line behind the engine, one step back along the route per record.
     a.carriagePath.clear();
     for (int i = 1; i <= Train::trailLength; ++i)
-        a.carriagePath.push_back({a.baseX + p1.x + i * dx, a.baseY + p1.y + i * dy, p1.heading, p1.angle, p1.visible, false});
+        a.carriagePath.push_back(
+            {a.baseX + p1.x + i * dx, a.baseY + p1.y + i * dy, p1.heading, p1.angle, p1.visible, false});
     for (int k = 1; k <= Train::carriageCount; ++k) {
         auto& c = a.carriages[static_cast<std::size_t>(k - 1)];
         const TrailRecord& r = trailAt(a, k);
@@ -244,11 +253,7 @@ bool TrainManager::chooseRoute(Train& a, int x, int y, int entry) {
         if (cell.isStation && a.canStop == 0 && list.size() > 1) {
             r = list[1];
             a.canStop = 5;
-            if (gameStats.myMap && buildings[x][y].isVisible) {
-                const int fare = (gameStats.level / 25 + 1) * 10;
-                gameStats.addMoney(fare);
-                animateText(x - 1, y - 1, "$" + comma_value(static_cast<double>(fare)), 250);
-            }
+            payTrafficIncome(x, y);
         } else if (code < 27) {
             r = list[0];
         }
@@ -279,35 +284,7 @@ void TrainManager::leaveTrainTile(Train& a) {
     int J = 0;
     TilePos to;
     if (a.path->back().respawn) {
-        // Through the tunnel to the far mouth, counting both mouths.
-        const int code = (*map)[a.xTile][a.yTile].railwayTile;
-        int dx = 0, dy = 0, target = 0;
-        switch (code) {
-            case 27:
-                dy = -1, target = 29;
-                break;
-            case 29:
-                dy = 1, target = 27;
-                break;
-            case 30:
-                dx = -1, target = 28;
-                break;
-            case 28:
-                dx = 1, target = 30;
-                break;
-            default:
-                break;
-        }
-        to = {a.xTile, a.yTile};
-        J = 1;
-        if (target != 0)
-            for (int x = a.xTile + dx, y = a.yTile + dy; onMap(x, y); x += dx, y += dy) {
-                ++J;
-                if ((*map)[x][y].railwayTile == target) {
-                    to = {x, y};
-                    break;
-                }
-            }
+        to = tunnelFarMouth(*map, a.xTile, a.yTile, &TileStatsCell::railwayTile, J);
     } else {
         to = nextTile(a);
     }
@@ -338,8 +315,8 @@ void TrainManager::updateAgent(Train& a, const ScreenRect& screen) {
 
     if (!onScreen && !cur.respawn) {
         // Out of view: a shown train (or a carriage still in view) is hidden.
-        const bool anyShown =
-            a.isVisible || std::any_of(a.carriageShown.begin(), a.carriageShown.end(), [](bool s) { return s; });
+        const bool anyShown = a.isVisible || std::any_of(a.carriageShown.begin(), a.carriageShown.end(),
+                                                         [](bool s) { return s; });
         if (anyShown) {
             showTrain(a, false);
             showCarriages(a, false);
@@ -369,7 +346,8 @@ void TrainManager::onRespawned(Train& a) {
 }
 
 void TrainManager::onRespawnFailed(Train& a, const RespawnTile& t) {
-    engine::console::print(std::string(t.found ? "no route for train at " : "no tile for train at ") + tileText(t.x, t.y));
+    engine::console::print(std::string(t.found ? "no route for train at " : "no tile for train at ") +
+                           tileText(t.x, t.y));
     showTrain(a, false);
     showCarriages(a, false);
 }

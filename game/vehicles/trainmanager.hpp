@@ -41,7 +41,7 @@ struct Train : trafficAgent {
 };
 
 // The train routes of content "traffic/trains.json".
-std::optional<RouteTableFile> trainRouteFile();
+std::optional<trafficConfig> trainRouteFile();
 // The train configuration: exits 1 .. 4, the route tables, two update groups, 1.5 world units
 // between points.
 trafficConfig trainTrafficConfig();
@@ -49,7 +49,7 @@ trafficConfig trainTrafficConfig();
 // list [through, stopping] for each entry (both 13 .. 20, the second with a pause), the junctions
 // 9 .. 12 list two routes an entry, each tunnel mouth 27 .. 30 has a route into the tunnel ending on
 // a respawn point, headings follow the segments and the tracks join from tile to tile.
-std::vector<std::string> validateTrainTables(const RouteTableFile& file);
+std::vector<std::string> validateTrainTables(const trafficConfig& c);
 
 class TrainManager final : public TileRouteEngine<Train> {
   public:

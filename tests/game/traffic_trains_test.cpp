@@ -56,7 +56,7 @@ TEST(TrainTables, ShippedTablesAreSound) {
     testsupport::resetGame();
     const auto file = trainRouteFile();
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->config.vertices.size(), 22u);
+    EXPECT_EQ(file->vertices.size(), 22u);
     EXPECT_EQ(validateTrainTables(*file), std::vector<std::string>{});
 }
 
@@ -64,19 +64,23 @@ TEST(TrainTables, ValidatorFindsBrokenTables) {
     testsupport::resetGame();
     struct Case {
         const char* what;
-        std::function<void(RouteTableFile&)> breakIt;
+        std::function<void(trafficConfig&)> breakIt;
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"stopping route first", [](RouteTableFile& f) { std::swap(f.config.tiles[13].routes[2][0], f.config.tiles[13].routes[2][1]); },
+        {"stopping route first",
+         [](trafficConfig& f) { std::swap(f.tiles[13].routes[2][0], f.tiles[13].routes[2][1]); },
          "straight 14 entry 2"},
-        {"stopping route without pause", [](RouteTableFile& f) { f.config.routes[16].paths[0].pause = 0; }, "straight 13 entry 1"},
-        {"junction with one route", [](RouteTableFile& f) { f.config.tiles[8].routes[1].pop_back(); }, "junction 9 entry 1"},
-        {"tunnel without jump", [](RouteTableFile& f) { f.config.routes[28].paths[1].respawn = false; }, "mouth 27"},
-        {"track that does not join", [](RouteTableFile& f) { f.config.routes[12].paths.back().vertex = 8; }, "route 13 leaves by exit 1"},
+        {"stopping route without pause", [](trafficConfig& f) { f.routes[16].paths[0].pause = 0; },
+         "straight 13 entry 1"},
+        {"junction with one route", [](trafficConfig& f) { f.tiles[8].routes[1].pop_back(); },
+         "junction 9 entry 1"},
+        {"tunnel without jump", [](trafficConfig& f) { f.routes[28].paths[1].respawn = false; }, "mouth 27"},
+        {"track that does not join", [](trafficConfig& f) { f.routes[12].paths.back().vertex = 8; },
+         "route 13 leaves by exit 1"},
     };
     for (const Case& c : cases) {
-        RouteTableFile f = *trainRouteFile();
+        trafficConfig f = *trainRouteFile();
         c.breakIt(f);
         const auto problems = validateTrainTables(f);
         bool found = false;

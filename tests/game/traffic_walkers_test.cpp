@@ -43,7 +43,7 @@ TEST(WalkerTables, ShippedTablesAreSound) {
     testsupport::resetGame();
     const auto file = walkerRouteFile();
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->config.vertices.size(), 69u);
+    EXPECT_EQ(file->vertices.size(), 69u);
     EXPECT_EQ(validateWalkerTables(*file), std::vector<std::string>{});
 }
 
@@ -51,24 +51,24 @@ TEST(WalkerTables, ValidatorFindsBrokenTables) {
     testsupport::resetGame();
     struct Case {
         const char* what;
-        std::function<void(RouteTableFile&)> breakIt;
+        std::function<void(trafficConfig&)> breakIt;
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"wrong heading", [](RouteTableFile& f) { f.config.routes[8].paths[0].frame = 3; }, "runs in heading 7, not 3"},
-        {"lane that does not join",
-         [](RouteTableFile& f) { f.config.routes[8].paths.back().vertex = 12; },
+        {"wrong heading", [](trafficConfig& f) { f.routes[8].paths[0].frame = 3; },
+         "runs in heading 7, not 3"},
+        {"lane that does not join", [](trafficConfig& f) { f.routes[8].paths.back().vertex = 12; },
          "route 9 leaves by exit 1"},
         {"side 2 before side 1",
-         [](RouteTableFile& f) { std::swap(f.config.tiles[12].routes[1][0], f.config.tiles[12].routes[1][1]); },
+         [](trafficConfig& f) { std::swap(f.tiles[12].routes[1][0], f.tiles[12].routes[1][1]); },
          "side-1 route after a side-2 route"},
-        {"missing tile code", [](RouteTableFile& f) { f.config.tiles[30].present = false; }, "tile code 31 has no table"},
-        {"five routes for an entry",
-         [](RouteTableFile& f) { f.config.tiles[14].routes[1].push_back(9); },
+        {"missing tile code", [](trafficConfig& f) { f.tiles[30].present = false; },
+         "tile code 31 has no table"},
+        {"five routes for an entry", [](trafficConfig& f) { f.tiles[14].routes[1].push_back(9); },
          "more than 4 routes"},
     };
     for (const Case& c : cases) {
-        RouteTableFile f = *walkerRouteFile();
+        trafficConfig f = *walkerRouteFile();
         c.breakIt(f);
         const auto problems = validateWalkerTables(f);
         bool found = false;

@@ -113,8 +113,8 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = {
         "comment": "Train routes; written by tools/traffictables/maketraintables.py",
-        "vertices": [list(v) for v in VERTS],
-        "raised": {str(k): v for k, v in sorted(RAISED.items())},
+        # A raised vertex carries its lift above the level vertex it repeats.
+        "vertices": [list(v) + ([VERTS[RAISED[i]-1][1] - v[1]] if i in RAISED else []) for i, v in enumerate(VERTS, start=1)],
         "routes": ROUTES,
         "tiles": [
             {"code": c, "routes": {str(e): r for e, r in sorted(TILES[c].items())}} for c in sorted(TILES)
