@@ -1,5 +1,5 @@
-// Road traffic over the dense full city (densecity.hpp) at the highest detail: enableCars (the
-// engine built, the spawn list and the sprites), then the car engine's frames. Target for all the
+// Traffic over the dense full city (densecity.hpp) at the highest detail: enableCars (the engine
+// built, the spawn list and the sprites), then the frames of the car, walker and train engines. Target for all the
 // traffic: under 2 ms of CPU a frame.
 //
 // Frames run for a view of 960 x 540 at zoom 1 over the middle of the map (lights, quadrant tests,
@@ -14,7 +14,9 @@
 #include "densecity.hpp"
 #include "engine/runtime.hpp"
 #include "scenes/level/layers.hpp"
+#include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
+#include "vehicles/trainmanager.hpp"
 
 using namespace gridmere;
 
@@ -26,6 +28,11 @@ void setUp() {
     engine::console::setEnabled(false);
     densecity::buildCity();
     carDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    peopleDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    trainDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    // The camera at zoom 1.6, where the walkers are out.
+    masterDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    masterDisplayGroup->setScale(1.6, 1.6 * 0.9);
     display_overpassDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
     GameStats& g = gameStats;
     g.loaded = g.myMap = true;
@@ -80,7 +87,77 @@ void BM_CarFrames(benchmark::State& state) {
     disableCars();
 }
 
+// Walkers and trains (zoom 1.6: walkers out), each engine's frame alone.
+void BM_WalkerFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    disablePeople();
+    enablePeople();
+    PeopleManager* e = peopleManager();
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const double t0 = cpuMs();
+        e->onFrame();
+        const double ms = cpuMs() - t0;
+        total += ms;
+        worst = std::max(worst, ms);
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = worst;
+    state.counters["walkers"] = static_cast<double>(e->agentCount());
+    disablePeople();
+}
+
+void BM_TrainFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    enableTrains();
+    TrainManager* e = trainManager();
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const double t0 = cpuMs();
+        e->onFrame();
+        const double ms = cpuMs() - t0;
+        total += ms;
+        worst = std::max(worst, ms);
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = worst;
+    state.counters["trains"] = static_cast<double>(e->agentCount());
+    disableTrains();
+}
+
+// All the tile-route traffic together: cars, walkers and trains, one frame each.
+void BM_AllTrafficFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    enableCars();  // brings the walkers out
+    enableTrains();
+    VehicleManager* cars = carManager();
+    PeopleManager* walkers = peopleManager();
+    TrainManager* trains = trainManager();
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const double t0 = cpuMs();
+        cars->onFrame();
+        walkers->onFrame();
+        trains->onFrame();
+        const double ms = cpuMs() - t0;
+        total += ms;
+        worst = std::max(worst, ms);
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = worst;
+    state.counters["agents"] =
+        static_cast<double>(cars->agentCount() + walkers->agentCount() + trains->agentCount());
+    disableTrains();
+    disableCars();
+}
+
 }  // namespace
 
+BENCHMARK(BM_WalkerFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrainFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllTrafficFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnableCars)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
