@@ -1,6 +1,6 @@
 // Traffic over the dense full city (densecity.hpp) at the highest detail: enableCars (the engine
-// built, the spawn list and the sprites), then the frames of the car, walker and train engines. Target for all the
-// traffic: under 2 ms of CPU a frame.
+// built, the spawn list and the sprites), then the frames of the car, walker and train engines. Target for
+// all the traffic: under 2 ms of CPU a frame.
 //
 // Frames run for a view of 960 x 540 at zoom 1 over the middle of the map (lights, quadrant tests,
 // lay-bys and drawing for the cars in it) and for the whole map on screen (every car drawn, the
