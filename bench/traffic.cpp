@@ -54,6 +54,21 @@ void setView(bool wholeMap) {
     }
 }
 
+// Runs one frame a benchmark iteration and reports the mean and the costliest frame.
+template <typename Step>
+void timeFrames(benchmark::State& state, Step step) {
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const double t0 = cpuMs();
+        step();
+        const double ms = cpuMs() - t0;
+        total += ms;
+        worst = std::max(worst, ms);
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = worst;
+}
+
 void BM_EnableCars(benchmark::State& state) {
     setUp();
     double total = 0;
@@ -72,16 +87,7 @@ void BM_CarFrames(benchmark::State& state) {
     setView(state.range(0) != 0);
     enableCars();
     VehicleManager* e = carManager();
-    double total = 0, worst = 0;
-    for (auto _ : state) {
-        const double t0 = cpuMs();
-        e->onFrame();
-        const double ms = cpuMs() - t0;
-        total += ms;
-        worst = std::max(worst, ms);
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["worst_ms"] = worst;
+    timeFrames(state, [&] { e->onFrame(); });
     state.counters["vehicles"] = static_cast<double>(e->agentCount());
     state.counters["drawn"] = static_cast<double>(e->visibleCars().size());
     disableCars();
@@ -94,16 +100,7 @@ void BM_WalkerFrames(benchmark::State& state) {
     disablePeople();
     enablePeople();
     PeopleManager* e = peopleManager();
-    double total = 0, worst = 0;
-    for (auto _ : state) {
-        const double t0 = cpuMs();
-        e->onFrame();
-        const double ms = cpuMs() - t0;
-        total += ms;
-        worst = std::max(worst, ms);
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["worst_ms"] = worst;
+    timeFrames(state, [&] { e->onFrame(); });
     state.counters["walkers"] = static_cast<double>(e->agentCount());
     disablePeople();
 }
@@ -113,16 +110,7 @@ void BM_TrainFrames(benchmark::State& state) {
     setView(state.range(0) != 0);
     enableTrains();
     TrainManager* e = trainManager();
-    double total = 0, worst = 0;
-    for (auto _ : state) {
-        const double t0 = cpuMs();
-        e->onFrame();
-        const double ms = cpuMs() - t0;
-        total += ms;
-        worst = std::max(worst, ms);
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["worst_ms"] = worst;
+    timeFrames(state, [&] { e->onFrame(); });
     state.counters["trains"] = static_cast<double>(e->agentCount());
     disableTrains();
 }
@@ -136,18 +124,11 @@ void BM_AllTrafficFrames(benchmark::State& state) {
     VehicleManager* cars = carManager();
     PeopleManager* walkers = peopleManager();
     TrainManager* trains = trainManager();
-    double total = 0, worst = 0;
-    for (auto _ : state) {
-        const double t0 = cpuMs();
+    timeFrames(state, [&] {
         cars->onFrame();
         walkers->onFrame();
         trains->onFrame();
-        const double ms = cpuMs() - t0;
-        total += ms;
-        worst = std::max(worst, ms);
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["worst_ms"] = worst;
+    });
     state.counters["agents"] =
         static_cast<double>(cars->agentCount() + walkers->agentCount() + trains->agentCount());
     disableTrains();

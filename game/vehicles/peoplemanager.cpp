@@ -23,9 +23,10 @@ constexpr int lookFrames = 170, headingFrames = 20;
 // The route indexes of the tight loops: the four latest routes summing to either means a circle.
 constexpr int innerLoopSum = 26, outerLoopSum = 154;
 
+// Kept for the whole run and never destroyed at exit, when the runtime and layers are gone.
 std::unique_ptr<PeopleManager>& engineHolder() {
-    static std::unique_ptr<PeopleManager> engine;
-    return engine;
+    static auto* engine = new std::unique_ptr<PeopleManager>();
+    return *engine;
 }
 
 engine::ImageSheetPtr peopleSheet() {
@@ -62,24 +63,13 @@ std::string tileText(int x, int y) {
 // ------------------------------------------------------------------ tables
 
 std::optional<trafficConfig> walkerRouteFile() {
-    static std::optional<trafficConfig> file = [] {
-        auto f = readRouteTables("traffic/walkers.json");
-        if (f)
-            for (const std::string& p : validateWalkerTables(*f))
-                engine::console::print("traffic: walkers: " + p);
-        return f;
-    }();
+    static const std::optional<trafficConfig> file =
+        readCheckedRouteTables("traffic/walkers.json", "walkers", validateWalkerTables);
     return file;
 }
 
 trafficConfig walkerTrafficConfig() {
-    trafficConfig c;
-    if (auto f = walkerRouteFile()) c = *f;
-    c.exitTileOffsets.assign(standardExitOffsets.begin(), standardExitOffsets.end());
-    c.numGroups = walkerGroups;
-    c.baseSpeed = walkerSpacing;
-    c.map = &tileStats;
-    return c;
+    return engineConfig(walkerRouteFile(), walkerGroups, walkerSpacing);
 }
 
 std::vector<std::string> validateWalkerTables(const trafficConfig& c) {
@@ -119,7 +109,7 @@ PeopleManager::~PeopleManager() {
 }
 
 void PeopleManager::createPeople(const std::vector<SpawnRecord>& spawns, int groups, engine::Group* layer) {
-    layer_ = layer;
+    layer_ = layer ? std::static_pointer_cast<engine::Group>(layer->shared_from_this()) : nullptr;
     spawn(spawns, groups);
 }
 
@@ -128,7 +118,7 @@ void PeopleManager::destroyAllPeople() {
 }
 
 void PeopleManager::afterDestroy() {
-    if (layer_) cleanGroup(layer_);
+    if (auto layer = layer_.lock()) cleanGroup(layer.get());
 }
 
 bool PeopleManager::chooseRoute(Walker& a, int x, int y, int entry) {
@@ -185,7 +175,7 @@ std::shared_ptr<engine::Sprite> PeopleManager::makeSprite(Walker& a, const Spawn
     auto s = std::make_shared<engine::Sprite>(peopleSheet(), walkingSequences(a.look));
     s->setScale(0.3, 0.3);
     if (gameStats.isNight) s->setFillColor(0.7f, 0.7f, 0.7f);
-    if (layer_) layer_->insert(s);
+    if (auto layer = layer_.lock()) layer->insert(s);
     return s;
 }
 

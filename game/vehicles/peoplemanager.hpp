@@ -56,7 +56,8 @@ class PeopleManager final : public TileRouteEngine<Walker> {
     void afterDestroy() override;
 
   private:
-    engine::Group* layer_ = nullptr;
+    // The layer the sprites go on; it may go before the engine (a city scene that ends).
+    std::weak_ptr<engine::Group> layer_;
 };
 
 // The engine while walkers are out; nullptr otherwise.

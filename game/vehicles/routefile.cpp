@@ -184,6 +184,24 @@ std::optional<trafficConfig> readRouteTables(const std::string& resourceName) {
     return file;
 }
 
+std::optional<trafficConfig> readCheckedRouteTables(
+    const std::string& resourceName, const std::string& label,
+    std::vector<std::string> (*validate)(const trafficConfig&)) {
+    auto tables = readRouteTables(resourceName);
+    if (tables)
+        for (const std::string& p : validate(*tables)) engine::console::print("traffic: " + label + ": " + p);
+    return tables;
+}
+
+trafficConfig engineConfig(const std::optional<trafficConfig>& tables, int numGroups, double baseSpeed) {
+    trafficConfig c = tables.value_or(trafficConfig{});
+    c.exitTileOffsets.assign(standardExitOffsets.begin(), standardExitOffsets.end());
+    c.numGroups = numGroups;
+    c.baseSpeed = baseSpeed;
+    c.map = &tileStats;
+    return c;
+}
+
 const std::vector<int>& listedRoutes(const trafficConfig& config, int code, int entry) {
     static const std::vector<int> none;
     if (code < 1 || code > static_cast<int>(config.tiles.size()) || entry < 0 || entry > 4) return none;

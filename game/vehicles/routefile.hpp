@@ -20,6 +20,15 @@ std::optional<trafficConfig> parseRouteTables(const std::string& json, std::stri
 // Reads and parses a file of the resource directory; nothing with one console line on failure.
 std::optional<trafficConfig> readRouteTables(const std::string& resourceName);
 
+// Reads a table of the resource directory and prints (labelled) what `validate` finds wrong in it.
+std::optional<trafficConfig> readCheckedRouteTables(
+    const std::string& resourceName, const std::string& label,
+    std::vector<std::string> (*validate)(const trafficConfig&));
+// An engine's configuration from its tables (empty ones when there are none): exits 0 .. 4 (an
+// engine without exit 0 simply lists no route leaving by it), the derived grid, the update groups
+// and the spacing of the points.
+trafficConfig engineConfig(const std::optional<trafficConfig>& tables, int numGroups, double baseSpeed);
+
 // ------------------------------------------------------------------ checks
 // Each appends what it finds wrong to `problems`.
 

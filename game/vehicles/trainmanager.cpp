@@ -26,9 +26,10 @@ constexpr int tunnelWaitPerTile = 20;
 // The carriages need the whole trail (30 updates) to run into the near mouth.
 constexpr int minimumDrawnWaits = 39;
 
+// Kept for the whole run and never destroyed at exit, when the runtime and layers are gone.
 std::unique_ptr<TrainManager>& engineHolder() {
-    static std::unique_ptr<TrainManager> engine;
-    return engine;
+    static auto* engine = new std::unique_ptr<TrainManager>();
+    return *engine;
 }
 
 engine::ImageSheetPtr trainSheet() {
@@ -80,24 +81,13 @@ bool isStraightRail(const MapTile& t) {
 // ------------------------------------------------------------------ tables
 
 std::optional<trafficConfig> trainRouteFile() {
-    static std::optional<trafficConfig> file = [] {
-        auto f = readRouteTables("traffic/trains.json");
-        if (f)
-            for (const std::string& p : validateTrainTables(*f))
-                engine::console::print("traffic: trains: " + p);
-        return f;
-    }();
+    static const std::optional<trafficConfig> file =
+        readCheckedRouteTables("traffic/trains.json", "trains", validateTrainTables);
     return file;
 }
 
 trafficConfig trainTrafficConfig() {
-    trafficConfig c;
-    if (auto f = trainRouteFile()) c = *f;
-    c.exitTileOffsets.assign(standardExitOffsets.begin(), standardExitOffsets.end());
-    c.numGroups = trainGroups;
-    c.baseSpeed = trainSpacing;
-    c.map = &tileStats;
-    return c;
+    return engineConfig(trainRouteFile(), trainGroups, trainSpacing);
 }
 
 std::vector<std::string> validateTrainTables(const trafficConfig& c) {
@@ -162,7 +152,7 @@ double TrainManager::originConstant() const {
 }
 
 void TrainManager::createVehicles(const std::vector<SpawnRecord>& spawns, int groups, engine::Group* layer) {
-    layer_ = layer;
+    layer_ = layer ? std::static_pointer_cast<engine::Group>(layer->shared_from_this()) : nullptr;
     spawn(spawns, groups);
 }
 
@@ -195,7 +185,8 @@ void TrainManager::onSpawned(Train& a) {
     a.frame = p1.heading;
     setFrame(*a.image, a.frame);
     a.image->setPosition(a.x, a.y);
-    if (layer_) layer_->insert(a.image);
+    const auto layer = layer_.lock();
+    if (layer) layer->insert(a.image);
     // The trail: a straight line behind the engine, one step back along the route per record.
     a.carriagePath.clear();
     for (int i = 1; i <= Train::trailLength; ++i)
@@ -207,12 +198,12 @@ void TrainManager::onSpawned(Train& a) {
         c->setPosition(r.x, r.y);
         setFrame(*c, r.heading);
         a.carriageFrame[static_cast<std::size_t>(k - 1)] = r.heading;
-        if (layer_) {
-            layer_->insert(c);
+        if (layer) {
+            layer->insert(c);
             c->toBack();
         }
     }
-    if (a.frame <= 3 && layer_) {
+    if (a.frame <= 3 && layer) {
         a.image->toFront();
         for (auto& c : a.carriages) c->toFront();
     }
@@ -227,7 +218,7 @@ void TrainManager::releaseAgent(Train& a) {
 }
 
 void TrainManager::afterDestroy() {
-    if (layer_) cleanGroup(layer_);
+    if (auto layer = layer_.lock()) cleanGroup(layer.get());
 }
 
 bool TrainManager::isRespawnTile(int x, int y) const {
@@ -386,7 +377,7 @@ void TrainManager::placeCarriages(Train& a) {
 }
 
 void TrainManager::orderSprites(Train& a, int heading) {
-    if (!layer_) return;
+    if (layer_.expired()) return;
     if (heading >= 5) {
         a.image->toBack();
         for (auto& c : a.carriages) c->toBack();

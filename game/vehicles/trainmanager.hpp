@@ -85,7 +85,8 @@ class TrainManager final : public TileRouteEngine<Train> {
     void showTrain(Train& a, bool shown);
     void showCarriages(Train& a, bool shown);
     void orderSprites(Train& a, int heading);
-    engine::Group* layer_ = nullptr;
+    // The layer the sprites go on; it may go before the engine (a city scene that ends).
+    std::weak_ptr<engine::Group> layer_;
 };
 
 // The trains' spawn list for the current map: beside every station, one record each way.

@@ -9,6 +9,7 @@
 #include "levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
+#include "traffic_tables_fixture.hpp"
 #include "vehicles/trainmanager.hpp"
 
 using namespace gridmere;
@@ -29,10 +30,6 @@ class TrainTest : public ::testing::Test {
     }
     static void line(int x0, int x1, int y, bool stations = false) {
         for (int x = x0; x <= x1; ++x) rail(x, y, 14, stations);
-    }
-    static void showWholeMap() {
-        gameStats.xMinScreen = gameStats.yMinScreen = -100000;
-        gameStats.xMaxScreen = gameStats.yMaxScreen = 100000;
     }
     // One train from (x, y) with the tile's first entry, in one update group.
     static std::unique_ptr<TrainManager> oneTrain(int x, int y) {
@@ -62,31 +59,21 @@ TEST(TrainTables, ShippedTablesAreSound) {
 
 TEST(TrainTables, ValidatorFindsBrokenTables) {
     testsupport::resetGame();
-    struct Case {
-        const char* what;
-        std::function<void(trafficConfig&)> breakIt;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"stopping route first",
-         [](trafficConfig& f) { std::swap(f.tiles[13].routes[2][0], f.tiles[13].routes[2][1]); },
-         "straight 14 entry 2"},
-        {"stopping route without pause", [](trafficConfig& f) { f.routes[16].paths[0].pause = 0; },
-         "straight 13 entry 1"},
-        {"junction with one route", [](trafficConfig& f) { f.tiles[8].routes[1].pop_back(); },
-         "junction 9 entry 1"},
-        {"tunnel without jump", [](trafficConfig& f) { f.routes[28].paths[1].respawn = false; }, "mouth 27"},
-        {"track that does not join", [](trafficConfig& f) { f.routes[12].paths.back().vertex = 8; },
-         "route 13 leaves by exit 1"},
-    };
-    for (const Case& c : cases) {
-        trafficConfig f = *trainRouteFile();
-        c.breakIt(f);
-        const auto problems = validateTrainTables(f);
-        bool found = false;
-        for (const auto& p : problems) found = found || p.find(c.expected) != std::string::npos;
-        EXPECT_TRUE(found) << c.what << ": " << (problems.empty() ? "no problem" : problems.front());
-    }
+    traffictest::expectEachBreakFound(
+        *trainRouteFile(), validateTrainTables,
+        {
+            {"stopping route first",
+             [](trafficConfig& f) { std::swap(f.tiles[13].routes[2][0], f.tiles[13].routes[2][1]); },
+             "straight 14 entry 2"},
+            {"stopping route without pause", [](trafficConfig& f) { f.routes[16].paths[0].pause = 0; },
+             "straight 13 entry 1"},
+            {"junction with one route", [](trafficConfig& f) { f.tiles[8].routes[1].pop_back(); },
+             "junction 9 entry 1"},
+            {"tunnel without jump", [](trafficConfig& f) { f.routes[28].paths[1].respawn = false; },
+             "mouth 27"},
+            {"track that does not join", [](trafficConfig& f) { f.routes[12].paths.back().vertex = 8; },
+             "route 13 leaves by exit 1"},
+        });
 }
 
 TEST_F(TrainTest, StationSendsTwoTrainsBesideAStraightOneBesideACurveNoneBesideALoneRail) {
@@ -138,7 +125,7 @@ TEST_F(TrainTest, FirstStopAtTheFourthTileThenEveryFifthPayingOnlyInViewInTheOwn
 
 TEST_F(TrainTest, CarriageKStandsOnTrailRecordFiveK) {
     line(20, 180, 100);
-    showWholeMap();
+    traffictest::showWholeMap();
     auto m = oneTrain(170, 100);
     Train& t = only(*m);
     for (int frame = 0; frame < 200; ++frame) m->onFrame();

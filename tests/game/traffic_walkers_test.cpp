@@ -7,6 +7,7 @@
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
+#include "traffic_tables_fixture.hpp"
 #include "vehicles/peoplemanager.hpp"
 
 using namespace gridmere;
@@ -31,10 +32,6 @@ class WalkerTest : public ::testing::Test {
         tileStats[x][y].isValidForPerson = true;
         tileStats[x][y].pathTile = code;
     }
-    static void showWholeMap() {
-        gameStats.xMinScreen = gameStats.yMinScreen = -100000;
-        gameStats.xMaxScreen = gameStats.yMaxScreen = 100000;
-    }
     testsupport::FakeCityView view;
     PortBinding binding;
 };
@@ -49,32 +46,21 @@ TEST(WalkerTables, ShippedTablesAreSound) {
 
 TEST(WalkerTables, ValidatorFindsBrokenTables) {
     testsupport::resetGame();
-    struct Case {
-        const char* what;
-        std::function<void(trafficConfig&)> breakIt;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"wrong heading", [](trafficConfig& f) { f.routes[8].paths[0].frame = 3; },
-         "runs in heading 7, not 3"},
-        {"lane that does not join", [](trafficConfig& f) { f.routes[8].paths.back().vertex = 12; },
-         "route 9 leaves by exit 1"},
-        {"side 2 before side 1",
-         [](trafficConfig& f) { std::swap(f.tiles[12].routes[1][0], f.tiles[12].routes[1][1]); },
-         "side-1 route after a side-2 route"},
-        {"missing tile code", [](trafficConfig& f) { f.tiles[30].present = false; },
-         "tile code 31 has no table"},
-        {"five routes for an entry", [](trafficConfig& f) { f.tiles[14].routes[1].push_back(9); },
-         "more than 4 routes"},
-    };
-    for (const Case& c : cases) {
-        trafficConfig f = *walkerRouteFile();
-        c.breakIt(f);
-        const auto problems = validateWalkerTables(f);
-        bool found = false;
-        for (const auto& p : problems) found = found || p.find(c.expected) != std::string::npos;
-        EXPECT_TRUE(found) << c.what << ": " << (problems.empty() ? "no problem" : problems.front());
-    }
+    traffictest::expectEachBreakFound(
+        *walkerRouteFile(), validateWalkerTables,
+        {
+            {"wrong heading", [](trafficConfig& f) { f.routes[8].paths[0].frame = 3; },
+             "runs in heading 7, not 3"},
+            {"lane that does not join", [](trafficConfig& f) { f.routes[8].paths.back().vertex = 12; },
+             "route 9 leaves by exit 1"},
+            {"side 2 before side 1",
+             [](trafficConfig& f) { std::swap(f.tiles[12].routes[1][0], f.tiles[12].routes[1][1]); },
+             "side-1 route after a side-2 route"},
+            {"missing tile code", [](trafficConfig& f) { f.tiles[30].present = false; },
+             "tile code 31 has no table"},
+            {"five routes for an entry", [](trafficConfig& f) { f.tiles[14].routes[1].push_back(9); },
+             "more than 4 routes"},
+        });
 }
 
 TEST(WalkerCrowd, SizeFollowsTheWalkableTiles) {
@@ -159,7 +145,7 @@ TEST_F(WalkerTest, WalkerCirclingARingOfFourCurvesIsSentElsewhere) {
     road(101, 101, 5);
     road(100, 101, 6);
     for (int x = 20; x <= 180; ++x) road(x, 50, 14);
-    showWholeMap();
+    traffictest::showWholeMap();
     trafficConfig config = walkerTrafficConfig();
     PeopleManager m(config);
     SpawnRecord start;
