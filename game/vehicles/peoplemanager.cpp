@@ -108,8 +108,9 @@ PeopleManager::~PeopleManager() {
     destroyAllPeople();
 }
 
-void PeopleManager::createPeople(const std::vector<SpawnRecord>& spawns, int groups, engine::Group* layer) {
-    layer_ = layer ? std::static_pointer_cast<engine::Group>(layer->shared_from_this()) : nullptr;
+void PeopleManager::createPeople(const std::vector<SpawnRecord>& spawns, int groups,
+                                 const engine::GroupPtr& layer) {
+    layer_ = layer;
     spawn(spawns, groups);
 }
 
@@ -279,7 +280,7 @@ void enablePeople() {
     }
     candidates.resize(static_cast<std::size_t>(n));
     engine::console::print("people = " + std::to_string(n) + ", roadCount = " + std::to_string(count));
-    engineHolder()->createPeople(candidates, walkerGroups, peopleDisplayGroup.get());
+    engineHolder()->createPeople(candidates, walkerGroups, peopleDisplayGroup);
     if (peopleDisplayGroup) {
         peopleDisplayGroup->setAlpha(0);
         engine::TweenParams p;

@@ -37,7 +37,7 @@ class PeopleManager final : public TileRouteEngine<Walker> {
     ~PeopleManager() override;
 
     // Spawns {xTile, yTile} records into `groups` update groups on `layer`.
-    void createPeople(const std::vector<SpawnRecord>& spawns, int groups, engine::Group* layer);
+    void createPeople(const std::vector<SpawnRecord>& spawns, int groups, const engine::GroupPtr& layer);
     // Unregisters the frame handler, empties the layer and forgets the walkers.
     void destroyAllPeople();
 

@@ -151,8 +151,9 @@ double TrainManager::originConstant() const {
     return -tileHeight * (mapSide - 1) / 2 - 0.8 * tileHeight + tileZ;
 }
 
-void TrainManager::createVehicles(const std::vector<SpawnRecord>& spawns, int groups, engine::Group* layer) {
-    layer_ = layer ? std::static_pointer_cast<engine::Group>(layer->shared_from_this()) : nullptr;
+void TrainManager::createVehicles(const std::vector<SpawnRecord>& spawns, int groups,
+                                  const engine::GroupPtr& layer) {
+    layer_ = layer;
     spawn(spawns, groups);
 }
 
@@ -438,7 +439,7 @@ void enableTrains() {
     engineHolder() = std::make_unique<TrainManager>(config);
     const std::vector<SpawnRecord> records = trainSpawnList();
     engine::console::print("trains = " + std::to_string(records.size()));
-    if (!records.empty()) engineHolder()->createVehicles(records, trainGroups, trainDisplayGroup.get());
+    if (!records.empty()) engineHolder()->createVehicles(records, trainGroups, trainDisplayGroup);
     // The trains that run: records on a tile without routes are dropped.
     gameStats.totalTrains = static_cast<int>(engineHolder()->agentCount());
     if (trainDisplayGroup) {

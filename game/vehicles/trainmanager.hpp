@@ -57,7 +57,7 @@ class TrainManager final : public TileRouteEngine<Train> {
     ~TrainManager() override;
 
     // Spawns {xTile, yTile, route} records into `groups` update groups on `layer`.
-    void createVehicles(const std::vector<SpawnRecord>& spawns, int groups, engine::Group* layer);
+    void createVehicles(const std::vector<SpawnRecord>& spawns, int groups, const engine::GroupPtr& layer);
 
     // The train's route choice: junctions, stops and fares (public for the engine's tests).
     bool chooseRoute(Train& a, int x, int y, int entry) override;

@@ -59,12 +59,12 @@ TEST_F(TrafficRender, WalkersAndATrainAtZoomOnePointSix) {
             spawns.push_back(a);
             spawns.push_back(b);
         }
-    people.createPeople(spawns, 4, peopleDisplayGroup.get());
+    people.createPeople(spawns, 4, peopleDisplayGroup);
     trafficConfig trains = trainTrafficConfig();
     TrainManager train(trains);
     SpawnRecord t;
     t.xTile = 106, t.yTile = 104, t.route = 1;
-    train.createVehicles({t}, 2, trainDisplayGroup.get());
+    train.createVehicles({t}, 2, trainDisplayGroup);
     ASSERT_EQ(train.agentCount(), 1u);
     for (int frame = 0; frame < 120; ++frame) {
         people.onFrame();
