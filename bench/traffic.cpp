@@ -1,6 +1,6 @@
-// Road traffic over the dense full city (densecity.hpp) at the highest detail: enableCars (the
-// engine built, the spawn list and the sprites), then the car engine's frames. Target for all the
-// traffic: under 2 ms of CPU a frame.
+// Traffic over the dense full city (densecity.hpp) at the highest detail: enableCars (the engine
+// built, the spawn list and the sprites), then the frames of the car, walker and train engines. Target for
+// all the traffic: under 2 ms of CPU a frame.
 //
 // Frames run for a view of 960 x 540 at zoom 1 over the middle of the map (lights, quadrant tests,
 // lay-bys and drawing for the cars in it) and for the whole map on screen (every car drawn, the
@@ -14,7 +14,9 @@
 #include "densecity.hpp"
 #include "engine/runtime.hpp"
 #include "scenes/level/layers.hpp"
+#include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
+#include "vehicles/trainmanager.hpp"
 
 using namespace gridmere;
 
@@ -26,6 +28,11 @@ void setUp() {
     engine::console::setEnabled(false);
     densecity::buildCity();
     carDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    peopleDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    trainDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    // The camera at zoom 1.6, where the walkers are out.
+    masterDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    masterDisplayGroup->setScale(1.6, 1.6 * 0.9);
     display_overpassDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
     GameStats& g = gameStats;
     g.loaded = g.myMap = true;
@@ -47,6 +54,21 @@ void setView(bool wholeMap) {
     }
 }
 
+// Runs one frame a benchmark iteration and reports the mean and the costliest frame.
+template <typename Step>
+void timeFrames(benchmark::State& state, Step step) {
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const double t0 = cpuMs();
+        step();
+        const double ms = cpuMs() - t0;
+        total += ms;
+        worst = std::max(worst, ms);
+    }
+    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = worst;
+}
+
 void BM_EnableCars(benchmark::State& state) {
     setUp();
     double total = 0;
@@ -65,22 +87,58 @@ void BM_CarFrames(benchmark::State& state) {
     setView(state.range(0) != 0);
     enableCars();
     VehicleManager* e = carManager();
-    double total = 0, worst = 0;
-    for (auto _ : state) {
-        const double t0 = cpuMs();
-        e->onFrame();
-        const double ms = cpuMs() - t0;
-        total += ms;
-        worst = std::max(worst, ms);
-    }
-    state.counters["ms_per_frame"] = total / static_cast<double>(state.iterations());
-    state.counters["worst_ms"] = worst;
+    timeFrames(state, [&] { e->onFrame(); });
     state.counters["vehicles"] = static_cast<double>(e->agentCount());
     state.counters["drawn"] = static_cast<double>(e->visibleCars().size());
     disableCars();
 }
 
+// Walkers and trains (zoom 1.6: walkers out), each engine's frame alone.
+void BM_WalkerFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    disablePeople();
+    enablePeople();
+    PeopleManager* e = peopleManager();
+    timeFrames(state, [&] { e->onFrame(); });
+    state.counters["walkers"] = static_cast<double>(e->agentCount());
+    disablePeople();
+}
+
+void BM_TrainFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    enableTrains();
+    TrainManager* e = trainManager();
+    timeFrames(state, [&] { e->onFrame(); });
+    state.counters["trains"] = static_cast<double>(e->agentCount());
+    disableTrains();
+}
+
+// All the tile-route traffic together: cars, walkers and trains, one frame each.
+void BM_AllTrafficFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    enableCars();  // brings the walkers out
+    enableTrains();
+    VehicleManager* cars = carManager();
+    PeopleManager* walkers = peopleManager();
+    TrainManager* trains = trainManager();
+    timeFrames(state, [&] {
+        cars->onFrame();
+        walkers->onFrame();
+        trains->onFrame();
+    });
+    state.counters["agents"] =
+        static_cast<double>(cars->agentCount() + walkers->agentCount() + trains->agentCount());
+    disableTrains();
+    disableCars();
+}
+
 }  // namespace
 
+BENCHMARK(BM_WalkerFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrainFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllTrafficFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnableCars)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -1,17 +1,15 @@
 // The road vehicles' route tables: read from "traffic/cars.json" and checked.
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "vehicles/routefile.hpp"
 #include "vehicles/vehiclemanager.hpp"
 
 namespace gridmere {
 
 namespace {
-
-using nlohmann::json;
 
 // The side a vertex lies on, in unscaled route space: a vertex on the side of exit x (1 +y, 2 -x,
 // 3 -y, 4 +x) is within a few units of that edge of the diamond, once its lift is taken away; 0
@@ -39,62 +37,6 @@ int sideOf(const RouteVertex& v, double lift) {
 constexpr int oppositeSide[5] = {0, 3, 4, 1, 2};
 
 }  // namespace
-
-std::optional<trafficConfig> parseCarTables(const std::string& text, std::string* error) {
-    const json doc = json::parse(text, nullptr, false);
-    const auto fail = [&](const std::string& why) -> std::optional<trafficConfig> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    if (!doc.is_object() || !doc.contains("vertices") || !doc.contains("routes") || !doc.contains("tiles"))
-        return fail("not a route table");
-    trafficConfig c;
-    try {
-        for (const json& v : doc.at("vertices")) {
-            c.vertices.push_back({v.at(0).get<double>(), v.at(1).get<double>()});
-            c.vertexLifts.push_back(v.size() > 2 ? v.at(2).get<double>() : 0.0);
-        }
-        for (const json& r : doc.at("routes")) {
-            RouteSpec spec;
-            spec.exitPoint = r.at("exit").get<int>();
-            for (const json& e : r.at("paths")) {
-                RoutePathEntry p;
-                p.vertex = e.at("vertex").get<int>();
-                p.frame = e.value("frame", 0);
-                p.quad = e.value("quad", 0);
-                p.angle = e.value("angle", 0.0);
-                p.visible = e.value("visible", true);
-                p.respawn = e.value("respawn", false);
-                p.pause = e.value("pause", 0);
-                p.slowDown = e.value("slowDown", false);
-                spec.paths.push_back(p);
-            }
-            c.routes.push_back(std::move(spec));
-        }
-        for (const json& t : doc.at("tiles")) {
-            const int code = t.at("code").get<int>();
-            if (code < 1 || code > 100) return fail("tile code out of range");
-            if (static_cast<int>(c.tiles.size()) < code) {
-                c.tiles.resize(static_cast<std::size_t>(code));
-                for (auto& missing : c.tiles)
-                    if (missing.group.empty() && missing.routes[0].empty() && missing.routes[1].empty() &&
-                        missing.routes[2].empty() && missing.routes[3].empty() && missing.routes[4].empty())
-                        missing.present = false;
-            }
-            TileSpec& spec = c.tiles[static_cast<std::size_t>(code - 1)];
-            spec = {};
-            spec.group = t.value("group", "");
-            for (const auto& [entry, list] : t.at("routes").items()) {
-                const int e = std::stoi(entry);
-                if (e < 0 || e > 4) return fail("entry out of range");
-                for (const json& n : list) spec.routes[static_cast<std::size_t>(e)].push_back(n.get<int>());
-            }
-        }
-    } catch (const std::exception& e) {
-        return fail(e.what());
-    }
-    return c;
-}
 
 std::vector<std::string> validateCarTables(const trafficConfig& c) {
     std::vector<std::string> problems;
@@ -179,7 +121,7 @@ trafficConfig carTrafficConfig() {
     if (!loaded) {
         const auto text = engine::files::read("traffic/cars.json", engine::files::Directory::Resource);
         std::string error;
-        loaded = text ? parseCarTables(*text, &error) : std::nullopt;
+        loaded = text ? parseRouteTables(*text, &error) : std::nullopt;
         if (!loaded) {
             engine::console::print("could not read traffic/cars.json: " +
                                    (text ? error : std::string("missing")));

@@ -12,6 +12,7 @@
 #include "levelconfig.hpp"
 #include "networks/networks.hpp"
 #include "scenes/level/layers.hpp"
+#include "vehicles/peoplemanager.hpp"
 
 namespace gridmere {
 
@@ -164,11 +165,13 @@ void enableCars() {
     const std::vector<SpawnRecord> spawns = computeCarSpawns();
     engineHolder()->createVehicles(spawns, 1, carDisplayGroup, display_overpassDisplayGroup);
     if (carDisplayGroup) carDisplayGroup->setAlpha(1);
+    enablePeople();
 }
 
 void disableCars() {
     if (carDisplayGroup) carDisplayGroup->setAlpha(0);
     if (engineHolder()) engineHolder()->destroyAllTraffic();
+    disablePeople();
     gameStats.totalCars = gameStats.totalTrucks = gameStats.totalBuses = gameStats.totalSpecialCars = 0;
 }
 

@@ -2,15 +2,51 @@
 
 #include <cmath>
 
+#include "building.hpp"
 #include "constants.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "levelfunctions_ui.hpp"
+#include "utils/helper.hpp"
 
 namespace gridmere {
 
 ScreenRect currentScreenRect() {
     return {gameStats.xMinScreen, gameStats.yMinScreen, gameStats.xMaxScreen, gameStats.yMaxScreen};
+}
+
+void payTrafficIncome(int x, int y) {
+    if (!gameStats.myMap || !buildings[x][y].isVisible) return;
+    const std::int64_t amount = (gameStats.level / 25 + 1) * 10;
+    gameStats.addMoney(amount);
+    animateText(x - 1, y - 1, "$" + comma_value(static_cast<double>(amount)), 250);
+}
+
+TilePos tunnelFarMouth(const TileStatsGrid& map, int x, int y, int TileStatsCell::*code, int& J) {
+    J = 0;
+    int dx = 0, dy = 0, target = 0;
+    switch (map[x][y].*code) {
+        case 27:
+            dy = -1, target = 29;
+            break;
+        case 29:
+            dy = 1, target = 27;
+            break;
+        case 30:
+            dx = -1, target = 28;
+            break;
+        case 28:
+            dx = 1, target = 30;
+            break;
+        default:
+            return {x, y};
+    }
+    for (int cx = x, cy = y; cx >= 1 && cx <= 200 && cy >= 1 && cy <= 200; cx += dx, cy += dy) {
+        ++J;
+        if ((cx != x || cy != y) && map[cx][cy].*code == target) return {cx, cy};
+    }
+    return {x, y};
 }
 
 int randomIndex(int n) {

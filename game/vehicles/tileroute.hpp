@@ -178,6 +178,15 @@ class RouteTables {
     std::vector<TileRoutes> tiles_;
 };
 
+// Tolls and station stops pay the player (floor(level / 25) + 1) x 10 money, floated up from tile
+// (x - 1, y - 1) 250 ms later, only in the player's own city and while tile (x, y) is on screen.
+void payTrafficIncome(int x, int y);
+// The far end of the tunnel whose mouth (route code 27 .. 30 in the field `code` of the derived
+// grid) stands on (x, y): from 27 towards lower y for 29, from 29 towards higher y for 27, from 30
+// towards lower x for 28, from 28 towards higher x for 30. J counts the tiles looked at, both mouths
+// included (to the map's edge when there is no far mouth, and then the tile stays); 0 on no mouth.
+TilePos tunnelFarMouth(const TileStatsGrid& map, int x, int y, int TileStatsCell::*code, int& J);
+
 // A whole number from 1 .. n drawn uniformly.
 int randomIndex(int n);
 

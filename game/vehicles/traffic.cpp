@@ -1,6 +1,7 @@
 #include "vehicles/traffic.hpp"
 
 #include "vehicles/roadtraffic.hpp"
+#include "vehicles/trainmanager.hpp"
 
 namespace gridmere {
 
@@ -10,6 +11,14 @@ void TrafficModule::enableCars() {
 
 void TrafficModule::disableCars() {
     gridmere::disableCars();
+}
+
+void TrafficModule::enableTrains() {
+    gridmere::enableTrains();
+}
+
+void TrafficModule::disableTrains() {
+    gridmere::disableTrains();
 }
 
 }  // namespace gridmere

@@ -1,7 +1,7 @@
 #pragma once
 // The traffic as the city scene, the tools and the map model reach it (the traffic port's
-// default): road vehicles are built; the other kinds keep the behaviour of the traffic's stand-in
-// until they land.
+// default): road vehicles (with the walkers they bring) and trains are built; the other kinds keep
+// the behaviour of the traffic's stand-in until they land.
 #include "ports/ports.hpp"
 
 namespace gridmere {
@@ -10,6 +10,8 @@ class TrafficModule final : public Traffic {
   public:
     void enableCars() override;
     void disableCars() override;
+    void enableTrains() override;
+    void disableTrains() override;
 
     // Still the stand-in's.
     void enableBoats(std::optional<int> x, std::optional<int> y, bool boatsOnly) override {
@@ -27,8 +29,6 @@ class TrafficModule final : public Traffic {
     void addAircraft(int x, int y, double delay, const std::string& code) override {
         rest_.addAircraft(x, y, delay, code);
     }
-    void disableTrains() override { rest_.disableTrains(); }
-    void enableTrains() override { rest_.enableTrains(); }
     void disableBoats() override { rest_.disableBoats(); }
     void enableHelicopters() override { rest_.enableHelicopters(); }
     void disableHelicopters() override { rest_.disableHelicopters(); }

@@ -203,10 +203,7 @@ bool VehicleManager::choose(CarAgent& a, int x, int y, int entry, bool onScreen,
 }
 
 void VehicleManager::payToll(int x, int y) const {
-    if (!gameStats.myMap || !buildings[x][y].isVisible) return;
-    const std::int64_t amount = (gameStats.level / 25 + 1) * 10;
-    gameStats.addMoney(amount);
-    animateText(x - 1, y - 1, "$" + comma_value(static_cast<double>(amount)), 250);
+    payTrafficIncome(x, y);
 }
 
 void VehicleManager::applyLayerRules(CarAgent& a, const TileRoutes& t) {
@@ -313,30 +310,7 @@ std::shared_ptr<PointList> VehicleManager::padTunnelPath(const Route& route, int
 }
 
 TilePos VehicleManager::tunnelJump(int x, int y, int& J) const {
-    J = 0;
-    const int code = (*map)[x][y].roadTile;
-    int dx = 0, dy = 0, target = 0;
-    switch (code) {
-        case 27:
-            dy = -1, target = 29;
-            break;
-        case 29:
-            dy = 1, target = 27;
-            break;
-        case 30:
-            dx = -1, target = 28;
-            break;
-        case 28:
-            dx = 1, target = 30;
-            break;
-        default:
-            return {x, y};
-    }
-    for (int cx = x, cy = y; onMap(cx, cy); cx += dx, cy += dy) {
-        ++J;
-        if ((cx != x || cy != y) && (*map)[cx][cy].roadTile == target) return {cx, cy};
-    }
-    return {x, y};
+    return tunnelFarMouth(*map, x, y, &TileStatsCell::roadTile, J);
 }
 
 // ------------------------------------------------------------------ the frame

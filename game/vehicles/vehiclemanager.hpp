@@ -50,8 +50,6 @@ inline bool isTruckType(int t) {
 // The road vehicles' configuration: exits 0 .. 4, the route tables of content "traffic/cars.json",
 // one update group, one world unit between points. Empty tables when the file cannot be read.
 trafficConfig carTrafficConfig();
-// Reads a route table file of the form of "traffic/cars.json".
-std::optional<trafficConfig> parseCarTables(const std::string& json, std::string* error = nullptr);
 // What is wrong with a car table: every road piece 1 .. 30 and overpass code 31 .. 41 has routes,
 // every listed route exists and starts on the side its entry comes in by and ends on the side of
 // its exit, the straights 13 and 14 list [through, lay-by] for each entry with the lay-by pausing,

@@ -16,6 +16,7 @@
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 #include "vehicles/roadtraffic.hpp"
+#include "vehicles/routefile.hpp"
 #include "vehicles/vehiclemanager.hpp"
 
 using namespace gridmere;
@@ -117,7 +118,7 @@ class CarTest : public ::testing::Test {
 // ------------------------------------------------------------------ tables
 
 TEST(CarTables, TheShippedTableIsSound) {
-    const auto c = parseCarTables(sourceTable());
+    const auto c = parseRouteTables(sourceTable());
     ASSERT_TRUE(c);
     EXPECT_EQ(validateCarTables(*c), std::vector<std::string>{});
     // The three given routes stand as given.
@@ -128,7 +129,7 @@ TEST(CarTables, TheShippedTableIsSound) {
 }
 
 TEST(CarTables, TheValidatorFindsBrokenTables) {
-    const trafficConfig sound = *parseCarTables(sourceTable());
+    const trafficConfig sound = *parseRouteTables(sourceTable());
     const std::vector<std::pair<const char*, std::function<void(trafficConfig&)>>> cases = {
         {"a piece without routes", [](trafficConfig& c) { c.tiles[6].routes = {}; }},
         {"a missing table", [](trafficConfig& c) { c.tiles.resize(40); }},
@@ -151,7 +152,7 @@ TEST(CarTables, TheValidatorFindsBrokenTables) {
         breakIt(c);
         EXPECT_FALSE(validateCarTables(c).empty()) << what;
     }
-    EXPECT_FALSE(parseCarTables("{\"vertices\": []}"));
+    EXPECT_FALSE(parseRouteTables("{\"vertices\": []}"));
 }
 
 // ------------------------------------------------------------------ engine

@@ -29,6 +29,7 @@
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
+#include "vehicles/peoplemanager.hpp"
 
 namespace gridmere {
 
@@ -362,15 +363,19 @@ void LevelScene::saveAndClose() {
     saveAndQuit();
 }
 
-// The HUD follows the zoom; no walkers and no screenshot yet.
+// The HUD follows the zoom; the walkers come out from zoom 1.5; no screenshot yet.
 void LevelScene::setAreaOfEffectAlpha() {
     gridmere::setAreaOfEffectAlpha();
 }
 void LevelScene::onZoomChanged() {
     gridmere::onZoomChanged();
 }
-void LevelScene::enablePeople() {}
-void LevelScene::disablePeople() {}
+void LevelScene::enablePeople() {
+    gridmere::enablePeople();
+}
+void LevelScene::disablePeople() {
+    gridmere::disablePeople();
+}
 void LevelScene::takeScreenshot(bool) {}
 void LevelScene::cancelMove() {
     gridmere::cancelMove();

@@ -30,12 +30,17 @@
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "utils/warehouse.hpp"
+#include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
+#include "vehicles/trainmanager.hpp"
 
 namespace testsupport {
 
 void resetGame() {
     using namespace gridmere;
+    // The walker and train engines of the last test go first, while their layers still exist.
+    disablePeople();
+    disableTrains();
     resetStartup();
     sceneManager.reset();
     resetRoadTraffic();
