@@ -1,5 +1,7 @@
 #include "vehicles/traffic.hpp"
 
+#include "vehicles/balloon.hpp"
+#include "vehicles/clouds.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/trainmanager.hpp"
 
@@ -19,6 +21,18 @@ void TrafficModule::enableTrains() {
 
 void TrafficModule::disableTrains() {
     gridmere::disableTrains();
+}
+
+void TrafficModule::setCloudAlpha() {
+    gridmere::setCloudAlpha();
+}
+
+void TrafficModule::addClouds() {
+    gridmere::addClouds();
+}
+
+void TrafficModule::newBalloon() {
+    gridmere::newBalloon();
 }
 
 }  // namespace gridmere

@@ -36,11 +36,11 @@ class TrafficModule final : public Traffic {
     void disableAeroplanes() override { rest_.disableAeroplanes(); }
     void enableDrones() override { rest_.enableDrones(); }
     void disableDrones() override { rest_.disableDrones(); }
-    void setCloudAlpha() override { rest_.setCloudAlpha(); }
+    void setCloudAlpha() override;
     void loadVehicleModules(const std::string& look) override { rest_.loadVehicleModules(look); }
     void updateBoats() override { rest_.updateBoats(); }
-    void addClouds() override { rest_.addClouds(); }
-    void newBalloon() override { rest_.newBalloon(); }
+    void addClouds() override;
+    void newBalloon() override;
     void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override {
         rest_.followMovedBase(fromX, fromY, toX, toY, mirror);
     }

@@ -9,6 +9,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/level/layers.hpp"
 #include "utils/protectedcall.hpp"
+#include "vehicles/clouds.hpp"
 
 namespace gridmere {
 
@@ -47,14 +48,6 @@ void disableAllAnimations() {
 }
 
 namespace {
-
-// The cloud sheet: 8 frames of 108 x 54.
-engine::ImageSheetPtr cloudSheet() {
-    static engine::ImageSheetPtr sheet;
-    if (!sheet || !sheet->texture || sheet->texture->released)
-        sheet = engine::loadGridSheet("images/assets/cloud.png", 108, 54, 8);
-    return sheet;
-}
 
 // Between lo and hi in steps of 0.01.
 double randomHundredths(int lo, int hi) {

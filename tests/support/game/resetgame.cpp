@@ -26,10 +26,13 @@
 #include "utils/documentstore.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/renderer.hpp"
+#include "utils/simpletransitions.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "utils/warehouse.hpp"
+#include "vehicles/balloon.hpp"
+#include "vehicles/clouds.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/trainmanager.hpp"
@@ -44,6 +47,9 @@ void resetGame() {
     resetStartup();
     sceneManager.reset();
     resetRoadTraffic();
+    resetBalloon();
+    resetClouds();
+    resetSimpleTransitions();
     engine::runtime().reset();
     resetPorts();
     destroyTextureCaches();
