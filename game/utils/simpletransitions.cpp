@@ -12,11 +12,13 @@ double SimpleTransitions::clock() const {
 }
 
 std::size_t SimpleTransitions::size() const {
-    return static_cast<std::size_t>(std::count_if(queue_.begin(), queue_.end(), [](const Entry& e) { return e.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(queue_.begin(), queue_.end(), [](const Entry& e) { return e.live; }));
 }
 
-void SimpleTransitions::add(const engine::DisplayPtr& object, std::optional<double> x, std::optional<double> y,
-                            double timeMs, engine::easing::Function easing, OnComplete onComplete) {
+void SimpleTransitions::add(const engine::DisplayPtr& object, std::optional<double> x,
+                            std::optional<double> y, double timeMs, engine::easing::Function easing,
+                            OnComplete onComplete) {
     if (!object || destroyed_) return;
     // The handler goes with a runtime reset; register it again.
     if (!frameListener_ || !rt_->enterFrame.contains(frameListener_))

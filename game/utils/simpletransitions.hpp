@@ -29,8 +29,8 @@ class SimpleTransitions {
 
     // Moves `object` from where it stands to (x, y) in `timeMs` (negative: 1 ms). An omitted
     // coordinate stays as it is. Nothing for a missing object or after `destroy`.
-    void add(const engine::DisplayPtr& object, std::optional<double> x, std::optional<double> y, double timeMs,
-             engine::easing::Function easing = nullptr, OnComplete onComplete = {});
+    void add(const engine::DisplayPtr& object, std::optional<double> x, std::optional<double> y,
+             double timeMs, engine::easing::Function easing = nullptr, OnComplete onComplete = {});
     // Removes the newest queued tween of `object`; no callback, the object stays where it is.
     void cancel(const engine::DisplayObject* object);
     // Nothing moves or completes while paused; after `resume` every tween has the time it had left.

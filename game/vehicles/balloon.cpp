@@ -1,10 +1,10 @@
 #include "vehicles/balloon.hpp"
 
-#include "levelconfig.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
+#include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_art.hpp"
 #include "ports/compositionroot.hpp"
@@ -69,10 +69,18 @@ void Balloon::init() {
     const double r1 = randomWhole(1, 200), r2 = randomWhole(1, 200);
     MapPoint from, to;
     switch (side) {
-        case 1: from = gridToScreenXY(-5, r1), to = gridToScreenXY(205, r2); break;
-        case 2: from = gridToScreenXY(r1, -5), to = gridToScreenXY(r2, 205); break;
-        case 3: from = gridToScreenXY(205, r1), to = gridToScreenXY(-5, r2); break;
-        default: from = gridToScreenXY(r1, 205), to = gridToScreenXY(r2, -5); break;
+        case 1:
+            from = gridToScreenXY(-5, r1), to = gridToScreenXY(205, r2);
+            break;
+        case 2:
+            from = gridToScreenXY(r1, -5), to = gridToScreenXY(r2, 205);
+            break;
+        case 3:
+            from = gridToScreenXY(205, r1), to = gridToScreenXY(-5, r2);
+            break;
+        default:
+            from = gridToScreenXY(r1, 205), to = gridToScreenXY(r2, -5);
+            break;
     }
     graphic->setPosition(from.x, from.y);
     const double crossingMs = randomWhole(350, 450) * 1000.0;
@@ -115,6 +123,8 @@ void Balloon::destroy() {
     if (burnTimer_) rt().timers().cancel(burnTimer_);
     burnTimer_ = 0;
     if (image) image->setFillEffect("");
+    // The move ends in the frame before the fade-out's last step: leave no trace of the balloon.
+    if (graphic) graphic->setAlpha(0);
     canAnimate = false;
     isActive = false;
 }
@@ -154,7 +164,8 @@ bool Balloon::onTouch(const engine::TouchEvent& e) {
     callProtected(
         "balloonhit",
         [&] {
-            EmitterPtr hit = particleEffects().newEmitter("effects/balloonhit.json", balloonDisplayGroup.get());
+            EmitterPtr hit =
+                particleEffects().newEmitter("effects/balloonhit.json", balloonDisplayGroup.get());
             if (!hit || !hit->display) return;
             hit->display->setPosition(graphic->x(), graphic->y() - 87);
             hit->display->setScale(3, 1);

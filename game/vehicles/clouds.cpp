@@ -61,13 +61,15 @@ void cloudCrossed(const std::weak_ptr<engine::Group>& weak) {
     auto g = weak.lock();
     if (!g) return;
     g->removeAll();
-    const engine::TimerId t = rt().timers().performWithDelay(randomWhole(30000, 75000), [weak](const engine::TimerEvent&) {
-        if (auto done = weak.lock()) {
-            forget(done.get());
-            done->removeSelf();
-        }
-        callProtected("makeCloud", [] { makeCloud(); }, Protect::always);
-    });
+    const engine::TimerId t =
+        rt().timers().performWithDelay(randomWhole(30000, 75000), [weak](const engine::TimerEvent&) {
+            if (auto done = weak.lock()) {
+                forget(done.get());
+                done->removeSelf();
+            }
+            callProtected(
+                "makeCloud", [] { makeCloud(); }, Protect::always);
+        });
     for (Cloud& c : clouds)
         if (c.group.lock() == g) c.timerID = t;
 }
@@ -156,7 +158,8 @@ void addClouds() {
         auto id = std::make_shared<engine::TimerId>(0);
         *id = rt().timers().performWithDelay(i * 5000.0, [id](const engine::TimerEvent&) {
             std::erase(pending, *id);
-            callProtected("makeCloud", [] { makeCloud(); }, Protect::always);
+            callProtected(
+                "makeCloud", [] { makeCloud(); }, Protect::always);
         });
         pending.push_back(*id);
     }

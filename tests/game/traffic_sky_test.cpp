@@ -32,7 +32,12 @@ struct Sky : ::testing::Test {
 
 struct Tweens : Sky {
     SimpleTransitions tweens{rt};
-    engine::GroupPtr a = engine::display::newGroup(nullptr), b = engine::display::newGroup(nullptr);
+    engine::GroupPtr a, b;
+    void SetUp() override {
+        Sky::SetUp();
+        a = engine::display::newGroup(masterDisplayGroup.get());
+        b = engine::display::newGroup(masterDisplayGroup.get());
+    }
     // One pass at `ms` after now, without running the runtime's frames.
     void passAt(double ms) { tweens.update(rt.now() + ms); }
 };
@@ -45,9 +50,9 @@ TEST_F(Tweens, PositionFollowsTheClockWithEasingAndOmittedCoordinates) {
         double atQuarterX, atQuarterY;
     };
     const double easedQuarter = engine::easing::inSine(0.25);
-    for (const Case& c : {Case{"linear", 100, 200, nullptr, 25, 50},
-                          Case{"x only", 100, std::nullopt, nullptr, 25, 10},
-                          Case{"eased", 100, 200, engine::easing::inSine, 100 * easedQuarter, 200 * easedQuarter}}) {
+    for (const Case& c :
+         {Case{"linear", 100, 200, nullptr, 25, 50}, Case{"x only", 100, std::nullopt, nullptr, 25, 10},
+          Case{"eased", 100, 200, engine::easing::inSine, 100 * easedQuarter, 200 * easedQuarter}}) {
         SCOPED_TRACE(c.name);
         a->setPosition(0, c.y ? 0 : 10);
         tweens.add(a, c.x, c.y, 1000, c.easing);
