@@ -58,11 +58,6 @@ std::shared_ptr<Balloon> Balloon::make() {
     return b;
 }
 
-Balloon::~Balloon() {
-    if (frameListener_) rt().enterFrame.remove(frameListener_);
-    if (burnTimer_) rt().timers().cancel(burnTimer_);
-}
-
 void Balloon::init() {
     if (!graphic) return;
     const int side = randomWhole(1, 4);

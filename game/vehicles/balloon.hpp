@@ -15,7 +15,6 @@ class Balloon {
   public:
     // Builds the picture (with its tap handler) and, by day, its ground shadow in the balloon layer.
     static std::shared_ptr<Balloon> make();
-    ~Balloon();
 
     // Starts a crossing (fade in, the move, fade out; the move's end calls `destroy`).
     void init();
