@@ -164,6 +164,8 @@ bool flickersWithin(Balloon& b, int frames) {
 }
 
 TEST_F(Sky, BalloonCrossesAndComesBackEveryThirtyMinutesFlickeringEachTime) {
+    const double start = rt.now();
+    auto at = [&](double ms) { rt.advance(start + ms - rt.now()); };
     newBalloon();
     Balloon* b = currentBalloon();
     ASSERT_NE(b, nullptr);
@@ -171,17 +173,17 @@ TEST_F(Sky, BalloonCrossesAndComesBackEveryThirtyMinutesFlickeringEachTime) {
     EXPECT_NE(b->shadow, nullptr);  // made by day
     EXPECT_TRUE(b->isActive);
     EXPECT_TRUE(flickersWithin(*b, 40));
-    rt.advance(2000);
+    at(2000);
     EXPECT_EQ(b->graphic->alpha(), 1);
-    rt.advance(347000);  // 349 s: still crossing
+    at(349000);  // still crossing
     EXPECT_TRUE(b->isActive);
-    rt.advance(102000);  // 451 s: over, invisible
+    at(451000);  // over, invisible
     EXPECT_FALSE(b->isActive);
     EXPECT_FALSE(b->canAnimate);
     EXPECT_EQ(b->graphic->alpha(), 0);
-    rt.advance(balloonRepeatMs - 451000 - 1000);
+    at(balloonRepeatMs - 1000);
     EXPECT_FALSE(b->isActive);
-    rt.advance(1100);
+    at(balloonRepeatMs + 100);
     EXPECT_EQ(currentBalloon(), b);  // one balloon for the run
     EXPECT_TRUE(b->isActive);
     EXPECT_TRUE(flickersWithin(*b, 40));
@@ -206,13 +208,14 @@ TEST_F(Sky, BalloonTapPaysOneGoldOncePerCrossing) {
     engine::TouchEvent ended;
     ended.phase = engine::TouchEvent::Phase::Ended;
     // A tap during the fade-out still pays when nobody has tapped before.
+    const double start = rt.now();
     rt.advance(349500);
     EXPECT_TRUE(b->image->dispatchTouch(ended));
     EXPECT_FALSE(b->image->dispatchTouch(ended));
     EXPECT_EQ(gameStats.getGold(), 6);
     EXPECT_EQ(gameStats.collectFromBalloon, 1);
     // The next crossing pays again.
-    rt.advance(balloonRepeatMs);
+    rt.advance(start + balloonRepeatMs + 100 - rt.now());
     EXPECT_TRUE(b->image->dispatchTouch(ended));
     EXPECT_EQ(gameStats.getGold(), 7);
     EXPECT_EQ(gameStats.collectFromBalloon, 2);
