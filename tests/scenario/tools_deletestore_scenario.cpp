@@ -134,7 +134,9 @@ TEST_F(DeleteStoreScenario, AStoredBuildingPlacedBackAndADeletedOneAreAsLeftAfte
     startAndPlay();
     EXPECT_EQ(buildings[px][py].building.str(), stored);
     EXPECT_EQ(buildings[px][py].upgrade, storedUpgrade);
-    if (std::pair(px, py) != std::pair(sx, sy)) EXPECT_NE(buildings[sx][sy].building.str(), stored);
+    if (std::pair(px, py) != std::pair(sx, sy)) {
+        EXPECT_NE(buildings[sx][sy].building.str(), stored);
+    }
     EXPECT_TRUE(buildings[dx][dy].building.empty()) << deleted;
     EXPECT_EQ(warehouse.getCountOfBuilding(stored), 0);
     EXPECT_EQ(gameStats.totalBuildingsDestroyed, destroyedBefore + 1);
