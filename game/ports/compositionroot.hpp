@@ -20,8 +20,10 @@
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
 #include "ports/toolports.hpp"
+#include "scenes/dailybonus.hpp"
 #include "scenes/level/camerainput.hpp"
 #include "scenes/level/noscene.hpp"
+#include "scenes/levelup.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/maptools.hpp"
 #include "vehicles/traffic.hpp"
@@ -98,7 +100,7 @@ struct CompositionRoot {
     PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<CityHudModule>();
     PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CameraInput>();
     PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudModule>();
-    PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsStandIn>();
+    PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsModule>();
     PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<CityWeatherStandIn>();
     PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
     PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingStandIn>();
@@ -106,7 +108,7 @@ struct CompositionRoot {
     PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<NoCityScene>();
     PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<UiDialogs>();
     PortSlot<HudFigures> hudFigures = PortSlot<HudFigures>::make<CityHudModule>();
-    PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpStandIn>();
+    PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpModule>();
     PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalsModule>();
     PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsModule>();
     PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorStandIn>();

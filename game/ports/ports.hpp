@@ -333,16 +333,12 @@ class HudFigures {
 };
 // ------------------------------------------------------------------ the level-up pop-up
 // A level gained: the level reward and, after the first-run tutorial, the pop-up (which holds
-// `canOnFrame` false until it closes). Owner: the level-up pop-up (not built).
+// `canOnFrame` false until it closes). Owner: the level-up pop-up (LevelUpModule,
+// scenes/levelup.hpp), the port's own default.
 class LevelUp {
   public:
     virtual ~LevelUp() = default;
     virtual void showLevelUp() = 0;
-};
-// Pays nothing and shows nothing; one console line per level.
-class LevelUpStandIn final : public LevelUp {
-  public:
-    void showLevelUp() override;
 };
 
 // ------------------------------------------------------------------ goal rewards

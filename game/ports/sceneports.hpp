@@ -57,7 +57,9 @@ class CityHud {
 };
 
 // ------------------------------------------------------------------ the scene's pop-ups
-// The daily-bonus wheel, the seasonal present and the version notices. Owner: the pop-ups.
+// The daily-bonus wheel, the seasonal present and the version notices. Owner: CityPopupsModule
+// (scenes/dailybonus.hpp, the port's own default), which builds the wheel and hands the rest to
+// the stand-in below.
 class CityPopups {
   public:
     virtual ~CityPopups() = default;
@@ -74,8 +76,8 @@ class CityPopups {
     // The screenshot dialog of the more menu.
     virtual void showScreenshotDialog() = 0;
 };
-// No wheel: the lock on overlays is given back at once. No present finds a place. The notices are
-// console lines.
+// No wheel: the lock on overlays is given back at once (test doubles only; the module's wheel is
+// the real one). No present finds a place. The notices are console lines.
 class CityPopupsStandIn final : public CityPopups {
   public:
     void showDailyBonus() override;

@@ -51,10 +51,6 @@ void TrafficStandIn::newBalloon() {
     say("newBalloon");
 }
 
-void LevelUpStandIn::showLevelUp() {
-    engine::console::print("level up: " + std::to_string(gameStats.level));
-}
-
 std::optional<LandShadingPlacement> MapOverlaysStandIn::camera() const {
     if (!masterDisplayGroup) return std::nullopt;
     return LandShadingPlacement{masterDisplayGroup->x(), masterDisplayGroup->y(),
