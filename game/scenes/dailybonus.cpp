@@ -44,8 +44,8 @@ std::vector<DailyPrize> dailyBonusPrizes(double day) {
     if (isGoldDay(day))
         return {gold(g / 2), gold(g / 2), gold(g / 2), gold(g),       gold(g),       gold(g),
                 gold(g),     gold(g),     gold(g),     gold(1.5 * g), gold(1.5 * g), gold(2 * g)};
-    return {money(m),     money(m),     money(m),     money(2 * m),   money(2 * m), money(3 * m),
-            money(4 * m), gold(g / 2), gold(g / 1.5), gold(g / 1.5), gold(g),     gold(g)};
+    return {money(m),     money(m),    money(m),      money(2 * m),  money(2 * m), money(3 * m),
+            money(4 * m), gold(g / 2), gold(g / 1.5), gold(g / 1.5), gold(g),      gold(g)};
 }
 
 int drawDailyBonusRow() {
@@ -53,7 +53,8 @@ int drawDailyBonusRow() {
     const auto& weights = dailyBonusWeights();
     for (std::size_t row = 0; row < weights.size(); ++row)
         entries.insert(entries.end(), static_cast<std::size_t>(weights[row]), static_cast<int>(row));
-    return entries[static_cast<std::size_t>(engine::randomInt(1, static_cast<long long>(entries.size())) - 1)];
+    return entries[static_cast<std::size_t>(engine::randomInt(1, static_cast<long long>(entries.size())) -
+                                            1)];
 }
 
 DailyBonusRoll rollDailyBonus(double day) {
@@ -77,9 +78,9 @@ std::string dailyPrizeLabel(const DailyPrize& prize) {
 
 namespace {
 
-constexpr const char* historySeries[] = {"residential", "commercial", "industrial", "community", "utilities",
-                                         "transport",   "netWorth",   "ecology",    "happiness", "rt_happiness",
-                                         "income",      "pollution",  "food"};
+constexpr const char* historySeries[] = {
+    "residential", "commercial", "industrial",   "community", "utilities", "transport", "netWorth",
+    "ecology",     "happiness",  "rt_happiness", "income",    "pollution", "food"};
 constexpr std::size_t historyDays = 60;
 
 }  // namespace
@@ -98,7 +99,8 @@ void shiftHistory() {
         for (std::size_t i = 0; i < held && shifted.size() < historyDays; ++i)
             shifted.push_back(i < series.size() && series[i].is_number() ? series[i] : nlohmann::json(0));
         // Days a longer series holds beyond `residential` stay where they are.
-        for (std::size_t i = shifted.size(); i < std::min(series.size(), historyDays); ++i) shifted.push_back(series[i]);
+        for (std::size_t i = shifted.size(); i < std::min(series.size(), historyDays); ++i)
+            shifted.push_back(series[i]);
         series = std::move(shifted);
     }
 }
@@ -226,19 +228,19 @@ void addDecoration(engine::Group* popup, double day) {
         turn.time = 60000;
         turn.iterations = 0;
         turn.delta = true;
-        engine::runtime().tweens().to(burst, turn);
+        engine::runtime().transitions().to(burst, turn);
         engine::TweenParams pulse;
         pulse.values = {{"alpha", 0.5}};
         pulse.time = 4000;  // 2000 ms down, 2000 ms back
         pulse.iterations = 0;
         pulse.easing = [](double t) { return std::sin(t * 3.14159265358979); };
-        engine::runtime().tweens().to(burst, pulse);
+        engine::runtime().transitions().to(burst, pulse);
     }
-    addText(popup, centreX - 20, centreY - 60, language.translate("days played") + "  " + comma_value(day), 20,
-            white, 400, "right")
+    addText(popup, centreX - 20, centreY - 60, language.translate("days played") + "  " + comma_value(day),
+            20, white, 400, "right")
         .text->setName("daysPlayed");
-    addText(popup, centreX - 20, centreY - 30, language.translate("play daily for more bonuses"), 20, white, 400,
-            "right");
+    addText(popup, centreX - 20, centreY - 30, language.translate("play daily for more bonuses"), 20, white,
+            400, "right");
 }
 
 }  // namespace
@@ -246,6 +248,11 @@ void addDecoration(engine::Group* popup, double day) {
 void CityPopupsModule::showDailyBonus() {
     if (isGoogle) engine::crashreporter::breadcrumb("Daily bonus");
     GameStats& g = gameStats;
+    if (!popupDisplayGroup) {
+        // No scene to show the wheel in: the lock on overlays goes back and the bonus stays due.
+        sceneManager.canOverlay = true;
+        return;
+    }
     auto w = std::make_shared<Wheel>();
     w->popup = engine::display::newGroup(nullptr);
     w->popup->setName("dailyBonusPopup");

@@ -8,6 +8,7 @@
 #include "constants.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/runtime.hpp"
+#include "engine/widgets.hpp"
 #include "goals/goalui.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_art.hpp"
@@ -102,7 +103,9 @@ void LevelUpModule::showLevelUp() {
     const LevelReward reward = levelReward(level);
     g.addMoney(reward.money);
     g.addGold(reward.gold);
-    if (g.firstLoad != 0) return;
+    // During the first run the reward is paid silently; without the scene's layers there is no
+    // pop-up to show and the tick goes on.
+    if (g.firstLoad != 0 || !popupDisplayGroup) return;
 
     auto popup = engine::display::newGroup(nullptr);
     popup->setName("levelUpPopup");
@@ -175,10 +178,10 @@ void LevelUpModule::showLevelUp() {
     g.logMessage(language.translate("level <>", level) + ". " + text);
     if (!unlocked.empty()) {
         text += "\n" + language.translate("the following new buildings are now unlocked...");
-        const std::string count = unlocked.size() == 1
-                                      ? language.translate("1 new building is available")
-                                      : language.translate("<> new buildings are available",
-                                                           static_cast<double>(unlocked.size()));
+        const std::string count =
+            unlocked.size() == 1
+                ? language.translate("1 new building is available")
+                : language.translate("<> new buildings are available", static_cast<double>(unlocked.size()));
         addText(popup.get(), 0, 165, count, 16, {1, 1, 0.6f, 1}, 700).text->setName("unlockedCount");
     }
     addText(popup.get(), 0, -80, text, 16, white, 700).text->setName("rewardText");
