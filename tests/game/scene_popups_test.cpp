@@ -61,7 +61,7 @@ TEST(LevelReward, MoneyGrowsEveryTenLevelsAndGoldEveryFifty) {
     struct Case {
         int level;
         double money, gold;
-    } cases[] = {{2, 50000, 1}, {9, 50000, 1}, {10, 100000, 1}, {19, 100000, 1},
+    } cases[] = {{2, 50000, 1},   {9, 50000, 1},   {10, 100000, 1}, {19, 100000, 1},
                  {49, 250000, 1}, {50, 300000, 2}, {100, 550000, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -83,7 +83,8 @@ TEST_F(ScenePopups, UnlockedBuildingsAreTheListedRecordsOfThatLevelInCatalogueOr
     EXPECT_TRUE(find("unlocked:r2") && find("unlocked:c2"));
     EXPECT_FALSE(find("unlocked:c1"));
     ASSERT_TRUE(find("unlockedCount"));
-    EXPECT_EQ(std::static_pointer_cast<engine::Text>(find("unlockedCount"))->text(), "2 new buildings are available");
+    EXPECT_EQ(std::static_pointer_cast<engine::Text>(find("unlockedCount"))->text(),
+              "2 new buildings are available");
     popupDisplayGroup->removeAll();
     gameStats.level = 6;
     LevelUpModule().showLevelUp();
@@ -136,8 +137,8 @@ TEST(DailyBonusTable, WorkedDaysAndGoldDays) {
     };
     using V = std::vector<std::string>;
     EXPECT_EQ(amounts(0), (V{"g1", "g1", "g1", "g2", "g2", "g2", "g2", "g2", "g2", "g3", "g3", "g4"}));
-    EXPECT_EQ(amounts(1), (V{"m50000", "m50000", "m50000", "m100000", "m100000", "m150000", "m200000", "g1", "g2",
-                             "g2", "g2", "g2"}));
+    EXPECT_EQ(amounts(1), (V{"m50000", "m50000", "m50000", "m100000", "m100000", "m150000", "m200000", "g1",
+                             "g2", "g2", "g2", "g2"}));
     EXPECT_EQ(amounts(13), (V{"m650000", "m650000", "m650000", "m1300000", "m1300000", "m1950000", "m2600000",
                               "g4", "g5", "g5", "g7", "g7"}));
     EXPECT_EQ(dailyBonusPrizes(600)[11].amount, 500);  // gold stops at g = 250

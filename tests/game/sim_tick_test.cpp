@@ -8,7 +8,9 @@
 #include "engine/device.hpp"
 #include "levelfunctions_stats.hpp"
 #include "scenes/level/camera.hpp"
+#include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
+#include "scenes/levelup.hpp"
 #include "seams/mapseams.hpp"
 #include "sim_fixture.hpp"
 #include "simulation/tick.hpp"
@@ -194,6 +196,38 @@ TEST_F(GameTick, OneLevelPerIdleSecondAndTheHelpButtonGoesAtTen) {
     runtime().advance(1000);  // the level text follows 1000 ms after each level
     EXPECT_NE(std::find(hudFake.levelsShown.begin(), hudFake.levelsShown.end(), 12),
               hudFake.levelsShown.end());
+}
+
+// With the real pop-up, levels owed wait for it: one level per pop-up, the next one 750 ms after
+// the pop-up has gone.
+TEST_F(GameTick, ALevelUpPopupHoldsTheNextLevelUntilAfterItCloses) {
+    auto view = engine::display::newGroup(&runtime().stage());
+    createLayerStack(*view);
+    LevelUpModule popup;
+    bindings.push_back(compositionRoot().levelUp.bind(popup));
+    makeLive();
+    gameStats.setMoney(0);
+    gameStats.level = 8;
+    gameStats.xp = xp_Levels[11];
+    seconds(1);
+    EXPECT_EQ(gameStats.level, 9);
+    EXPECT_EQ(gameStats.getMoney(), 50000);
+    EXPECT_FALSE(gameStats.canOnFrame);
+    seconds(3);
+    EXPECT_EQ(gameStats.level, 9);
+    runtime().step();  // the pop-up's fade-in
+
+    ASSERT_EQ(popupDisplayGroup->numChildren(), 1u);
+    runtime().input().tap(originX + 10, originY + 10);  // on the lock: closes
+    clock->set(clock->nowMs() + 200);
+    runtime().step();
+    EXPECT_EQ(popupDisplayGroup->numChildren(), 0u);
+    clock->set(clock->nowMs() + 800);
+    runtime().step();
+    EXPECT_TRUE(gameStats.canOnFrame);
+    seconds(1);
+    EXPECT_EQ(gameStats.level, 10);
+    EXPECT_EQ(gameStats.getMoney(), 150000);
 }
 
 TEST_F(GameTick, TheAdvisorWaitsThirtyIdleSeconds) {

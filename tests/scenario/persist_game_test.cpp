@@ -125,7 +125,9 @@ TEST_F(PersistGame, SavedCityComesBackTileForTileOnTheNextStart) {
     put(101, 102, ",c1,,1,,,,3,1700000100,,,,4,,,,,1700000200");
     put(102, 103, ",,1,,14,,,,,,,,,,2");
     put(104, 104, ",,,,,,,,,,,,7");
-    gameStats.xp = 777;
+    // XP short of the next level, so that no level reward changes the money on the second start.
+    const double xp = xp_Levels[static_cast<std::size_t>(gameStats.level)] - 7;
+    gameStats.xp = xp;
     gameStats.addMoney(std::int64_t{-5000});
     gameStats.saveMap(true, nullptr);
     const auto saved = tileTexts();
@@ -136,7 +138,7 @@ TEST_F(PersistGame, SavedCityComesBackTileForTileOnTheNextStart) {
     startAndPlay();
     EXPECT_TRUE(printed("local load ok"));
     EXPECT_FALSE(printed("New install"));
-    EXPECT_EQ(gameStats.xp, 777);
+    EXPECT_EQ(gameStats.xp, xp);
     EXPECT_EQ(gameStats.getMoney(), money);
     // Read back, then counted on by the tick while the second start plays.
     EXPECT_GE(gameStats.timePlayed, timePlayed);
