@@ -24,6 +24,7 @@
 #include "scenes/level/camerainput.hpp"
 #include "scenes/level/noscene.hpp"
 #include "scenes/levelup.hpp"
+#include "simulation/advisor.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/maptools.hpp"
 #include "vehicles/traffic.hpp"
@@ -111,7 +112,7 @@ struct CompositionRoot {
     PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpModule>();
     PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalsModule>();
     PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsModule>();
-    PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorStandIn>();
+    PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorModule>();
     PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysStandIn>();
     PortSlot<MapTools> mapTools = PortSlot<MapTools>::make<MapToolsModule>();
     PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<MiniGameSwitchStandIn>();

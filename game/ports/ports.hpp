@@ -363,17 +363,12 @@ class TutorialHints {
 
 // ------------------------------------------------------------------ the advisor
 // One turn of the advisor's banner messages (`adviseCity`); a message sets the tick's
-// advisorCooldown (the scene's module state, scenes/level/levelstate.hpp). Owner: the advisor messages (not
-// built).
+// advisorCooldown (the scene's module state, scenes/level/levelstate.hpp). Owner: the advisor
+// messages (CityAdvisorModule, simulation/advisor.hpp), the port's own default.
 class CityAdvisor {
   public:
     virtual ~CityAdvisor() = default;
     virtual void adviseCity() = 0;
-};
-// Says nothing.
-class CityAdvisorStandIn final : public CityAdvisor {
-  public:
-    void adviseCity() override {}
 };
 
 // ------------------------------------------------------------------ what the tick places over the map
