@@ -31,12 +31,16 @@ std::array<Resource, 4> resources() {
     const GameStats& g = gameStats;
     return {{
         {g.power + g.powerBuying, g.powerRequired, g.powerSelling, "you have no power to run your city",
-         "you do not have enough power to run your city", "you are running low on power for your city", "nopower"},
+         "you do not have enough power to run your city", "you are running low on power for your city",
+         "nopower"},
         {g.water + g.waterBuying, g.waterRequired, g.waterSelling, "you have no water to run your city",
-         "you do not have enough water to run your city", "you are running low on water for your city", "nowater"},
+         "you do not have enough water to run your city", "you are running low on water for your city",
+         "nowater"},
         {g.food + g.foodBuying, g.foodRequired, g.foodSelling, "you have no food for your city",
-         "you do not have enough food to run your city", "you are running low on food for your city", "nofood"},
-        {g.trash + g.trashBuying, g.trashRequired, g.trashSelling, "you have no trash collection for your city",
+         "you do not have enough food to run your city", "you are running low on food for your city",
+         "nofood"},
+        {g.trash + g.trashBuying, g.trashRequired, g.trashSelling,
+         "you have no trash collection for your city",
          "you do not have enough trash collection to run your city",
          "you are running low on trash collection for your city", "notrash"},
     }};

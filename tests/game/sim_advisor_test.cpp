@@ -25,6 +25,8 @@ namespace {
 
 // A city with nothing to say about: every supply half used, as many jobs as residents.
 void healthyCity() {
+    testsupport::resetGame();
+    engine::console::setEnabled(false);
     GameStats& g = gameStats;
     g.power = 100;
     g.water = g.food = g.trash = 100;
@@ -45,11 +47,7 @@ std::vector<std::string> logged() {
 
 class Advisor : public ::testing::Test {
   protected:
-    void SetUp() override {
-        testsupport::resetGame();
-        engine::console::setEnabled(false);
-        healthyCity();
-    }
+    void SetUp() override { healthyCity(); }
     void TearDown() override { testsupport::resetGame(); }
 };
 
@@ -61,56 +59,83 @@ TEST_F(Advisor, TheFirstRuleThatHoldsGivesTheMessage) {
         AdvisorMessage expected;
     };
     const std::vector<Case> cases = {
-        {"no power, roads missing too", [&] { g.power = 0, g.buildingsWithoutRoads = 3; },
+        {"no power, roads missing too",
+         [&] { g.power = 0, g.buildingsWithoutRoads = 3; },
          {"you have no power to run your city", "", "nopower"}},
-        {"power bought counts as supply", [&] { g.power = 0, g.powerBuying = 100, g.water = 0; },
+        {"power bought counts as supply",
+         [&] { g.power = 0, g.powerBuying = 100, g.water = 0; },
          {"you have no water to run your city", "", "nowater"}},
         {"no food", [&] { g.food = 0, g.trash = 0; }, {"you have no food for your city", "", "nofood"}},
-        {"no trash", [&] { g.trash = 0, g.buildingsWithoutRoads = 1; },
+        {"no trash",
+         [&] { g.trash = 0, g.buildingsWithoutRoads = 1; },
          {"you have no trash collection for your city", "", "notrash"}},
-        {"roads", [&] { g.buildingsWithoutRoads = 1, g.buildingsWithoutRailway = 1; },
+        {"roads",
+         [&] { g.buildingsWithoutRoads = 1, g.buildingsWithoutRailway = 1; },
          {"there are buildings that need roads", "", "noroad"}},
-        {"railway", [&] { g.buildingsWithoutRailway = 2, g.powerRequired = 200; },
+        {"railway",
+         [&] { g.buildingsWithoutRailway = 2, g.powerRequired = 200; },
          {"there are buildings that need railway", "", "norail"}},
-        {"sales push power demand past supply", [&] { g.powerRequired = 60, g.powerSelling = 41, g.water = 5; },
+        {"sales push power demand past supply",
+         [&] { g.powerRequired = 60, g.powerSelling = 41, g.water = 5; },
          {"you do not have enough power to run your city", "", "nopower"}},
-        {"water short", [&] { g.waterRequired = 101, g.foodRequired = 95; },
+        {"water short",
+         [&] { g.waterRequired = 101, g.foodRequired = 95; },
          {"you do not have enough water to run your city", "", "nowater"}},
-        {"food short", [&] { g.foodRequired = 150; }, {"you do not have enough food to run your city", "", "nofood"}},
-        {"trash short", [&] { g.trashSelling = 60, g.powerRequired = 95; },
+        {"food short",
+         [&] { g.foodRequired = 150; },
+         {"you do not have enough food to run your city", "", "nofood"}},
+        {"trash short",
+         [&] { g.trashSelling = 60, g.powerRequired = 95; },
          {"you do not have enough trash collection to run your city", "", "notrash"}},
         // Running low leaves the sales out: 95 needed of 100 is low even with 5 more sold.
-        {"power low", [&] { g.powerRequired = 95, g.powerSelling = 5, g.pollution = 50; },
+        {"power low",
+         [&] { g.powerRequired = 95, g.powerSelling = 5, g.pollution = 50; },
          {"you are running low on power for your city", "", "nopower"}},
-        {"water low", [&] { g.waterRequired = 91; }, {"you are running low on water for your city", "", "nowater"}},
-        {"food low", [&] { g.foodRequired = 100; }, {"you are running low on food for your city", "", "nofood"}},
-        {"trash low", [&] { g.trashRequired = 95, g.commercial = 0; },
+        {"water low",
+         [&] { g.waterRequired = 91; },
+         {"you are running low on water for your city", "", "nowater"}},
+        {"food low",
+         [&] { g.foodRequired = 100; },
+         {"you are running low on food for your city", "", "nofood"}},
+        {"trash low",
+         [&] { g.trashRequired = 95, g.commercial = 0; },
          {"you are running low on trash collection for your city", "", "notrash"}},
-        {"pollution", [&] { g.pollution = 11, g.residential = 0; },
+        {"pollution",
+         [&] { g.pollution = 11, g.residential = 0; },
          {"there is too much pollution in your city", "d7", ""}},
-        {"critical unemployment", [&] { g.commercial = g.industrial = 10; },
+        {"critical unemployment",
+         [&] { g.commercial = g.industrial = 10; },
          {"your city has critical unemployment. add more jobs", "c166", ""}},
-        {"no jobs at all", [&] { g.commercial = g.industrial = 0; },
+        {"no jobs at all",
+         [&] { g.commercial = g.industrial = 0; },
          {"your city has critical unemployment. add more jobs", "c166", ""}},
-        {"major unemployment", [&] { g.commercial = 40, g.industrial = 0; },
+        {"major unemployment",
+         [&] { g.commercial = 40, g.industrial = 0; },
          {"your city has major unemployment. add more jobs", "c166", ""}},
-        {"high unemployment", [&] { g.commercial = 70, g.industrial = 0; },
+        {"high unemployment",
+         [&] { g.commercial = 70, g.industrial = 0; },
          {"your city has high unemployment. add more jobs", "c166", ""}},
-        {"low unemployment: u 20, difference 20", [&] { g.commercial = 80, g.industrial = 0; },
+        {"low unemployment: u 20, difference 20",
+         [&] { g.commercial = 80, g.industrial = 0; },
          {"your city has low unemployment", "c166", ""}},
-        {"no residents and 10 jobs", [&] { g.residential = 0, g.commercial = 10, g.industrial = 0; },
+        {"no residents and 10 jobs",
+         [&] { g.residential = 0, g.commercial = 10, g.industrial = 0; },
          {"your city is critically short staffed. add more residents", "r7", ""}},
-        {"critically short staffed", [&] { g.residential = 50; },
+        {"critically short staffed",
+         [&] { g.residential = 50; },
          {"your city is critically short staffed. add more residents", "r7", ""}},
-        {"massively short staffed", [&] { g.residential = 60; },
+        {"massively short staffed",
+         [&] { g.residential = 60; },
          {"your city is massively short staffed. add more residents", "r7", ""}},
-        {"very short staffed", [&] { g.residential = 75; },
+        {"very short staffed",
+         [&] { g.residential = 75; },
          {"your city is very short staffed. add more residents", "r7", ""}},
-        {"short staffed", [&] { g.residential = 88; }, {"your city is short staffed add more residents", "r7", ""}},
+        {"short staffed",
+         [&] { g.residential = 88; },
+         {"your city is short staffed add more residents", "r7", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::resetGame();
         healthyCity();
         c.city();
         const auto message = cityAdvice();
@@ -128,16 +153,18 @@ TEST_F(Advisor, NothingToSayWhenNoRuleHolds) {
     const std::vector<Case> cases = {
         {"healthy", [] {}},
         {"demand just under 90 %", [&] { g.powerRequired = 89; }},
+        {"running low leaves the sales out", [&] { g.powerRequired = 85, g.powerSelling = 10; }},
         {"pollution equal to ecology", [&] { g.pollution = 10; }},
-        {"five residents, no jobs: u 100 but difference 5", [&] { g.residential = 5, g.commercial = g.industrial = 0; }},
-        {"difference 10 but only 10 % out of work", [&] { g.residential = 100, g.commercial = 90, g.industrial = 0; }},
+        {"five residents, no jobs: u 100 but difference 5",
+         [&] { g.residential = 5, g.commercial = g.industrial = 0; }},
+        {"difference 10 but only 10 % out of work",
+         [&] { g.residential = 100, g.commercial = 90, g.industrial = 0; }},
         {"difference 9 and u 90", [&] { g.residential = 10, g.commercial = 1, g.industrial = 0; }},
         {"ten short but only 10 % short", [&] { g.residential = 100, g.commercial = 110, g.industrial = 0; }},
         {"an empty city", [&] { g.residential = g.commercial = g.industrial = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::resetGame();
         healthyCity();
         c.city();
         EXPECT_FALSE(cityAdvice().has_value());
@@ -182,7 +209,6 @@ TEST_F(Advisor, EveryTenthMessageOfACityWithResidentsIsAboutHappiness) {
     EXPECT_EQ(logged().back(), "you have no power to run your city");
 
     // A happiness turn speaks when no rule holds.
-    testsupport::resetGame();
     healthyCity();
     adviseCity();
     EXPECT_EQ(logged(), std::vector<std::string>{"well done! city happiness is 100%"});
@@ -232,7 +258,8 @@ class AdvisorOnTheTick : public Advisor {
     static int advisorMessages() {
         int n = 0;
         for (const auto& text : logged())
-            if (text == "you have no power to run your city" || text == "well done! city happiness is 100%") ++n;
+            if (text == "you have no power to run your city" || text == "well done! city happiness is 100%")
+                ++n;
         return n;
     }
     engine::VirtualClock* clock = nullptr;
