@@ -26,6 +26,7 @@
 #include "tilestats.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/mapgridshape.hpp"
+#include "utils/motion.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/translate.hpp"
 
@@ -41,11 +42,6 @@ void print(const std::string& text) {
 
 std::string translated(const std::string& key) {
     return language.translate(key);
-}
-
-void after(double ms, std::function<void()> fn) {
-    engine::runtime().timers().performWithDelay(ms,
-                                                [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
 }  // namespace

@@ -7,23 +7,6 @@
 
 namespace gridmere::goalui {
 
-void tweenTo(const engine::DisplayPtr& o, std::vector<std::pair<std::string, double>> values, double ms,
-             engine::easing::Function easing, double delay, std::function<void()> done) {
-    if (!o) return;
-    engine::TweenParams p;
-    p.values = std::move(values);
-    p.time = ms;
-    p.delay = delay;
-    p.easing = easing;
-    p.onComplete = std::move(done);
-    engine::runtime().transitions().to(o, std::move(p));
-}
-
-void after(double ms, std::function<void()> fn) {
-    engine::runtime().timers().performWithDelay(ms,
-                                                [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
-}
-
 double fittedBuildingPicture(engine::Group* parent, const std::string& code, double box,
                              double outlineAlpha) {
     const engine::TexturePtr picture = textureBuffer.getTextureFromTextureBuffer(code);

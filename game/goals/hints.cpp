@@ -28,9 +28,6 @@ namespace gridmere {
 
 namespace {
 
-using goalui::after;
-using goalui::tweenTo;
-
 struct HintColumn {
     std::map<int, std::weak_ptr<engine::Group>> items;
     bool popupOpen = false;

@@ -26,6 +26,7 @@
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/connection.hpp"
+#include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
@@ -38,23 +39,6 @@ using Phase = engine::TouchEvent::Phase;
 
 engine::Runtime& rt() {
     return engine::runtime();
-}
-
-void tween(const engine::DisplayPtr& o, std::vector<std::pair<std::string, double>> values, double ms,
-           engine::easing::Function easing = engine::easing::linear, double delay = 0,
-           std::function<void()> done = {}) {
-    if (!o) return;
-    engine::TweenParams p;
-    p.values = std::move(values);
-    p.time = ms;
-    p.delay = delay;
-    p.easing = easing;
-    p.onComplete = std::move(done);
-    rt().transitions().to(o, std::move(p));
-}
-
-void after(double ms, std::function<void()> fn) {
-    rt().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
 void crumb(const char* text) {
@@ -140,7 +124,7 @@ std::optional<HudBadge> notificationBadgeAt(engine::Group* parent, double x, dou
     b.text->setAnchor(0.5, 0.5);
     b.text->setFillColor(0, 0, 0, 1);
     b.group->setAlpha(0);
-    if (tutorialOver()) tween(b.group, {{"alpha", 1}}, 500);
+    if (tutorialOver()) tweenTo(b.group, {{"alpha", 1}}, 500);
     return b;
 }
 
@@ -155,7 +139,7 @@ void showEyeToolLabel(const std::string& category) {
     if (!hud.eyeToolLabel) return;
     rt().transitions().cancelTarget(hud.eyeToolLabel.get());
     if (category.empty()) {
-        tween(hud.eyeToolLabel, {{"alpha", 0}}, 150);
+        tweenTo(hud.eyeToolLabel, {{"alpha", 0}}, 150);
         return;
     }
     if (hud.eyeToolLabelText) hud.eyeToolLabelText->setText(language.translate(category));
@@ -171,17 +155,17 @@ void slideHudBack() {
     if (hud.hideHudClose) {
         auto close = hud.hideHudClose;
         hud.hideHudClose.reset();
-        tween(close, {{"alpha", 0}}, 150, engine::easing::linear, 0, [close] { close->removeSelf(); });
+        tweenTo(close, {{"alpha", 0}}, 150, engine::easing::linear, 0, [close] { close->removeSelf(); });
     }
     if (uiBottomButtons && hud.bottomOldY) {
         uiBottomButtons->setVisible(true);
-        tween(uiBottomButtons, {{"y", *hud.bottomOldY}}, 300, engine::easing::outQuad, 0, [] {
+        tweenTo(uiBottomButtons, {{"y", *hud.bottomOldY}}, 300, engine::easing::outQuad, 0, [] {
             if (levelState.tutorialHintList) levelState.tutorialHintList->setVisible(true);
         });
     }
     if (uiTopButtons && hud.topOldY) {
         uiTopButtons->setVisible(true);
-        tween(uiTopButtons, {{"y", *hud.topOldY}}, 300, engine::easing::outQuad);
+        tweenTo(uiTopButtons, {{"y", *hud.topOldY}}, 300, engine::easing::outQuad);
     }
     hud.bottomOldY.reset();
     hud.topOldY.reset();
@@ -275,7 +259,7 @@ void dismissHudPopups() {
     hideOverlays();
     cityInput().resetTouch();
     if (gameStats.firstLoad == 1) {
-        if (tutorialDisplayGroup) tween(tutorialDisplayGroup, {{"alpha", 0}}, 200);
+        if (tutorialDisplayGroup) tweenTo(tutorialDisplayGroup, {{"alpha", 0}}, 200);
         rt().transitions().cancelTag("tutorial");
     } else {
         closeHudMenus();
@@ -323,10 +307,10 @@ bool onBuildButton(engine::TouchEvent& e) {
         },
         [] {
             dismissHudPopups();
-            tween(uiBottomButtons, {{"alpha", 0}}, 150, engine::easing::inQuad);
+            tweenTo(uiBottomButtons, {{"alpha", 0}}, 150, engine::easing::inQuad);
             // Without a catalogue the bar comes straight back.
             if (!openOverlay("addbuilding"))
-                tween(uiBottomButtons, {{"alpha", 1}}, 150, engine::easing::linear, 150);
+                tweenTo(uiBottomButtons, {{"alpha", 1}}, 150, engine::easing::linear, 150);
         });
 }
 
@@ -424,15 +408,15 @@ bool onLeaderboardButton(engine::TouchEvent& e) {
         if (gameStats.myMap) gameStats.saveMap(true);
         dismissHudPopups();
         const engine::GroupPtr bar = levelState.visitingBar;
-        tween(bar, {{"alpha", 0}}, 150);
+        tweenTo(bar, {{"alpha", 0}}, 150);
         _gameOnline = connection.test();
         if (!_gameOnline) {
             dialogs().showMessage("no connection",
                                   "you must be connected to the internet to view the leader boards");
-            tween(bar, {{"alpha", 1}}, 150, engine::easing::linear, 150);
+            tweenTo(bar, {{"alpha", 1}}, 150, engine::easing::linear, 150);
             return;
         }
-        if (!openOverlay("cityleaderboard")) tween(bar, {{"alpha", 1}}, 150, engine::easing::linear, 150);
+        if (!openOverlay("cityleaderboard")) tweenTo(bar, {{"alpha", 1}}, 150, engine::easing::linear, 150);
     });
 }
 
@@ -509,7 +493,7 @@ bool onMapButtonPress(engine::TouchEvent& e) {
         disableAllAnimations();
         callProtected("startStopEmitters", [] { cityShowing().startStopEmitters(false); });
         for (const auto& bar : {uiBottomButtons, uiTopButtons, levelState.visitingBar})
-            tween(bar, {{"alpha", 0}}, 100);
+            tweenTo(bar, {{"alpha", 0}}, 100);
         listenForLateUpdate(false);
         if (cloudDisplayGroup) cloudDisplayGroup->setVisible(false);
         if (weatherDisplayGroup) weatherDisplayGroup->setVisible(false);
@@ -533,9 +517,9 @@ bool onHideHudButton(engine::TouchEvent& e) {
             dismissHudPopups();
             if (levelState.tutorialHintList) levelState.tutorialHintList->setVisible(false);
             hud.bottomOldY = uiBottomButtons->y();
-            tween(uiBottomButtons, {{"y", *hud.bottomOldY + 60}}, 300, engine::easing::inQuad);
+            tweenTo(uiBottomButtons, {{"y", *hud.bottomOldY + 60}}, 300, engine::easing::inQuad);
             hud.topOldY = uiTopButtons->y();
-            tween(uiTopButtons, {{"y", *hud.topOldY - 100}}, 300, engine::easing::inQuad);
+            tweenTo(uiTopButtons, {{"y", *hud.topOldY - 100}}, 300, engine::easing::inQuad);
             after(300, [] {
                 if (!hud.bottomOldY) return;  // already brought back
                 uiBottomButtons->setVisible(false);
@@ -545,8 +529,9 @@ bool onHideHudButton(engine::TouchEvent& e) {
             if (!close) return;
             close->setPosition(originX + W - 40, originY + 40);
             close->setAlpha(0);
-            tween(close, {{"alpha", 1}, {"xScale", 1.5}, {"yScale", 1.5}}, 150, engine::easing::inQuad, 300);
-            tween(close, {{"xScale", 1}, {"yScale", 1}}, 150, engine::easing::outQuad, 500);
+            tweenTo(close, {{"alpha", 1}, {"xScale", 1.5}, {"yScale", 1.5}}, 150, engine::easing::inQuad,
+                    300);
+            tweenTo(close, {{"xScale", 1}, {"yScale", 1}}, 150, engine::easing::outQuad, 500);
             close->addTouchListener([](engine::TouchEvent& t) {
                 if (t.phase == Phase::Ended) slideHudBack();
                 return true;

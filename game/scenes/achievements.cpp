@@ -26,7 +26,6 @@ namespace gridmere {
 
 namespace {
 
-using goalui::tweenTo;
 constexpr double designW = 960, rowH = 150, listTop = 100;
 
 void crumb(const char* text) {

@@ -123,9 +123,6 @@ void newDay() {
 
 namespace {
 
-using goalui::after;
-using goalui::tweenTo;
-
 constexpr engine::Color white{1, 1, 1, 1};
 constexpr engine::Color titleGold{0.7f, 0.5f, 0, 1};
 constexpr double startRotation = 15;

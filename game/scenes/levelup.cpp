@@ -45,9 +45,6 @@ std::string levelRewardText(const LevelReward& reward) {
 
 namespace {
 
-using goalui::after;
-using goalui::tweenTo;
-
 constexpr engine::Color white{1, 1, 1, 1};
 constexpr engine::Color levelGold{0.7f, 0.5f, 0, 1};
 

@@ -24,6 +24,7 @@
 #include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
+#include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
@@ -33,10 +34,6 @@ namespace gridmere {
 
 namespace {
 
-void after(double ms, std::function<void()> fn) {
-    engine::runtime().timers().performWithDelay(ms,
-                                                [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
-}
 void saveLater(double ms) {
     after(ms, [] { gameStats.saveMap(true); });
 }

@@ -26,6 +26,7 @@
 #include "tilestats.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
@@ -37,10 +38,6 @@ namespace {
 
 engine::Runtime& rt() {
     return engine::runtime();
-}
-
-void after(double ms, std::function<void()> fn) {
-    rt().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
 void fadeIn(const engine::DisplayPtr& o, double ms,

@@ -18,6 +18,7 @@
 #include "tilestats.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/admanager.hpp"
+#include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/sfx.hpp"
 #include "utils/translate.hpp"
@@ -43,10 +44,6 @@ void fadeTo(const engine::DisplayPtr& o, double alpha, double ms, std::function<
     p.time = ms;
     p.onComplete = std::move(done);
     rt().transitions().to(o, std::move(p));
-}
-
-void after(double ms, std::function<void()> fn) {
-    rt().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
 void recalculateGoals() {
