@@ -7,6 +7,11 @@
 // "coldWorstFrameMs" and "coldOpenMs" (the same for the first pass, which reads every picture from
 // disk) and
 // "frames". Target: every frame under 8 ms of CPU.
+//
+// BM_OpenCatalogueAfterWarmup starts from an empty texture buffer, runs the picture warm-up that
+// play starts to its end ("warmupWorstFrameMs", "warmupFrames"), then opens the catalogue and
+// scrolls it once ("openMs", "worstFrameMs"): what a player who opens it after the first seconds of
+// play meets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include "levelconfig.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/strip.hpp"
+#include "scenes/catalogue/warmup.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/scenemanager.hpp"
@@ -52,8 +58,71 @@ void prepare() {
     gameStats.setGold(100000.0);
 }
 
+// One opening and one scroll from end to end; the costliest frame and the opening's cost.
+bool openAndScroll(engine::NullRenderer& null, double& open, double& worst, int& frames) {
+    gameStats.buildingMenu = BuildingMenu{};
+    gameStats.buildingMenu->lastMenu = 6;
+    double t0 = benchclock::cpuMs();
+    sceneManager.showOverlay("addbuilding");
+    engine::runtime().advance(1000.0 / framesPerSecond);
+    null.render(engine::runtime().stage());
+    open = benchclock::cpuMs() - t0;
+    worst = std::max(worst, open);
+    CatalogueState* st = catalogueState();
+    if (!st || !st->strip.view) return false;
+    engine::widgets::ScrollView& strip = *st->strip.view;
+    const double end = st->strip.contentWidth - W;
+    setStripWorker(true);
+    for (double offset = 0; offset <= end + 60; offset += 60) {
+        t0 = benchclock::cpuMs();
+        strip.setContentPosition(-offset, 0);
+        engine::runtime().advance(1000.0 / framesPerSecond);
+        null.render(engine::runtime().stage());
+        worst = std::max(worst, benchclock::cpuMs() - t0);
+        ++frames;
+    }
+    setStripWorker(false);
+    sceneManager.hideOverlay();
+    engine::runtime().advance(1100);
+    return true;
+}
+
+void BM_OpenCatalogueAfterWarmup(benchmark::State& state) {
+    prepare();
+    engine::NullRenderer null;
+    double warmWorst = 0, open = 0, worst = 0;
+    int warmFrames = 0, frames = 0;
+    for (auto _ : state) {
+        destroyTextureCaches();
+        initTextureCaches();
+        gameStats.buildingMenu = BuildingMenu{};
+        gameStats.buildingMenu->lastMenu = 6;
+        startCataloguePictureWarmup();
+        engine::runtime().advance(pictureWarmupDelayMs);
+        while (cataloguePictureWarmupRunning()) {
+            const double t0 = benchclock::cpuMs();
+            engine::runtime().advance(1000.0 / framesPerSecond);
+            warmWorst = std::max(warmWorst, benchclock::cpuMs() - t0);
+            ++warmFrames;
+        }
+        if (!openAndScroll(null, open, worst, frames)) {
+            state.SkipWithError("no catalogue");
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["warmupWorstFrameMs"] = warmWorst;
+    state.counters["warmupFrames"] = warmFrames / n;
+    state.counters["openMs"] = open;
+    state.counters["worstFrameMs"] = worst;
+    state.counters["frames"] = frames / n;
+}
+BENCHMARK(BM_OpenCatalogueAfterWarmup)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_OpenAndScrollCatalogue(benchmark::State& state) {
     prepare();
+    destroyTextureCaches();
+    initTextureCaches();
     engine::NullRenderer null;
     double worst = 0, open = 0, cold = -1, coldOpen = -1;
     int frames = 0;
@@ -63,37 +132,11 @@ void BM_OpenAndScrollCatalogue(benchmark::State& state) {
             cold = worst;
             worst = 0;
         }
-        gameStats.buildingMenu = BuildingMenu{};
-        gameStats.buildingMenu->lastMenu = 6;
-        double t0 = benchclock::cpuMs();
-        sceneManager.showOverlay("addbuilding");
-        engine::runtime().advance(1000.0 / framesPerSecond);
-        null.render(engine::runtime().stage());
-        open = benchclock::cpuMs() - t0;
-        if (coldOpen < 0) coldOpen = open;
-        worst = std::max(worst, open);
-        CatalogueState* st = catalogueState();
-        if (!st || !st->strip.view) {
+        if (!openAndScroll(null, open, worst, frames)) {
             state.SkipWithError("no catalogue");
             return;
         }
-        engine::widgets::ScrollView& strip = *st->strip.view;
-        const double end = st->strip.contentWidth - W;
-        setStripWorker(true);
-        for (double offset = 0; offset <= end + 60; offset += 60) {
-            t0 = benchclock::cpuMs();
-            strip.setContentPosition(-offset, 0);
-            engine::runtime().advance(1000.0 / framesPerSecond);
-            null.render(engine::runtime().stage());
-            const double ms = benchclock::cpuMs() - t0;
-            worst = std::max(worst, ms);
-            ++frames;
-        }
-        setStripWorker(false);
-        state.PauseTiming();
-        sceneManager.hideOverlay();
-        engine::runtime().advance(1100);
-        state.ResumeTiming();
+        if (coldOpen < 0) coldOpen = open;
     }
     state.counters["openMs"] = open;
     state.counters["worstFrameMs"] = worst;

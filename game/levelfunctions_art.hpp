@@ -33,6 +33,8 @@ BuildingEmitters getBuildingEmitter(std::string_view code, engine::Group* group,
                                     bool unused = false,
                                     std::optional<std::string> dayOrNight = std::nullopt);
 
+// The name of the texture-buffer entry a building's stand-alone picture shows.
+std::string buildingPictureName(std::string_view code);
 // A stand-alone picture of a building, inserted into parent when one is given. A code the
 // catalogue does not hold gives an empty group.
 engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent = nullptr,

@@ -148,6 +148,14 @@ std::optional<StaticPlaneFrame> staticPlaneFrame(std::string_view code) {
     return StaticPlaneFrame{"plane" + std::to_string(k) + std::to_string(d), x};
 }
 
+std::string buildingPictureName(std::string_view code) {
+    // The name without "full"; three buildings show their full frame.
+    std::string p = getBuildingPNGName(code);
+    for (std::size_t at; (at = p.find("full")) != std::string::npos;) p.erase(at, 4);
+    if (code == "m96" || code == "m97" || code == "c173") p += "full";
+    return p;
+}
+
 engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, bool noEmitters,
                                   bool withMask) {
     auto g = std::make_shared<engine::Group>();
@@ -175,10 +183,8 @@ engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, 
         }
     }
 
-    // 2. The picture, under the name without "full" (three buildings show their full frame).
-    std::string p = getBuildingPNGName(code);
-    for (std::size_t at; (at = p.find("full")) != std::string::npos;) p.erase(at, 4);
-    if (code == "m96" || code == "m97" || code == "c173") p += "full";
+    // 2. The picture.
+    const std::string p = buildingPictureName(code);
     std::shared_ptr<engine::Image> picture;
     auto tree = [&](std::string_view name, double w, double h) {
         if ((picture = namedFrame(treesSheet(), name))) {

@@ -10,6 +10,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/catalogue/warmup.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
@@ -65,6 +66,7 @@ void zoomInEnded() {
     callProtected("refreshEmitters", [] { cityShowing().refreshEmitters(); });
     after(2500, [] { gameStats.canCollectIncome = true; });
     if (gameStats.firstLoad == 0) adManager.init();
+    startCataloguePictureWarmup();
 }
 
 void firstLoad(bool afterSync) {
@@ -135,6 +137,7 @@ bool weatherAndCloudsStarted() {
 void resetLevelRun() {
     gWeatherStarted = false;
     removePlayListeners();
+    stopCataloguePictureWarmup();
 }
 
 void playGameNow(bool afterSync) {
