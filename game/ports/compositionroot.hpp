@@ -24,6 +24,7 @@
 #include "scenes/level/camerainput.hpp"
 #include "scenes/level/noscene.hpp"
 #include "scenes/levelup.hpp"
+#include "scenes/weather.hpp"
 #include "simulation/advisor.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/maptools.hpp"
@@ -102,7 +103,7 @@ struct CompositionRoot {
     PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CameraInput>();
     PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudModule>();
     PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsModule>();
-    PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<CityWeatherStandIn>();
+    PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<WeatherModule>();
     PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
     PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingStandIn>();
     PortSlot<Simulation> simulation = PortSlot<Simulation>::make<StatisticsRun>();

@@ -89,16 +89,12 @@ class CityPopupsStandIn final : public CityPopups {
 };
 
 // ------------------------------------------------------------------ the weather
-// Owner: the weather.
+// Owner: the weather (WeatherModule, scenes/weather.hpp), the port's own default.
 class CityWeather {
   public:
     virtual ~CityWeather() = default;
     // Starts the weather roll chain (it repeats itself).
     virtual void weatherTick() = 0;
-};
-class CityWeatherStandIn final : public CityWeather {
-  public:
-    void weatherTick() override {}
 };
 
 // ------------------------------------------------------------------ the first-run tutorial

@@ -19,6 +19,7 @@
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
+#include "scenes/weather.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/tick.hpp"
@@ -48,6 +49,7 @@ void resetGame() {
     sceneManager.reset();
     resetRoadTraffic();
     resetBalloon();
+    weather::reset();
     resetClouds();
     resetSimpleTransitions();
     engine::runtime().reset();
