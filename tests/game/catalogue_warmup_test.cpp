@@ -39,7 +39,8 @@ TEST_F(CatalogueTest, WarmupReadsTheOpeningTabFirstThenEveryPictureAndStops) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front(), "c1");
 
-    for (int frame = 0; frame < 200 && cataloguePictureWarmupRunning(); ++frame) engine::runtime().advance(33);
+    for (int frame = 0; frame < 200 && cataloguePictureWarmupRunning(); ++frame)
+        engine::runtime().advance(33);
     EXPECT_FALSE(cataloguePictureWarmupRunning());
     EXPECT_EQ(cataloguePicturesToWarm(), 0u);
     const std::vector<std::string> all = buffered();

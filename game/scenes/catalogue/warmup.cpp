@@ -44,7 +44,8 @@ std::vector<std::string> warmupOrder() {
     std::vector<std::string> codes;
     std::unordered_set<int> seen;
     for (int index : order)
-        if (seen.insert(index).second) codes.push_back(building_Specs[static_cast<std::size_t>(index - 1)].name);
+        if (seen.insert(index).second)
+            codes.push_back(building_Specs[static_cast<std::size_t>(index - 1)].name);
     return codes;
 }
 
