@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/crashreporter.hpp"
 #include "engine/platform.hpp"
 
 namespace gridmere {
@@ -12,6 +13,10 @@ bool isAndroid = false;
 bool isAmazon = false;
 bool isGoogle = false;
 bool isIOS = false;
+
+void crumb(const std::string& text) {
+    if (isGoogle) engine::crashreporter::breadcrumb(text);
+}
 
 int maxTilesX = 200;
 int maxTilesY = 200;

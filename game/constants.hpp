@@ -14,6 +14,8 @@ extern bool isSim;
 extern bool isAndroid;
 extern bool isAmazon;
 extern bool isGoogle;
+// A breadcrumb for the crash reporter, on the store build that keeps them (isGoogle).
+void crumb(const std::string& text);
 extern bool isIOS;
 
 // --- map size: set by start-up before initConstants() (buildingOffsetX depends on it)

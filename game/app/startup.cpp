@@ -44,10 +44,6 @@ bool gGameStatsLoaded = false;  // the game state module is loaded (step 2.5)
 engine::ListenerId gErrorListener = 0, gMemoryListener = 0;
 bool gListening = false;
 
-void crumb(const std::string& text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
-
 StartupHooks standInHooks() {
     StartupHooks h;
     h.startTimer = [] { gridmere::startTimer(); };

@@ -5,7 +5,6 @@
 
 #include "buildsettings.hpp"
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
@@ -39,10 +38,6 @@ using Phase = engine::TouchEvent::Phase;
 
 engine::Runtime& rt() {
     return engine::runtime();
-}
-
-void crumb(const char* text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 
 bool tutorialOver() {

@@ -116,7 +116,7 @@ struct CompositionRoot {
     PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorModule>();
     PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysStandIn>();
     PortSlot<MapTools> mapTools = PortSlot<MapTools>::make<MapToolsModule>();
-    PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<MiniGameSwitchStandIn>();
+    PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<NoCityScene>();
     PortSlot<VisitingBar> visitingBar = PortSlot<VisitingBar>::make<VisitingBarStandIn>();
     PortSlot<RewardedAdOffer> rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferStandIn>();
     PortSlot<CityScreens> cityScreens = PortSlot<CityScreens>::make<CityScreensStandIn>();

@@ -7,13 +7,6 @@
 
 namespace gridmere {
 
-void MiniGameSwitchStandIn::startMiniGame() {
-    engine::console::print("mini-game: not built yet");
-}
-void MiniGameSwitchStandIn::stopMiniGame() {
-    engine::console::print("mini-game: not built yet");
-}
-
 void VisitingBarStandIn::showVisitedCityBar(const std::string&) {
     engine::console::print("visiting: no visiting bar yet");
 }

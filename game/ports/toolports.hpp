@@ -32,18 +32,13 @@ class MapTools {
 };
 
 // ------------------------------------------------------------------ the mini-game switch
-// Owner: the mini-game switch of the city scene.
+// Owner: the city scene (LevelScene, scenes/level/minigameswitch.cpp), bound while it exists;
+// without it NoCityScene does nothing.
 class MiniGameSwitch {
   public:
     virtual ~MiniGameSwitch() = default;
     virtual void startMiniGame() = 0;
     virtual void stopMiniGame() = 0;
-};
-// No mini-game yet: one line each.
-class MiniGameSwitchStandIn final : public MiniGameSwitch {
-  public:
-    void startMiniGame() override;
-    void stopMiniGame() override;
 };
 
 // ------------------------------------------------------------------ visiting another city

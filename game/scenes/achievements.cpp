@@ -7,7 +7,6 @@
 
 #include "config.hpp"
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
 #include "goals/goalui.hpp"
@@ -27,10 +26,6 @@ namespace gridmere {
 namespace {
 
 constexpr double designW = 960, rowH = 150, listTop = 100;
-
-void crumb(const char* text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
 
 engine::Color textColourOf() {
     return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),

@@ -96,8 +96,9 @@ void bolt() {
     const int u = roll(100, 200);
     rt().transitions().cancelTarget(s.bolt.get());
     s.bolt->setAlpha(0);
-    s.bolt->setPosition(roll(static_cast<long long>(originX + 100), static_cast<long long>(originX + W - 100)),
-                        roll(static_cast<long long>(originY - 200), static_cast<long long>(originY - 10)));
+    s.bolt->setPosition(
+        roll(static_cast<long long>(originX + 100), static_cast<long long>(originX + W - 100)),
+        roll(static_cast<long long>(originY - 200), static_cast<long long>(originY - 10)));
     const double h = s.bolt->height();
     double sx = roll(6, 10) / 10.0;
     if (roll(1, 2) == 1) sx = -sx;
@@ -139,7 +140,8 @@ void rollWeather() {
     callProtected("weatherTick", [] {
         const bool isWinter = winter();
         const bool roll10 = roll(1, 10) == 5;
-        if (roll10 && sceneManager.activeScene != "cityMap" && gameStats.firstLoad == 0 && gameStats.weather == 1) {
+        if (roll10 && sceneManager.activeScene != "cityMap" && gameStats.firstLoad == 0 &&
+            gameStats.weather == 1) {
             const bool rain = !isWinter || roll(1, 5) == 1;
             weather::start(rain ? "rain" : "snow");
         } else if (weatherDisplayGroup) {

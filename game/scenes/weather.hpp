@@ -35,9 +35,9 @@ void settingOff();
 // What is showing, for the screens and tests.
 bool isStorm();
 bool hasEmitter();
-double darkness();      // the dark layer's alpha
-double flash();         // the flash layer's alpha
-int strikesSoFar();     // bolts drawn since the weather started
+double darkness();   // the dark layer's alpha
+double flash();      // the flash layer's alpha
+int strikesSoFar();  // bolts drawn since the weather started
 
 // The rolls and the strikes draw whole numbers from lo to hi from this source (by default the
 // game's random draws); tests set their own.

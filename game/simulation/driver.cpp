@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -24,10 +23,6 @@ void print(const std::string& line) {
 }
 
 // The crash reporter's trail of the Google store build.
-void crumb(const char* text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
-
 // Runs one step or chunk; release builds log a failure and go on, debug builds let it through.
 template <typename Fn>
 void guarded(Fn&& fn) {

@@ -4,7 +4,6 @@
 
 #include "app/startup.hpp"
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -19,9 +18,6 @@ AdManager adManager;
 namespace {
 constexpr double kRetryMs = 90000;
 
-void crumb(const std::string& text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
 bool adsSwitchedOff() {
     return doNotShowAds.value_or(false);
 }

@@ -1,7 +1,6 @@
 #include "utils/signin.hpp"
 
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
@@ -12,11 +11,7 @@ namespace gridmere {
 
 std::shared_ptr<SignInWrapper> fb, gp, apple;
 
-namespace {
-void crumb(const std::string& text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
-}  // namespace
+namespace {}  // namespace
 
 SignInWrapper::SignInWrapper(std::string provider) : provider_(provider), plugin_(std::move(provider)) {}
 

@@ -1,6 +1,8 @@
 // The weather: which rolls start a weather, rain or snow by the month, the darkening of rain and
 // storms, the strikes' timing, thunder only with music on, the stop (with the rain sound) and one
 // roll chain.
+#include "scenes/weather.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/layers.hpp"
-#include "scenes/weather.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
@@ -173,7 +174,7 @@ TEST_F(WeatherTest, OneRollChainEveryThreeMinutes) {
     EXPECT_EQ(rolls, 1);
     advance(20);
     EXPECT_EQ(rolls, 2);
-    cityWeather().weatherTick();  // a second start replaces the pending roll
+    cityWeather().weatherTick();            // a second start replaces the pending roll
     advance(weather::rollIntervalMs + 40);  // timers fire on the next frame
     EXPECT_EQ(rolls, 4);
 }

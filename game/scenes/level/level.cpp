@@ -139,14 +139,24 @@ void LevelScene::createScene(const SceneEvent&) {
     cityViewBinding_ = compositionRoot().cityView.bind(*this);
     cameraServicesBinding_ = compositionRoot().cameraServices.bind(*this);
     citySceneBinding_ = compositionRoot().cityScene.bind(*this);
+    miniGameSwitchBinding_ = compositionRoot().miniGameSwitch.bind(*this);
     registerListeners();
 }
 
 void LevelScene::registerListeners() {
     systemListener_ = rt().system.add([](const engine::SystemEvent& e) { cityInput().onSystemEvent(e); });
-    resizeListener_ = rt().resize.add([](const engine::ResizeEvent&) { gridmere::resizeDisplay(); });
-    // The desktop's Escape is the back key, so the key listener is on everywhere.
-    keyListener_ = rt().key().add([](const engine::KeyEvent& e) { return cityInput().onKey(e); });
+    listenForKeysAndResize(true);
+}
+
+void LevelScene::listenForKeysAndResize(bool listen) {
+    if (listen && !resizeListener_) {
+        resizeListener_ = rt().resize.add([](const engine::ResizeEvent&) { gridmere::resizeDisplay(); });
+        // The desktop's Escape is the back key, so the key listener is on everywhere.
+        keyListener_ = rt().key().add([](const engine::KeyEvent& e) { return cityInput().onKey(e); });
+    } else if (!listen && resizeListener_) {
+        rt().resize.remove(std::exchange(resizeListener_, 0));
+        rt().key().remove(std::exchange(keyListener_, 0));
+    }
 }
 
 // ------------------------------------------------------------------ enterScene
@@ -263,12 +273,12 @@ void LevelScene::destroyScene(const SceneEvent&) {
     for (std::uint64_t* t : {&dataTimer_, &popupTimer_, &balloonTimer_, &notificationsTimer_})
         if (*t) rt().timers().cancel(std::exchange(*t, 0));
     rt().system.remove(systemListener_);
-    rt().resize.remove(resizeListener_);
-    rt().key().remove(keyListener_);
+    listenForKeysAndResize(false);
     if (profilerKey_) rt().key().remove(profilerKey_);
     cityViewBinding_.release();
     cameraServicesBinding_.release();
     citySceneBinding_.release();
+    miniGameSwitchBinding_.release();
     resetLevelRun();
     fpsMeter.reset();
     profiler.reset();

@@ -16,7 +16,11 @@
 
 namespace gridmere {
 
-class LevelScene : public Scene, public CityView, public CameraServices, public CityScene {
+class LevelScene : public Scene,
+                   public CityView,
+                   public CameraServices,
+                   public CityScene,
+                   public MiniGameSwitch {
   public:
     void createScene(const SceneEvent& e) override;
     void enterScene(const SceneEvent& e) override;
@@ -53,12 +57,19 @@ class LevelScene : public Scene, public CityView, public CameraServices, public 
     void cancelMove() override;
     void cancelAction() override;
 
+    // MiniGameSwitch (minigameswitch.cpp): the city goes still and silent behind the mini-game's
+    // overlay, and comes back when it ends.
+    void startMiniGame() override;
+    void stopMiniGame() override;
+
     // The developer overlay of a debug build (one of the two).
     std::shared_ptr<FpsMeter> fpsMeter;
     std::shared_ptr<Profiler> profiler;
 
   private:
     void registerListeners();
+    // The resize and key listeners on or off (the system listener stays).
+    void listenForKeysAndResize(bool listen);
     void waitForData();
     void dataReady();
     void dataWaitTimedOut();
@@ -67,7 +78,7 @@ class LevelScene : public Scene, public CityView, public CameraServices, public 
     void startTimers();
     std::weak_ptr<LevelScene> weakSelf();
 
-    PortBinding cityViewBinding_, cameraServicesBinding_, citySceneBinding_;
+    PortBinding cityViewBinding_, cameraServicesBinding_, citySceneBinding_, miniGameSwitchBinding_;
     std::uint64_t dataTimer_ = 0, popupTimer_ = 0, balloonTimer_ = 0, notificationsTimer_ = 0;
     double dataWaitStart_ = 0;
     engine::ListenerId systemListener_ = 0, resizeListener_ = 0, keyListener_ = 0, profilerKey_ = 0;

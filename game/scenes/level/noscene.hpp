@@ -6,10 +6,11 @@
 #include <string>
 
 #include "ports/ports.hpp"
+#include "ports/toolports.hpp"
 
 namespace gridmere {
 
-class NoCityScene final : public CityView, public CameraServices, public CityScene {
+class NoCityScene final : public CityView, public CameraServices, public CityScene, public MiniGameSwitch {
   public:
     // CityView
     double zoom() const override;
@@ -38,6 +39,10 @@ class NoCityScene final : public CityView, public CameraServices, public CitySce
     void beginSocialSync(const std::string&, const std::string&) override {}
     void show_saveIcon(bool) override {}
     void show_NewVisits(int) override {}
+
+    // MiniGameSwitch: no city to still or bring back.
+    void startMiniGame() override {}
+    void stopMiniGame() override {}
 };
 
 }  // namespace gridmere

@@ -5,7 +5,6 @@
 #include "app/startup.hpp"
 #include "config.hpp"
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
@@ -32,10 +31,6 @@ engine::ListenerId gLateUpdate = 0, gMapTouch = 0;
 
 engine::Runtime& rt() {
     return engine::runtime();
-}
-
-void crumb(const std::string& text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 
 void fadeTo(const engine::DisplayPtr& o, double alpha, double ms, std::function<void()> done = nullptr) {

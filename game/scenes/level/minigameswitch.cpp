@@ -1,0 +1,79 @@
+// The city behind the mini-game: before the mini-game's overlay opens the city goes silent and
+// still (sounds, music and rain stop, animations stop, its listeners go, the map and the HUD hide
+// 300 ms later); when the mini-game ends everything comes back and the achievements are checked
+// again, since the mini-game's best score counts for one of them.
+#include "constants.hpp"
+#include "engine/runtime.hpp"
+#include "levelconfig.hpp"
+#include "ports/compositionroot.hpp"
+#include "scenes/level/animations.hpp"
+#include "scenes/level/handback.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/level.hpp"
+#include "utils/motion.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/sfx.hpp"
+
+namespace gridmere {
+
+namespace {
+engine::TimerId gHideTimer = 0;
+
+void cancelHide() {
+    if (gHideTimer) engine::runtime().timers().cancel(gHideTimer);
+    gHideTimer = 0;
+}
+}  // namespace
+
+void LevelScene::startMiniGame() {
+    sfx.stopSounds();
+    sfx.stopMusic();
+    if (gameStats.raining) {
+        sfx.stopRain();
+        gameStats.raining = false;
+    }
+    sfx.startMiniGame();
+    // The tick and the HUD treat the city as covered from now on.
+    sceneManager.isOverlay = true;
+    gridmere::cancelMove();
+    disableAllAnimations();
+    listenForKeysAndResize(false);
+    listenForLateUpdate(false);
+    listenForMapTouch(false);
+    cancelHide();
+    gHideTimer = engine::runtime().timers().performWithDelay(300, [](const engine::TimerEvent&) {
+        gHideTimer = 0;
+        for (const engine::GroupPtr& g : {masterDisplayGroup, uiDisplayGroup})
+            if (g) g->setAlpha(0);
+        if (weatherDisplayGroup) weatherDisplayGroup->setVisible(false);
+    });
+    crumb("Playing minigame");
+    if (!sceneManager.showOverlay("minigame.play")) {
+        // Without the mini-game the city must not stay frozen behind nothing.
+        stopMiniGame();
+        sceneManager.isOverlay = false;
+        listenForMapTouch(true);
+    }
+}
+
+void LevelScene::stopMiniGame() {
+    cancelHide();
+    gridmere::resizeDisplay();
+    sfx.stopMiniGame();
+    sfx.startMusic();
+    resetTouch();
+    for (const engine::GroupPtr& g : {masterDisplayGroup, uiDisplayGroup}) {
+        if (!g) continue;
+        engine::runtime().transitions().cancelTarget(g.get());
+        g->setAlpha(0);
+        tweenTo(g, {{"alpha", 1}}, 150);
+    }
+    if (weatherDisplayGroup) weatherDisplayGroup->setVisible(true);
+    enableAllAnimations();
+    listenForKeysAndResize(true);
+    listenForLateUpdate(true);
+    goalRecalculations().recalculateAchievements();
+    crumb("Played minigame");
+}
+
+}  // namespace gridmere
