@@ -23,6 +23,7 @@
 #include "scenes/dailybonus.hpp"
 #include "scenes/level/camerainput.hpp"
 #include "scenes/level/noscene.hpp"
+#include "scenes/level/showing.hpp"
 #include "scenes/levelup.hpp"
 #include "scenes/weather.hpp"
 #include "simulation/advisor.hpp"
@@ -105,7 +106,7 @@ struct CompositionRoot {
     PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsModule>();
     PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<WeatherModule>();
     PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
-    PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingStandIn>();
+    PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingModule>();
     PortSlot<Simulation> simulation = PortSlot<Simulation>::make<StatisticsRun>();
     PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<NoCityScene>();
     PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<UiDialogs>();

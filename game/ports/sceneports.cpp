@@ -38,8 +38,4 @@ void CityTutorialStandIn::showTutorialStep() {
     cityHud().fadeInBars(false, true, 250);
 }
 
-void CityShowingStandIn::turnEyeToolOff() {
-    gameStats.buildingsHidden = false;
-}
-
 }  // namespace gridmere

@@ -113,8 +113,8 @@ class CityTutorialStandIn final : public CityTutorial {
 };
 
 // ------------------------------------------------------------------ showing a city
-// The emitters, fires and the shown city's own pieces; the eye tool. Owner: the showing and hiding
-// of a city and the eye tool.
+// The emitters, fires and the shown city's own pieces; the eye tool. Owner: CityShowingModule
+// (scenes/level/showing.hpp), the port's own default.
 class CityShowing {
   public:
     virtual ~CityShowing() = default;
@@ -127,15 +127,6 @@ class CityShowing {
     virtual void startFiresInCityBeingVisited() = 0;
     // Turns the eye tool off.
     virtual void turnEyeToolOff() = 0;
-};
-// The eye tool's flag is dropped; no emitters, fires or city pieces exist yet.
-class CityShowingStandIn final : public CityShowing {
-  public:
-    void refreshEmitters() override {}
-    void startStopEmitters(bool) override {}
-    void showCity() override {}
-    void startFiresInCityBeingVisited() override {}
-    void turnEyeToolOff() override;
 };
 
 // ------------------------------------------------------------------ the city screens

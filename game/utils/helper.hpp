@@ -3,6 +3,7 @@
 // duration texts, clamping, string operations, the device description and diagnostics line, a
 // gradient fill from one colour, tests on display objects and a console dump for debugging.
 // None of them keeps state.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -71,6 +72,10 @@ bool canSetFillColour(const engine::DisplayObject* x);
 inline bool canSetFillColour(const engine::DisplayPtr& x) {
     return canSetFillColour(x.get());
 }
+
+// The first `count` characters of a UTF-8 text (a character is a lead byte with its continuation
+// bytes); the whole text when it is shorter.
+std::string utf8Prefix(std::string_view text, std::size_t count);
 
 // A readable dump of a value on the console (debugging only).
 void print_r(const nlohmann::json& value);

@@ -34,7 +34,7 @@ TEST_F(CatalogueTest, WarmupReadsTheOpeningTabFirstThenEveryPictureAndStops) {
     engine::runtime().advance(pictureWarmupDelayMs - 100);
     EXPECT_TRUE(buffered().empty());
 
-    engine::runtime().advance(100);
+    engine::runtime().advance(200);  // the first frame after the delay
     const std::vector<std::string> first = buffered();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front(), "c1");

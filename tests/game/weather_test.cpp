@@ -134,19 +134,20 @@ TEST_F(WeatherTest, WinterSnowsFourTimesInFiveAndSnowNeverDarkensMarchAlwaysRain
 TEST_F(WeatherTest, AStormDarkensFurtherStrikesAfterTwoSecondsThenEveryFourToEightUntilTheStop) {
     // With every draw at the low end of its range: a storm; each strike t = 100 ms, a follow-up
     // (1 in 2) 2 x 100 + 0 ms later, and the next strike 4000 ms later.
+    // Timers fire on the first frame at or after their time, so each look is 50 ms off an edge.
     weather::start("rain");
     EXPECT_TRUE(weather::isStorm());
-    advance(1000);
+    advance(1050);
     EXPECT_NEAR(weather::darkness(), weather::stormDarkness, 1e-9);
-    advance(990);
+    advance(900);  // 1950
     EXPECT_EQ(weather::strikesSoFar(), 0);
-    advance(20);
+    advance(100);  // 2050
     EXPECT_EQ(weather::strikesSoFar(), 1);
-    advance(290);
+    advance(300);                           // 2350
     EXPECT_EQ(weather::strikesSoFar(), 2);  // the follow-up
-    advance(3680);
+    advance(3600);                          // 5950
     EXPECT_EQ(weather::strikesSoFar(), 2);
-    advance(20);
+    advance(150);                           // 6100
     EXPECT_EQ(weather::strikesSoFar(), 3);  // 4000 ms after the first
     EXPECT_TRUE(thunderPlayed());
 
@@ -170,12 +171,12 @@ TEST_F(WeatherTest, OneRollChainEveryThreeMinutes) {
     draws = {};
     cityWeather().weatherTick();
     EXPECT_EQ(rolls, 1);
-    advance(weather::rollIntervalMs - 10);
+    advance(weather::rollIntervalMs - 50);
     EXPECT_EQ(rolls, 1);
-    advance(20);
+    advance(100);
     EXPECT_EQ(rolls, 2);
     cityWeather().weatherTick();            // a second start replaces the pending roll
-    advance(weather::rollIntervalMs + 40);  // timers fire on the next frame
+    advance(weather::rollIntervalMs + 60);  // timers fire on the next frame
     EXPECT_EQ(rolls, 4);
 }
 

@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "app/citystart.hpp"
-#include "app/quitgame.hpp"
 #include "config.hpp"
 #include "constants.hpp"
 #include "engine/crashreporter.hpp"
@@ -22,6 +21,7 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
+#include "scenes/level/showing.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/tick.hpp"
 #include "tools/toolaction.hpp"
@@ -368,9 +368,7 @@ void LevelScene::removeScreenCapture() {
 }
 
 void LevelScene::saveAndClose() {
-    // The player's own city stops moving while its last save runs.
-    if (gameStats.loaded && gameStats.myMap) disableAllAnimations();
-    saveAndQuit();
+    gridmere::saveAndClose();
 }
 
 // The HUD follows the zoom; the walkers come out from zoom 1.5; no screenshot yet.
