@@ -100,7 +100,8 @@ TEST_F(AdvisorScreen, EmploymentComparesJobsWithResidentsOneEitherWayBeingBalanc
          "you have 60 people unemployed in your city.  you need to build some new industrial buildings or "
          "upgrade your existing ones"},
     };
-    for (const Case& c : cases) EXPECT_EQ(employmentText(c.R, c.C, c.I), c.expected) << c.R << " " << c.C << " " << c.I;
+    for (const Case& c : cases)
+        EXPECT_EQ(employmentText(c.R, c.C, c.I), c.expected) << c.R << " " << c.C << " " << c.I;
 }
 
 TEST_F(AdvisorScreen, AResourceLineWeighsDemandAgainstSupplyWithTheSurplusInEnglishOnly) {
@@ -113,15 +114,21 @@ TEST_F(AdvisorScreen, AResourceLineWeighsDemandAgainstSupplyWithTheSurplusInEngl
     const std::vector<Case> cases = {
         {"power", 0, 50, "you have no buildings that require power", false},
         {"power", 0, 0, "you have no buildings that require power", false},
-        {"water", 10, 0, "you have a massive water shortage! you do not have any water to run your city", true},
+        {"water", 10, 0, "you have a massive water shortage! you do not have any water to run your city",
+         true},
         {"trash collection", 10, 0,
-         "you have a massive trash collection shortage! you do not have any trash collection to run your city", true},
+         "you have a massive trash collection shortage! you do not have any trash collection to run your "
+         "city",
+         true},
         {"food", 101, 100, "you do not have enough food to run your city", true},
         {"power", 100, 100, "you are running low on power for your city", false},
         {"power", 95, 100, "you are running low on power for your city", false},
-        {"power", 75, 100, "you have enough power to run your city.  the power surplus in your city is 25%", false},
-        {"power", 25, 100, "you have plenty of power to run your city.  the power surplus in your city is 75%", false},
-        {"power", 50, 100, "you have enough power to run your city.  the power surplus in your city is 50%", false},
+        {"power", 75, 100, "you have enough power to run your city.  the power surplus in your city is 25%",
+         false},
+        {"power", 25, 100,
+         "you have plenty of power to run your city.  the power surplus in your city is 75%", false},
+        {"power", 50, 100, "you have enough power to run your city.  the power surplus in your city is 50%",
+         false},
         {"trash collection", 89.5, 100, "you have enough trash collection to run your city", false},
     };
     for (const Case& c : cases) {
@@ -147,7 +154,8 @@ TEST_F(AdvisorScreen, ResourcesCountWhatIsBoughtAndFixItTakesTheFirstShortOne) {
               "you have enough power to run your city.  the power surplus in your city is 50%\n"
               "you do not have enough water to run your city\n"
               "you have enough food to run your city.  the food surplus in your city is 50%\n"
-              "you have a massive trash collection shortage! you do not have any trash collection to run your city");
+              "you have a massive trash collection shortage! you do not have any trash collection to run "
+              "your city");
     EXPECT_EQ(a.firstShort, "water");
 
     g.water = 100;
@@ -157,7 +165,8 @@ TEST_F(AdvisorScreen, ResourcesCountWhatIsBoughtAndFixItTakesTheFirstShortOne) {
 
 TEST_F(AdvisorScreen, PollutionHappinessAndIncomeFollowTheirBands) {
     const std::string more =
-        "\nincreasing your ecology and reducing your pollution will increase your income and your residents will "
+        "\nincreasing your ecology and reducing your pollution will increase your income and your residents "
+        "will "
         "be happier";
     struct Pollution {
         double P, E;
@@ -183,18 +192,23 @@ TEST_F(AdvisorScreen, PollutionHappinessAndIncomeFollowTheirBands) {
     const std::string trees = ".  adding trees and parks will also help";
     const std::vector<Happiness> happiness = {
         {1.6,
-         "your happiness rating is 150%\nyou're doing brilliantly and your citizens are very happy living in your "
+         "your happiness rating is 150%\nyou're doing brilliantly and your citizens are very happy living in "
+         "your "
          "city"},
         {1.2,
-         "your happiness rating is 120%\nyou're doing brilliantly and your citizens are very happy living in your "
+         "your happiness rating is 120%\nyou're doing brilliantly and your citizens are very happy living in "
+         "your "
          "city"},
-        {0.9, "your happiness rating is 90%\nyou're doing well and your citizens are happy living in your city"},
+        {0.9,
+         "your happiness rating is 90%\nyou're doing well and your citizens are happy living in your city"},
         {0.8,
-         "your happiness rating is 80%. your citizens are unhappy living in your city.  you need to build some new "
+         "your happiness rating is 80%. your citizens are unhappy living in your city.  you need to build "
+         "some new "
          "community buildings or upgrade your existing ones to increase your city's happiness" +
              trees},
         {0.7,
-         "your happiness rating is 70%. your citizens are seriously unhappy living in your city.  you need to build "
+         "your happiness rating is 70%. your citizens are seriously unhappy living in your city.  you need "
+         "to build "
          "some additional community buildings to increase your city's happiness" +
              trees},
     };
@@ -202,24 +216,23 @@ TEST_F(AdvisorScreen, PollutionHappinessAndIncomeFollowTheirBands) {
 
     EXPECT_EQ(incomeText(0.99), "balance employment and increase happiness to earn more income");
     EXPECT_EQ(incomeText(1),
-              "based on your city's current employment level and happiness you will receive 100% of available income");
+              "based on your city's current employment level and happiness you will receive 100% of "
+              "available income");
     EXPECT_NE(incomeText(1.25).find(" 125% "), std::string::npos);
 }
 
 // ------------------------------------------------------------------ HISTORY and BUILDINGS
 
 TEST_F(AdvisorScreen, HistoryIsNewestFirstWithoutDotsAndWithOneDividerAboveTheRestoredMessages) {
-    const std::vector<MessageLogEntry> log = {{"restored first", ""},
-                                              {"restored second", ""},
-                                              {"saving...", ""},
-                                              {"", "10:00:00am"},
-                                              {"this run", "10:00:01am"},
-                                              {"calculating, please wait...", "10:00:02am"},
-                                              {"newest", "10:00:03am"}};
+    const std::vector<MessageLogEntry> log = {
+        {"restored first", ""},  {"restored second", ""},    {"saving...", ""},
+        {"", "10:00:00am"},      {"this run", "10:00:01am"}, {"calculating, please wait...", "10:00:02am"},
+        {"newest", "10:00:03am"}};
     const auto rows = historyRows(log);
     std::vector<std::string> messages;
     for (const auto& r : rows) messages.push_back(r.message);
-    EXPECT_EQ(messages, (std::vector<std::string>{"newest", "this run", "restored second", "restored first"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"newest", "this run", "restored second", "restored first"}));
     EXPECT_EQ(rows[0].time, "10:00:03am");
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].divider, i == 2) << i;
 
@@ -366,7 +379,8 @@ TEST_F(AdvisorScreen, TabsDependOnAdvancedModeAndSwitchTheShownContent) {
         EXPECT_FALSE(screen->content(CityAdvisorScreen::info)->isVisible());
 
         screen->onAdvisorTab(CityAdvisorScreen::buildings);
-        EXPECT_EQ(screen->selectedTab(), advanced ? CityAdvisorScreen::buildings : CityAdvisorScreen::history);
+        EXPECT_EQ(screen->selectedTab(),
+                  advanced ? CityAdvisorScreen::buildings : CityAdvisorScreen::history);
         sceneManager.hideOverlay();
         runtime().advance(200);
         testsupport::resetGame();

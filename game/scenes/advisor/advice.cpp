@@ -52,21 +52,22 @@ std::string employmentText(double R, double C, double I) {
                       "you need to build some new commercial buildings or upgrade your existing ones");
     }
     if (R == 0)
-        return tr("you have no people living in your city. you need to build residential, commercial and "
-                  "industrial buildings so people can live and work here");
+        return tr(
+            "you have no people living in your city. you need to build residential, commercial and "
+            "industrial buildings so people can live and work here");
     return tr("well done. every person living in your city has a job");
 }
 
 ResourceLine resourceLine(std::string_view word, double D, double S) {
     if (D == 0) return {line("you have no buildings that require <w>", word), false};
     if (S == 0)
-        return {line("you have a massive <w> shortage! you do not have any <w> to run your city", word), true};
+        return {line("you have a massive <w> shortage! you do not have any <w> to run your city", word),
+                true};
     if (S < D) return {line("you do not have enough <w> to run your city", word), true};
     const double m = 1 - D / S;
     if (m < 0.1) return {line("you are running low on <w> for your city", word), false};
-    std::string text = line(m > 0.5 ? "you have plenty of <w> to run your city"
-                                    : "you have enough <w> to run your city",
-                            word);
+    std::string text = line(
+        m > 0.5 ? "you have plenty of <w> to run your city" : "you have enough <w> to run your city", word);
     const double percent = std::floor(100 * m);
     if (gameStats.language == "en" && percent > 10)
         text += ".  " + tr(keyFor("the <w> surplus in your city is <>%", word), percent);
@@ -90,9 +91,10 @@ std::string pollutionText(double P, double E) {
     std::string first;
     if (E < P) {
         const double r = E == 0 ? std::numeric_limits<double>::infinity() : P / E;
-        first = r > 2     ? "your pollution is critical and your ecology is far too low"
-                : r > 1.3 ? "your pollution rating is too high and your ecology is low"
-                          : "your pollution rating is below average and your ecology will become a problem soon";
+        first = r > 2 ? "your pollution is critical and your ecology is far too low"
+                : r > 1.3
+                    ? "your pollution rating is too high and your ecology is low"
+                    : "your pollution rating is below average and your ecology will become a problem soon";
     } else {
         // Ecology equal to the pollution reads as the average wording of the better side.
         const double r = E / P - 1;
@@ -110,8 +112,10 @@ std::string happinessText(double rated) {
     const std::string rating = tr("your happiness rating is <>%", std::round(100 * h));
     constexpr const char* trees = "adding trees and parks will also help";
     if (h >= 1.2)
-        return joined(rating, "\n", "you're doing brilliantly and your citizens are very happy living in your city");
-    if (h >= 0.9) return joined(rating, "\n", "you're doing well and your citizens are happy living in your city");
+        return joined(rating, "\n",
+                      "you're doing brilliantly and your citizens are very happy living in your city");
+    if (h >= 0.9)
+        return joined(rating, "\n", "you're doing well and your citizens are happy living in your city");
     if (h > 0.7)
         return joined(joined(rating, ". ",
                              "your citizens are unhappy living in your city.  you need to build some new "
@@ -126,9 +130,10 @@ std::string happinessText(double rated) {
 
 std::string incomeText(double m) {
     if (m < 1) return tr("balance employment and increase happiness to earn more income");
-    return tr("based on your city's current employment level and happiness you will receive <>% of available "
-              "income",
-              std::floor(100 * m));
+    return tr(
+        "based on your city's current employment level and happiness you will receive <>% of available "
+        "income",
+        std::floor(100 * m));
 }
 
 // ------------------------------------------------------------------ HISTORY
@@ -154,7 +159,7 @@ std::size_t BuildingLists::size(bool inCityList) const {
 }
 
 const std::vector<std::string>& buildingListCategories() {
-    static const std::vector<std::string> list = {"residential", "commercial", "farming",   "industrial",
+    static const std::vector<std::string> list = {"residential", "commercial", "farming",     "industrial",
                                                   "community",   "utilities",  "decorations", "transport",
                                                   "military",    "space",      "arcology"};
     return list;
@@ -206,10 +211,11 @@ BuildingMenu catalogueMenuFor(const BuildingSpec& spec) {
         int tab;
         const char* category;
     };
-    static const Tab tabs[] = {{"residential", 1, nullptr}, {"commercial", 2, nullptr}, {"industrial", 3, nullptr},
-                               {"community", 4, nullptr},   {"utilities", 5, nullptr},  {"transport", 6, nullptr},
-                               {"special", 7, nullptr},     {"farming", 8, nullptr},    {"decorations", 9, nullptr},
-                               {"trees", 10, nullptr},      {"space", 6, "space"},      {"military", 6, "military"}};
+    static const Tab tabs[] = {
+        {"residential", 1, nullptr}, {"commercial", 2, nullptr}, {"industrial", 3, nullptr},
+        {"community", 4, nullptr},   {"utilities", 5, nullptr},  {"transport", 6, nullptr},
+        {"special", 7, nullptr},     {"farming", 8, nullptr},    {"decorations", 9, nullptr},
+        {"trees", 10, nullptr},      {"space", 6, "space"},      {"military", 6, "military"}};
     for (const Tab& tab : tabs)
         if (t == tab.type) {
             menu.lastMenu = tab.tab;

@@ -1,12 +1,11 @@
 #include "scenes/advisor/advisorscreen.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "config.hpp"
 #include "constants.hpp"
 #include "engine/crashreporter.hpp"
-#include <nlohmann/json.hpp>
-
 #include "jsonvalue.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
@@ -208,15 +207,21 @@ void CityAdvisorScreen::buildInfoTab(engine::Group* group) {
         auto text = addText(block.get(), infoTextX, y, infoTexts_[i], size, {1, 1, 1, 1}, textW, "left");
         if (text) text.text->setName("advice");
         switch (i) {
-        case 0: addBuildingIcon(block.get(), "r7", iconX, y, iconBox); break;
-        case 1: addResourceIcon(block.get(), fixItResource_, iconX, y); break;
-        case 2: addBuildingIcon(block.get(), "d7", iconX, y, iconBox); break;
-        case 3:
-            if (auto icon = uiImage(block.get(), "happiness", 60, 60)) icon->setPosition(iconX, y);
-            break;
-        default:
-            if (auto money = uiImage(block.get(), "money", 44, 44)) money->setPosition(iconX - 14, y - 8);
-            if (auto gold = uiImage(block.get(), "gold", 44, 44)) gold->setPosition(iconX + 14, y + 8);
+            case 0:
+                addBuildingIcon(block.get(), "r7", iconX, y, iconBox);
+                break;
+            case 1:
+                addResourceIcon(block.get(), fixItResource_, iconX, y);
+                break;
+            case 2:
+                addBuildingIcon(block.get(), "d7", iconX, y, iconBox);
+                break;
+            case 3:
+                if (auto icon = uiImage(block.get(), "happiness", 60, 60)) icon->setPosition(iconX, y);
+                break;
+            default:
+                if (auto money = uiImage(block.get(), "money", 44, 44)) money->setPosition(iconX - 14, y - 8);
+                if (auto gold = uiImage(block.get(), "gold", 44, 44)) gold->setPosition(iconX + 14, y + 8);
         }
         if (i != 1 || fixItResource_.empty()) continue;
         ButtonOptions b;

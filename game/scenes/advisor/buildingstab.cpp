@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "constants.hpp"
-#include "jsonvalue.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_art.hpp"
@@ -13,6 +12,7 @@
 #include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/advisor/layout.hpp"
 #include "scenes/catalogue/filters.hpp"
+#include "scenes/catalogue/openat.hpp"
 #include "scenes/popup.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
@@ -111,13 +111,7 @@ engine::GroupPtr addCountBadge(engine::Group* parent, int count, double x, doubl
 void openInCatalogue(const std::string& code) {
     const BuildingSpec* spec = getBuilding(code);
     if (!spec) return;
-    gameStats.buildingMenu = catalogueMenuFor(*spec);
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = JsonValue();
-    sceneManager.hideOverlay();
-    SceneOptions options;
-    options.params.set("building", code);
-    sceneManager.showOverlay("addbuilding", std::move(options));
+    showCatalogueAt(code, catalogueMenuFor(*spec));
 }
 
 void CityAdvisorScreen::buildBuildingsTab(engine::Group* group) {
@@ -130,8 +124,9 @@ void CityAdvisorScreen::buildBuildingsTab(engine::Group* group) {
 
     for (const bool inCity : {true, false}) {
         const double left = inCity ? 0 : designW / 2;
-        addText(group, left + designW / 4, titlesY, language.translate(inCity ? "in your city" : "not in your city"),
-                18, toColor(textColour), designW / 2 - 40);
+        addText(group, left + designW / 4, titlesY,
+                language.translate(inCity ? "in your city" : "not in your city"), 18, toColor(textColour),
+                designW / 2 - 40);
         const auto& list = inCity ? lists->inCity : lists->notInCity;
         auto rows = std::make_shared<std::vector<ListRow>>(listRows(list));
         engine::widgets::TableViewOptions o;
@@ -169,8 +164,8 @@ void CityAdvisorScreen::buildBuildingsTab(engine::Group* group) {
         (inCity ? inCityList_ : notInCityList_) = table;
 
         const std::size_t n = lists->size(inCity);
-        auto footer = engine::display::newRect(group, left + designW / 4, designH - footerH / 2 - 5, designW / 2 - 40,
-                                               footerH);
+        auto footer = engine::display::newRect(group, left + designW / 4, designH - footerH / 2 - 5,
+                                               designW / 2 - 40, footerH);
         footer->setFillColor(0.15f, 0.15f, 0.15f, 1);
         const std::string count =
             n == 0 ? language.translate("none")
@@ -188,7 +183,8 @@ void CityAdvisorScreen::addFilterBox(engine::Group* group) {
     box->setStrokeWidth(1);
     box->setHitTestable(true);
     box->setName("filterBox");
-    filterText_ = addText(group, designW - 105, titlesY, language.translate(buildingFilter_), 15, white, 120).text;
+    filterText_ =
+        addText(group, designW - 105, titlesY, language.translate(buildingFilter_), 15, white, 120).text;
     if (auto arrow = uiImage(group, "uparrow", 14, 14)) {
         arrow->setPosition(designW - 35, titlesY);
         arrow->setRotation(180);
@@ -222,7 +218,8 @@ engine::GroupPtr CityAdvisorScreen::openCategoryFilter() {
         return true;
     });
     const auto& words = buildingFilterWords();
-    const double rowGap = 37, top = titlesY + 30;
+    // Twelve rows from just under the tab buttons fit the 540-high design.
+    const double rowGap = 37, top = tabsY - 3;
     addPanel(popup.get(), 200, rowGap * static_cast<double>(words.size()) + 10, designW - 115,
              top + rowGap * (static_cast<double>(words.size()) - 1) / 2);
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -295,7 +292,8 @@ engine::GroupPtr CityAdvisorScreen::showBuildingCard(const std::string& code) {
     std::vector<std::pair<std::string, std::string>> lines;
     if (!countsAsUnlocked(*spec))
         lines.emplace_back(language.translate("unlock"), language.translate("level <>", spec->unlock));
-    if (spec->residential > 0) lines.emplace_back(language.translate("residents"), comma_value(spec->residential));
+    if (spec->residential > 0)
+        lines.emplace_back(language.translate("residents"), comma_value(spec->residential));
     if (spec->jobs > 0) {
         lines.emplace_back(language.translate("employs"), comma_value(spec->jobs));
         if (spec->type == "arcology") lines.emplace_back("", language.translate(spec->employment));

@@ -17,7 +17,8 @@ inline constexpr double categoryRowH = 35, entryRowH = 75, entryW = (designW - 8
 inline constexpr int entriesPerRow = 6;
 
 inline engine::Color toColor(const Colour& c) {
-    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
+    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+            static_cast<float>(c.a)};
 }
 
 }  // namespace gridmere::advisorlayout
