@@ -5,7 +5,6 @@
 
 #include "config.hpp"
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "jsonvalue.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
@@ -24,10 +23,6 @@ namespace gridmere {
 using namespace advisorlayout;
 
 namespace {
-
-void crumb(const char* text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
 
 void closeWith(const std::string& result, const std::string& data) {
     gameStats.overlayEndedResult = result;
