@@ -2,6 +2,7 @@
 // scene every time it is shown. Add a module here when its screen lands.
 #include "app/startup.hpp"
 #include "scenes/achievements.hpp"
+#include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
@@ -18,6 +19,8 @@ void registerGameScenes() {
         sceneManager.registerModule("addbuilding", [] { return std::make_shared<AddBuildingScene>(); });
     if (!sceneManager.hasModule("cityachievements"))
         sceneManager.registerModule("cityachievements", [] { return std::make_shared<CityAchievements>(); });
+    if (!sceneManager.hasModule("cityadvisor"))
+        sceneManager.registerModule("cityadvisor", [] { return std::make_shared<CityAdvisorScreen>(); });
 }
 
 }  // namespace gridmere

@@ -16,6 +16,7 @@
 #include "levelfunctions_draw.hpp"
 #include "levelfunctions_stats.hpp"
 #include "levelfunctions_ui.hpp"
+#include "scenes/catalogue/openat.hpp"
 #include "scenes/popup.hpp"
 #include "utils/helper.hpp"
 #include "utils/shaders.hpp"
@@ -283,14 +284,9 @@ engine::GroupPtr showChallengeBuildings(engine::Group* row, const std::string& c
 void openCatalogueAt(const std::string& code) {
     const BuildingSpec* spec = getBuilding(code);
     if (!spec) return;
-    gameStats.buildingMenu = BuildingMenu{};
-    gameStats.buildingMenu->lastMenu = catalogueTabOfType(spec->type);
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = JsonValue();
-    sceneManager.hideOverlay();
-    SceneOptions options;
-    options.params.set("building", code);
-    sceneManager.showOverlay("addbuilding", std::move(options));
+    BuildingMenu menu;
+    menu.lastMenu = catalogueTabOfType(spec->type);
+    showCatalogueAt(code, std::move(menu));
 }
 
 void CityAchievements::enterScene(const SceneEvent&) {

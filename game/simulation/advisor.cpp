@@ -17,8 +17,7 @@ constexpr int cooldownSeconds = 120;
 constexpr double messageMs = 5000;
 constexpr int happinessEvery = 10;
 
-// One resource as the advisor weighs it: its supply (own plus bought per settlement), what the
-// city needs and what it sells, and the wording of its four rules.
+// The wording of the banner's four rules for one resource.
 struct Resource {
     double supply, required, selling;
     const char* none;
@@ -28,22 +27,28 @@ struct Resource {
 };
 
 std::array<Resource, 4> resources() {
-    const GameStats& g = gameStats;
-    return {{
-        {g.power + g.powerBuying, g.powerRequired, g.powerSelling, "you have no power to run your city",
-         "you do not have enough power to run your city", "you are running low on power for your city",
-         "nopower"},
-        {g.water + g.waterBuying, g.waterRequired, g.waterSelling, "you have no water to run your city",
-         "you do not have enough water to run your city", "you are running low on water for your city",
-         "nowater"},
-        {g.food + g.foodBuying, g.foodRequired, g.foodSelling, "you have no food for your city",
-         "you do not have enough food to run your city", "you are running low on food for your city",
-         "nofood"},
-        {g.trash + g.trashBuying, g.trashRequired, g.trashSelling,
-         "you have no trash collection for your city",
+    struct Words {
+        const char *none, *notEnough, *low, *warning;
+    };
+    static const Words words[4] = {
+        {"you have no power to run your city", "you do not have enough power to run your city",
+         "you are running low on power for your city", "nopower"},
+        {"you have no water to run your city", "you do not have enough water to run your city",
+         "you are running low on water for your city", "nowater"},
+        {"you have no food for your city", "you do not have enough food to run your city",
+         "you are running low on food for your city", "nofood"},
+        {"you have no trash collection for your city",
          "you do not have enough trash collection to run your city",
          "you are running low on trash collection for your city", "notrash"},
-    }};
+    };
+    const auto balances = resourceBalances();
+    std::array<Resource, 4> out{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ResourceBalance& b = balances[i];
+        const Words& w = words[i];
+        out[i] = {b.supply, b.required, b.selling, w.none, w.notEnough, w.low, w.warning};
+    }
+    return out;
 }
 
 std::string joined(const char* first, const char* separator, const char* second) {
@@ -80,6 +85,14 @@ std::optional<AdvisorMessage> staffAdvice(double u) {
 }
 
 }  // namespace
+
+std::array<ResourceBalance, 4> resourceBalances() {
+    const GameStats& g = gameStats;
+    return {{{"power", g.powerRequired, g.power + g.powerBuying, g.powerSelling},
+             {"water", g.waterRequired, g.water + g.waterBuying, g.waterSelling},
+             {"food", g.foodRequired, g.food + g.foodBuying, g.foodSelling},
+             {"trash", g.trashRequired, g.trash + g.trashBuying, g.trashSelling}}};
+}
 
 double unemploymentPercent(double residents, double jobs) {
     if (jobs == 0) return 100;

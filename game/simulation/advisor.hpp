@@ -6,6 +6,7 @@
 // of the city's happiness instead while the city has residents. A message pauses the advisor for
 // 120 idle tick seconds (`levelState.advisorCooldown`). The tick decides when the advisor has a
 // turn (own city live and idle, tutorial over, the player's `cityAdvisor` setting on).
+#include <array>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,15 @@ struct AdvisorMessage {
     std::string warningKind;
     bool operator==(const AdvisorMessage&) const = default;
 };
+
+// One of the four resources as the advisors weigh it: what the city needs, what it has (its own
+// supply plus the units bought per settlement; units sold are not taken off) and what it sells.
+struct ResourceBalance {
+    const char* word;  // "power", "water", "food" or "trash"
+    double required, supply, selling;
+};
+// The four in the order power, water, food, trash, from the last statistics run.
+std::array<ResourceBalance, 4> resourceBalances();
 
 // Unemployment as a whole percentage of the residents: 100 without jobs, otherwise
 // floor((residents - jobs) / residents * 100), negative when jobs outnumber residents; with jobs

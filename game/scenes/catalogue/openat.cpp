@@ -1,0 +1,19 @@
+#include "scenes/catalogue/openat.hpp"
+
+#include "jsonvalue.hpp"
+#include "levelconfig.hpp"
+#include "utils/scenemanager.hpp"
+
+namespace gridmere {
+
+void showCatalogueAt(const std::string& code, BuildingMenu menu) {
+    gameStats.buildingMenu = std::move(menu);
+    gameStats.overlayEndedResult.clear();
+    gameStats.overlayEndedResultData = JsonValue();
+    sceneManager.hideOverlay();
+    SceneOptions options;
+    options.params.set("building", code);
+    sceneManager.showOverlay("addbuilding", std::move(options));
+}
+
+}  // namespace gridmere
