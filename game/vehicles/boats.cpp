@@ -93,18 +93,18 @@ trafficConfig boatTrafficConfig(double baseSpeed) {
     c.baseSpeed = baseSpeed;
     c.map = &tileStats;
     static constexpr std::array<std::array<double, 2>, 13> vertices = {{{53, 7},
-                                                                         {17, 25},
-                                                                         {18, 7},
-                                                                         {54, 25},
-                                                                         {48, 9},
-                                                                         {23, 22},
-                                                                         {23, 9},
-                                                                         {48, 22},
-                                                                         {36, 16},
-                                                                         {36, 10},
-                                                                         {24, 16},
-                                                                         {36, 21},
-                                                                         {47, 16}}};
+                                                                        {17, 25},
+                                                                        {18, 7},
+                                                                        {54, 25},
+                                                                        {48, 9},
+                                                                        {23, 22},
+                                                                        {23, 9},
+                                                                        {48, 22},
+                                                                        {36, 16},
+                                                                        {36, 10},
+                                                                        {24, 16},
+                                                                        {36, 21},
+                                                                        {47, 16}}};
     for (const auto& v : vertices) c.vertices.push_back({v[0], v[1]});
 
     // Each route: its exit and its path as (vertex, heading of the segment beginning there); the
@@ -117,22 +117,22 @@ trafficConfig boatTrafficConfig(double baseSpeed) {
         std::vector<Leg> path;
     };
     const std::vector<RouteRow> routes = {
-        {3, {{1, 7}, {9, 3}, {1, 0}}},                     // 1 .. 4: back at the centre of a dead end
-        {4, {{4, 1}, {9, 5}, {4, 0}}},                     //
-        {1, {{2, 3}, {9, 7}, {2, 0}}},                     //
-        {2, {{3, 5}, {9, 1}, {3, 0}}},                     //
-        {2, {{1, 7}, {5, 8}, {10, 8}, {7, 1}, {3, 0}}},    // 5 .. 12: the curves
-        {3, {{4, 1}, {8, 2}, {13, 2}, {5, 3}, {1, 0}}},    //
-        {4, {{2, 3}, {6, 4}, {12, 4}, {8, 5}, {4, 0}}},    //
-        {1, {{3, 5}, {7, 6}, {11, 6}, {6, 7}, {2, 0}}},    //
-        {4, {{1, 7}, {5, 6}, {13, 6}, {8, 5}, {4, 0}}},    //
-        {1, {{4, 1}, {8, 8}, {12, 8}, {6, 7}, {2, 0}}},    //
-        {2, {{2, 3}, {6, 2}, {11, 2}, {7, 1}, {3, 0}}},    //
-        {3, {{3, 5}, {7, 4}, {10, 4}, {5, 3}, {1, 0}}},    //
-        {1, {{1, 7}, {2, 0}}},                             // 13 .. 16: straight across
-        {2, {{4, 1}, {3, 0}}},                             //
-        {3, {{2, 3}, {1, 0}}},                             //
-        {4, {{3, 5}, {4, 0}}},                             //
+        {3, {{1, 7}, {9, 3}, {1, 0}}},                   // 1 .. 4: back at the centre of a dead end
+        {4, {{4, 1}, {9, 5}, {4, 0}}},                   //
+        {1, {{2, 3}, {9, 7}, {2, 0}}},                   //
+        {2, {{3, 5}, {9, 1}, {3, 0}}},                   //
+        {2, {{1, 7}, {5, 8}, {10, 8}, {7, 1}, {3, 0}}},  // 5 .. 12: the curves
+        {3, {{4, 1}, {8, 2}, {13, 2}, {5, 3}, {1, 0}}},  //
+        {4, {{2, 3}, {6, 4}, {12, 4}, {8, 5}, {4, 0}}},  //
+        {1, {{3, 5}, {7, 6}, {11, 6}, {6, 7}, {2, 0}}},  //
+        {4, {{1, 7}, {5, 6}, {13, 6}, {8, 5}, {4, 0}}},  //
+        {1, {{4, 1}, {8, 8}, {12, 8}, {6, 7}, {2, 0}}},  //
+        {2, {{2, 3}, {6, 2}, {11, 2}, {7, 1}, {3, 0}}},  //
+        {3, {{3, 5}, {7, 4}, {10, 4}, {5, 3}, {1, 0}}},  //
+        {1, {{1, 7}, {2, 0}}},                           // 13 .. 16: straight across
+        {2, {{4, 1}, {3, 0}}},                           //
+        {3, {{2, 3}, {1, 0}}},                           //
+        {4, {{3, 5}, {4, 0}}},                           //
     };
     for (const RouteRow& r : routes) {
         RouteSpec spec;
@@ -243,7 +243,8 @@ void BoatManager::onSpawned(Boat& a) {
             a.wake->startSize = a.wake->startParticleSize;
             a.wake->endSize = a.wake->finishParticleSize;
             setWakeSizes(a, zoomNow());
-            if (gameStats.isNight && a.wake->emitter) a.wake->emitter->params().startColour = {0.2f, 0.2f, 0.2f, 0.2f};
+            if (gameStats.isNight && a.wake->emitter)
+                a.wake->emitter->params().startColour = {0.2f, 0.2f, 0.2f, 0.2f};
             a.wake->start();
             if (a.wake->display) {
                 a.wake->display->setPosition(a.x, a.y);
@@ -331,7 +332,7 @@ BoatManager* yachtManager() {
 // ------------------------------------------------------------------ switching
 
 std::vector<SpawnRecord> harbourBoatSpawns(int x, int y, int count) {
-    static constexpr std::array<GridStep, 8> sides = {GridStep{1, 0},  GridStep{1, -1}, GridStep{-2, 0},
+    static constexpr std::array<GridStep, 8> sides = {GridStep{1, 0},   GridStep{1, -1}, GridStep{-2, 0},
                                                       GridStep{-2, -1}, GridStep{0, 1},  GridStep{-1, 1},
                                                       GridStep{0, -2},  GridStep{-1, -2}};
     std::vector<SpawnRecord> records;

@@ -76,7 +76,8 @@ std::vector<SpawnRecord> harbourBoatSpawns(int x, int y, int count);
 // Boats at every marina and yacht club of the map (the engines rebuilt) or, with a tile, the boats
 // or the ship of that tile alone; ships at the harbour buildings unless `noShips`. Nothing at all
 // at animation level 0.
-void enableBoats(std::optional<int> gx = std::nullopt, std::optional<int> gy = std::nullopt, bool noShips = false);
+void enableBoats(std::optional<int> gx = std::nullopt, std::optional<int> gy = std::nullopt,
+                 bool noShips = false);
 // The boat layer transparent at once, both engines and every ship gone.
 void disableBoats();
 // The engines read the derived grid again (after a water pass).

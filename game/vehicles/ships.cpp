@@ -60,9 +60,9 @@ bool sortingAllowed() {
 
 const ShipType* shipType(const std::string& type) {
     static const std::vector<ShipType> kinds = {
-        {"cargo", {1, 2, 3, 4}, 0.45, -5, 9000},   {"passenger", {5, 6}, 0.6, -3, 7000},
-        {"military1", {8}, 0.45, -2, 5000},        {"military2", {7}, 0.45, -2, 6000},
-        {"ferry", {9}, 0.45, -5, 5000},            {"coastguard", {10}, 0.4, -2, 4000},
+        {"cargo", {1, 2, 3, 4}, 0.45, -5, 9000}, {"passenger", {5, 6}, 0.6, -3, 7000},
+        {"military1", {8}, 0.45, -2, 5000},      {"military2", {7}, 0.45, -2, 6000},
+        {"ferry", {9}, 0.45, -5, 5000},          {"coastguard", {10}, 0.4, -2, 4000},
         {"fishing", {11, 12}, 0.5, -5, 6000},
     };
     for (const ShipType& k : kinds)
@@ -158,9 +158,11 @@ ShipPtr Ship::make(int gx, int gy, const std::string& type, int heading, double 
     s->timeToSpawn = delayMs;
     s->baseSpeed = kind->baseSpeed;
     s->offsetY = kind->offsetY;
-    const int n = kind->sequences[static_cast<std::size_t>(randomIndex(static_cast<int>(kind->sequences.size())) - 1)];
+    const int n =
+        kind->sequences[static_cast<std::size_t>(randomIndex(static_cast<int>(kind->sequences.size())) - 1)];
     auto sheet = vehicleSheet();
-    s->graphic = std::make_shared<engine::Sprite>(sheet, std::vector{headingFrames(sheet, "ship" + std::to_string(n))});
+    s->graphic = std::make_shared<engine::Sprite>(
+        sheet, std::vector{headingFrames(sheet, "ship" + std::to_string(n))});
     s->graphic->setScale(kind->scale, kind->scale);
     s->graphic->setFrame(s->startIndex - 1);
     if (boatDisplayGroup) boatDisplayGroup->insert(s->graphic);

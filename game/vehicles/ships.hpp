@@ -5,8 +5,8 @@
 // must and now and then changes course for no reason (cargo ships never do). From its third step
 // away from a berth it docks at the first berth of its own kind that it stands on, pays the city a
 // docking fee while the berth is in view, rests 5 to 10 s and sails on. A berth whose ways out have
-// been built over pays nothing; its ship waits up to three rests for a way out and then goes. Ships are drawn among the
-// buildings in depth order, except beside bridges and overpasses, where they run in the boat layer.
+// been built over pays nothing; its ship waits up to three rests for a way out and then goes. Ships are drawn
+// among the buildings in depth order, except beside bridges and overpasses, where they run in the boat layer.
 #include <array>
 #include <memory>
 #include <optional>
@@ -24,11 +24,11 @@ namespace gridmere {
 
 // ------------------------------------------------------------------ kinds and berths
 struct ShipType {
-    std::string type;                 // "cargo", "passenger", "military1", "military2", "ferry", ...
-    std::vector<int> sequences;       // the sprite sequences "ship<n>" it draws from
+    std::string type;            // "cargo", "passenger", "military1", "military2", "ferry", ...
+    std::vector<int> sequences;  // the sprite sequences "ship<n>" it draws from
     double scale = 1;
-    double offsetY = 0;               // map units
-    double baseSpeed = 0;             // ms a step
+    double offsetY = 0;    // map units
+    double baseSpeed = 0;  // ms a step
 };
 // The kind of a type word; nullptr for any other word.
 const ShipType* shipType(const std::string& type);
@@ -38,7 +38,7 @@ const ShipType* shipType(const std::string& type);
 enum class BerthWater { flat, ship };
 
 struct BerthPlacement {
-    int dx = 0, dy = 0;        // the berth from the building's anchor
+    int dx = 0, dy = 0;             // the berth from the building's anchor
     std::array<int, 2> headings{};  // departure headings in order of preference
 };
 struct BerthRow {

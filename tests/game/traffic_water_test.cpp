@@ -111,8 +111,10 @@ TEST_F(Water, HarboursPutTheirBoatsOnFlatOpenWaterBesideThem) {
         std::size_t speedboats, yachts;
     };
     const Case cases[] = {
-        {"marina", "c25", 1, false, false, 8, 0},       {"yacht club", "c148", 1, false, false, 0, 4},
-        {"marina, detail 2", "c25", 2, false, false, 4, 0}, {"yacht club, detail 2", "c149", 2, false, false, 0, 2},
+        {"marina", "c25", 1, false, false, 8, 0},
+        {"yacht club", "c148", 1, false, false, 0, 4},
+        {"marina, detail 2", "c25", 2, false, false, 4, 0},
+        {"yacht club, detail 2", "c149", 2, false, false, 0, 2},
         {"marina on sloped water", "c25", 1, true, false, 0, 0},
         {"marina on land", "c25", 1, false, true, 0, 0},
     };
@@ -124,7 +126,8 @@ TEST_F(Water, HarboursPutTheirBoatsOnFlatOpenWaterBesideThem) {
         if (c.sloped)
             for (int x = 97; x <= 102; ++x)
                 for (int y = 97; y <= 102; ++y)
-                    if (buildings[x][y].isWater) buildings[x][y].isFlat = false, buildings[x][y].isOneCornerUp = true;
+                    if (buildings[x][y].isWater)
+                        buildings[x][y].isFlat = false, buildings[x][y].isOneCornerUp = true;
         place(100, 100, c.code);
         gameStats.detail = c.detail;
         enableBoats();

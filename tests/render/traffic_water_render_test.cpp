@@ -1,4 +1,4 @@
-// A harbour as the map draws it at zoom 1.6: a cargo pier with its ship docked, a marina and a
+// A harbour as the map draws it at zoom 1.6: a ferry port with its ferry docked, a marina and a
 // yacht club with their boats out on the lake.
 #include <gtest/gtest.h>
 
@@ -55,17 +55,20 @@ TEST_F(WaterRender, HarbourWithADockedShipAndBoatsOnTheLake) {
     display_buildingDisplayGroup = buildingDisplayGroup;
     subwayDisplayGroup->setAlpha(0);
     flatLand();
-    // The lake: x up to 100; the shore and the harbours along x = 101.
-    for (int x = 80; x <= 100; ++x)
-        for (int y = 80; y <= 120; ++y) buildings[x][y].landHeight = 0, buildings[x][y].isWater = true;
-    put(101, 100, "m5");    // the cargo pier: berth (100, 100), way out towards lower x
+    put(100, 100, "m164");  // the ferry port on the shore: berth on its own front tile
     put(101, 95, "c25");    // the marina
     put(101, 105, "c148");  // the yacht club
+    // The lake: x up to 100; the port stands in it, the marina and the yacht club on the shore.
+    for (int x = 80; x <= 100; ++x)
+        for (int y = 80; y <= 120; ++y) buildings[x][y].landHeight = 0, buildings[x][y].isWater = true;
     for (int x = 85; x <= 115; ++x)
         for (int y = 85; y <= 115; ++y) buildings[x][y].drawBackground();
     for (int x = 85; x <= 115; ++x)
         for (int y = 85; y <= 115; ++y) buildings[x][y].drawGraphic();
     sortByDepth(*buildingDisplayGroup);
+    // The shore's water counts as level for the vessels (as under a levelled harbour).
+    for (int x = 80; x <= 100; ++x)
+        for (int y = 80; y <= 120; ++y) buildings[x][y].isFlat = true, buildings[x][y].isOneCornerUp = false;
     rebuildBuildings();
     rebuildTransportation();
 
@@ -74,15 +77,16 @@ TEST_F(WaterRender, HarbourWithADockedShipAndBoatsOnTheLake) {
     enableBoats(std::nullopt, std::nullopt, true);
     ASSERT_GT(speedboatManager()->agentCount(), 0u);
     ASSERT_GT(yachtManager()->agentCount(), 0u);
-    // A cargo ship coming in from (99, 100) docks at the pier.
-    const ShipPtr ship = Ship::make(99, 100, "cargo", 5, 0);
+    // A ferry coming in from (100, 101) docks at the port.
+    const ShipPtr ship = Ship::make(100, 101, "ferry", 3, 0);
     ships.push_back(ship);
     ship->init();
     ship->canDockCountdown = 1;
     auto& rt = engine::runtime();
     rt.advance(50);
-    rt.advance(9100);
+    rt.advance(5100);
     ASSERT_TRUE(ship->docked);
+    EXPECT_EQ(ship->startDirection, 7);
     EXPECT_EQ(ship->graphic->parent(), buildingDisplayGroup.get()) << "sorted among the buildings";
 
     renderer->render(*root);
