@@ -36,7 +36,24 @@ struct Water : ::testing::Test {
         gameStats.avgFPS = 30;
         land(1, 200, 1, 200);
     }
-    void TearDown() override { testsupport::resetGame(); }
+    void TearDown() override {
+        boats.reset();
+        testsupport::resetGame();
+    }
+
+    // One speedboat from (100, 100) on a lake in view, its engine updating it every `groups` frames.
+    Boat& speedboatOnLake(int groups) {
+        lake(90, 110, 90, 110);
+        rebuild();
+        traffictest::showWholeMap();
+        trafficConfig config = boatTrafficConfig(0.5);
+        boats = std::make_unique<BoatManager>(config);
+        boats->createVehicles({SpawnRecord(100, 100)}, groups, boatDisplayGroup, "speedboat");
+        Boat* boat = nullptr;
+        boats->forEachAgent([&](Boat& b) { boat = &b; });
+        return *boat;
+    }
+    std::unique_ptr<BoatManager> boats;
 
     static void land(int x0, int x1, int y0, int y1) {
         for (int x = x0; x <= x1; ++x)
@@ -152,15 +169,8 @@ TEST_F(Water, AtAnimationLevelZeroNothingStartsNotEvenTheWaterPass) {
 }
 
 TEST_F(Water, ABoatWithNoWayOnIsHiddenUntilTheWaterTakesItAgain) {
-    lake(90, 110, 90, 110);
-    rebuild();
-    traffictest::showWholeMap();
-    trafficConfig config = boatTrafficConfig(0.5);
-    BoatManager m(config);
-    m.createVehicles({SpawnRecord(100, 100)}, 2, boatDisplayGroup, "speedboat");
-    ASSERT_EQ(m.agentCount(), 1u);
-    Boat* boat = nullptr;
-    m.forEachAgent([&](Boat& b) { boat = &b; });
+    Boat* boat = &speedboatOnLake(2);
+    BoatManager& m = *boats;
     for (int i = 0; i < 4; ++i) m.onFrame();
     EXPECT_TRUE(boat->image->isVisible());
     EXPECT_TRUE(boat->wake->display->isVisible());
@@ -185,14 +195,8 @@ TEST_F(Water, ABoatWithNoWayOnIsHiddenUntilTheWaterTakesItAgain) {
 }
 
 TEST_F(Water, AWakeStopsOffScreenAndStartsAgainOnScreen) {
-    lake(90, 110, 90, 110);
-    rebuild();
-    traffictest::showWholeMap();
-    trafficConfig config = boatTrafficConfig(0.5);
-    BoatManager m(config);
-    m.createVehicles({SpawnRecord(100, 100)}, 1, boatDisplayGroup, "speedboat");
-    Boat* boat = nullptr;
-    m.forEachAgent([&](Boat& b) { boat = &b; });
+    Boat* boat = &speedboatOnLake(1);
+    BoatManager& m = *boats;
     m.onFrame();
     ASSERT_TRUE(boat->wake->running);
     gameStats.xMinScreen = gameStats.xMaxScreen = gameStats.yMinScreen = gameStats.yMaxScreen = 0;
