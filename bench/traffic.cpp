@@ -1,6 +1,8 @@
 // Traffic over the dense full city (densecity.hpp) at the highest detail: enableCars (the engine
 // built, the spawn list and the sprites), then the frames of the car, walker and train engines. Target for
-// all the traffic: under 2 ms of CPU a frame.
+// all the traffic: under 2 ms of CPU a frame; with the boats and ships on the lakes too (every kind
+// running, each frame a whole runtime frame: the engines' handlers, the ships' tweens, handlers and
+// timers), under 3 ms.
 //
 // Frames run for a view of 960 x 540 at zoom 1 over the middle of the map (lights, quadrant tests,
 // lay-bys and drawing for the cars in it) and for the whole map on screen (every car drawn, the
@@ -14,8 +16,10 @@
 #include "densecity.hpp"
 #include "engine/runtime.hpp"
 #include "scenes/level/layers.hpp"
+#include "vehicles/boats.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
+#include "vehicles/ships.hpp"
 #include "vehicles/trainmanager.hpp"
 
 using namespace gridmere;
@@ -30,6 +34,8 @@ void setUp() {
     carDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
     peopleDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
     trainDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    boatDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
+    display_buildingDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
     // The camera at zoom 1.6, where the walkers are out.
     masterDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
     masterDisplayGroup->setScale(1.6, 1.6 * 0.9);
@@ -135,8 +141,67 @@ void BM_AllTrafficFrames(benchmark::State& state) {
     disableCars();
 }
 
+// Marinas, yacht clubs and harbours on the shores of the city's nine lakes.
+void addHarbours() {
+    static const char* const harbours[] = {"c25", "c148", "m5", "m163", "i100", "m167"};
+    for (int cx : {50, 110, 170})
+        for (int cy : {40, 100, 160}) {
+            int k = 0;
+            for (int dx : {-5, 5})
+                for (int dy : {-4, 2, 4}) {
+                    const char* code = harbours[k++ % 6];
+                    MapTile& t = testsupport::placeBuilding(cx + dx, cy + dy, code);
+                    t.details().displayName = getBuilding(code)->displayName;
+                }
+        }
+    rebuildBuildings();
+}
+
+int shipsSailing() {
+    return static_cast<int>(std::count_if(ships.begin(), ships.end(), [](const ShipPtr& s) {
+        return s->handlerRunning() || s->currentDirection.has_value();
+    }));
+}
+
+// Boats and ships alone, each iteration one runtime frame, after the ships have launched.
+void BM_WaterFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    addHarbours();
+    enableBoats();
+    auto& rt = engine::runtime();
+    rt.advance(8000);
+    timeFrames(state, [&] { rt.advance(1000.0 / 30); });
+    state.counters["boats"] =
+        static_cast<double>(speedboatManager()->agentCount() + yachtManager()->agentCount());
+    state.counters["ships"] = static_cast<double>(shipsSailing());
+    disableBoats();
+}
+
+// Every kind of traffic on the water and the land together.
+void BM_EveryKindFrames(benchmark::State& state) {
+    setUp();
+    setView(state.range(0) != 0);
+    addHarbours();
+    enableCars();
+    enableTrains();
+    enableBoats();
+    auto& rt = engine::runtime();
+    rt.advance(8000);
+    timeFrames(state, [&] { rt.advance(1000.0 / 30); });
+    state.counters["agents"] = static_cast<double>(
+        carManager()->agentCount() + (peopleManager() ? peopleManager()->agentCount() : 0) +
+        trainManager()->agentCount() + speedboatManager()->agentCount() + yachtManager()->agentCount() +
+        ships.size());
+    disableBoats();
+    disableTrains();
+    disableCars();
+}
+
 }  // namespace
 
+BENCHMARK(BM_WaterFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryKindFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkerFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrainFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllTrafficFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -16,9 +16,9 @@ ScreenRect currentScreenRect() {
     return {gameStats.xMinScreen, gameStats.yMinScreen, gameStats.xMaxScreen, gameStats.yMaxScreen};
 }
 
-void payTrafficIncome(int x, int y) {
+void payTrafficIncome(int x, int y, int unit) {
     if (!gameStats.myMap || !buildings[x][y].isVisible) return;
-    const std::int64_t amount = (gameStats.level / 25 + 1) * 10;
+    const std::int64_t amount = static_cast<std::int64_t>(gameStats.level / 25 + 1) * unit;
     gameStats.addMoney(amount);
     animateText(x - 1, y - 1, "$" + comma_value(static_cast<double>(amount)), 250);
 }

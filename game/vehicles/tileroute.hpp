@@ -178,9 +178,10 @@ class RouteTables {
     std::vector<TileRoutes> tiles_;
 };
 
-// Tolls and station stops pay the player (floor(level / 25) + 1) x 10 money, floated up from tile
-// (x - 1, y - 1) 250 ms later, only in the player's own city and while tile (x, y) is on screen.
-void payTrafficIncome(int x, int y);
+// Tolls and station stops pay the player (floor(level / 25) + 1) x 10 money (docking ships x 250),
+// floated up from tile (x - 1, y - 1) 250 ms later, only in the player's own city and while tile
+// (x, y) is on screen.
+void payTrafficIncome(int x, int y, int unit = 10);
 // The far end of the tunnel whose mouth (route code 27 .. 30 in the field `code` of the derived
 // grid) stands on (x, y): from 27 towards lower y for 29, from 29 towards higher y for 27, from 30
 // towards lower x for 28, from 28 towards higher x for 30. J counts the tiles looked at, both mouths

@@ -1,7 +1,7 @@
 #pragma once
 // The traffic as the city scene, the tools and the map model reach it (the traffic port's
-// default): road vehicles (with the walkers they bring) and trains are built; the other kinds keep
-// the behaviour of the traffic's stand-in until they land.
+// default): road vehicles (with the walkers they bring), trains, boats and ships are built; the other kinds
+// keep the behaviour of the traffic's stand-in until they land.
 #include "ports/ports.hpp"
 
 namespace gridmere {
@@ -12,11 +12,11 @@ class TrafficModule final : public Traffic {
     void disableCars() override;
     void enableTrains() override;
     void disableTrains() override;
+    void enableBoats(std::optional<int> x, std::optional<int> y, bool boatsOnly) override;
+    void disableBoats() override;
+    void updateBoats() override;
 
     // Still the stand-in's.
-    void enableBoats(std::optional<int> x, std::optional<int> y, bool boatsOnly) override {
-        rest_.enableBoats(x, y, boatsOnly);
-    }
     void addHelicopter(int x, int y, int pad, const std::string& kind, int mirror) override {
         rest_.addHelicopter(x, y, pad, kind, mirror);
     }
@@ -29,7 +29,6 @@ class TrafficModule final : public Traffic {
     void addAircraft(int x, int y, double delay, const std::string& code) override {
         rest_.addAircraft(x, y, delay, code);
     }
-    void disableBoats() override { rest_.disableBoats(); }
     void enableHelicopters() override { rest_.enableHelicopters(); }
     void disableHelicopters() override { rest_.disableHelicopters(); }
     void enableAeroplanes() override { rest_.enableAeroplanes(); }
@@ -37,8 +36,7 @@ class TrafficModule final : public Traffic {
     void enableDrones() override { rest_.enableDrones(); }
     void disableDrones() override { rest_.disableDrones(); }
     void setCloudAlpha() override;
-    void loadVehicleModules(const std::string& look) override { rest_.loadVehicleModules(look); }
-    void updateBoats() override { rest_.updateBoats(); }
+    void loadVehicleModules(const std::string& look) override;
     void addClouds() override;
     void newBalloon() override;
     void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override {

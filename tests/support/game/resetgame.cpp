@@ -33,6 +33,7 @@
 #include "utils/ui.hpp"
 #include "utils/warehouse.hpp"
 #include "vehicles/balloon.hpp"
+#include "vehicles/boats.hpp"
 #include "vehicles/clouds.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
@@ -45,6 +46,7 @@ void resetGame() {
     // The walker and train engines of the last test go first, while their layers still exist.
     disablePeople();
     disableTrains();
+    disableBoats();
     resetStartup();
     sceneManager.reset();
     resetRoadTraffic();
