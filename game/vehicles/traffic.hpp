@@ -1,7 +1,7 @@
 #pragma once
 // The traffic as the city scene, the tools and the map model reach it (the traffic port's
-// default): road vehicles (with the walkers they bring) and trains are built; the other kinds keep
-// the behaviour of the traffic's stand-in until they land.
+// default): road vehicles (with the walkers they bring), trains and the air traffic are built; the other
+// kinds keep the behaviour of the traffic's stand-in until they land.
 #include "ports/ports.hpp"
 
 namespace gridmere {
@@ -12,39 +12,32 @@ class TrafficModule final : public Traffic {
     void disableCars() override;
     void enableTrains() override;
     void disableTrains() override;
+    // The air traffic (aeroplanes.hpp, smallaircraft.hpp, helicopters.hpp).
+    void addHelicopter(int x, int y, int pad, const std::string& kind, int mirror) override;
+    void addDrone(int x, int y) override;
+    void addAeroplane(int x, int y, const std::string& orientation, double delay, const std::string& kind,
+                      std::optional<double> offsetX, std::optional<double> offsetY,
+                      std::optional<double> length) override;
+    void addAircraft(int x, int y, double delay, const std::string& code) override;
+    void enableHelicopters() override;
+    void disableHelicopters() override;
+    void enableAeroplanes() override;
+    void disableAeroplanes() override;
+    void enableDrones() override;
+    void disableDrones() override;
 
     // Still the stand-in's.
     void enableBoats(std::optional<int> x, std::optional<int> y, bool boatsOnly) override {
         rest_.enableBoats(x, y, boatsOnly);
     }
-    void addHelicopter(int x, int y, int pad, const std::string& kind, int mirror) override {
-        rest_.addHelicopter(x, y, pad, kind, mirror);
-    }
-    void addDrone(int x, int y) override { rest_.addDrone(x, y); }
-    void addAeroplane(int x, int y, const std::string& orientation, double delay, const std::string& kind,
-                      std::optional<double> offsetX, std::optional<double> offsetY,
-                      std::optional<double> length) override {
-        rest_.addAeroplane(x, y, orientation, delay, kind, offsetX, offsetY, length);
-    }
-    void addAircraft(int x, int y, double delay, const std::string& code) override {
-        rest_.addAircraft(x, y, delay, code);
-    }
     void disableBoats() override { rest_.disableBoats(); }
-    void enableHelicopters() override { rest_.enableHelicopters(); }
-    void disableHelicopters() override { rest_.disableHelicopters(); }
-    void enableAeroplanes() override { rest_.enableAeroplanes(); }
-    void disableAeroplanes() override { rest_.disableAeroplanes(); }
-    void enableDrones() override { rest_.enableDrones(); }
-    void disableDrones() override { rest_.disableDrones(); }
     void setCloudAlpha() override;
-    void loadVehicleModules(const std::string& look) override { rest_.loadVehicleModules(look); }
+    void loadVehicleModules(const std::string& look) override;
     void updateBoats() override { rest_.updateBoats(); }
     void addClouds() override;
     void newBalloon() override;
-    void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override {
-        rest_.followMovedBase(fromX, fromY, toX, toY, mirror);
-    }
-    void destroyAircraftOfBase(int x, int y) override { rest_.destroyAircraftOfBase(x, y); }
+    void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override;
+    void destroyAircraftOfBase(int x, int y) override;
 
   private:
     TrafficStandIn rest_;

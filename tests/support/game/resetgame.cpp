@@ -34,6 +34,7 @@
 #include "utils/warehouse.hpp"
 #include "vehicles/balloon.hpp"
 #include "vehicles/clouds.hpp"
+#include "vehicles/helicopters.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/trainmanager.hpp"
@@ -50,6 +51,7 @@ void resetGame() {
     resetRoadTraffic();
     resetBalloon();
     weather::reset();
+    resetAirTraffic();
     resetClouds();
     resetSimpleTransitions();
     engine::runtime().reset();
