@@ -141,7 +141,8 @@ void BM_AllTrafficFrames(benchmark::State& state) {
 
 // Every kind at once, as the running game drives them: whole runtime frames (the engines' and the
 // aircraft's frame handlers, the one pass of the pausable tweens, the tweens and the contrails), a
-// minute into the flights. Pads are added on a few blocks of the dense city.
+// minute into the flights. Pads are added on a few blocks of the dense city. Second argument 1: the
+// air traffic alone.
 void BM_EveryKindFrames(benchmark::State& state) {
     setUp();
     setView(state.range(0) != 0);
@@ -157,8 +158,11 @@ void BM_EveryKindFrames(benchmark::State& state) {
         densecity::put(20 + 30 * i, 20, i % 2 ? "c42" : "c153");
         densecity::put(20 + 30 * i, 60, i % 2 ? "q12" : "m71");
     }
-    enableCars();
-    enableTrains();
+    const bool airOnly = state.range(1) != 0;
+    if (!airOnly) {
+        enableCars();
+        enableTrains();
+    }
     enableAeroplanes();
     enableHelicopters();
     enableDrones();
@@ -175,7 +179,13 @@ void BM_EveryKindFrames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EveryKindFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryKindFrames)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkerFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrainFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllTrafficFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);

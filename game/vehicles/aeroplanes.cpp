@@ -19,7 +19,8 @@
 
 namespace gridmere {
 
-std::vector<std::shared_ptr<AeroplaneEntry>>& aeroplanes = *new std::vector<std::shared_ptr<AeroplaneEntry>>();
+std::vector<std::shared_ptr<AeroplaneEntry>>& aeroplanes =
+    *new std::vector<std::shared_ptr<AeroplaneEntry>>();
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr double contrailAngle[8] = {30, 90, 150, 180, 210, 270, 330, 360};
 struct Offset {
     double x, y;
 };
-constexpr Offset contrailOffset[8][2] = {{{15, -5}, {-12, 14}}, {{22, 4}, {-22, 4}},  {{-15, -5}, {10, 14}},
+constexpr Offset contrailOffset[8][2] = {{{15, -5}, {-12, 14}}, {{22, 4}, {-22, 4}},   {{-15, -5}, {10, 14}},
                                          {{-5, -10}, {-5, 14}}, {{15, -4}, {-15, 14}}, {{22, 0}, {-22, 0}},
                                          {{-15, -4}, {15, 14}}, {{5, -10}, {5, 14}}};
 
@@ -62,7 +63,8 @@ std::shared_ptr<Aeroplane> Aeroplane::make(int gx, int gy, const std::string& or
     p->whichOne = kind;
     p->isMilitary = kind == "military";
     p->isAircraftCarrier = kind == "aircraftCarrier";
-    p->sequence_ = p->isMilitary || p->isAircraftCarrier ? "f351" : "plane" + std::to_string(randomWhole(1, 6)) + "1";
+    p->sequence_ =
+        p->isMilitary || p->isAircraftCarrier ? "f351" : "plane" + std::to_string(randomWhole(1, 6)) + "1";
 
     auto g = engine::display::newGroup(planeDisplayGroup.get());
     p->graphic = g;
@@ -244,7 +246,8 @@ void Aeroplane::planRunwayFlight() {
         direction = fromLow ? (isMilitary || isAircraftCarrier ? 3 : 5) : 1;
         rotation = fromLow ? -8 : 8;
     } else {
-        direction = fromLow ? (isMilitary || isAircraftCarrier ? 4 : 7) : (isMilitary || isAircraftCarrier ? 2 : 3);
+        direction =
+            fromLow ? (isMilitary || isAircraftCarrier ? 4 : 7) : (isMilitary || isAircraftCarrier ? 2 : 3);
         rotation = fromLow ? 8 : -8;
     }
     zIndexOffset = fromLow ? 16 : 8;
@@ -326,7 +329,8 @@ void Aeroplane::doMove() {
     for (const EmitterPtr& e : {emitter1, emitter2}) {
         if (!e || !e->display) continue;
         EmitterPtr keep = e;
-        tween(e->display, {{"alpha", 0}}, 2000, engine::easing::linear, flightInTime - 2000, [keep] { keep->stop(); });
+        tween(e->display, {{"alpha", 0}}, 2000, engine::easing::linear, flightInTime - 2000,
+              [keep] { keep->stop(); });
     }
     glide(graphicShadow, decent.x, decent.y, flightInTime);
     glide(graphic, decent.x, decent.y - z, flightInTime, nullptr, [this] { descend(); });
@@ -355,8 +359,7 @@ void Aeroplane::rollOut() {
 }
 
 void Aeroplane::atStand() {
-    if (whichOne == "civil")
-        payTrafficIncome(baseX, baseY, landingIncomePerLevelStep, true, baseX, baseY);
+    if (whichOne == "civil") payTrafficIncome(baseX, baseY, landingIncomePerLevelStep, true, baseX, baseY);
     stopSorting();
     after(randomWhole(3000, 10000), [this] { taxiOut(); });
 }
@@ -424,7 +427,8 @@ void Aeroplane::nextRunway() {
         destroy();
         return;
     }
-    const RunwayEntry chosen = *candidates[static_cast<std::size_t>(randomWhole(1, static_cast<int>(candidates.size())) - 1)];
+    const RunwayEntry chosen =
+        *candidates[static_cast<std::size_t>(randomWhole(1, static_cast<int>(candidates.size())) - 1)];
     takeRunway(chosen);
 }
 
@@ -475,7 +479,8 @@ void Aeroplane::setLandingTile() {
         return;
     }
     markBase(false);
-    const RunwayEntry chosen = *candidates[static_cast<std::size_t>(randomWhole(1, static_cast<int>(candidates.size())) - 1)];
+    const RunwayEntry chosen =
+        *candidates[static_cast<std::size_t>(randomWhole(1, static_cast<int>(candidates.size())) - 1)];
     takeRunway(chosen);
 }
 
@@ -512,7 +517,8 @@ void Aeroplane::destroy() {
 // ------------------------------------------------------------------ the list
 
 void addAeroplane(int gx, int gy, const std::string& orientation, double delayMs, const std::string& kind,
-                  std::optional<double> offsetX, std::optional<double> offsetY, std::optional<double> runwayLength) {
+                  std::optional<double> offsetX, std::optional<double> offsetY,
+                  std::optional<double> runwayLength) {
     auto p = Aeroplane::make(gx, gy, orientation, delayMs, kind, offsetX.value_or(0), offsetY.value_or(0),
                              runwayLength);
     p->init();

@@ -87,7 +87,8 @@ class Aeroplane final : public AeroplaneEntry {
 // Every plane and small aircraft replaced by a fresh set for the current runways.
 void enableAeroplanes();
 void addAeroplane(int gx, int gy, const std::string& orientation, double delayMs, const std::string& kind,
-                  std::optional<double> offsetX, std::optional<double> offsetY, std::optional<double> runwayLength);
+                  std::optional<double> offsetX, std::optional<double> offsetY,
+                  std::optional<double> runwayLength);
 // Destroys every entry, emptying the list, and hides the plane layer.
 void disableAeroplanes();
 // The contrails of the planes in cruise restart at the current zoom; the others stop.

@@ -29,12 +29,13 @@ AirVehicle::~AirVehicle() = default;
 void AirVehicle::after(double ms, std::function<void()> fn) {
     cancelTimer();
     std::weak_ptr<AirVehicle> weak = weak_from_this();
-    timerID = rt().timers().performWithDelay(std::max(0.0, ms), [weak, fn = std::move(fn)](const engine::TimerEvent&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->timerID = 0;
-        if (self->exists()) fn();
-    });
+    timerID = rt().timers().performWithDelay(std::max(0.0, ms),
+                                             [weak, fn = std::move(fn)](const engine::TimerEvent&) {
+                                                 auto self = weak.lock();
+                                                 if (!self) return;
+                                                 self->timerID = 0;
+                                                 if (self->exists()) fn();
+                                             });
 }
 
 void AirVehicle::cancelTimer() {
@@ -98,7 +99,8 @@ void AirVehicle::stopSorting() {
 
 bool AirVehicle::shadowMoved(double dx, double dy) const {
     if (!graphicShadow) return false;
-    return std::fabs(graphicShadow->x() - lastSortX_) >= dx || std::fabs(graphicShadow->y() - lastSortY_) >= dy;
+    return std::fabs(graphicShadow->x() - lastSortX_) >= dx ||
+           std::fabs(graphicShadow->y() - lastSortY_) >= dy;
 }
 
 void AirVehicle::rememberSort() {

@@ -54,8 +54,8 @@ class AirVehicle : public std::enable_shared_from_this<AirVehicle> {
     void glide(const engine::DisplayPtr& object, double x, double y, double ms,
                engine::easing::Function easing = nullptr, std::function<void()> done = {});
     // An ordinary tween of the object's properties, tagged with the vehicle.
-    void tween(const engine::DisplayPtr& object, std::vector<std::pair<std::string, double>> values, double ms,
-               engine::easing::Function easing = engine::easing::linear, double delay = 0,
+    void tween(const engine::DisplayPtr& object, std::vector<std::pair<std::string, double>> values,
+               double ms, engine::easing::Function easing = engine::easing::linear, double delay = 0,
                std::function<void()> done = {});
     // Drops the pending pausable moves and tweens of body and shadow.
     void cancelMotion();

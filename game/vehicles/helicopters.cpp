@@ -200,7 +200,8 @@ std::shared_ptr<Helicopter> Helicopter::make(int gx, int gy, int pad, const std:
         blades.name = "blades";
         blades.frames = {0, 1, 2, 3, 4, 5, 6};
         blades.time = 150;
-        h->rotor = std::make_shared<engine::Sprite>(rotorSheet(), std::vector<engine::SpriteSequence>{blades});
+        h->rotor =
+            std::make_shared<engine::Sprite>(rotorSheet(), std::vector<engine::SpriteSequence>{blades});
         if (h->isMilitary) {
             h->rotor->setPosition(0, -8.5);
             h->rotor->setScale(0.75, 0.75);

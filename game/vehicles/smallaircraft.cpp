@@ -13,9 +13,9 @@ namespace gridmere {
 
 namespace {
 
-constexpr double runwayTiles = 6;     // take-off run and final approach
-constexpr double longLegTiles = 14;   // the leg back past the field
-constexpr double flightLift = -75;    // up, in world units
+constexpr double runwayTiles = 6;    // take-off run and final approach
+constexpr double longLegTiles = 14;  // the leg back past the field
+constexpr double flightLift = -75;   // up, in world units
 constexpr double runwayLift = -7.5;
 
 // The grid step of a heading (1 -x, 3 -y, 5 +x, 7 +y and the diagonals between).
@@ -80,7 +80,8 @@ std::shared_ptr<Aircraft> Aircraft::make(int gx, int gy, double delayMs, const s
         planeDisplayGroup->insert(a->graphicShadow);
         planeDisplayGroup->insert(body);
     }
-    for (auto* o : {static_cast<engine::DisplayObject*>(body.get()), static_cast<engine::DisplayObject*>(a->graphicShadow.get())})
+    for (auto* o : {static_cast<engine::DisplayObject*>(body.get()),
+                    static_cast<engine::DisplayObject*>(a->graphicShadow.get())})
         o->setScale(0.3, 0.3);
     a->standGeometry();
     const int frame = a->orientation == "x" ? 1 : 3;

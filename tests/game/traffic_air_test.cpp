@@ -51,7 +51,8 @@ struct AirTest : ::testing::Test {
     }
     void TearDown() override { testsupport::resetGame(); }
 
-    static RunwayEntry runway(int x, int y, const std::string& orientation, const std::string& kind, int length = 3) {
+    static RunwayEntry runway(int x, int y, const std::string& orientation, const std::string& kind,
+                              int length = 3) {
         RunwayEntry r;
         r.x = x, r.y = y;
         r.orientation = orientation;
@@ -166,11 +167,11 @@ TEST_F(AirTest, LandingPaysCivilPlanesOnTheOwnCityByLevel) {
         bool myMap, onScreen;
         std::int64_t paid;
     };
-    for (const Case& c : {Case{"level 24", "civil", 24, true, true, 1000}, Case{"level 25", "civil", 25, true, true, 2000},
-                          Case{"level 49", "civil", 49, true, true, 2000}, Case{"level 50", "civil", 50, true, true, 3000},
-                          Case{"off screen", "civil", 1, true, false, 1000},
-                          Case{"military", "military", 50, true, true, 0},
-                          Case{"visited city", "civil", 50, false, true, 0}}) {
+    for (const Case& c :
+         {Case{"level 24", "civil", 24, true, true, 1000}, Case{"level 25", "civil", 25, true, true, 2000},
+          Case{"level 49", "civil", 49, true, true, 2000}, Case{"level 50", "civil", 50, true, true, 3000},
+          Case{"off screen", "civil", 1, true, false, 1000}, Case{"military", "military", 50, true, true, 0},
+          Case{"visited city", "civil", 50, false, true, 0}}) {
         SCOPED_TRACE(c.name);
         disableAeroplanes();
         gameStats.level = c.level;
@@ -192,8 +193,9 @@ TEST_F(AirTest, AfterItsFlightAPlaneTakesAFreeRunwayOrGoes) {
         const char* kind;
         bool otherFree;
     };
-    for (const Case& c : {Case{"civil, a free runway", "civil", true}, Case{"civil, all in use", "civil", false},
-                          Case{"carrier", "aircraftCarrier", true}}) {
+    for (const Case& c :
+         {Case{"civil, a free runway", "civil", true}, Case{"civil, all in use", "civil", false},
+          Case{"carrier", "aircraftCarrier", true}}) {
         SCOPED_TRACE(c.name);
         disableAeroplanes();
         const std::string o = c.kind == std::string("civil") ? "+x" : "+x";
@@ -245,7 +247,10 @@ TEST_F(AirTest, OverflightsCrossTheMapAndPlanTheNextCrossing) {
     const double firstLegTime = p->queue[0].time;
     ASSERT_TRUE(runUntil([&] { return p->flying; }, 1000));
     ASSERT_TRUE(runUntil(
-        [&] { return p->start.x != firstStart.x || p->start.y != firstStart.y || p->queue[0].time != firstLegTime; },
+        [&] {
+            return p->start.x != firstStart.x || p->start.y != firstStart.y ||
+                   p->queue[0].time != firstLegTime;
+        },
         700000));
     EXPECT_TRUE(p->exists());
     EXPECT_TRUE(p->flying);
@@ -286,7 +291,8 @@ TEST_F(AirTest, ACircuitEndsOnItsStartForEitherSenseAndOrientation) {
     for (const char* orientation : {"x", "y"})
         for (int sense : {1, 2})
             for (int d : {4, 6}) {
-                SCOPED_TRACE(std::string(orientation) + " sense " + std::to_string(sense) + " d " + std::to_string(d));
+                SCOPED_TRACE(std::string(orientation) + " sense " + std::to_string(sense) + " d " +
+                             std::to_string(d));
                 const auto legs = Aircraft::circuit(30, 40, orientation, d, sense, 1000);
                 ASSERT_EQ(legs.size(), 11u);
                 EXPECT_EQ(legs.back().dx, 30);
@@ -310,7 +316,8 @@ TEST_F(AirTest, StandsPlaceTheAircraftByCodeAndMirroring) {
         double ax, ay;
         const char* orientation;
     };
-    for (const Case& c : {Case{"m82", 0, 49, 48, "x"}, Case{"m82", 1, 48, 49, "y"}, Case{"m81", 0, 49, 49, "x"}}) {
+    for (const Case& c :
+         {Case{"m82", 0, 49, 48, "x"}, Case{"m82", 1, 48, 49, "y"}, Case{"m81", 0, 49, 49, "x"}}) {
         SCOPED_TRACE(std::string(c.code) + " mirror " + std::to_string(c.mirror));
         put(50, 50, c.code, c.mirror);
         addAircraft(50, 50, 0, c.code);
@@ -373,7 +380,8 @@ TEST_F(AirTest, PadsGiveTheirHelicoptersAndDrones) {
     EXPECT_DOUBLE_EQ(drones[0]->graphic->x(), dronePad.x - 36);
 
     // Enabling again replaces the set rather than adding a second one.
-    const std::size_t pictures = planeDisplayGroup->numChildren() + display_buildingDisplayGroup->numChildren();
+    const std::size_t pictures =
+        planeDisplayGroup->numChildren() + display_buildingDisplayGroup->numChildren();
     enableHelicopters();
     enableDrones();
     EXPECT_EQ(helicopters.size(), 5u);
