@@ -1,8 +1,8 @@
 // Traffic over the dense full city (densecity.hpp) at the highest detail: enableCars (the engine
 // built, the spawn list and the sprites), then the frames of the car, walker and train engines. Target for
-// all the traffic: under 2 ms of CPU a frame; with the boats and ships on the lakes too (every kind
-// running, each frame a whole runtime frame: the engines' handlers, the ships' tweens, handlers and
-// timers), under 3 ms.
+// all the tile-route traffic: under 2 ms of CPU a frame; with every kind running (the boats and ships
+// on the lakes, planes on every runway, the overflights, small aircraft, helicopters and drones),
+// whole runtime frames (the engines' handlers, the pausable tweens, handlers and timers): under 3 ms.
 //
 // Frames run for a view of 960 x 540 at zoom 1 over the middle of the map (lights, quadrant tests,
 // lay-bys and drawing for the cars in it) and for the whole map on screen (every car drawn, the
@@ -16,7 +16,10 @@
 #include "densecity.hpp"
 #include "engine/runtime.hpp"
 #include "scenes/level/layers.hpp"
+#include "utils/simpletransitions.hpp"
+#include "vehicles/aeroplanes.hpp"
 #include "vehicles/boats.hpp"
+#include "vehicles/helicopters.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/ships.hpp"
@@ -178,21 +181,42 @@ void BM_WaterFrames(benchmark::State& state) {
     disableBoats();
 }
 
-// Every kind of traffic on the water and the land together.
+// Every kind at once, as the running game drives them: whole runtime frames (the engines' and the
+// aircraft's frame handlers, the one pass of the pausable tweens, the tweens and the contrails), a
+// minute into the flights. Pads are added on a few blocks of the dense city and harbours on its lakes.
+// Second argument 1: the air traffic alone.
 void BM_EveryKindFrames(benchmark::State& state) {
     setUp();
     setView(state.range(0) != 0);
-    addHarbours();
-    enableCars();
-    enableTrains();
-    enableBoats();
     auto& rt = engine::runtime();
-    rt.advance(8000);
-    timeFrames(state, [&] { rt.advance(1000.0 / 30); });
-    state.counters["agents"] = static_cast<double>(
-        carManager()->agentCount() + (peopleManager() ? peopleManager()->agentCount() : 0) +
-        trainManager()->agentCount() + speedboatManager()->agentCount() + yachtManager()->agentCount() +
-        ships.size());
+    planeDisplayGroup = engine::display::newGroup(masterDisplayGroup.get());
+    droneDisplayGroup = engine::display::newGroup(masterDisplayGroup.get());
+    display_buildingDisplayGroup = engine::display::newGroup(masterDisplayGroup.get());
+    for (int i = 0; i < 200; ++i) {
+        auto lot = engine::display::newGroup(display_buildingDisplayGroup.get());
+        lot->data().set("z", i * 30.0);
+    }
+    for (int i = 0; i < 6; ++i) {
+        densecity::put(20 + 30 * i, 20, i % 2 ? "c42" : "c153");
+        densecity::put(20 + 30 * i, 60, i % 2 ? "q12" : "m71");
+    }
+    const bool airOnly = state.range(1) != 0;
+    if (!airOnly) {
+        addHarbours();
+        enableCars();
+        enableTrains();
+        enableBoats();
+    }
+    enableAeroplanes();
+    enableHelicopters();
+    enableDrones();
+    rt.advance(60000);
+    timeFrames(state, [&] { rt.runFrames(1); });
+    state.counters["aircraft"] = static_cast<double>(aeroplanes.size() + helicopters.size() + drones.size());
+    state.counters["moves"] = static_cast<double>(simpleTransitions().size());
+    disableDrones();
+    disableHelicopters();
+    disableAeroplanes();
     disableBoats();
     disableTrains();
     disableCars();
@@ -201,7 +225,13 @@ void BM_EveryKindFrames(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WaterFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EveryKindFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryKindFrames)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkerFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrainFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllTrafficFrames)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);

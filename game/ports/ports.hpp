@@ -119,7 +119,8 @@ class NetworkTools {
 
 // ------------------------------------------------------------------ traffic
 // The vehicles: the starts of special buildings, the trains, the boats' grid and the vehicle
-// modules of a look. Owner: the traffic engines.
+// modules of a look. Owner: the traffic engines (TrafficModule, vehicles/traffic.hpp), the port's
+// own default.
 class Traffic {
   public:
     virtual ~Traffic() = default;
@@ -159,36 +160,6 @@ class Traffic {
     // The helicopters and drones at home on tile (x, y) and the aeroplanes based there are
     // destroyed (their base was deleted or stored).
     virtual void destroyAircraftOfBase(int x, int y) = 0;
-};
-// One console line ("traffic: <what>") for each vehicle start, the aircraft of a base that goes,
-// the clouds and the balloon; the module loads, the boats' grid and the switches of the other kinds
-// do nothing (there is no traffic to switch).
-class TrafficStandIn final : public Traffic {
-  public:
-    void enableBoats(std::optional<int>, std::optional<int>, bool) override;
-    void addHelicopter(int, int, int, const std::string&, int) override;
-    void addDrone(int, int) override;
-    void addAeroplane(int, int, const std::string&, double, const std::string&, std::optional<double>,
-                      std::optional<double>, std::optional<double>) override;
-    void addAircraft(int, int, double, const std::string&) override;
-    void disableTrains() override;
-    void enableTrains() override;
-    void enableCars() override {}
-    void disableCars() override {}
-    void disableBoats() override {}
-    void enableHelicopters() override {}
-    void disableHelicopters() override {}
-    void enableAeroplanes() override {}
-    void disableAeroplanes() override {}
-    void enableDrones() override {}
-    void disableDrones() override {}
-    void setCloudAlpha() override {}
-    void loadVehicleModules(const std::string&) override {}
-    void updateBoats() override {}
-    void addClouds() override;
-    void newBalloon() override;
-    void followMovedBase(int, int, int, int, int) override;
-    void destroyAircraftOfBase(int, int) override;
 };
 
 // ------------------------------------------------------------------ feedback

@@ -17,10 +17,17 @@ ScreenRect currentScreenRect() {
 }
 
 void payTrafficIncome(int x, int y, int unit) {
-    if (!gameStats.myMap || !buildings[x][y].isVisible) return;
-    const std::int64_t amount = static_cast<std::int64_t>(gameStats.level / 25 + 1) * unit;
+    payTrafficIncome(x, y, unit, false, x - 1, y - 1);
+}
+
+void payTrafficIncome(int x, int y, std::int64_t perLevelStep, bool offScreenToo, double textX,
+                      double textY) {
+    const MapTile* t = buildings.at(x, y);
+    const bool onScreen = t && t->isVisible;
+    if (!gameStats.myMap || (!onScreen && !offScreenToo)) return;
+    const std::int64_t amount = (gameStats.level / 25 + 1) * perLevelStep;
     gameStats.addMoney(amount);
-    animateText(x - 1, y - 1, "$" + comma_value(static_cast<double>(amount)), 250);
+    if (onScreen) animateText(textX, textY, "$" + comma_value(static_cast<double>(amount)), 250);
 }
 
 TilePos tunnelFarMouth(const TileStatsGrid& map, int x, int y, int TileStatsCell::*code, int& J) {

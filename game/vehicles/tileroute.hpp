@@ -182,6 +182,10 @@ class RouteTables {
 // floated up from tile (x - 1, y - 1) 250 ms later, only in the player's own city and while tile
 // (x, y) is on screen.
 void payTrafficIncome(int x, int y, int unit = 10);
+// The same rule for any traffic income: (floor(level / 25) + 1) x perLevelStep money in the player's
+// own city while tile (x, y) is on screen (off screen too with offScreenToo), floated up from tile
+// (textX, textY) 250 ms later only while (x, y) is on screen.
+void payTrafficIncome(int x, int y, std::int64_t perLevelStep, bool offScreenToo, double textX, double textY);
 // The far end of the tunnel whose mouth (route code 27 .. 30 in the field `code` of the derived
 // grid) stands on (x, y): from 27 towards lower y for 29, from 29 towards higher y for 27, from 30
 // towards lower x for 28, from 28 towards higher x for 30. J counts the tiles looked at, both mouths

@@ -1,7 +1,7 @@
 #pragma once
 // The traffic as the city scene, the tools and the map model reach it (the traffic port's
-// default): road vehicles (with the walkers they bring), trains, boats and ships are built; the other kinds
-// keep the behaviour of the traffic's stand-in until they land.
+// default): road vehicles (with the walkers they bring), trains, boats and ships, the air traffic,
+// the balloon and the clouds.
 #include "ports/ports.hpp"
 
 namespace gridmere {
@@ -15,37 +15,25 @@ class TrafficModule final : public Traffic {
     void enableBoats(std::optional<int> x, std::optional<int> y, bool boatsOnly) override;
     void disableBoats() override;
     void updateBoats() override;
-
-    // Still the stand-in's.
-    void addHelicopter(int x, int y, int pad, const std::string& kind, int mirror) override {
-        rest_.addHelicopter(x, y, pad, kind, mirror);
-    }
-    void addDrone(int x, int y) override { rest_.addDrone(x, y); }
+    // The air traffic (aeroplanes.hpp, smallaircraft.hpp, helicopters.hpp).
+    void addHelicopter(int x, int y, int pad, const std::string& kind, int mirror) override;
+    void addDrone(int x, int y) override;
     void addAeroplane(int x, int y, const std::string& orientation, double delay, const std::string& kind,
                       std::optional<double> offsetX, std::optional<double> offsetY,
-                      std::optional<double> length) override {
-        rest_.addAeroplane(x, y, orientation, delay, kind, offsetX, offsetY, length);
-    }
-    void addAircraft(int x, int y, double delay, const std::string& code) override {
-        rest_.addAircraft(x, y, delay, code);
-    }
-    void enableHelicopters() override { rest_.enableHelicopters(); }
-    void disableHelicopters() override { rest_.disableHelicopters(); }
-    void enableAeroplanes() override { rest_.enableAeroplanes(); }
-    void disableAeroplanes() override { rest_.disableAeroplanes(); }
-    void enableDrones() override { rest_.enableDrones(); }
-    void disableDrones() override { rest_.disableDrones(); }
+                      std::optional<double> length) override;
+    void addAircraft(int x, int y, double delay, const std::string& code) override;
+    void enableHelicopters() override;
+    void disableHelicopters() override;
+    void enableAeroplanes() override;
+    void disableAeroplanes() override;
+    void enableDrones() override;
+    void disableDrones() override;
     void setCloudAlpha() override;
     void loadVehicleModules(const std::string& look) override;
     void addClouds() override;
     void newBalloon() override;
-    void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override {
-        rest_.followMovedBase(fromX, fromY, toX, toY, mirror);
-    }
-    void destroyAircraftOfBase(int x, int y) override { rest_.destroyAircraftOfBase(x, y); }
-
-  private:
-    TrafficStandIn rest_;
+    void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override;
+    void destroyAircraftOfBase(int x, int y) override;
 };
 
 }  // namespace gridmere

@@ -1,5 +1,7 @@
 // Showing and hiding a city: which buildings of a visited city may burn and how many do, on a
 // random source of their own; the emitters' rescale and switches; the banner's name cut.
+#include "scenes/level/showing.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "map_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/layers.hpp"
-#include "scenes/level/showing.hpp"
 #include "seams/mapseams.hpp"
 #include "utils/helper.hpp"
 
@@ -36,8 +37,8 @@ TEST(Utf8Prefix, CutsWholeCharacters) {
 TEST_F(MapTest, OnlyPlainBuildingsWithoutAnEmitterBurn) {
     place(10, 10, "r1");
     EXPECT_TRUE(canBurnInVisit(buildings[10][10]));
-    EXPECT_FALSE(canBurnInVisit(buildings[11][11]));  // no building
-    EXPECT_FALSE(canBurnInVisit(place(12, 12, "t1")));  // decoration
+    EXPECT_FALSE(canBurnInVisit(buildings[11][11]));     // no building
+    EXPECT_FALSE(canBurnInVisit(place(12, 12, "t1")));   // decoration
     EXPECT_FALSE(canBurnInVisit(place(13, 13, "m24")));  // runway
     MapTile& onRoad = place(14, 14, "r1");
     onRoad.onRoad = true;

@@ -24,6 +24,7 @@
 #include "utils/propsbuffer.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
+#include "vehicles/aeroplanes.hpp"
 
 namespace gridmere {
 
@@ -96,8 +97,8 @@ void showBanner(const std::string& name, double population, int level, double li
     auto band = engine::display::newRect(gBanner.get(), 0, 0, 2 * W, 160);
     band->setFillColor(0, 0, 0, 1);
     band->setAlpha(0.7);
-    auto title = engine::display::newText(gBanner.get(), language.translate("loading, please wait..."), 0, -45,
-                                          textFont, 26, 800, engine::TextAlign::Center);
+    auto title = engine::display::newText(gBanner.get(), language.translate("loading, please wait..."), 0,
+                                          -45, textFont, 26, 800, engine::TextAlign::Center);
     title->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                         static_cast<float>(textColour.b), 1);
     const std::pair<std::string, std::string> rows[] = {
@@ -199,6 +200,8 @@ void CityShowingModule::refreshEmitters() {
                 if (!hold) e.start();
             });
         });
+        // The planes' contrails too while animations are on: those in the air restart at the zoom.
+        if (gameStats.detail > 0) refreshContrails();
     });
 }
 

@@ -35,6 +35,7 @@
 #include "vehicles/balloon.hpp"
 #include "vehicles/boats.hpp"
 #include "vehicles/clouds.hpp"
+#include "vehicles/helicopters.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/trainmanager.hpp"
@@ -52,6 +53,7 @@ void resetGame() {
     resetRoadTraffic();
     resetBalloon();
     weather::reset();
+    resetAirTraffic();
     resetClouds();
     resetSimpleTransitions();
     engine::runtime().reset();

@@ -325,7 +325,8 @@ void genVehicles(const Context& c) {
         for (int h = 1; h <= 8; ++h)
             planes.push_back({"drone" + std::to_string(n) + std::to_string(h), drone(n, h)});
     for (int f = 1; f <= 4; ++f)
-        planes.push_back({"f35" + std::to_string(f), smallAircraft(2 + (f % 2), 1.2f, rgb(0x6a737c))});
+        // frame f flies heading 2f - 1: towards -x, -y, +x, +y
+        planes.push_back({"f35" + std::to_string(f), smallAircraft(2 * f - 1, 1.2f, rgb(0x6a737c))});
     writePackedSheet(dir + "planes", planes, 1600);
 
     for (int k = 0; k < 2; ++k) {
