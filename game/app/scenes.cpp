@@ -5,6 +5,7 @@
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
+#include "scenes/warehouse/warehousescreen.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
@@ -18,6 +19,8 @@ void registerGameScenes() {
         sceneManager.registerModule("addbuilding", [] { return std::make_shared<AddBuildingScene>(); });
     if (!sceneManager.hasModule("cityachievements"))
         sceneManager.registerModule("cityachievements", [] { return std::make_shared<CityAchievements>(); });
+    if (!sceneManager.hasModule("citywarehouse"))
+        sceneManager.registerModule("citywarehouse", [] { return std::make_shared<CityWarehouse>(); });
 }
 
 }  // namespace gridmere

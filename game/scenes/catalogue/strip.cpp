@@ -67,6 +67,30 @@ void openBuildingToOpen() {
     picture->dispatchTouch(ended);
 }
 
+std::string resourceIcon(const BuildingSpec& s) {
+    if (s.yieldGold > 0) return "gold";
+    if (s.food > 0) return "buildinginfo6";
+    if (s.power > 0) return "buildinginfo2";
+    if (s.water > 0) return "buildinginfo3";
+    if (s.trash > 0) return "buildinginfo5";
+    return {};
+}
+
+engine::widgets::ScrollViewPtr newBottomStrip(std::function<void(engine::widgets::ScrollEvent&)> listener) {
+    engine::widgets::ScrollViewOptions o;
+    o.left = originX;
+    o.top = originY + H - stripHeight;
+    o.width = W;
+    o.height = stripHeight;
+    o.verticalScrollDisabled = true;
+    o.hideBackground = true;
+    o.hideScrollBar = true;
+    // The tiles decide when a touch on them becomes a scroll.
+    o.threshold = 1e9;
+    o.listener = std::move(listener);
+    return engine::widgets::newScrollView(nullptr, o);
+}
+
 CatalogueEntry* findCatalogueEntry(const std::string& code) {
     CatalogueState* st = catalogueState();
     if (!st) return nullptr;
@@ -156,15 +180,6 @@ bool onTileTouch(const std::shared_ptr<TileTouch>& state, int index, engine::Tou
 }
 
 // ------------------------------------------------------------------ making and removing tiles
-
-std::string resourceIcon(const BuildingSpec& s) {
-    if (s.yieldGold > 0) return "gold";
-    if (s.food > 0) return "buildinginfo6";
-    if (s.power > 0) return "buildinginfo2";
-    if (s.water > 0) return "buildinginfo3";
-    if (s.trash > 0) return "buildinginfo5";
-    return {};
-}
 
 bool canAfford(const BuildPrice& price) {
     return price.inGold ? price.price <= gameStats.getGold() : price.price <= gameStats.getMoney();
@@ -392,18 +407,7 @@ void buildCatalogueList(const std::optional<std::string>& category) {
     auto shade = engine::display::newRect(st->stripLayer.get(), originX + centreX, originY + H - 100, W, 200);
     shade->setGradient(engine::Gradient{{0, 0, 0, 0}, {0, 0, 0, 0.8f}, engine::Gradient::Direction::Down});
 
-    engine::widgets::ScrollViewOptions o;
-    o.left = originX;
-    o.top = originY + H - stripHeight;
-    o.width = W;
-    o.height = stripHeight;
-    o.verticalScrollDisabled = true;
-    o.hideBackground = true;
-    o.hideScrollBar = true;
-    // The tiles decide when a touch on them becomes a scroll.
-    o.threshold = 1e9;
-    o.listener = onStripScroll;
-    auto strip = engine::widgets::newScrollView(nullptr, o);
+    auto strip = newBottomStrip(onStripScroll);
     strip->setName("catalogueStrip");
     st->strip.view = strip;
     st->strip.isScrolling = false;

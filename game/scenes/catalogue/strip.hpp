@@ -5,6 +5,7 @@
 // moves or a detail panel is up, keeps it so. A tap on a tile opens its detail panel; an unlocked,
 // affordable tile dragged more than 20 px up ends the overlay with "buildingDrag" and the same
 // touch goes on as the drag of the building being placed.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,14 @@ struct TileLayout {
     double scale = 1, tileWidth = 100;
 };
 TileLayout tileLayout(double imageWidth, double pictureWidth, double pictureHeight);
+
+// The resource icon of a building's tile, the first that applies: gold, food, power, water, trash;
+// "" for none.
+std::string resourceIcon(const BuildingSpec& spec);
+// A horizontal scroll view over the bottom stripHeight px of the screen, without vertical
+// scrolling, background or scroll bar; touches on its tiles become a scroll only when a tile hands
+// them over (takeFocus).
+engine::widgets::ScrollViewPtr newBottomStrip(std::function<void(engine::widgets::ScrollEvent&)> listener);
 
 // Builds a new strip and list for the category name (none for a search list); refresh does the
 // same behind the strip's change animation.
