@@ -11,8 +11,9 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
-#include "support/gamedirs.hpp"
 #include "support/game/resetgame.hpp"
+#include "support/game/stripfinger.hpp"
+#include "support/gamedirs.hpp"
 #include "ui_fixture.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/warehouse.hpp"
@@ -81,27 +82,10 @@ struct WarehouseOverlay : ::testing::Test {
     static Texts header() {
         return {state().capacityText->text(), state().valueText->text(), state().usageText->text()};
     }
-    // One touch on a slot's picture: began, moved by each (dx, dy), ended unless it left the strip.
+    // One touch on a slot's picture: began, moved by each (dx, dy), ended.
     static void touchSlot(std::size_t i, std::vector<std::pair<double, double>> moves = {}) {
-        engine::GroupPtr picture = slot(i).image;
-        ASSERT_TRUE(picture) << "slot " << i << " has no touchable tile";
-        const double x0 = 300, y0 = 400;
-        auto send = [&](Phase phase, double x, double y) {
-            engine::TouchEvent t;
-            t.phase = phase;
-            t.x = x;
-            t.y = y;
-            t.xStart = x0;
-            t.yStart = y0;
-            t.target = picture.get();
-            picture->dispatchTouch(t);
-        };
-        send(Phase::Began, x0, y0);
-        for (const auto& [dx, dy] : moves) send(Phase::Moved, x0 + dx, y0 + dy);
-        if (sceneManager.shownOverlay() && warehouseScreenState() && state().workerOn) {
-            const auto& last = moves.empty() ? std::pair<double, double>{0, 0} : moves.back();
-            send(Phase::Ended, x0 + last.first, y0 + last.second);
-        }
+        ASSERT_TRUE(slot(i).image) << "slot " << i << " has no touchable tile";
+        testsupport::touchPicture(slot(i).image, moves);
     }
     static void press(const engine::DisplayPtr& button) {
         ASSERT_TRUE(button);
@@ -216,7 +200,8 @@ TEST_F(WarehouseOverlay, StackOpensItsVariantsAndTheMiddleCopyDragsOutWithIndexT
 
     touchSlot(2, {{0, -10}, {0, -30}});
     EXPECT_EQ(gameStats.overlayEndedResult, "addFromWarehouse");
-    EXPECT_EQ(resultData(), (nlohmann::json{{"building", "r1"}, {"upgrade", 4}, {"index", 2}, {"x", 300}, {"y", 370}}));
+    EXPECT_EQ(resultData(),
+              (nlohmann::json{{"building", "r1"}, {"upgrade", 4}, {"index", 2}, {"x", 300}, {"y", 370}}));
     // Nothing is taken out until the placement is committed.
     EXPECT_EQ(warehouse.getCountOfBuilding("r1"), 3);
 }

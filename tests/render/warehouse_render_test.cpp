@@ -1,7 +1,7 @@
 // The warehouse overlay on the GL renderer (offscreen, Mesa) at 960 x 540, over a plain scene
 // standing for the city: the main strip with a stack, single buildings, empty slots and the unlock
-// slot; the variants view of the stack; the detail pop-up of a gold building. The pictures are
-// written to the build directory.
+// slot; the variants view of the stack; the detail pop-up of a gold building; the filter list. The pictures
+// are written to the build directory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,7 +89,8 @@ TEST_F(WarehouseRender, MainStripVariantsAndDetails) {
     WarehouseState& st = *warehouseScreenState();
     // The first slot's picture stands above its name on the tile row.
     const WarehouseSlot& first = st.layout.slots.front();
-    const int left = static_cast<int>(first.x - first.imageWidth / 2), right = static_cast<int>(first.x + first.imageWidth / 2);
+    const int left = static_cast<int>(first.x - first.imageWidth / 2),
+              right = static_cast<int>(first.x + first.imageWidth / 2);
     EXPECT_GT(drawnIn(main, std::max(left, 0), 540 - 500 + 250, right, 540 - 500 + 420), 20);
 
     // The stack's variants, then a tap on the gold building's slot in the main strip.
@@ -101,6 +102,11 @@ TEST_F(WarehouseRender, MainStripVariantsAndDetails) {
     const engine::Pixmap details = shot("warehouse_details.png");
     // The pop-up is drawn over the middle of the screen.
     EXPECT_GT(drawnIn(details, 220, 140, 740, 400), 100);
+
+    // The filter list under the filter box.
+    closeStoredBuildingDetails();
+    openWarehouseFilterList();
+    shot("warehouse_filters.png");
 }
 
 }  // namespace

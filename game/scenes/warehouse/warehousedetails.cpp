@@ -38,7 +38,8 @@ std::string upgradeText(int u) {
 }
 
 // The labels and values of the figures, one row each.
-std::vector<std::pair<std::string, std::string>> figureRows(const BuildingSpec* s, const std::string& code, int u) {
+std::vector<std::pair<std::string, std::string>> figureRows(const BuildingSpec* s, const std::string& code,
+                                                            int u) {
     std::vector<std::pair<std::string, std::string>> rows;
     rows.emplace_back("value", "$" + comma_value(storedBuildingValue(code, u)));
     rows.emplace_back("upgrade", upgradeText(u));
@@ -47,7 +48,8 @@ std::vector<std::pair<std::string, std::string>> figureRows(const BuildingSpec* 
     if (s->residential * factor > 0) rows.emplace_back("residents", comma_value(s->residential * factor));
     if (s->jobs * factor > 0) {
         rows.emplace_back("employs", comma_value(s->jobs * factor));
-        if (s->type == "arcology" && !s->employment.empty()) rows.emplace_back("", language.translate(s->employment));
+        if (s->type == "arcology" && !s->employment.empty())
+            rows.emplace_back("", language.translate(s->employment));
     }
     return rows;
 }
@@ -120,15 +122,16 @@ void showStoredBuildingDetails(const std::string& code, int upgrade, std::option
     back->addTouchListener([](engine::TouchEvent&) { return true; });
     auto title = engine::display::newRect(panel.get(), 0, -panelH / 2 + titleH / 2, panelW, titleH);
     title->setFillColor(0.05f, 0.05f, 0.05f, 1);
-    auto close = catalogueui::picture(panel.get(), "close", panelW / 2 - 24, -panelH / 2 + titleH / 2, 30, 30);
+    auto close =
+        catalogueui::picture(panel.get(), "close", panelW / 2 - 24, -panelH / 2 + titleH / 2, 30, 30);
     if (close) catalogueui::onTouchEnded(close, closeStoredBuildingDetails);
 
     const BuildingSpec* s = getBuilding(code);
     const std::string name = language.translate(lowerAscii(s ? s->displayName : code));
     addText(panel.get(), -panelW / 2 + 20, -panelH / 2 + titleH / 2, name, 22, catalogueui::accentColour, 440,
             "left");
-    addText(panel.get(), -panelW / 2 + 20, -panelH / 2 + titleH + 20, language.translate(s ? s->type : ""), 18,
-            {1, 1, 1, 1}, 440, "left");
+    addText(panel.get(), -panelW / 2 + 20, -panelH / 2 + titleH + 20, language.translate(s ? s->type : ""),
+            18, {1, 1, 1, 1}, 440, "left");
     addPicture(panel.get(), code);
 
     double y = -panelH / 2 + titleH + 60;
@@ -140,9 +143,10 @@ void showStoredBuildingDetails(const std::string& code, int upgrade, std::option
     }
 
     addButton(
-        panel.get(), 25, "BUILD", [code, upgrade, index] { takeFromWarehouse(code, upgrade, index, std::nullopt); },
-        st->buildButton);
-    addButton(panel.get(), 190, "DELETE", [code, index] { askDelete(code, index); }, st->deleteButton);
+        panel.get(), 25, "BUILD",
+        [code, upgrade, index] { takeFromWarehouse(code, upgrade, index, std::nullopt); }, st->buildButton);
+    addButton(
+        panel.get(), 190, "DELETE", [code, index] { askDelete(code, index); }, st->deleteButton);
 
     frame->setAlpha(0);
     catalogueui::fadeTo(frame, 1, fadeMs);

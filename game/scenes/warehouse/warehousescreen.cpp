@@ -85,11 +85,6 @@ void startWorker(WarehouseState& st) {
 
 // ------------------------------------------------------------------ slot touch
 
-struct SlotTouch {
-    double startX = 0, startY = 0;  // the picture's own place
-    bool focus = false;
-};
-
 void onSlotEnded(WarehouseState& st, const WarehouseSlot& slot) {
     if (slot.isUnlock) {
         onUnlockSlot();
@@ -111,58 +106,27 @@ void onSlotEnded(WarehouseState& st, const WarehouseSlot& slot) {
     }
 }
 
-bool onSlotTouch(const std::shared_ptr<SlotTouch>& touch, int serial, std::size_t index, engine::TouchEvent& e) {
+bool onSlotTouch(const std::shared_ptr<StripTileTouch>& touch, int serial, std::size_t index,
+                 engine::TouchEvent& e) {
     WarehouseState* st = warehouseScreenState();
     if (!st || !warehouseScreenActive() || serial != gLayoutSerial || index >= st->layout.slots.size())
         return true;
     const WarehouseSlot slot = st->layout.slots[index];
-    engine::GroupPtr picture = slot.image;
-    if (!picture) return true;
-    engine::Input& input = engine::runtime().input();
-    switch (e.phase) {
-        case Phase::Began:
-            touch->focus = true;
-            touch->startX = picture->x();
-            touch->startY = picture->y();
-            return true;
-        case Phase::Moved: {
-            if (!touch->focus) return true;
-            input.setFocus(picture, e.id);
-            const bool draggable = !slot.building.empty() && slot.count == 1;
-            const double dy = e.y - e.yStart;
-            if (draggable) {
-                picture->setY(touch->startY + std::min(0.0, dy));
-                if (dy < -dragOutDistance) {
-                    touch->focus = false;
-                    stopWorker(*st);
-                    // The placing takes this very touch over when the city scene acts on the result.
-                    input.setFocus(nullptr, e.id);
-                    takeFromWarehouse(slot.building, slot.upgrade,
-                                      st->variants ? std::optional<int>(slot.id) : std::nullopt,
-                                      engine::Point{e.x, e.y});
-                    return true;
-                }
-            }
-            if (std::abs(e.x - e.xStart) > dragOutDistance) {
-                touch->focus = false;
-                picture->setPosition(touch->startX, touch->startY);
-                if (st->view) st->view->takeFocus(e);
-            }
-            return true;
-        }
-        case Phase::Ended:
-            if (!touch->focus) return true;
-            touch->focus = false;
-            input.setFocus(nullptr, e.id);
-            picture->setPosition(touch->startX, touch->startY);
-            onSlotEnded(*st, slot);
-            return true;
-        case Phase::Cancelled:
-            if (touch->focus) picture->setPosition(touch->startX, touch->startY);
-            touch->focus = false;
-            return true;
-    }
-    return true;
+    StripTileActions a;
+    // A single building drags out; a stack gives its copies one at a time from its variants view.
+    a.canDrag = !slot.building.empty() && slot.count == 1;
+    a.strip = st->view.get();
+    a.onDragOut = [slot](const engine::TouchEvent& moved) {
+        WarehouseState* s = warehouseScreenState();
+        if (!s) return;
+        takeFromWarehouse(slot.building, slot.upgrade,
+                          s->variants ? std::optional<int>(slot.id) : std::nullopt,
+                          engine::Point{moved.x, moved.y});
+    };
+    a.onTap = [slot] {
+        if (WarehouseState* s = warehouseScreenState()) onSlotEnded(*s, slot);
+    };
+    return handleStripTileTouch(*touch, slot.image, a, e);
 }
 
 // ------------------------------------------------------------------ tiles
@@ -180,7 +144,8 @@ void addBuildingTile(engine::Group* tile, const WarehouseSlot& slot, engine::Gro
     const double nameY = 64;
     slotLabel(tile, nameY, language.translate(spec ? spec->displayName : slot.building));
     if (slot.count == 1 && slot.upgrade > 0)
-        slotLabel(tile, nameY + 17, language.translate("level <>", slot.upgrade), catalogueui::affordableColour);
+        slotLabel(tile, nameY + 17, language.translate("level <>", slot.upgrade),
+                  catalogueui::affordableColour);
     if (spec)
         if (const std::string icon = resourceIcon(*spec); !icon.empty())
             catalogueui::picture(tile, icon, -tw / 2 + 12, picture->y() - 20, 24, 24);
@@ -223,7 +188,7 @@ void makeSlotTile(WarehouseState& st, std::size_t index) {
     tile->data().set("piece", slot.piece);
     tile->data().set("building", slot.building);
     if (picture) {
-        auto touch = std::make_shared<SlotTouch>();
+        auto touch = std::make_shared<StripTileTouch>();
         const int serial = gLayoutSerial;
         picture->addTouchListener(
             [touch, serial, index](engine::TouchEvent& e) { return onSlotTouch(touch, serial, index, e); });
@@ -275,7 +240,8 @@ void buildStrip(WarehouseState& st, WarehouseLayout layout, bool variants) {
 }
 
 engine::DisplayPtr headerText(WarehouseState& st, double x, double y, double size) {
-    auto t = engine::display::newText(st.headerLayer.get(), "", x, y, textFont, size, 0, engine::TextAlign::Center);
+    auto t = engine::display::newText(st.headerLayer.get(), "", x, y, textFont, size, 0,
+                                      engine::TextAlign::Center);
     t->setFillColor(1, 1, 1, 1);
     return t;
 }
@@ -311,8 +277,9 @@ void addHeader(WarehouseState& st) {
 
 void addArrows(WarehouseState& st) {
     for (bool right : {false, true}) {
-        auto arrow = catalogueui::picture(st.headerLayer.get(), "scroll", right ? originX + W - 30 : originX + 30,
-                                          originY + centreY, 60, 150);
+        auto arrow =
+            catalogueui::picture(st.headerLayer.get(), "scroll", right ? originX + W - 30 : originX + 30,
+                                 originY + centreY, 60, 150);
         if (!arrow) continue;
         arrow->setName(right ? "scrollRight" : "scrollLeft");
         if (!right) arrow->setXScale(-1);
@@ -418,7 +385,8 @@ void updateWarehouseTiles() {
     const double end = st->layout.storedEnd;
     if (st->leftArrow) st->leftArrow->setVisible(st->layout.width > W && d > 100);
     if (st->rightArrow)
-        st->rightArrow->setVisible(end > W && std::lround(st->view->contentPosition().x) != std::lround(-(end - W)));
+        st->rightArrow->setVisible(end > W &&
+                                   std::lround(st->view->contentPosition().x) != std::lround(-(end - W)));
 }
 
 void onUnlockSlot() {
@@ -567,13 +535,15 @@ void CityWarehouse::createScene(const SceneEvent&) {
     st.stripLayer = engine::display::newGroup(st.root.get());
     st.headerLayer = engine::display::newGroup(st.root.get());
     st.popupLayer = engine::display::newGroup(st.root.get());
-    auto bar = engine::display::newRect(st.headerLayer.get(), originX + centreX, originY + topBarH / 2, W, topBarH);
+    auto bar =
+        engine::display::newRect(st.headerLayer.get(), originX + centreX, originY + topBarH / 2, W, topBarH);
     bar->setFillColor(0.08f, 0.08f, 0.08f, 0.95f);
     bar->setHitTestable(true);
     bar->addTouchListener([](engine::TouchEvent&) { return true; });
-    addText(st.headerLayer.get(), headingTextX, originY + topBarH / 2, language.translate("your warehouse"), 24,
-            catalogueui::accentColour, 600, "left");
-    st.closeIcon = catalogueui::picture(st.headerLayer.get(), "close", closeButtonX, originY + topBarH / 2, 40, 40);
+    addText(st.headerLayer.get(), headingTextX, originY + topBarH / 2, language.translate("your warehouse"),
+            24, catalogueui::accentColour, 600, "left");
+    st.closeIcon =
+        catalogueui::picture(st.headerLayer.get(), "close", closeButtonX, originY + topBarH / 2, 40, 40);
     if (st.closeIcon) {
         st.closeIcon->setName("close");
         catalogueui::onTouchEnded(st.closeIcon, closeWarehouse);

@@ -80,8 +80,8 @@ const std::vector<std::string>& warehouseFilters();
 struct WarehouseState {
     std::string filter = "all";
     bool variants = false;
-    int kindPosition = 0;               // the variants view's kind (1-based position)
-    std::optional<double> savedMainX;   // the main strip's offset on entering the variants view
+    int kindPosition = 0;              // the variants view's kind (1-based position)
+    std::optional<double> savedMainX;  // the main strip's offset on entering the variants view
     WarehouseLayout layout;
     engine::widgets::ScrollViewPtr view;
     bool isScrolling = false;  // an arrow scroll runs

@@ -149,9 +149,9 @@ bool buyWarehouseSpace() {
 }
 
 const std::vector<std::string>& warehouseFilters() {
-    static const std::vector<std::string> rows{"all",       "residential", "commercial", "industrial",
-                                               "community", "utilities",   "transport",  "farming",
-                                               "decorations", "military",  "arcology"};
+    static const std::vector<std::string> rows{"all",         "residential", "commercial", "industrial",
+                                               "community",   "utilities",   "transport",  "farming",
+                                               "decorations", "military",    "arcology"};
     return rows;
 }
 
