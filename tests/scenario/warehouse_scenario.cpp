@@ -76,15 +76,8 @@ TEST_F(WarehouseScenario, BuildingDraggedOutOfTheWarehouseStandsAtItsLevelAfterA
 
     // The same touch carries it to a free tile near the middle of the screen.
     const auto [gx, gy] = testsupport::carryToFreeTile(from);
-    ASSERT_GT(gx, 0);
-    ASSERT_TRUE(uiMoveObject);
-    ASSERT_EQ(static_cast<int>(uiMoveObject->data().number("gridX")), gx);
-    ASSERT_EQ(static_cast<int>(uiMoveObject->data().number("gridY")), gy);
-
-    ASSERT_TRUE(yesButton);
-    const engine::Point yes = yesButton->localToContent(iconSize / 2, iconSize / 2);
-    runtime().input().tap(yes.x, yes.y);
-    runtime().advance(100);
+    ASSERT_GT(gx, 0) << "not carried onto a free tile";
+    ASSERT_TRUE(testsupport::tapYes());
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(buildings[gx][gy].building.str(), code);
     EXPECT_EQ(buildings[gx][gy].upgrade, 3);

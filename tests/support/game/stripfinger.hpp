@@ -12,6 +12,7 @@
 #include "levelfunctions.hpp"
 #include "placement/placement.hpp"
 #include "scenes/level/layers.hpp"
+#include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 
 namespace testsupport {
@@ -49,7 +50,8 @@ inline void riseOutOfStrip(engine::Point from) {
     engine::runtime().advance(20);
 }
 
-// The tile it was carried to; (0, 0) when nothing is being placed or no tile is free.
+// The tile it was carried to; (0, 0) when nothing is being placed, no tile is free or the building
+// being placed does not stand on that tile when the finger has let go.
 inline std::pair<int, int> carryToFreeTile(engine::Point from) {
     using namespace gridmere;
     if (!uiMoveObject) return {0, 0};
@@ -65,7 +67,20 @@ inline std::pair<int, int> carryToFreeTile(engine::Point from) {
     engine::runtime().advance(20);
     input.touch(engine::TouchEvent::Phase::Ended, target.x, target.y);
     engine::runtime().advance(1100);
+    if (!uiMoveObject || static_cast<int>(uiMoveObject->data().number("gridX")) != tile.first ||
+        static_cast<int>(uiMoveObject->data().number("gridY")) != tile.second)
+        return {0, 0};
     return tile;
+}
+
+// A tap on the yes button of the building being placed; false when there is none.
+inline bool tapYes() {
+    using namespace gridmere;
+    if (!yesButton) return false;
+    const engine::Point yes = yesButton->localToContent(iconSize / 2, iconSize / 2);
+    engine::runtime().input().tap(yes.x, yes.y);
+    engine::runtime().advance(100);
+    return true;
 }
 
 }  // namespace testsupport
