@@ -684,6 +684,10 @@ void DataServerClient::logBuilding(const std::string& code, double money, double
          nullptr);
 }
 
+void DataServerClient::logRemovedBuilding(const std::string& code, double gold) {
+    if (gold > 0) logBuilding("-" + code, 0, 0);
+}
+
 void DataServerClient::logEvent(const std::string& text) {
     postEvent(text, _deviceID);
 }

@@ -65,6 +65,9 @@ class DataServerClient : public CityRecord, public RunState {
     // Notifications, logs, the message log and the games list.
     void getSystemNotifications(NotificationsCallback onRows);
     void logBuilding(const std::string& code, double money, double gold);
+    // A building removed for good, from the map or from the warehouse: reported as "-" and its
+    // code with 0 money and 0 gold, for gold-priced buildings (gold > 0) only.
+    void logRemovedBuilding(const std::string& code, double gold);
     void logEvent(const std::string& text);
     void logError(const std::string& text);
     void deleteMap(const std::string& deviceId);

@@ -69,6 +69,8 @@ struct RunState {
     // (at [0], [1], [2]) for buildings of 1, 2, 3 tiles, entry 4 ([3]) for 4 to 6 tiles.
     std::optional<BuildingMenu> buildingMenu;
     std::vector<bool> buildingSizes;
+    // The warehouse strip's scroll position between openings (memory only).
+    double lastWarehouseX = 0;
     double currentMoveCost = 0, currentMoveGold = 0, currentMoveXP = 0;
     double powerRequired = 0, waterRequired = 0, foodRequired = 0, trashRequired = 0;
     // City figures of the statistics run (simulation/statistics.hpp); `power` is in the record.

@@ -6,6 +6,7 @@
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
+#include "scenes/warehouse/warehousescreen.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
@@ -21,6 +22,8 @@ void registerGameScenes() {
         sceneManager.registerModule("cityachievements", [] { return std::make_shared<CityAchievements>(); });
     if (!sceneManager.hasModule("cityadvisor"))
         sceneManager.registerModule("cityadvisor", [] { return std::make_shared<CityAdvisorScreen>(); });
+    if (!sceneManager.hasModule("citywarehouse"))
+        sceneManager.registerModule("citywarehouse", [] { return std::make_shared<CityWarehouse>(); });
 }
 
 }  // namespace gridmere

@@ -154,7 +154,7 @@ void deleteSelectedBuildings() {
         MapTile* t = buildings.at(it->x, it->y);
         if (!t || !onMap(it->x, it->y) || t->building.empty() || t->building == "padlock") continue;
         const std::string code = t->building.str();
-        const bool goldBuilding = t->gold > 0;
+        const double gold = t->gold;
         const int size = t->size;
         if (isCityService(code)) coverage = true;
         showHideLand(it->x, it->y, size, true, true);
@@ -164,7 +164,7 @@ void deleteSelectedBuildings() {
         t->removeBuilding(size * 100.0);
         if (t->isWater) water = true;
         gameStats.totalBuildingsDestroyed += 1;
-        if (goldBuilding) gameStats.logBuilding("-" + code, 0, 0);
+        gameStats.logRemovedBuilding(code, gold);
     }
     breadcrumb("Deleting " + std::to_string(chosen.size()) + " buildings");
 

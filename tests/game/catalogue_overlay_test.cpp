@@ -8,6 +8,7 @@
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
+#include "support/game/stripfinger.hpp"
 #include "utils/textentry.hpp"
 #include "utils/warehouse.hpp"
 
@@ -18,25 +19,10 @@ using Codes = std::vector<std::string>;
 
 namespace {
 
-// Sends one touch to a tile's picture: began at (x0, y0), moved to each point, then ended.
+// Sends one touch to a tile's picture: began, moved to each point, then ended.
 void touchTile(CatalogueEntry& e, std::vector<std::pair<double, double>> moves, bool end = true) {
     ASSERT_TRUE(e.image);
-    engine::GroupPtr picture = e.image;
-    const double x0 = 300, y0 = 400;
-    auto send = [&](Phase phase, double x, double y) {
-        engine::TouchEvent t;
-        t.phase = phase;
-        t.x = x;
-        t.y = y;
-        t.xStart = x0;
-        t.yStart = y0;
-        t.target = picture.get();
-        picture->dispatchTouch(t);
-    };
-    send(Phase::Began, x0, y0);
-    for (const auto& [dx, dy] : moves) send(Phase::Moved, x0 + dx, y0 + dy);
-    if (end && !moves.empty()) send(Phase::Ended, x0 + moves.back().first, y0 + moves.back().second);
-    if (end && moves.empty()) send(Phase::Ended, x0, y0);
+    testsupport::touchPicture(e.image, moves, end);
 }
 
 std::string resultWord() {

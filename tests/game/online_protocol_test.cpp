@@ -162,6 +162,20 @@ TEST_F(OnlineTest, RecordAndMapAddressesEndInTheIdentifierAndTheSeconds) {
     }
 }
 
+TEST_F(OnlineTest, ARemovedBuildingIsReportedOnlyWhenItHasAGoldPrice) {
+    startServer();
+    gameStats.logRemovedBuilding("r1", 0);
+    gameStats.logRemovedBuilding("u1", 5);
+    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(drain());
+    rt.advance(500);
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto& params = server.requests().front().params;
+    EXPECT_EQ(params.at("building"), "-u1");
+    EXPECT_EQ(params.at("money"), "0");
+    EXPECT_EQ(params.at("gold"), "0");
+}
+
 TEST_F(OnlineTest, ValuesAreFormEncodedAndDecodeBackUnchanged) {
     startServer();
     const std::string name = "Big = Town + Co & \xC3\xBC\xC3\xA9 city\n2";

@@ -20,6 +20,7 @@
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/scenariogame.hpp"
+#include "support/game/stripfinger.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -77,37 +78,15 @@ TEST_F(CatalogueScenario, HouseDraggedOutOfTheCatalogueStandsOnTheMapAfterAResta
 
     // The finger presses on the picture and rises 30 px: the overlay hands the drag to the map.
     const engine::Point from = centreOf(*house->image);
-    auto& input = runtime().input();
-    input.touch(engine::TouchEvent::Phase::Began, from.x, from.y);
-    runtime().advance(20);
-    input.touch(engine::TouchEvent::Phase::Moved, from.x, from.y - 10);
-    runtime().advance(20);
-    input.touch(engine::TouchEvent::Phase::Moved, from.x, from.y - 30);
-    runtime().advance(20);
+    testsupport::riseOutOfStrip(from);
     ASSERT_EQ(sceneManager.shownOverlay(), nullptr);
     ASSERT_EQ(uiMode, "building");
     ASSERT_TRUE(uiMoveObject);
 
     // The same touch carries it to a free tile near the middle of the screen.
-    const GridPos mid = screenXYToGrid(W / 2, H / 2);
-    const auto [gx, gy] = getFreeTile(mid.x, mid.y, placementObject(*uiMoveObject), 1);
-    ASSERT_GT(gx, 0);
-    const MapPoint to = gridToScreenXY(gx - 1, gy - 1);
-    const engine::Point target = masterDisplayGroup->localToContent(to.x, to.y);
-    input.touch(engine::TouchEvent::Phase::Moved, (from.x + target.x) / 2, (from.y + target.y) / 2);
-    runtime().advance(20);
-    input.touch(engine::TouchEvent::Phase::Moved, target.x, target.y);
-    runtime().advance(20);
-    input.touch(engine::TouchEvent::Phase::Ended, target.x, target.y);
-    runtime().advance(1100);
-    ASSERT_TRUE(uiMoveObject);
-    ASSERT_EQ(static_cast<int>(uiMoveObject->data().number("gridX")), gx);
-    ASSERT_EQ(static_cast<int>(uiMoveObject->data().number("gridY")), gy);
-
-    ASSERT_TRUE(yesButton);
-    const engine::Point yes = yesButton->localToContent(iconSize / 2, iconSize / 2);
-    input.tap(yes.x, yes.y);
-    runtime().advance(100);
+    const auto [gx, gy] = testsupport::carryToFreeTile(from);
+    ASSERT_GT(gx, 0) << "not carried onto a free tile";
+    ASSERT_TRUE(testsupport::tapYes());
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(buildings[gx][gy].building.str(), code);
     EXPECT_EQ(gameStats.getMoney(), 1000000 - price);

@@ -67,6 +67,76 @@ void openBuildingToOpen() {
     picture->dispatchTouch(ended);
 }
 
+std::string resourceIcon(const BuildingSpec& s) {
+    if (s.yieldGold > 0) return "gold";
+    if (s.food > 0) return "buildinginfo6";
+    if (s.power > 0) return "buildinginfo2";
+    if (s.water > 0) return "buildinginfo3";
+    if (s.trash > 0) return "buildinginfo5";
+    return {};
+}
+
+bool handleStripTileTouch(StripTileTouch& state, const engine::GroupPtr& picture, const StripTileActions& a,
+                          engine::TouchEvent& e) {
+    if (!picture) return true;
+    engine::Input& input = engine::runtime().input();
+    switch (e.phase) {
+        case Phase::Began:
+            state.focus = true;
+            state.startX = picture->x();
+            state.startY = picture->y();
+            return true;
+        case Phase::Moved: {
+            if (!state.focus) return true;
+            input.setFocus(picture, e.id);
+            const double dy = e.y - e.yStart;
+            if (a.canDrag) {
+                if (dy < 0) picture->setY(state.startY + dy);
+                if (dy < -dragOutDistance) {
+                    state.focus = false;
+                    // The placing takes this very touch over when the city scene acts on the result.
+                    input.setFocus(nullptr, e.id);
+                    if (a.onDragOut) a.onDragOut(e);
+                    return true;
+                }
+            }
+            if (std::abs(e.x - e.xStart) > dragOutDistance) {
+                state.focus = false;
+                picture->setPosition(state.startX, state.startY);
+                if (a.strip) a.strip->takeFocus(e);
+            }
+            return true;
+        }
+        case Phase::Ended:
+            if (!state.focus) return true;
+            state.focus = false;
+            input.setFocus(nullptr, e.id);
+            picture->setPosition(state.startX, state.startY);
+            if (a.onTap) a.onTap();
+            return true;
+        case Phase::Cancelled:
+            if (state.focus) picture->setPosition(state.startX, state.startY);
+            state.focus = false;
+            return true;
+    }
+    return true;
+}
+
+engine::widgets::ScrollViewPtr newBottomStrip(std::function<void(engine::widgets::ScrollEvent&)> listener) {
+    engine::widgets::ScrollViewOptions o;
+    o.left = originX;
+    o.top = originY + H - stripHeight;
+    o.width = W;
+    o.height = stripHeight;
+    o.verticalScrollDisabled = true;
+    o.hideBackground = true;
+    o.hideScrollBar = true;
+    // The tiles decide when a touch on them becomes a scroll.
+    o.threshold = 1e9;
+    o.listener = std::move(listener);
+    return engine::widgets::newScrollView(nullptr, o);
+}
+
 CatalogueEntry* findCatalogueEntry(const std::string& code) {
     CatalogueState* st = catalogueState();
     if (!st) return nullptr;
@@ -94,77 +164,30 @@ engine::widgets::ScrollView* stripView() {
 
 // ------------------------------------------------------------------ tile touch
 
-struct TileTouch {
-    double startX = 0, startY = 0;  // the picture's own place
-    bool focus = false;
-};
-
-bool onTileTouch(const std::shared_ptr<TileTouch>& state, int index, engine::TouchEvent& e) {
+bool onTileTouch(const std::shared_ptr<StripTileTouch>& state, int index, engine::TouchEvent& e) {
     CatalogueState* st = catalogueState();
     if (!st || !catalogueActive()) return true;
     auto it = std::find_if(st->strip.list.begin(), st->strip.list.end(),
                            [index](const CatalogueEntry& c) { return c.index == index; });
     if (it == st->strip.list.end() || !it->image) return true;
     CatalogueEntry& entry = *it;
-    engine::GroupPtr picture = entry.image;
-    engine::Input& input = engine::runtime().input();
-    switch (e.phase) {
-        case Phase::Began:
-            state->focus = true;
-            state->startX = picture->x();
-            state->startY = picture->y();
-            return true;
-        case Phase::Moved: {
-            if (!state->focus) return true;
-            input.setFocus(picture, e.id);
-            const double dy = e.y - e.yStart;
-            if (entry.canDrag) {
-                if (dy < 0) picture->setY(state->startY + dy);
-                if (dy < -dragOutDistance) {
-                    state->focus = false;
-                    setResult("buildingDrag", {{"building", entry.spec->name}, {"x", e.x}, {"y", e.y}});
-                    // The placing takes this very touch over when the city scene acts on the result.
-                    input.setFocus(nullptr, e.id);
-                    sceneManager.hideOverlay(true);
-                    return true;
-                }
-            }
-            if (std::abs(e.x - e.xStart) > dragOutDistance) {
-                state->focus = false;
-                picture->setPosition(state->startX, state->startY);
-                if (auto* view = stripView()) view->takeFocus(e);
-            }
-            return true;
-        }
-        case Phase::Ended: {
-            if (!state->focus) return true;
-            state->focus = false;
-            input.setFocus(nullptr, e.id);
-            picture->setPosition(state->startX, state->startY);
-            setStripWorker(true);
-            const double x = entry.object ? entry.object->x() : entry.x;
-            const double y = entry.object ? entry.object->y() : stripTileY;
-            showBuildingDetails(entry.index, x, y);
-            return true;
-        }
-        case Phase::Cancelled:
-            if (state->focus) picture->setPosition(state->startX, state->startY);
-            state->focus = false;
-            return true;
-    }
-    return true;
+    StripTileActions a;
+    a.canDrag = entry.canDrag;
+    a.strip = stripView();
+    a.onDragOut = [code = entry.spec->name](const engine::TouchEvent& moved) {
+        setResult("buildingDrag", {{"building", code}, {"x", moved.x}, {"y", moved.y}});
+        sceneManager.hideOverlay(true);
+    };
+    a.onTap = [&entry] {
+        setStripWorker(true);
+        const double x = entry.object ? entry.object->x() : entry.x;
+        const double y = entry.object ? entry.object->y() : stripTileY;
+        showBuildingDetails(entry.index, x, y);
+    };
+    return handleStripTileTouch(*state, entry.image, a, e);
 }
 
 // ------------------------------------------------------------------ making and removing tiles
-
-std::string resourceIcon(const BuildingSpec& s) {
-    if (s.yieldGold > 0) return "gold";
-    if (s.food > 0) return "buildinginfo6";
-    if (s.power > 0) return "buildinginfo2";
-    if (s.water > 0) return "buildinginfo3";
-    if (s.trash > 0) return "buildinginfo5";
-    return {};
-}
 
 bool canAfford(const BuildPrice& price) {
     return price.inGold ? price.price <= gameStats.getGold() : price.price <= gameStats.getMoney();
@@ -221,7 +244,7 @@ void makeTile(CatalogueEntry& entry) {
     entry.object = tile;
     applyTileState(entry, affordable);
     if (unlocked || !tutorial) {
-        auto touch = std::make_shared<TileTouch>();
+        auto touch = std::make_shared<StripTileTouch>();
         const int index = entry.index;
         picture->addTouchListener(
             [touch, index](engine::TouchEvent& e) { return onTileTouch(touch, index, e); });
@@ -392,18 +415,7 @@ void buildCatalogueList(const std::optional<std::string>& category) {
     auto shade = engine::display::newRect(st->stripLayer.get(), originX + centreX, originY + H - 100, W, 200);
     shade->setGradient(engine::Gradient{{0, 0, 0, 0}, {0, 0, 0, 0.8f}, engine::Gradient::Direction::Down});
 
-    engine::widgets::ScrollViewOptions o;
-    o.left = originX;
-    o.top = originY + H - stripHeight;
-    o.width = W;
-    o.height = stripHeight;
-    o.verticalScrollDisabled = true;
-    o.hideBackground = true;
-    o.hideScrollBar = true;
-    // The tiles decide when a touch on them becomes a scroll.
-    o.threshold = 1e9;
-    o.listener = onStripScroll;
-    auto strip = engine::widgets::newScrollView(nullptr, o);
+    auto strip = newBottomStrip(onStripScroll);
     strip->setName("catalogueStrip");
     st->strip.view = strip;
     st->strip.isScrolling = false;

@@ -5,6 +5,7 @@
 // moves or a detail panel is up, keeps it so. A tap on a tile opens its detail panel; an unlocked,
 // affordable tile dragged more than 20 px up ends the overlay with "buildingDrag" and the same
 // touch goes on as the drag of the building being placed.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,30 @@ struct TileLayout {
     double scale = 1, tileWidth = 100;
 };
 TileLayout tileLayout(double imageWidth, double pictureWidth, double pictureHeight);
+
+// The resource icon of a building's tile, the first that applies: gold, food, power, water, trash;
+// "" for none.
+std::string resourceIcon(const BuildingSpec& spec);
+// The touch of one tile's picture in a bottom strip: a rise of more than 20 px drags a draggable
+// picture out (onDragOut with the moved event, the focus already released), a move of more than
+// 20 px sideways hands the touch to the strip, and a touch ending on the picture is a tap.
+struct StripTileTouch {
+    double startX = 0, startY = 0;  // the picture's own place
+    bool focus = false;
+};
+struct StripTileActions {
+    bool canDrag = false;
+    engine::widgets::ScrollView* strip = nullptr;
+    std::function<void(const engine::TouchEvent&)> onDragOut;
+    std::function<void()> onTap;
+};
+bool handleStripTileTouch(StripTileTouch& state, const engine::GroupPtr& picture,
+                          const StripTileActions& actions, engine::TouchEvent& e);
+
+// A horizontal scroll view over the bottom stripHeight px of the screen, without vertical
+// scrolling, background or scroll bar; touches on its tiles become a scroll only when a tile hands
+// them over (takeFocus).
+engine::widgets::ScrollViewPtr newBottomStrip(std::function<void(engine::widgets::ScrollEvent&)> listener);
 
 // Builds a new strip and list for the category name (none for a search list); refresh does the
 // same behind the strip's change animation.

@@ -134,6 +134,7 @@ void LevelScene::createScene(const SceneEvent&) {
     gameStats.buildingsHidden = false;
     gameStats.buildingAlpha = 1;
     gameStats.buildingMenu = BuildingMenu{};
+    gameStats.lastWarehouseX = 0;
 
     // The scene is the city view, the start of play and the take-over's screen.
     cityViewBinding_ = compositionRoot().cityView.bind(*this);
