@@ -28,8 +28,9 @@ const engine::Color darkGrey{0.3f, 0.3f, 0.3f, 1};
 const engine::Color common{static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                            static_cast<float>(textColour.b), 1};
 
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& s, double x, double y, double size,
-                                    const engine::Color& colour, engine::TextAlign align = engine::TextAlign::Left) {
+std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& s, double x, double y,
+                                    double size, const engine::Color& colour,
+                                    engine::TextAlign align = engine::TextAlign::Left) {
     auto t = engine::display::newText(parent, s, x, y, textFont, size, 0, align);
     t->setFillColor(colour);
     t->setAnchor(align == engine::TextAlign::Left ? 0 : align == engine::TextAlign::Right ? 1 : 0.5, 0.5);
@@ -98,17 +99,20 @@ std::array<BreakdownRow, 5> breakdownRows(int x, int y, const std::string& categ
         if (d.rt_jobs > 0 && c > 0) row.jobs = std::llround(j * std::min(c, 1.0) * 0.1);
         servicesR += row.residents;
         servicesJ += row.jobs;
-        row.message = counts[s] > 0 && c > 0 ? language.translate("buildings providing coverage: <>", counts[s])
-                                             : language.translate("no coverage");
+        row.message = counts[s] > 0 && c > 0
+                          ? language.translate("buildings providing coverage: <>", counts[s])
+                          : language.translate("no coverage");
     }
     BreakdownRow& eco = rows[0];
     eco.residents = static_cast<long long>(std::floor(d.rt_residential - r)) - servicesR;
     eco.jobs = static_cast<long long>(std::floor(d.rt_jobs - j)) - servicesJ;
     std::vector<std::string> lines;
     if (cell && cell->ecologyFromBuildingsCount > 0)
-        lines.push_back(language.translate("buildings boosting ecology: <>", cell->ecologyFromBuildingsCount));
+        lines.push_back(
+            language.translate("buildings boosting ecology: <>", cell->ecologyFromBuildingsCount));
     if (cell && cell->ecologyFromNonBuildingsCount > 0)
-        lines.push_back(language.translate("other factors boosting ecology: <>", cell->ecologyFromNonBuildingsCount));
+        lines.push_back(
+            language.translate("other factors boosting ecology: <>", cell->ecologyFromNonBuildingsCount));
     if (cell && cell->pollutionCount > 0)
         lines.push_back(language.translate("buildings reducing ecology: <>", cell->pollutionCount));
     for (std::size_t i = 0; i < lines.size(); ++i) eco.message += (i ? "\n" : "") + lines[i];
@@ -125,9 +129,12 @@ std::array<FigureValue, 6> figureValues(const MapTile& t) {
         const char* name;
         double catalogue, runtime;
     } sources[6] = {
-        {"happiness", d.happiness, d.rt_happiness}, {"power", d.power, d.rt_power},
-        {"water", d.water, d.rt_water},             {"pollution", t.pollution, d.rt_pollution},
-        {"trash", d.trash, d.rt_trash},             {"food", d.food, d.rt_food},
+        {"happiness", d.happiness, d.rt_happiness},
+        {"power", d.power, d.rt_power},
+        {"water", d.water, d.rt_water},
+        {"pollution", t.pollution, d.rt_pollution},
+        {"trash", d.trash, d.rt_trash},
+        {"food", d.food, d.rt_food},
     };
     std::array<FigureValue, 6> out;
     for (std::size_t i = 0; i < 6; ++i) {

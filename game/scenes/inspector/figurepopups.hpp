@@ -18,7 +18,7 @@ void showFiguresPopup(InspectorHost& host, engine::DisplayObject& icon);
 
 // ------------------------------------------------------------------ what they show
 struct BreakdownRow {
-    std::string name;  // "ecology", "police", "fire", "health", "education"
+    std::string name;                   // "ecology", "police", "fire", "health", "education"
     long long residents = 0, jobs = 0;  // shares
     long long percent = 0;              // of the category's base
     std::string message;                // untranslated parts already filled in; up to three lines

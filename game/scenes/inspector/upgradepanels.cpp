@@ -72,14 +72,17 @@ Gains oneBuildingGains(const MapTile& t, bool toTen) {
         if (!toTen && g.people == 0) g.people = 1;
     }
     if (t.yield > 0)
-        g.income = toTen ? std::floor(t.yield * m - u * 0.1 * (t.yield * m)) : std::floor(0.1 * (t.yield * m));
+        g.income =
+            toTen ? std::floor(t.yield * m - u * 0.1 * (t.yield * m)) : std::floor(0.1 * (t.yield * m));
     if (happinessByRatio(t)) {
         const double qH = d.happiness != 0 ? d.rt_happiness / d.happiness : 0;
         g.happiness = toTen ? std::floor(0.1 * d.happiness * qH * left) : std::floor(0.1 * d.happiness * qH);
     } else {
-        g.happiness = std::max(1.0, toTen ? std::floor(0.1 * d.happiness * left) : std::floor(0.1 * d.happiness));
+        g.happiness =
+            std::max(1.0, toTen ? std::floor(0.1 * d.happiness * left) : std::floor(0.1 * d.happiness));
     }
-    g.ecology = toTen ? std::floor(std::fabs(0.1 * t.pollution) * left) : std::floor(std::fabs(0.1 * t.pollution));
+    g.ecology =
+        toTen ? std::floor(std::fabs(0.1 * t.pollution) * left) : std::floor(std::fabs(0.1 * t.pollution));
     g.food = std::trunc(toTen ? 0.1 * d.food * left : 0.1 * d.food);
     const double v = firstResource(t).second;
     if (v > 0) g.resource = std::max(1.0, toTen ? std::floor(0.1 * v * left) : std::floor(0.1 * v));
@@ -97,10 +100,10 @@ Gains allOfKindGains(const std::vector<InspectedPosition>& tiles, bool toTen) {
         const TileDetails& d = t->details();
         const int u = t->upgrade;
         const double levels = toTen ? 10 - u : 1;
-        if (d.residential > 0) people += 0.2 * d.residential * doingRatio(d.rt_residential, d.residential, u) * levels;
+        if (d.residential > 0)
+            people += 0.2 * d.residential * doingRatio(d.rt_residential, d.residential, u) * levels;
         if (d.jobs > 0) people += 0.2 * d.jobs * doingRatio(d.rt_jobs, d.jobs, u) * levels;
-        if (t->yield > 0)
-            g.income += toTen ? t->yield * m - u * 0.1 * (t->yield * m) : 0.1 * (t->yield * m);
+        if (t->yield > 0) g.income += toTen ? t->yield * m - u * 0.1 * (t->yield * m) : 0.1 * (t->yield * m);
         g.happiness += 0.1 * d.happiness * levels;
         g.ecology += std::fabs(0.1 * t->pollution) * levels;
         g.food += 0.1 * d.food * levels;
@@ -141,9 +144,12 @@ std::string gainsText(const TextContext& c, const Gains& g) {
     const double n = std::max(0.0, g.people);
     std::vector<std::string> lines;
     auto people = [&](std::string_view word) { lines.push_back("+ " + comma_value(n) + " " + tr(word)); };
-    auto income = [&] { lines.push_back("+ $" + language.translate("<> extra income", comma_value(g.income))); };
+    auto income = [&] {
+        lines.push_back("+ $" + language.translate("<> extra income", comma_value(g.income)));
+    };
     auto happiness = [&](bool plain) {
-        lines.push_back("+ " + (plain ? plainWhole(g.happiness) : comma_value(g.happiness)) + " " + tr("happiness"));
+        lines.push_back("+ " + (plain ? plainWhole(g.happiness) : comma_value(g.happiness)) + " " +
+                        tr("happiness"));
     };
 
     if (type == "decorations") {
@@ -174,7 +180,8 @@ std::string gainsText(const TextContext& c, const Gains& g) {
         if (word.empty())
             lines.push_back(c.costText);
         else
-            lines.push_back("+ " + (firstTab ? plainWhole(g.resource) : comma_value(g.resource)) + " " + tr(word));
+            lines.push_back("+ " + (firstTab ? plainWhole(g.resource) : comma_value(g.resource)) + " " +
+                            tr(word));
     } else if (type == "community") {
         happiness(firstTab);
     } else if (type == "transport" || type == "military" || type == "space") {
@@ -231,8 +238,10 @@ UpgradeOffer offerFor(const MapTile& inspected, std::vector<InspectedPosition> t
         one = oneBuildingGains(inspected, false);
         ten = oneBuildingGains(inspected, true);
     }
-    o.oneLevel.gains = gainsText({inspected, allOfKind, false, upgradeCostText(o.oneLevel.cost), o.oneLevel.xp}, one);
-    o.maximum.gains = gainsText({inspected, allOfKind, true, upgradeCostText(o.maximum.cost), o.maximum.xp}, ten);
+    o.oneLevel.gains =
+        gainsText({inspected, allOfKind, false, upgradeCostText(o.oneLevel.cost), o.oneLevel.xp}, one);
+    o.maximum.gains =
+        gainsText({inspected, allOfKind, true, upgradeCostText(o.maximum.cost), o.maximum.xp}, ten);
     o.tiles = std::move(tiles);
     return o;
 }
@@ -381,7 +390,8 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     panel.panel = g;
     addPanel(g.get(), panelW, panelH);
     const double pointerX = std::clamp(centre.x - px, -panelW / 2 + 20, panelW / 2 - 20);
-    auto pointer = engine::display::newPolygon(g.get(), pointerX, panelH / 2 + 6, {{-12, -6}, {12, -6}, {0, 8}});
+    auto pointer =
+        engine::display::newPolygon(g.get(), pointerX, panelH / 2 + 6, {{-12, -6}, {12, -6}, {0, 8}});
     pointer->setFillColor(0.1f, 0.1f, 0.1f, 1);
 
     const double left = -panelW / 2 + 20, top = -panelH / 2 + 16;
@@ -416,11 +426,13 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     panel.oneTab = one;
     panel.maxTab = max;
     y += 48;
-    text(g.get(), tr("you have") + " $" + comma_value(static_cast<double>(panel.moneyHeld)), left, y, 14, white);
+    text(g.get(), tr("you have") + " $" + comma_value(static_cast<double>(panel.moneyHeld)), left, y, 14,
+         white);
     y += 24;
     text(g.get(), tr("provides"), left, y, 14, labelGrey);
     y += 20;
-    panel.gains = std::static_pointer_cast<engine::Text>(text(g.get(), "", left, y, 14, white, engine::TextAlign::Left, 270));
+    panel.gains = std::static_pointer_cast<engine::Text>(
+        text(g.get(), "", left, y, 14, white, engine::TextAlign::Left, 270));
 
     // The upgrade area on the right: the money icon, the cost and the UPGRADE picture.
     const double right = panelW / 2 - 120;
@@ -431,7 +443,8 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
         icon->setEffectParam("g", 0.4);
     }
     panel.moneyIcon = icon;
-    panel.cost = std::static_pointer_cast<engine::Text>(text(g.get(), "", right, 0, 26, white, engine::TextAlign::Center));
+    panel.cost = std::static_pointer_cast<engine::Text>(
+        text(g.get(), "", right, 0, 26, white, engine::TextAlign::Center));
     ButtonOptions bo;
     bo.group = g.get();
     bo.x = right;
@@ -480,7 +493,8 @@ UpgradeOffer allOfKindOffer(int x, int y) {
     return offerFor(*inspected, std::move(tiles), true);
 }
 
-AppliedUpgrade applyUpgrade(const std::vector<InspectedPosition>& tiles, UpgradeTab tab, const UpgradeQuote& quote) {
+AppliedUpgrade applyUpgrade(const std::vector<InspectedPosition>& tiles, UpgradeTab tab,
+                            const UpgradeQuote& quote) {
     AppliedUpgrade done;
     if (quote.cost > gameStats.getMoney()) return done;
     const MapTile* kind = nullptr;

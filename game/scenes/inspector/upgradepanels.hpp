@@ -42,7 +42,9 @@ struct UpgradeOffer {
     UpgradeQuote oneLevel, maximum;
     std::vector<InspectedPosition> tiles;
     bool goldBuilding = false;
-    const UpgradeQuote& quote(UpgradeTab tab) const { return tab == UpgradeTab::OneLevel ? oneLevel : maximum; }
+    const UpgradeQuote& quote(UpgradeTab tab) const {
+        return tab == UpgradeTab::OneLevel ? oneLevel : maximum;
+    }
 };
 
 // The one-building offer for the building on (x, y), and the all-of-kind offer for every building
@@ -63,19 +65,20 @@ struct AppliedUpgrade {
 // mark), adds the XP, charges the cost with the city's spending totals and rebuilds the service
 // grid once when the kind is a city service. Refused, with nothing changed, when the cost exceeds
 // the money held now.
-AppliedUpgrade applyUpgrade(const std::vector<InspectedPosition>& tiles, UpgradeTab tab, const UpgradeQuote& quote);
+AppliedUpgrade applyUpgrade(const std::vector<InspectedPosition>& tiles, UpgradeTab tab,
+                            const UpgradeQuote& quote);
 
 // ------------------------------------------------------------------ the open panel
 struct UpgradePanelView {
     bool open = false;
     bool allOfKind = false;
     UpgradeTab tab = UpgradeTab::OneLevel;
-    std::string costText;     // the chosen tab's
-    std::string control;      // "UPGRADE" or "GET MONEY"
-    std::string gains;        // the chosen tab's "provides" text
-    std::string youHave;      // "you have $..." (money held when the panel opened)
-    std::string countLine;    // the all-of-kind panel's "you have <> of these"
-    bool moneyTinted = false; // the money icon is colourised (gold building)
+    std::string costText;      // the chosen tab's
+    std::string control;       // "UPGRADE" or "GET MONEY"
+    std::string gains;         // the chosen tab's "provides" text
+    std::string youHave;       // "you have $..." (money held when the panel opened)
+    std::string countLine;     // the all-of-kind panel's "you have <> of these"
+    bool moneyTinted = false;  // the money icon is colourised (gold building)
     engine::GroupPtr panel;
     // The touchable parts, for a touch to land on.
     engine::DisplayPtr oneLevelTab, maximumTab, upgradeArea, screenLock;
