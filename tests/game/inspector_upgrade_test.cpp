@@ -13,9 +13,9 @@
 #include "levelconfig.hpp"
 #include "levelfunctions_stats.hpp"
 #include "levelfunctions_tiles.hpp"
-#include "simulation/statistics.hpp"
 #include "scenes/inspector/figurepopups.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
+#include "simulation/statistics.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 #include "utils/translate.hpp"
@@ -211,6 +211,47 @@ TEST_F(InspectorUpgrade, AGoldBuildingUpgradesFreeForATenthOfItsXpTakenDown) {
     EXPECT_EQ(gameStats.totalMoneySpent, 0);
     EXPECT_EQ(gameStats.totalSpentOnCommercial, 0);
     EXPECT_EQ(host->results, std::vector<std::string>{"upgrade"});
+}
+
+TEST_F(InspectorUpgrade, TheChargeCountsInTheSpendingTotalOfItsKind) {
+    using Total = double CityRecord::*;
+    struct Case {
+        const char* type;
+        bool special;
+        Total total;  // nullptr: none
+    } cases[] = {
+        {"residential", true, &CityRecord::totalSpentOnSpecial},
+        {"arcology", false, &CityRecord::totalSpentOnCommercial},
+        {"farming", false, &CityRecord::totalSpentOnFarming},
+        {"space", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        gameStats.resetForTests();
+        gameStats.setMoney(std::int64_t{1'000'000});
+        MapTile& t = place(10, 10, "r1", 0);
+        t.type = InternedText(c.type);
+        t.isSpecial = c.special;
+        const UpgradeOffer o = oneBuildingOffer(10, 10);
+        ASSERT_TRUE(applyUpgrade(o.tiles, UpgradeTab::OneLevel, o.oneLevel).applied) << c.type;
+        EXPECT_EQ(gameStats.totalMoneySpent, 2'200) << c.type;
+        const double spentByKind = gameStats.totalSpentOnSpecial + gameStats.totalSpentOnResidential +
+                                   gameStats.totalSpentOnCommercial + gameStats.totalSpentOnFarming +
+                                   gameStats.totalSpentOnSpace + gameStats.totalSpentOnArcology;
+        EXPECT_EQ(spentByKind, c.total ? 2'200 : 0) << c.type;
+        if (c.total) EXPECT_EQ(gameStats.*c.total, 2'200) << c.type;
+    }
+}
+
+TEST_F(InspectorUpgrade, AServiceReachesFurtherAsSoonAsItIsUpgraded) {
+    place(50, 50, "s1", 1);
+    rebuildTileStats();
+    // The reach is the radius and one tile for every second level: 6 at level 1, 7 at level 2.
+    const double before = getTileStats(57, 50)->police;
+    const UpgradeOffer o = oneBuildingOffer(50, 50);
+    ASSERT_TRUE(applyUpgrade(o.tiles, UpgradeTab::OneLevel, o.oneLevel).applied);
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(getTileStats(57, 50)->police, 0);
+    EXPECT_EQ(gameStats.totalSpentOnCommunity, o.oneLevel.cost);
 }
 
 TEST_F(InspectorUpgrade, MoneyShortOfTheCostEndsWithGetMoneyAndChangesNothing) {

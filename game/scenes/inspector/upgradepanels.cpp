@@ -326,18 +326,15 @@ void onUpgradeArea() {
     host->setReady(false);
     const UpgradeTab tab = panel.tab;
     const UpgradeOffer offer = panel.offer;
-    if (!panel.canAfford) {
+    // Short when the tab was chosen, or spent elsewhere since: the player is sent to get money.
+    if (!panel.canAfford || offer.quote(tab).cost > gameStats.getMoney()) {
         removePanel();
         host->endWithResult("getMoney");
         return;
     }
     const AppliedUpgrade done = applyUpgrade(offer.tiles, tab, offer.quote(tab));
     removePanel();
-    if (!done.applied) {
-        // The money fell short of the cost while the panel was open.
-        host->endWithResult("getMoney");
-        return;
-    }
+    if (!done.applied) return;
     host->markUpgraded();
     const MapTile* inspected = host->inspectedTile();
     if (inspected && inspected->upgrade < 10) {
@@ -365,7 +362,7 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     removePanel();
     const MapTile* inspected = host.inspectedTile();
     engine::Group* layer = host.popupLayer();
-    if (!inspected || !layer || inspected->building.empty()) return;
+    if (!inspected || !layer || inspected->building.empty() || !host.isOwnCity()) return;
 
     panel.host = &host;
     panel.allOfKind = allOfKind;

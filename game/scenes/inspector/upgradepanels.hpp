@@ -56,7 +56,7 @@ UpgradeOffer allOfKindOffer(int x, int y);
 std::string upgradeCostText(std::int64_t cost);
 
 struct AppliedUpgrade {
-    bool applied = false;  // false: the money held no longer covers the cost; nothing changed
+    bool applied = false;  // false: nothing changed (money short of the cost, or no building below 10)
     std::int64_t charged = 0;
     double xpAdded = 0;
 };
@@ -64,7 +64,7 @@ struct AppliedUpgrade {
 // Raises every listed building by one level or to 10 (counters, its own figures, its eye-tool
 // mark), adds the XP, charges the cost with the city's spending totals and rebuilds the service
 // grid once when the kind is a city service. Refused, with nothing changed, when the cost exceeds
-// the money held now.
+// the money held now. Listed tiles already at 10 are left as they are.
 AppliedUpgrade applyUpgrade(const std::vector<InspectedPosition>& tiles, UpgradeTab tab,
                             const UpgradeQuote& quote);
 
