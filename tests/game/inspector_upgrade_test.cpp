@@ -16,6 +16,7 @@
 #include "scenes/inspector/figurepopups.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
 #include "simulation/statistics.hpp"
+#include "support/game/inspectorhost.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 #include "utils/translate.hpp"
@@ -44,34 +45,8 @@ constexpr const char* catalogueText = R"([
   "price": 200, "xp": 5, "happiness": 6, "pollution": -3}
 ])";
 
-// The inspector as the panels see it: a pop-up layer and a record of what they asked of it.
-struct TestInspector : InspectorHost {
-    engine::GroupPtr layer = engine::display::newGroup(&engine::runtime().stage());
-    int x = 0, y = 0;
-    bool own = true, upgraded = false, ready = true;
-    std::vector<InspectedPosition> tiles;
-    int emitterStarts = 0, redraws = 0;
-    std::vector<std::string> results;
-
-    engine::Group* popupLayer() override { return layer.get(); }
-    MapTile* inspectedTile() override { return buildings.at(x, y); }
-    int inspectedX() const override { return x; }
-    int inspectedY() const override { return y; }
-    bool isOwnCity() const override { return own; }
-    void markUpgraded() override { upgraded = true; }
-    void setTileList(std::vector<InspectedPosition> t) override { tiles = std::move(t); }
-    bool isReady() const override { return ready; }
-    void setReady(bool r) override { ready = r; }
-    void startUpgradeEmitter() override { ++emitterStarts; }
-    void redrawInfoPane() override {
-        ++redraws;
-        ready = true;  // the pane sets the mark at the end of its drawing
-    }
-    void endWithResult(const std::string& word) override { results.push_back(word); }
-};
-
 struct InspectorUpgrade : ::testing::Test {
-    std::unique_ptr<TestInspector> host;
+    std::unique_ptr<testsupport::TestInspector> host;
     engine::GroupPtr button;
 
     void SetUp() override {
@@ -81,7 +56,7 @@ struct InspectorUpgrade : ::testing::Test {
         gameStats.setMoney(std::int64_t{1'000'000});
         for (int x = 0; x < gridSize; ++x)
             for (int y = 0; y < gridSize; ++y) buildings[x][y] = TileModule::init(x, y, "1");
-        host = std::make_unique<TestInspector>();
+        host = std::make_unique<testsupport::TestInspector>(&engine::runtime().stage());
         // The UPGRADE button the panel stands above.
         button = engine::display::newGroup(host->layer.get());
         engine::display::newRect(button.get(), 0, 0, 170, 45);
