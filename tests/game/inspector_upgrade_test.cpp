@@ -275,6 +275,18 @@ TEST_F(InspectorUpgrade, ATouchOutsideTheTabsAndTheUpgradeAreaClosesThePanelWith
     EXPECT_TRUE(host->results.empty());
 }
 
+TEST_F(InspectorUpgrade, AnotherPlayersCityOpensNoPanel) {
+    place(10, 10, "r1", 0);
+    place(12, 12, "r1", 0);
+    inspect(10, 10);
+    host->own = false;
+    showUpgradePanel(*host, *button);
+    EXPECT_FALSE(upgradePanelView().open);
+    showUpgradeAllPanel(*host, *button);
+    EXPECT_FALSE(upgradePanelView().open);
+    EXPECT_TRUE(host->tiles.empty());
+}
+
 TEST_F(InspectorUpgrade, UpgradeAllRaisesEveryBuildingOfTheKindBelowTen) {
     place(10, 10, "r1", 3);
     place(20, 5, "r1", 5);
