@@ -98,18 +98,12 @@ class CityWeather {
 };
 
 // ------------------------------------------------------------------ the first-run tutorial
-// Owner: the tutorial.
+// Owner: the tutorial (TutorialModule, scenes/tutorial.hpp), the port's own default.
 class CityTutorial {
   public:
     virtual ~CityTutorial() = default;
     // Shows the tutorial step of gameStats.tutorialStep.
     virtual void showTutorialStep() = 0;
-};
-// No tutorial: the first run ends at once with the forced save of the new city, and the HUD's
-// bottom bar fades in.
-class CityTutorialStandIn final : public CityTutorial {
-  public:
-    void showTutorialStep() override;
 };
 
 // ------------------------------------------------------------------ showing a city
