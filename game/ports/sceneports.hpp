@@ -57,8 +57,9 @@ class CityHud {
 };
 
 // ------------------------------------------------------------------ the scene's pop-ups
-// The daily-bonus wheel, the seasonal present and the version notices. Owner: CityPopupsModule
-// (scenes/dailybonus.hpp, the port's own default), which builds the wheel and hands the rest to
+// The daily-bonus wheel, the seasonal present, the version notices and the screenshot dialog.
+// Owner: CityPopupsModule (scenes/dailybonus.hpp, the port's own default), which builds the wheel,
+// the notices (scenes/notices.hpp) and the dialog (scenes/screenshot.hpp) and hands the present to
 // the stand-in below.
 class CityPopups {
   public:
