@@ -27,7 +27,8 @@ using CloseFn = std::function<void()>;
 // The frame both notices share: lock, panel with its header band, title and close icon. The close
 // icon ends the notice through `onClose`.
 engine::Color colourOf(const Colour& c) {
-    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
+    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+            static_cast<float>(c.a)};
 }
 
 engine::GroupPtr makeNotice(const std::string& title, std::optional<engine::Color> stroke, float bandAlpha,
@@ -39,7 +40,8 @@ engine::GroupPtr makeNotice(const std::string& title, std::optional<engine::Colo
     createScreenLock(group.get(), 0.5);
     auto panel = addPanel(group.get(), 600, 300, 0, 0, 2);
     if (panel && stroke) panel->setStrokeColor(stroke->r, stroke->g, stroke->b);
-    if (auto band = addPanel(group.get(), 600, 50, 0, -125, 0)) band->setFillColor(0.2f, 0.2f, 0.2f, bandAlpha);
+    if (auto band = addPanel(group.get(), 600, 50, 0, -125, 0))
+        band->setFillColor(0.2f, 0.2f, 0.2f, bandAlpha);
     auto heading =
         engine::display::newText(group.get(), title, 0, -125, textFont, 22, 0, engine::TextAlign::Center);
     heading->setAnchor(0.5, 0.5);
@@ -70,7 +72,8 @@ std::shared_ptr<CloseFn> closer(const std::shared_ptr<bool>& done, std::function
     });
 }
 
-void noticeButton(engine::Group* g, double x, const std::string& key, const std::shared_ptr<CloseFn>& action) {
+void noticeButton(engine::Group* g, double x, const std::string& key,
+                  const std::shared_ptr<CloseFn>& action) {
     ButtonOptions b;
     b.group = g;
     b.x = x;
@@ -115,7 +118,8 @@ void showGameUpdated() {
     auto yes = closer(done, [] { after(500, [] { engine::device::openUrl(whatsNewAddress()); }); });
     notice = makeNotice(language.translate("GAME UPDATED"), std::nullopt, 0.5f, colourOf(textColour), no);
     engine::Group* g = notice.get();
-    addText(g, 0, -60, language.translate("new version") + "    v" + _buildNumber, 18, {0.75f, 0.75f, 0.75f, 1});
+    addText(g, 0, -60, language.translate("new version") + "    v" + _buildNumber, 18,
+            {0.75f, 0.75f, 0.75f, 1});
     auto build = addText(g, 0, -30, "build: " + _buildCode, 14, {0.5f, 0.5f, 0.5f, 1});
     for (const auto& t : {build.text, build.shadow})
         if (t) t->setAlpha(0.5);

@@ -7,7 +7,6 @@
 #include "catalogue_codes.hpp"
 #include "config.hpp"
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/device.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
@@ -30,10 +29,6 @@ namespace gridmere {
 namespace {
 engine::GroupPtr dialog;
 std::optional<std::filesystem::path> lastPicture;
-
-void crumb(const char* text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
 
 bool renderAndCapture(const std::filesystem::path& png) {
     engine::Runtime& rt = engine::runtime();
@@ -65,8 +60,8 @@ engine::GroupPtr makeWatermark() {
     first->setAnchor(0.5, 0.5);
     first->setScale(1.45, 0.7);
     const bool padded = isAndroid || isSim;
-    auto second = engine::display::newText(g.get(), padded ? " II " : "II", bx, by + 16, monserratBlack, 30, 0,
-                                           engine::TextAlign::Center);
+    auto second = engine::display::newText(g.get(), padded ? " II " : "II", bx, by + 16, monserratBlack, 30,
+                                           0, engine::TextAlign::Center);
     second->setAnchor(0.5, 0.5);
     second->setScale(1.8, 1);
     return g;
@@ -76,8 +71,8 @@ void toggleLabel(engine::Group* g, const std::shared_ptr<bool>& withClouds) {
     auto picture = std::make_shared<engine::DisplayPtr>(uiImage(g, "off", 40, 30));
     const double px = -150, py = -10;
     if (*picture) (*picture)->setPosition(px, py);
-    auto label = engine::display::newText(g, language.translate("add a cloud layer"), px + 35, py, textFont, 18, 0,
-                                          engine::TextAlign::Left);
+    auto label = engine::display::newText(g, language.translate("add a cloud layer"), px + 35, py, textFont,
+                                          18, 0, engine::TextAlign::Left);
     label->setAnchor(0, 0.5);
     label->setFillColor(1, 1, 1, 0.7f);
     label->setName("cloudToggle");
@@ -130,8 +125,8 @@ void showScreenshotDialog() {
     createScreenLock(g, 0.5);
     addPanel(g, 600, 300, 0, 0, 2);
     if (auto band = addPanel(g, 600, 50, 0, -125, 0)) band->setFillColor(0.2f, 0.2f, 0.2f, 0.5f);
-    auto title = engine::display::newText(g, language.translate("take a screenshot?"), 0, -125, textFont, 20, 0,
-                                          engine::TextAlign::Center);
+    auto title = engine::display::newText(g, language.translate("take a screenshot?"), 0, -125, textFont, 20,
+                                          0, engine::TextAlign::Center);
     title->setAnchor(0.5, 0.5);
     title->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                         static_cast<float>(textColour.b), 1);
@@ -151,9 +146,7 @@ void showScreenshotDialog() {
             if (!yes) return;
             cameraServices().takeScreenshot(*withClouds);
             const GridPos centre = screenXYToGrid(originX + centreX, originY + centreY);
-            after(250, [centre] {
-                animateText(centre.x, centre.y, language.translate("screenshot saved"));
-            });
+            after(250, [centre] { animateText(centre.x, centre.y, language.translate("screenshot saved")); });
         });
     };
     for (const auto& [key, x, yes] : {std::tuple{"YES", 110.0, true}, std::tuple{"NO", -110.0, false}}) {
@@ -178,7 +171,8 @@ void setPadlockPicturesVisible(bool visible) {
         for (int y = 5; y <= 195; ++y) {
             MapTile* t = buildings.at(x, y);
             if (!t || t->building != codes::padlock) continue;
-            if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic) g->buildingGraphic->setVisible(visible);
+            if (TileGraphics* g = t->graphicsIfAny(); g && g->buildingGraphic)
+                g->buildingGraphic->setVisible(visible);
         }
 }
 
@@ -202,7 +196,8 @@ void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& deve
         std::error_code ec;
         std::filesystem::remove(*png, ec);
     }
-    engine::console::print(lastPicture ? "screenshot saved to " + lastPicture->string() : "screenshot: no picture");
+    engine::console::print(lastPicture ? "screenshot saved to " + lastPicture->string()
+                                       : "screenshot: no picture");
 
     if (watermark) watermark->removeSelf();
     for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})

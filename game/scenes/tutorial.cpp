@@ -7,7 +7,6 @@
 
 #include "app/citystart.hpp"
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/effects.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
@@ -54,10 +53,6 @@ engine::Runtime& rt() {
     return engine::runtime();
 }
 
-void crumb(const std::string& text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
-}
-
 // A tween of the tutorial: one cancel of the tag stops them all.
 void tutorialTween(const engine::DisplayPtr& o, std::vector<std::pair<std::string, double>> values, double ms,
                    double delay = 0, std::function<void()> done = {},
@@ -82,9 +77,8 @@ void arm(std::uint64_t generation) {
 }
 
 std::vector<engine::DisplayPtr*> bottomButtons() {
-    return {&hud.buildButton,   &hud.buildMenuButton, &hud.heatmapButton,
-            &hud.eyeToolButton, &hud.leaderboardButton, &hud.moreButton,
-            &hud.warehouseButton, &hud.advisorButton};
+    return {&hud.buildButton,       &hud.buildMenuButton, &hud.heatmapButton,   &hud.eyeToolButton,
+            &hud.leaderboardButton, &hud.moreButton,      &hud.warehouseButton, &hud.advisorButton};
 }
 
 void setBottomButtonsVisible(bool visible) {
@@ -181,7 +175,8 @@ void drawText(int n, int count) {
     auto wipe = engine::display::newContainer(g, 450, 0);
     wipe->setAnchor(0.5, 0);
     wipe->setPosition(0, -70);
-    auto text = engine::display::newText(wipe.get(), words, 0, 0, textFont, 15, 450, engine::TextAlign::Center);
+    auto text =
+        engine::display::newText(wipe.get(), words, 0, 0, textFont, 15, 450, engine::TextAlign::Center);
     text->setAnchor(0.5, 0);
     text->setFillColor(0.3f, 0.3f, 0.3f, 1);
     text->setName("tutorialText");
@@ -240,7 +235,8 @@ void drawStep() {
     tutorialDisplayGroup->removeAll();
     tutorialDisplayGroup->setAlpha(1);
 
-    auto sheet = engine::display::newRect(tutorialDisplayGroup.get(), originX + centreX, originY + centreY, W, H);
+    auto sheet =
+        engine::display::newRect(tutorialDisplayGroup.get(), originX + centreX, originY + centreY, W, H);
     sheet->setFillColor(0, 0, 0, 0.35f);
     sheet->setHitTestable(false);
     run.view.sheet = sheet;
@@ -267,8 +263,9 @@ void drawStep() {
     const std::uint64_t generation = run.generation;
     if (n == 1 || n == 4 || n == 7 || n == 10) {
         run.view.stepGroup->setAlpha(0);
-        tutorialTween(run.view.stepGroup, {{"alpha", 1}}, 500, 0, [generation] { arm(generation); },
-                      engine::easing::inSine);
+        tutorialTween(
+            run.view.stepGroup, {{"alpha", 1}}, 500, 0, [generation] { arm(generation); },
+            engine::easing::inSine);
     } else {
         after(500, [generation] { arm(generation); });
     }
@@ -279,9 +276,9 @@ void drawStep() {
 void signInCheck() {
     const char* provider = isIOS ? "apple" : isGoogle ? "google" : nullptr;
     if (!provider) return;
-    gameStats.checkAndLoadASavedCity(provider, nullptr, [](const std::string& p, const std::string& deviceId) {
-        cityScene().beginSocialSync(p, deviceId);
-    });
+    gameStats.checkAndLoadASavedCity(
+        provider, nullptr,
+        [](const std::string& p, const std::string& deviceId) { cityScene().beginSocialSync(p, deviceId); });
 }
 
 void renameCity() {

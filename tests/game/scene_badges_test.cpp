@@ -261,7 +261,8 @@ TEST_F(SceneBadges, ThePictureLeavesOutTheHudAndInlandPadlocksAndCarriesTheWater
             bool canOnFrame = true, watermark = false;
         } seen;
         captureForScreenshot = [&](const std::filesystem::path& png) {
-            for (auto [x, y] : spots) seen.padlocks.push_back(buildings[x][y].graphics().buildingGraphic->isVisible());
+            for (auto [x, y] : spots)
+                seen.padlocks.push_back(buildings[x][y].graphics().buildingGraphic->isVisible());
             seen.hudAlpha = uiDisplayGroup->alpha();
             seen.canOnFrame = gameStats.canOnFrame;
             seen.watermark = findNamed(rt.stage().shared_from_this(), "watermark") != nullptr;

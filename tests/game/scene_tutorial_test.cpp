@@ -46,9 +46,9 @@ struct Tutorial : uitest::UiTest {
         tapOn(*tutorialView().skipLine);
     }
     std::vector<engine::DisplayPtr> nineButtons() const {
-        return {hud.buildButton,     hud.buildMenuButton, hud.heatmapButton,   hud.eyeToolButton,
-                hud.leaderboardButton, hud.moreButton,      hud.warehouseButton, hud.advisorButton,
-                hud.helpButton};
+        return {hud.buildButton,     hud.buildMenuButton,   hud.heatmapButton,
+                hud.eyeToolButton,   hud.leaderboardButton, hud.moreButton,
+                hud.warehouseButton, hud.advisorButton,     hud.helpButton};
     }
     bool allButtonsVisible() const {
         for (const auto& b : nineButtons())
