@@ -112,16 +112,19 @@ double xpRingFraction(int level, double xp) {
 }
 
 const std::vector<std::string> tutorialSteps = {
-    "welcome to your new city! i am your city advisor and i will help you get started.",
-    "drag the map to move around your city. pinch or use the mouse wheel to zoom.",
-    "tap the build button to open the list of buildings.",
-    "houses bring residents to your city. place a small house next to a road.",
-    "residents need jobs. shops and industry give them work.",
-    "every building needs power, water and trash collection. keep an eye on the bars at the top.",
-    "buildings pay you money over time. tap a building when its coin shows to collect it.",
-    "complete goals to earn money, gold and experience. new buildings unlock as you level up.",
-    "your city needs a name. tap here to rename your city.",
-};
+    "welcome, mayor! this patch of land is your new city. let me show you how to make it grow.",
+    "every city starts with its people, and people need homes. tap the build button and choose a house.",
+    "",  // a pointer step: build a house
+    "well done! your residents want work and shops nearby. let's build a business next.",
+    "businesses give jobs to your residents and pay you money. choose one from the build button.",
+    "",  // a pointer step: build a business
+    "great! buildings need roads. open the build menu beside the build button and pick the road tool.",
+    "drag along the land to lay a road, then tap yes to keep it.",
+    "",  // a pointer step: lay a road
+    "your city is taking shape. flowers, trees and parks make residents happier.",
+    "add a decoration or two: they are in the build button too.",
+    "",  // a pointer step: add decorations
+    "that's the basics! keep building to earn xp and unlock more buildings. now give your city a name."};
 
 // ---------------------------------------------------------------------------------------------
 // Brush tables

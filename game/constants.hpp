@@ -92,7 +92,8 @@ int levelForXP(int level, double xp);
 // The filled fraction of the HUD's level ring at `level` with `xp`, clamped to 0 .. 1.
 double xpRingFraction(int level, double xp);
 
-// --- the steps of the first-run tutorial.
+// --- the steps of the first-run tutorial: one translation key per step. Steps 3, 6, 9 and 12 point
+// at a HUD button and show no text; the last one asks for the city's name.
 extern const std::vector<std::string> tutorialSteps;
 
 // --- brush tables. Grid[i][j] with 0-based indices: i runs along map x, j along map y, from the

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     cl.addFlag("offline", "play offline whatever the server setting");
     cl.addFlag("debug", "debug-build behaviour: errors not swallowed, console on, short start-up waits");
     cl.addFlag("profile", "with --debug: the profiler panel instead of the frame-rate meter");
+    cl.addFlag("skip-tutorial", "a new city starts without the first-run tutorial, as if skipped");
     if (!cl.parse(argc, argv)) {
         std::cerr << cl.error() << "\n" << cl.help("gridmere");
         return 2;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     settings.debug = cl.has("debug");
     settings.offline = cl.has("offline");
     settings.profile = cl.has("profile");
+    settings.skipTutorial = cl.has("skip-tutorial");
     settings.server = cl.value("server").value_or(fromEnvironment("GRIDMERE_SERVER"));
     settings.website = cl.value("website").value_or(fromEnvironment("GRIDMERE_WEBSITE"));
 

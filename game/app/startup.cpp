@@ -16,6 +16,7 @@
 #include "levelfunctions.hpp"
 #include "levelfunctions_draw.hpp"
 #include "levelfunctions_ui.hpp"
+#include "scenes/tutorial.hpp"
 #include "utils/connection.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
@@ -274,6 +275,7 @@ void launchGame(const StartupSettings& s) {
     _profile = s.profile;
     dataServerAddress = s.offline ? std::string() : s.server;
     websiteAddress = s.website;
+    skipTutorialOnStart = s.skipTutorial;
     _deviceID = s.deviceId ? *s.deviceId : engine::device::identifier();
     maxTilesX = maxTilesY = 200;
     engine::console::print("_deviceID = " + _deviceID);

@@ -20,6 +20,7 @@ struct StartupSettings {
     std::string server;                   // the data server's base address ("" plays offline)
     std::string website;                  // the web site's base address
     std::optional<std::string> deviceId;  // replaces the platform's identifier (tests)
+    bool skipTutorial = false;            // a new city starts with the tutorial skipped
 };
 
 enum class StartupStage { NotStarted, Launched, ServicesLoaded, LoadingScreen, SceneEntered, Failed };

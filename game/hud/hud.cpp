@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "catalogue.hpp"
 #include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -13,11 +14,13 @@
 #include "hud/hudbuttons.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "tools/areaviews.hpp"
 #include "utils/helper.hpp"
+#include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
 
@@ -361,8 +364,23 @@ void CityHudModule::placeBars() {
     placeHudBars();
 }
 
+int newBuildingsCount() {
+    const bool updated = gameStats.currentVersion != runningBuildNumber();
+    int count = 0;
+    for (const BuildingSpec& spec : building_Specs)
+        if (isNewToPlayer(spec, updated)) ++count;
+    return count;
+}
+
 void CityHudModule::refreshNewBuildingsBadge() {
-    // The count of catalogue buildings new to the player comes with the catalogue's badges.
+    const HudBadge& b = hud.newBuildingsBadge;
+    if (gameStats.firstLoad != 0 || gameStats.level <= 1 || !b.group) return;
+    const int count = newBuildingsCount();
+    b.text->setText(std::to_string(count));
+    if (count > 0 && b.group->alpha() == 0)
+        tweenTo(b.group, {{"alpha", 1}}, 500);
+    else if (count == 0 && b.group->alpha() == 1)
+        tweenTo(b.group, {{"alpha", 0}}, 500);
 }
 
 void CityHudModule::resetEyeButton() {

@@ -114,6 +114,10 @@ class CityHudModule final : public CityHud, public HudFigures, public AdvisorWar
     void show_cityAdvisorWarning(bool visible) override;
 };
 
+// The catalogue's displayed buildings that are new in this version (once the game was updated)
+// or unlocked at the current level, and of which none stands on the map or in the warehouse.
+int newBuildingsCount();
+
 // Counts a number label from the number it shows to `target`: a change below 10 at once, a larger
 // one over 11 frames.
 void animateCounter(const UiNumberLabelPtr& label, double target);

@@ -25,6 +25,7 @@
 #include "scenes/level/noscene.hpp"
 #include "scenes/level/showing.hpp"
 #include "scenes/levelup.hpp"
+#include "scenes/tutorial.hpp"
 #include "scenes/weather.hpp"
 #include "simulation/advisor.hpp"
 #include "tools/buildingtouch.hpp"
@@ -105,7 +106,7 @@ struct CompositionRoot {
     PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudModule>();
     PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsModule>();
     PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<WeatherModule>();
-    PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<CityTutorialStandIn>();
+    PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<TutorialModule>();
     PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingModule>();
     PortSlot<Simulation> simulation = PortSlot<Simulation>::make<StatisticsRun>();
     PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<NoCityScene>();

@@ -1,7 +1,6 @@
 // The stand-ins of the city scene's ports.
 #include "ports/sceneports.hpp"
 
-#include "app/citystart.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
@@ -30,12 +29,6 @@ void CityPopupsStandIn::showScreenshotDialog() {
 void CityScreensStandIn::showHeatmaps() {
     engine::console::print("heat map: not built yet");
     gameStats.gridView.reset();
-}
-
-void CityTutorialStandIn::showTutorialStep() {
-    endFirstRun();
-    // The tutorial's end brings the bottom bar in.
-    cityHud().fadeInBars(false, true, 250);
 }
 
 }  // namespace gridmere

@@ -57,8 +57,9 @@ class CityHud {
 };
 
 // ------------------------------------------------------------------ the scene's pop-ups
-// The daily-bonus wheel, the seasonal present and the version notices. Owner: CityPopupsModule
-// (scenes/dailybonus.hpp, the port's own default), which builds the wheel and hands the rest to
+// The daily-bonus wheel, the seasonal present, the version notices and the screenshot dialog.
+// Owner: CityPopupsModule (scenes/dailybonus.hpp, the port's own default), which builds the wheel,
+// the notices (scenes/notices.hpp) and the dialog (scenes/screenshot.hpp) and hands the present to
 // the stand-in below.
 class CityPopups {
   public:
@@ -98,18 +99,12 @@ class CityWeather {
 };
 
 // ------------------------------------------------------------------ the first-run tutorial
-// Owner: the tutorial.
+// Owner: the tutorial (TutorialModule, scenes/tutorial.hpp), the port's own default.
 class CityTutorial {
   public:
     virtual ~CityTutorial() = default;
     // Shows the tutorial step of gameStats.tutorialStep.
     virtual void showTutorialStep() = 0;
-};
-// No tutorial: the first run ends at once with the forced save of the new city, and the HUD's
-// bottom bar fades in.
-class CityTutorialStandIn final : public CityTutorial {
-  public:
-    void showTutorialStep() override;
 };
 
 // ------------------------------------------------------------------ showing a city

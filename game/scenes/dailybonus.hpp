@@ -42,16 +42,16 @@ void newDay();
 // The history part of newDay alone: every series moves on one day, at most 60 entries each.
 void shiftHistory();
 
-// The scene's pop-ups: the daily-bonus wheel is built here; the seasonal present, the version
-// notices and the screenshot dialog are still the stand-in's.
+// The scene's pop-ups: the daily-bonus wheel is built here, the version notices and the
+// screenshot dialog in their own files; the seasonal present is still the stand-in's.
 class CityPopupsModule final : public CityPopups {
   public:
     void showDailyBonus() override;
     bool hasPresent() const override { return rest_.hasPresent(); }
     bool makePresent() override { return rest_.makePresent(); }
-    void showGameUpdated() override { rest_.showGameUpdated(); }
-    void showOldVersion() override { rest_.showOldVersion(); }
-    void showScreenshotDialog() override { rest_.showScreenshotDialog(); }
+    void showGameUpdated() override;
+    void showOldVersion() override;
+    void showScreenshotDialog() override;
 
   private:
     CityPopupsStandIn rest_;

@@ -132,7 +132,7 @@ TEST(StartupProgram, StopSignalsSaveTheCityAndEndTheRun) {
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             ::execl(exe.c_str(), exe.c_str(), "--headless", "--virtual-clock", "--debug", "--offline",
-                    "--documents", docs.c_str(), static_cast<char*>(nullptr));
+                    "--skip-tutorial", "--documents", docs.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);

@@ -80,15 +80,18 @@ TutorialCatalogue tutorialCatalogue(int step) {
     }
 }
 
+bool isNewToPlayer(const BuildingSpec& s, bool appUpdated) {
+    if (!s.display) return false;
+    const auto placed = buildingsPlaced.find(s.name);
+    if (placed != buildingsPlaced.end() && placed->second > 0) return false;
+    if (warehouse.getCountOfBuilding(s.name) > 0) return false;
+    return (s.isNew && appUpdated) || (s.unlock == gameStats.level && gameStats.level > 1);
+}
+
 std::array<int, 10> countNewBuildings(bool appUpdated) {
     std::array<int, 10> counts{};
     for (const BuildingSpec& s : building_Specs) {
-        if (!s.display) continue;
-        const auto placed = buildingsPlaced.find(s.name);
-        if (placed != buildingsPlaced.end() && placed->second > 0) continue;
-        if (warehouse.getCountOfBuilding(s.name) > 0) continue;
-        const bool fresh = (s.isNew && appUpdated) || (s.unlock == gameStats.level && gameStats.level > 1);
-        if (!fresh) continue;
+        if (!isNewToPlayer(s, appUpdated)) continue;
         int tab = 0;
         if (s.isSpecial)
             tab = 7;

@@ -64,8 +64,10 @@ struct TutorialCatalogue {
 };
 TutorialCatalogue tutorialCatalogue(int tutorialStep);
 
-// New buildings per tab: displayed records of which none is placed or stored that are marked new
-// while the app was updated, or unlock at the city's level above 1.
+// A building new to the player: a displayed record of which none is placed or stored that is
+// marked new while the app was updated, or unlocks at the city's level above 1.
+bool isNewToPlayer(const BuildingSpec& spec, bool appUpdated);
+// New buildings per tab.
 std::array<int, 10> countNewBuildings(bool appUpdated);
 
 void setHeading(const std::optional<std::string>& text = std::nullopt);

@@ -22,6 +22,7 @@
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "scenes/level/showing.hpp"
+#include "scenes/screenshot.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/tick.hpp"
 #include "tools/toolaction.hpp"
@@ -385,7 +386,12 @@ void LevelScene::enablePeople() {
 void LevelScene::disablePeople() {
     gridmere::disablePeople();
 }
-void LevelScene::takeScreenshot(bool) {}
+void LevelScene::takeScreenshot(bool withClouds) {
+    std::vector<engine::DisplayPtr> panels;
+    if (fpsMeter) panels.push_back(fpsMeter->group);
+    if (profiler) panels.push_back(profiler->group);
+    gridmere::takeScreenshot(withClouds, panels);
+}
 void LevelScene::cancelMove() {
     gridmere::cancelMove();
 }

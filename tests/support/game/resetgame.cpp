@@ -19,6 +19,9 @@
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
+#include "scenes/notices.hpp"
+#include "scenes/screenshot.hpp"
+#include "scenes/tutorial.hpp"
 #include "scenes/weather.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
@@ -68,6 +71,9 @@ void resetGame() {
     resetLayerStack();
     resetHud();
     resetTutorialHints();
+    resetTutorial();
+    resetScreenshots();
+    resetNotices();
     gameStats.resetForTests();
     language.reset();
     resetBuildGlobals();
@@ -89,8 +95,10 @@ void resetGame() {
     engine::runtime().deviceClock().anchor(engine::runtime().clock());
 }
 
-double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed) {
+double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed,
+                              bool withTutorial) {
     gridmere::StartupSettings s;
+    s.skipTutorial = !withTutorial;
     s.debug = true;
     s.offline = true;
     s.deviceId = deviceId;

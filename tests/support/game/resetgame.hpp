@@ -16,8 +16,9 @@ void resetGame();
 void freezeDeviceClock(std::int64_t unixSeconds);
 
 // Starts the game as the program does on its first frame: a debug build (short waits), offline,
-// as device `deviceId`, with the random sources seeded when a seed is given. Returns the runtime's
-// time at launch.
-double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed);
+// as device `deviceId`, with the random sources seeded when a seed is given. A new city skips the
+// first-run tutorial as a player can, unless `withTutorial`. Returns the runtime's time at launch.
+double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed,
+                              bool withTutorial = false);
 
 }  // namespace testsupport

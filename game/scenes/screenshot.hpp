@@ -1,0 +1,35 @@
+#pragma once
+// Screenshots of the city: the small dialog of the more menu (with or without a cloud layer) and
+// the picture itself, taken with the HUD and floating texts hidden and, in release runs, a
+// watermark with the level, the city's name and the game's title. The picture goes to the folder
+// standing for the photo library.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+
+namespace gridmere {
+
+void showScreenshotDialog();
+// The dialog on screen, or none (tests).
+engine::GroupPtr screenshotDialog();
+
+// Takes the picture now; the developer panels of a debug run are hidden while it is taken.
+void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& developerPanels = {});
+
+// Hides or shows again the pictures of the locked-land markers away from the map's edge (tiles 5
+// to 195 both ways); those nearer the edge stay in the picture.
+void setPadlockPicturesVisible(bool visible);
+
+// Draws the screen as it is now into a PNG file; false when the renderer has no pixels. Tests
+// replace it to look at the screen at the moment of the capture.
+using ScreenCapture = std::function<bool(const std::filesystem::path& png)>;
+extern ScreenCapture captureForScreenshot;
+// The picture the last screenshot saved, if it saved one.
+const std::optional<std::filesystem::path>& lastScreenshot();
+void resetScreenshots();
+
+}  // namespace gridmere
