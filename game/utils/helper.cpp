@@ -315,13 +315,4 @@ void print_r(const nlohmann::json& value) {
     engine::console::print("");
 }
 
-std::string utf8Prefix(std::string_view text, std::size_t count) {
-    std::size_t chars = 0, at = 0;
-    for (; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if ((byte & 0xC0) != 0x80 && chars++ == count) break;
-    }
-    return std::string(text.substr(0, at));
-}
-
 }  // namespace gridmere

@@ -73,10 +73,6 @@ inline bool canSetFillColour(const engine::DisplayPtr& x) {
     return canSetFillColour(x.get());
 }
 
-// The first `count` characters of a UTF-8 text (a character is a lead byte with its continuation
-// bytes); the whole text when it is shorter.
-std::string utf8Prefix(std::string_view text, std::size_t count);
-
 // A readable dump of a value on the console (debugging only).
 void print_r(const nlohmann::json& value);
 

@@ -213,7 +213,9 @@ TEST_F(InspectorUpgrade, TheChargeCountsInTheSpendingTotalOfItsKind) {
                                    gameStats.totalSpentOnCommercial + gameStats.totalSpentOnFarming +
                                    gameStats.totalSpentOnSpace + gameStats.totalSpentOnArcology;
         EXPECT_EQ(spentByKind, c.total ? 2'200 : 0) << c.type;
-        if (c.total) EXPECT_EQ(gameStats.*c.total, 2'200) << c.type;
+        if (c.total) {
+            EXPECT_EQ(gameStats.*c.total, 2'200) << c.type;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 // Showing and hiding a city: which buildings of a visited city may burn and how many do, on a
-// random source of their own; the emitters' rescale and switches; the banner's name cut.
+// random source of their own; the emitters' rescale and switches.
 #include "scenes/level/showing.hpp"
 
 #include <gtest/gtest.h>
@@ -17,22 +17,6 @@ using namespace gridmere;
 using maptest::MapTest;
 
 namespace {
-
-TEST(Utf8Prefix, CutsWholeCharacters) {
-    struct Case {
-        const char* text;
-        std::size_t count;
-        const char* cut;
-    };
-    const Case cases[] = {
-        {"short", 30, "short"},
-        {"abcdefghijklmnopqrstuvwxyz0123456789", 30, "abcdefghijklmnopqrstuvwxyz0123"},
-        {"\xc3\xa9t\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac", 4, "\xc3\xa9t\xc3\xa9 "},
-        {"\xe6\x9d\xb1\xe4\xba\xac", 1, "\xe6\x9d\xb1"},
-        {"", 3, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(utf8Prefix(c.text, c.count), c.cut) << c.text;
-}
 
 TEST_F(MapTest, OnlyPlainBuildingsWithoutAnEmitterBurn) {
     place(10, 10, "r1");

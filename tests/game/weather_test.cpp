@@ -99,7 +99,9 @@ TEST_F(WeatherTest, ARollStartsAWeatherOnlyOnFiveWithTheTutorialOverTheSettingOn
         cityWeather().weatherTick();
         EXPECT_EQ(gameStats.raining, c.starts);
         EXPECT_EQ(weather::hasEmitter(), c.starts);
-        if (!c.starts) EXPECT_EQ(weatherDisplayGroup->alpha(), 0);
+        if (!c.starts) {
+            EXPECT_EQ(weatherDisplayGroup->alpha(), 0);
+        }
         TearDown();
     }
 }

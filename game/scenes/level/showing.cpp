@@ -8,6 +8,7 @@
 #include "engine/easing.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
+#include "engine/utf8.hpp"
 #include "hud/messages.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
@@ -102,7 +103,7 @@ void showBanner(const std::string& name, double population, int level, double li
     title->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                         static_cast<float>(textColour.b), 1);
     const std::pair<std::string, std::string> rows[] = {
-        {language.translate("city name") + ":", utf8Prefix(name, 30)},
+        {language.translate("city name") + ":", engine::utf8::sub(name, 1, 30)},
         {language.translate("population:"), comma_value(population)},
         {language.translate("likes:"), comma_value(likes)},
         {language.translate("level:"), std::to_string(level)},
