@@ -1,6 +1,8 @@
 // The building inspector over a flat city: its figures and their differences from the base, the
 // warnings and the buttons they leave, the coverage bars, the result words it ends with, the
 // arrows through the buildings of a kind, DELETE and the read-only inspector of a visited city.
+#include "scenes/inspector/inspector.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +14,7 @@
 #include "levelfunctions_tiles.hpp"
 #include "scenes/inspector/actions.hpp"
 #include "scenes/inspector/coveragepane.hpp"
-#include "scenes/inspector/inspector.hpp"
+#include "scenes/inspector/upgradepanels.hpp"
 #include "simulation/statistics.hpp"
 #include "utils/scenemanager.hpp"
 
@@ -156,7 +158,10 @@ TEST_F(Inspector, WarningsPickTheFirstTextAndOfferFixItOnlyForAShortage) {
         std::string text, fixit;
     };
     const Case cases[] = {
-        {"r1", [](MapTile& t) { t.hasFood = false; }, {"popupnofood"}, "you do not have enough food to run your city",
+        {"r1",
+         [](MapTile& t) { t.hasFood = false; },
+         {"popupnofood"},
+         "you do not have enough food to run your city",
          "food"},
         {"r1",
          [](MapTile& t) {
@@ -252,6 +257,31 @@ TEST_F(Inspector, ClosingReportsTheUpgradeOnlyWhenOneWasBought) {
     BuildingInspector& i = open(40, 40);
     i.setTileList({{40, 40}});
     i.markUpgraded();
+    tap(i.closeIcon().get());
+    EXPECT_EQ(result(), "upgrade");
+    EXPECT_EQ(resultData(), nlohmann::json::parse(R"([{"x": 40, "y": 40}])"));
+}
+
+TEST_F(Inspector, UpgradeModeOpensThePanelOnceAndABoughtLevelRedrawsThePane) {
+    put(40, 40, "r2", 3);
+    BuildingInspector& i = open(40, 40, "upgrade");
+    EXPECT_FALSE(i.autoOpenPending());
+    ASSERT_TRUE(upgradePanelView().open);
+    engine::DisplayPtr area = upgradePanelView().upgradeArea;
+    ASSERT_TRUE(area);
+    for (auto phase : {engine::TouchEvent::Phase::Began, engine::TouchEvent::Phase::Ended}) {
+        engine::TouchEvent e;
+        e.phase = phase;
+        e.target = area.get();
+        area->dispatchTouch(e);
+    }
+    EXPECT_EQ(buildings[40][40].upgrade, 4);
+    EXPECT_EQ(lineValue(i, "upgrade"), "4 / 10");
+    EXPECT_FALSE(upgradePanelView().open);
+    EXPECT_EQ(shownInspector(), &i);
+    // The redraw does not open the panel a second time.
+    rt.advance(100);
+    EXPECT_FALSE(upgradePanelView().open);
     tap(i.closeIcon().get());
     EXPECT_EQ(result(), "upgrade");
     EXPECT_EQ(resultData(), nlohmann::json::parse(R"([{"x": 40, "y": 40}])"));

@@ -5,7 +5,9 @@
 #include "building.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/inspector/figurepopups.hpp"
 #include "scenes/inspector/inspector.hpp"
+#include "scenes/inspector/upgradepanels.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
@@ -85,10 +87,32 @@ bool onNextBuilding(engine::TouchEvent& event) {
     return true;
 }
 
-void onUpgradeRelease(BuildingInspector&, const ButtonEvent&) {}
+void onUpgradeRelease(BuildingInspector& inspector, const ButtonEvent& event) {
+    if (inspector.isOwnCity()) onUpgradeButton(inspector, event);
+}
 
-void onUpgradeAllRelease(BuildingInspector&, const ButtonEvent&) {}
+void onUpgradeAllRelease(BuildingInspector& inspector, const ButtonEvent& event) {
+    if (inspector.isOwnCity()) onUpgradeAllButton(inspector, event);
+}
 
-void wireFigureIcons(BuildingInspector&) {}
+void wireFigureIcons(BuildingInspector& inspector) {
+    // The icons live in the inspector's own groups; the weak handle still guards a late touch.
+    const std::weak_ptr<Scene> alive = inspector.weak_from_this();
+    BuildingInspector* host = &inspector;
+    const auto wire = [&](const engine::DisplayPtr& icon, std::function<void(engine::DisplayObject&)> open) {
+        if (!icon) return;
+        icon->setHitTestable(true);
+        icon->addTouchListener([alive, open = std::move(open)](engine::TouchEvent& e) {
+            if (e.phase == engine::TouchEvent::Phase::Ended && alive.lock() && e.target) open(*e.target);
+            return true;
+        });
+    };
+    const InfoPaneView& pane = inspector.pane();
+    wire(pane.residentsInfo,
+         [host](engine::DisplayObject& icon) { showBreakdownPopup(*host, icon, "residents"); });
+    wire(pane.jobsInfo,
+         [host](engine::DisplayObject& icon) { showBreakdownPopup(*host, icon, "employment"); });
+    wire(pane.statsIcon, [host](engine::DisplayObject& icon) { showFiguresPopup(*host, icon); });
+}
 
 }  // namespace gridmere

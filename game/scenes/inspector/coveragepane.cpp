@@ -19,7 +19,8 @@ std::array<UiBarPtr, 6> drawCoveragePane(engine::Group* group, const MapTile& t)
     const double e = std::max(0.0, (W - 960) / 2);
     const double top = 305 + (H - 560) / 4, barW = 260 + e / 2, barH = 24;
     const double columns[2] = {400, 400 + 270 + e / 2};
-    static constexpr const char* labels[6] = {"happiness", "ecology", "police", "fire", "health", "education"};
+    static constexpr const char* labels[6] = {"happiness", "ecology", "police",
+                                              "fire",      "health",  "education"};
     static const engine::Color colours[6] = {{1, 1, 1, 1},    {1, 1, 1, 1},    {0, 0, 0.6f, 1},
                                              {0.6f, 0, 0, 1}, {0, 0.6f, 0, 1}, {0.6f, 0.6f, 0, 1}};
     // The same six figures as the info pop-up's bars: one rule for both.
@@ -28,8 +29,8 @@ std::array<UiBarPtr, 6> drawCoveragePane(engine::Group* group, const MapTile& t)
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double x = columns[i % 2], y = top + 60 * static_cast<double>(i / 2);
         const InfoBar& bar = bars[i];
-        auto label = engine::display::newText(group, language.translate(labels[i]), x, y - barH / 2 - 10, textFont,
-                                              13, 0, engine::TextAlign::Left);
+        auto label = engine::display::newText(group, language.translate(labels[i]), x, y - barH / 2 - 10,
+                                              textFont, 13, 0, engine::TextAlign::Left);
         label->setAnchor(0, 0.5);
         const float shade = bar.greyed ? 0.3f : i == 5 ? 1.0f : 0.8f;
         label->setFillColor(shade, shade, shade, 1);
@@ -51,8 +52,10 @@ std::array<UiBarPtr, 6> drawCoveragePane(engine::Group* group, const MapTile& t)
             made[i] = newHappinessBar(b);
         } else {
             if (i == 1) {
-                b.fromColour = pollutionFactor >= 0 ? engine::Color{0, 0.1f, 0, 1} : engine::Color{0.1f, 0, 0, 1};
-                b.toColour = pollutionFactor >= 0 ? engine::Color{0, 0.4f, 0, 1} : engine::Color{0.5f, 0, 0, 1};
+                b.fromColour =
+                    pollutionFactor >= 0 ? engine::Color{0, 0.1f, 0, 1} : engine::Color{0.1f, 0, 0, 1};
+                b.toColour =
+                    pollutionFactor >= 0 ? engine::Color{0, 0.4f, 0, 1} : engine::Color{0.5f, 0, 0, 1};
             } else {
                 b.color = colours[i];
             }

@@ -17,6 +17,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/inspector/actions.hpp"
 #include "scenes/inspector/coveragepane.hpp"
+#include "scenes/inspector/upgradepanels.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
 #include "tilestats.hpp"
@@ -50,7 +51,8 @@ const TileDetails& detailsOf(const MapTile& t) {
 }
 
 bool hasIncomeType(const MapTile& t) {
-    for (const char* type : {"commercial", "industrial", "transport", "military", "space", "arcology", "residential"})
+    for (const char* type :
+         {"commercial", "industrial", "transport", "military", "space", "arcology", "residential"})
         if (t.type == type) return true;
     return false;
 }
@@ -92,8 +94,8 @@ bool onFormedRunway(int x, int y) {
            std::string::npos;
 }
 
-std::shared_ptr<engine::Text> addLabel(engine::Group* g, const std::string& text, double x, double y, double size,
-                                       const engine::Color& colour) {
+std::shared_ptr<engine::Text> addLabel(engine::Group* g, const std::string& text, double x, double y,
+                                       double size, const engine::Color& colour) {
     auto t = engine::display::newText(g, text, x, y, textFont, size, 0, engine::TextAlign::Left);
     t->setAnchor(0, 0.5);
     t->setFillColor(colour);
@@ -110,8 +112,8 @@ void onTouchEnded(const engine::DisplayPtr& object, std::function<void()> act) {
     });
 }
 
-UiButtonPtr addButton(engine::Group* g, const std::string& label, double x, double y, double size, bool enabled,
-                      ButtonEventFn onRelease) {
+UiButtonPtr addButton(engine::Group* g, const std::string& label, double x, double y, double size,
+                      bool enabled, ButtonEventFn onRelease) {
     ButtonOptions o;
     o.group = g;
     o.x = x;
@@ -142,8 +144,8 @@ std::vector<InfoLine> infoLines(const MapTile& t, const BuildingSpec& spec) {
     std::vector<InfoLine> lines;
     const auto tr = [](const std::string& key) { return language.translate(key); };
     if (d.residential > 0)
-        lines.push_back({tr("residents"), d.rt_residential == 0 ? tr("none")
-                                                                : comma_value(std::floor(baseResidents(t)))});
+        lines.push_back({tr("residents"),
+                         d.rt_residential == 0 ? tr("none") : comma_value(std::floor(baseResidents(t)))});
     if (d.jobs > 0)
         lines.push_back({tr("employed"), d.rt_jobs == 0 ? tr("none") : comma_value(std::floor(baseJobs(t)))});
     if (earns(t) && !collectedInFuture(t)) {
@@ -165,8 +167,9 @@ std::vector<InfoLine> infoLines(const MapTile& t, const BuildingSpec& spec) {
     lines.push_back({tr("upgrade"), t.upgrade >= 10 ? tr("maximum") : std::to_string(t.upgrade) + " / 10"});
     if (!t.cityService.empty()) {
         const double r = t.radius + std::floor(t.upgrade / 2.0);
-        lines.push_back({tr("area of effect"), tr(t.cityService.str()) + " - " +
-                                                   language.translate("<> tiles", getAreaOfEffectByRadius(r))});
+        lines.push_back(
+            {tr("area of effect"),
+             tr(t.cityService.str()) + " - " + language.translate("<> tiles", getAreaOfEffectByRadius(r))});
     }
     lines.push_back({tr("value"), "$" + comma_value(d.rt_price)});
     const bool mixed = spec.residential > 0 && spec.yield > 0 && spec.type != "arcology";
@@ -208,17 +211,20 @@ InspectorWarnings inspectorWarnings(const MapTile& t) {
     if (earns(t) && collectedInFuture(t)) warn(nullptr, readyText(t.getCurrentYield().secondsLeft), "");
     if ((t.needsRoad && !t.hasRoad) || (t.onRoad && !t.isOnRoad))
         warn("popupnoroad",
-             tr(t.onRoad && !t.isOnRoad ? "must be placed on a valid road" : "this building needs a road connection"),
+             tr(t.onRoad && !t.isOnRoad ? "must be placed on a valid road"
+                                        : "this building needs a road connection"),
              "");
-    if (t.needsRailway && !t.hasRailway) warn("popupnorail", tr("this building needs a railway connection"), "");
+    if (t.needsRailway && !t.hasRailway)
+        warn("popupnorail", tr("this building needs a railway connection"), "");
     if (t.needsPower && !t.hasPower)
         warn("popupnopower", tr("you do not have enough power to run your city"), "power");
     if (t.needsWater && !t.hasWater)
         warn("popupnowater", tr("you do not have enough water to run your city"), "water");
     if ((t.nextToWater && !t.hasWater) || (t.onWater && !t.isOnWater))
-        warn("popupnofreshwater", tr(t.nextToWater && !t.hasWater ? "must be placed near water" : "must be placed on water"),
-             "");
-    if (t.needsFood && !t.hasFood) warn("popupnofood", tr("you do not have enough food to run your city"), "food");
+        warn("popupnofreshwater",
+             tr(t.nextToWater && !t.hasWater ? "must be placed near water" : "must be placed on water"), "");
+    if (t.needsFood && !t.hasFood)
+        warn("popupnofood", tr("you do not have enough food to run your city"), "food");
     if (t.needsTrash && !t.hasTrash)
         warn("popupnotrash", tr("you do not have enough trash collection to run your city"), "trash");
     if (detailsOf(t).displayName.str() == "runway" && !onFormedRunway(t.gridX, t.gridY)) {
@@ -292,6 +298,7 @@ void BuildingInspector::enterScene(const SceneEvent&) {
 }
 
 void BuildingInspector::exitScene(const SceneEvent&) {
+    closeUpgradePanel();
     sceneManager.activeScene.reset();
 }
 
@@ -382,8 +389,9 @@ void BuildingInspector::addKindStrip() {
     if (count <= 1) return;
     auto strip = engine::display::newRoundedRect(popup_.get(), pictureX_, buttonRowY_, 320, 30, 8);
     strip->setFillColor(0, 0, 0, 0.6f);
-    auto text = engine::display::newText(popup_.get(), language.translate("you have <> of these", comma_value(count)),
-                                         pictureX_, buttonRowY_, textFont, 14, 0, engine::TextAlign::Center);
+    auto text =
+        engine::display::newText(popup_.get(), language.translate("you have <> of these", comma_value(count)),
+                                 pictureX_, buttonRowY_, textFont, 14, 0, engine::TextAlign::Center);
     text->setFillColor(0.8f, 0.8f, 0.8f, 1);
     text->setName("ofKind");
     previous_ = uiImage(popup_.get(), "previous", 40, 30);
@@ -446,7 +454,8 @@ void BuildingInspector::drawFigures(const MapTile& t, const BuildingSpec& spec) 
     const auto figureRow = [&](double base, double runTime, engine::DisplayPtr& icon) {
         auto diff = figureDifference(base, runTime);
         if (diff) {
-            addLabel(info_.get(), diff->text, valueX + diff->offset, rowY, 16, diff->up ? upColour : downColour)
+            addLabel(info_.get(), diff->text, valueX + diff->offset, rowY, 16,
+                     diff->up ? upColour : downColour)
                 ->setName("difference");
         }
         if (runTime > 0) {
@@ -477,7 +486,8 @@ void BuildingInspector::drawWarnings(const MapTile& t) {
         iconY += 60;
     }
     if (w.runwayPicture) {
-        auto runway = engine::display::newImage(info_.get(), "images/assets/runway.png", pictureX_, pictureY_ - 40);
+        auto runway =
+            engine::display::newImage(info_.get(), "images/assets/runway.png", pictureX_, pictureY_ - 40);
         if (runway) {
             runway->setAlpha(0.6);
             runway->setYScale(0.9);
@@ -491,7 +501,8 @@ void BuildingInspector::drawWarnings(const MapTile& t) {
     band->setFillColor(0.8f, 0.2f, 0.2f, 0.8f);
     band->setStrokeWidth(1);
     band->setStrokeColor(1, 0, 0, 1);
-    auto text = engine::display::newText(strip.get(), w.text, 0, 0, textFont, 18, 940, engine::TextAlign::Center);
+    auto text =
+        engine::display::newText(strip.get(), w.text, 0, 0, textFont, 18, 940, engine::TextAlign::Center);
     text->setFillColor(1, 1, 1, 1);
     text->setName("warning");
     controls_.push_back(strip);
@@ -529,8 +540,9 @@ void BuildingInspector::drawButtons(const MapTile& t) {
                               [this](const ButtonEvent& e) { onUpgradeRelease(*this, e); });
     controls_.push_back(view_.upgrade);
     if (b.upgradeAll) {
-        view_.upgradeAll = addButton(popup_.get(), "UPGRADE ALL", buttonX + 180 * (W / frameW), y, 13,
-                                     b.upgradeAllEnabled, [this](const ButtonEvent& e) { onUpgradeAllRelease(*this, e); });
+        view_.upgradeAll =
+            addButton(popup_.get(), "UPGRADE ALL", buttonX + 180 * (W / frameW), y, 13, b.upgradeAllEnabled,
+                      [this](const ButtonEvent& e) { onUpgradeAllRelease(*this, e); });
         controls_.push_back(view_.upgradeAll);
     }
     if (autoOpen_ && b.upgradeEnabled) {
