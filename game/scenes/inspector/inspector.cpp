@@ -449,7 +449,8 @@ void BuildingInspector::drawFigures(const MapTile& t, const BuildingSpec& spec) 
     }
     // The differences from the base and the breakdown icons, on the residents and jobs rows.
     const TileDetails& d = t.details();
-    const double rightX = frameW - 30 + rightMargin();
+    // Left of the close icon, which stands above the first row at the top right.
+    const double rightX = frameW - 85 + rightMargin();
     double rowY = firstLineY;
     const auto figureRow = [&](double base, double runTime, engine::DisplayPtr& icon) {
         auto diff = figureDifference(base, runTime);
