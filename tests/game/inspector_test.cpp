@@ -11,11 +11,13 @@
 
 #include "app/startup.hpp"
 #include "buildingtools_fixture.hpp"
+#include "levelfunctions.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "scenes/inspector/actions.hpp"
 #include "scenes/inspector/coveragepane.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
 #include "simulation/statistics.hpp"
+#include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;
@@ -130,6 +132,31 @@ TEST_F(Inspector, ResidentsShowTheBaseAndTheDifferenceOfTheRunTimeFigure) {
             EXPECT_EQ(d->offset, c.offset);
         }
     }
+}
+
+TEST_F(Inspector, IncomeRowsGiveTheYieldOfTheLevelAndWhenGoldIsReady) {
+    MapTile& shop = put(40, 40, "c1", 2);
+    shop.canYield = true;
+    shop.timeLastYield = gameStats.gameTime - 100;
+    const BuildingSpec& spec = *getBuilding("c1");
+    const std::vector<InfoLine> lines = infoLines(shop, spec);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], (InfoLine{"income", "$60 every " + convert_minutes(3600)}));
+    EXPECT_EQ(lines[2], (InfoLine{"stores (when offline)", "$240"}));
+
+    shop.yieldGold = 2;
+    for (auto [sinceCollection, ready] :
+         {std::pair{3510, "ready in " + convert_minutes(90)}, std::pair{3600, std::string("ready now")}}) {
+        shop.timeLastYield = gameStats.gameTime - sinceCollection;
+        const std::vector<InfoLine> gold = infoLines(shop, spec);
+        EXPECT_EQ(gold[1], (InfoLine{"provides", "2 gold"}));
+        EXPECT_EQ(gold[2], (InfoLine{"", ready}));
+        EXPECT_EQ(gold[3], (InfoLine{"stores (when offline)", "2 gold"}));
+    }
+    // Collected "in the future" (a clock set back): no income rows, the wait is the warning.
+    shop.timeLastYield = gameStats.gameTime + 60;
+    EXPECT_EQ(infoLines(shop, spec)[1].label, "upgrade");
+    EXPECT_TRUE(inspectorWarnings(shop).blocking);
 }
 
 TEST_F(Inspector, ABuildingThatIsNotWorkingReadsNoneAndItsFirstNeedGivesTheText) {
