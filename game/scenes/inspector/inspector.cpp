@@ -300,6 +300,7 @@ void BuildingInspector::enterScene(const SceneEvent&) {
 void BuildingInspector::exitScene(const SceneEvent&) {
     closeUpgradePanel();
     sceneManager.activeScene.reset();
+    if (current == this) current = nullptr;
 }
 
 void BuildingInspector::destroyScene(const SceneEvent&) {
@@ -359,7 +360,8 @@ void BuildingInspector::addPicture() {
     holder->setName("picture");
     callProtected("inspectorPicture", [&] { getBuildingImage(code_, holder.get()); });
     addEmitter(pictureX_, pictureY_, w, h, n, f);
-    buttonRowY_ = std::clamp(495 * (H / 560), 495.0, 560.0);
+    // The row is placed from the top of the screen, whatever the pop-up's shift on a tall screen.
+    buttonRowY_ = std::clamp(495 * (H / 560), 495.0, 560.0) - popup_->y();
 }
 
 void BuildingInspector::addEmitter(double px, double py, double w, double h, double n, double f) {
