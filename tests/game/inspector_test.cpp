@@ -35,6 +35,8 @@ constexpr const char* catalogue = R"([
   "jobs": 20},
  {"name": "u1", "displayName": "water pump", "type": "utilities", "width": 60, "height": 70, "price": 400,
   "water": 10},
+ {"name": "c54", "displayName": "bank", "type": "commercial", "width": 60, "height": 70, "price": 900,
+  "jobs": 4},
  {"name": "g1", "displayName": "golden statue", "type": "decorations", "width": 60, "height": 70, "gold": 3}
 ])";
 
@@ -336,8 +338,16 @@ TEST_F(Inspector, HandingOverAfterAnUpgradeStillReportsTheUpgradedTiles) {
     upgraded.markUpgraded();
     release(upgraded.pane().action);
     EXPECT_EQ(result(), "upgrade");
-    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"citystats", "trading"},
-                                                                       {"citystats", "trading"}}));
+    put(50, 50, "c54");
+    release(open(50, 50).pane().action);
+    EXPECT_EQ(result(), "");
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"citystats", "trading"}, {"citystats", "trading"}, {"cityexchange", "exchangeGold"}}));
+
+    // While the eye tool hides buildings the pump offers DELETE instead.
+    gameStats.buildingsHidden = true;
+    EXPECT_EQ(open(40, 40).pane().action->label(), "DELETE");
 }
 
 TEST_F(Inspector, ArrowsStepThroughTheKindInRowOrderAndWrap) {
