@@ -4,6 +4,7 @@
 #include "scenes/achievements.hpp"
 #include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
+#include "scenes/inspector/inspector.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
@@ -18,6 +19,8 @@ void registerGameScenes() {
         sceneManager.registerModule("addroad", [] { return std::make_shared<TransportPicker>(); });
     if (!sceneManager.hasModule("addbuilding"))
         sceneManager.registerModule("addbuilding", [] { return std::make_shared<AddBuildingScene>(); });
+    if (!sceneManager.hasModule("buildinginfo"))
+        sceneManager.registerModule("buildinginfo", [] { return std::make_shared<BuildingInspector>(); });
     if (!sceneManager.hasModule("cityachievements"))
         sceneManager.registerModule("cityachievements", [] { return std::make_shared<CityAchievements>(); });
     if (!sceneManager.hasModule("cityadvisor"))

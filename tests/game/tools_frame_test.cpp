@@ -9,6 +9,7 @@
 #include "building.hpp"
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "levelfunctions_stats.hpp"
 #include "levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
@@ -351,6 +352,17 @@ TEST_F(ToolsFrame, ExchangeAndShortagesOpenTheirScreens) {
     ASSERT_EQ(hud.flights.size(), 2u);
     EXPECT_EQ(hud.flights[0], (std::pair<std::string, double>{"money", 2500}));
     EXPECT_EQ(hud.flights[1], (std::pair<std::string, double>{"gold", 3}));
+}
+
+TEST_F(ToolsFrame, GetMoneyWithUpgradedTilesRecalculatesBeforeTheExchangeOpens) {
+    endOverlay("getMoney");
+    EXPECT_FALSE(recalcRunning);
+    sceneManager.hideOverlay();
+    rt.advance(200);
+    endOverlay("getMoney", nlohmann::json::parse(R"([{"x": 4, "y": 6}])"));
+    EXPECT_TRUE(recalcRunning);
+    ASSERT_EQ(overlaysShown.size(), 2u);
+    EXPECT_EQ(overlaysShown[1], (std::pair<std::string, std::string>{"cityexchange", "exchange"}));
 }
 
 TEST_F(ToolsFrame, AnEmptyResultWhilePlacingRemovesTheUnplacedBuilding) {

@@ -205,6 +205,8 @@ void react(const std::string& word, const nlohmann::json& data) {
     } else if (word == "addRoad") {
         startTransportTool(data.is_string() ? data.get<std::string>() : std::string());
     } else if (word == "getMoney") {
+        // The inspector hands over the tiles it upgraded before the money ran short.
+        if (data.is_array()) upgradeResult(data);
         openExchange("exchange");
     } else if (word == "getGold") {
         openExchange("exchangeGold");

@@ -1,11 +1,14 @@
 #include "support/game/resetgame.hpp"
 
+#include <cmath>
+
 #include "app/startup.hpp"
 #include "building.hpp"
 #include "config.hpp"
 #include "constants.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
+#include "engine/clock.hpp"
 #include "engine/device.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
@@ -60,6 +63,12 @@ void resetGame() {
     resetClouds();
     resetSimpleTransitions();
     engine::runtime().reset();
+    // Each test starts on a frame of the virtual clock, whatever time the last test left on it,
+    // so that a delay of whole frames ends on a frame in every order of the tests.
+    if (auto* clock = dynamic_cast<engine::VirtualClock*>(&engine::runtime().clock())) {
+        const double frame = engine::runtime().frameInterval();
+        clock->set(std::ceil(clock->nowMs() / frame - 1e-9) * frame);
+    }
     resetPorts();
     destroyTextureCaches();
     resetTileSheets();
