@@ -19,11 +19,13 @@
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
+#include "scenes/rewardedad.hpp"
 #include "scenes/weather.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/tick.hpp"
 #include "tilestats.hpp"
+#include "utils/admanager.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/renderer.hpp"
@@ -67,6 +69,8 @@ void resetGame() {
     resetEditCache();
     resetLayerStack();
     resetHud();
+    resetRewardedAdOffer();
+    adManager.reset();
     resetTutorialHints();
     gameStats.resetForTests();
     language.reset();
