@@ -30,8 +30,8 @@ const engine::Color red{1, 0.25f, 0.25f, 1};
 const engine::Color white{1, 1, 1, 1};
 
 engine::Color accent() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g), static_cast<float>(textColour.b),
-            1};
+    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+            static_cast<float>(textColour.b), 1};
 }
 
 void crumb(const char* text) {
@@ -111,19 +111,19 @@ engine::DisplayPtr keypadIcon(engine::Group* g, double x, double y, std::functio
 struct Boxes {
     ShadowedText left, right;
 };
-Boxes addBoxes(engine::Group* g, const char* leftPicture, const char* rightPicture, const std::string& leftText,
-               const std::string& rightText, const std::string& between) {
-    const double y = 265, lx = panelX - 175, rx = panelX + 175;
-    addPanel(g, 640, 130, panelX, y);
+Boxes addBoxes(engine::Group* g, const char* leftPicture, const char* rightPicture,
+               const std::string& leftText, const std::string& rightText, const std::string& between) {
+    const double y = 265, lx = panelX - 165, rx = panelX + 165;
+    addPanel(g, 680, 130, panelX, y);
     for (double x : {lx, rx}) {
-        auto box = addPanel(g, 230, 80, x, y, 1, 6);
+        auto box = addPanel(g, 210, 80, x, y, 1, 6);
         if (box) box->setFillColor(0.15f, 0.15f, 0.15f, 1);
     }
-    picture(g, leftPicture, lx - 80, y, 50);
-    picture(g, rightPicture, rx - 80, y, 50);
+    picture(g, leftPicture, lx - 70, y, 50);
+    picture(g, rightPicture, rx - 70, y, 50);
     Boxes b;
-    b.left = addText(g, lx + 25, y, leftText, 24, white, 160);
-    b.right = addText(g, rx + 25, y, rightText, 24, white, 160);
+    b.left = addText(g, lx + 25, y, leftText, 24, white, 140);
+    b.right = addText(g, rx + 25, y, rightText, 24, white, 140);
     if (!between.empty()) addText(g, panelX, y, between, 16, white, 110);
     return b;
 }
@@ -284,7 +284,9 @@ void CityExchange::showTradingSide(const std::string& side) {
         auto back = addPanel(sideTiles_.get(), 130, 130, tilesX, y, chosen ? 3 : 1, 8);
         if (back) {
             back->setName(std::string(which) + "Tile");
-            if (chosen) back->setStrokeColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g), static_cast<float>(textColour.b));
+            if (chosen)
+                back->setStrokeColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+                                     static_cast<float>(textColour.b));
             back->setFillColor(chosen ? 0.22f : 0.1f, chosen ? 0.22f : 0.1f, chosen ? 0.3f : 0.1f, 1);
             const std::string s = which;
             onTouchEnded(back, [this, s] { showTradingSide(s); });
@@ -311,14 +313,15 @@ void CityExchange::buildGoldToMoneyPanel(engine::Group* group) {
     moneyBox_ = b.right;
     goldSlider_ = addSlider(group, G_ > 0, [this](double v) { chooseGold(v); });
     if (G_ == 0) {
-        goldNotice_ = addText(group, panelX, 420,
-                              language.translate("you do not have enough gold to perform this exchange"), 18,
-                              red, 700);
+        goldNotice_ =
+            addText(group, panelX, 420,
+                    language.translate("you do not have enough gold to perform this exchange"), 18, red, 700);
         goldToMoneyButton_ = button(group, panelX, 480, 260, "EXCHANGE NOW", true, nullptr);
         return;
     }
-    goldToMoneyButton_ = button(group, panelX, 480, 260, "EXCHANGE NOW", false, [this] { exchangeGoldNow(); });
-    goldKeypadIcon_ = keypadIcon(group, panelX + 345, 265, [this] { openKeypad("money"); });
+    goldToMoneyButton_ =
+        button(group, panelX, 480, 260, "EXCHANGE NOW", false, [this] { exchangeGoldNow(); });
+    goldKeypadIcon_ = keypadIcon(group, panelX + 308, 265, [this] { openKeypad("money"); });
 }
 
 void CityExchange::showGoldChoice() {
@@ -385,7 +388,8 @@ void CityExchange::buildMoneyToGoldPanel(engine::Group* group) {
     const Boxes b = addBoxes(group, "money", "gold", "$0", "0", locked ? "" : "/ 1 mil =");
     dollarsBox_ = b.left;
     boughtBox_ = b.right;
-    moneySlider_ = addSlider(group, !locked && M_ >= dollarsPerGoldBought, [this](double v) { chooseMillions(v); });
+    moneySlider_ =
+        addSlider(group, !locked && M_ >= dollarsPerGoldBought, [this](double v) { chooseMillions(v); });
     if (locked) {
         padlock_ = picture(group, "padlock", panelX, 265, 90);
         if (lock_.levelTooLow)
@@ -411,16 +415,17 @@ void CityExchange::buildMoneyToGoldPanel(engine::Group* group) {
         return;
     }
     if (M_ < dollarsPerGoldBought) {
-        moneyNotice_ = addText(
-            group, panelX, 420,
-            language.translate("you do not have enough money to do this.  you need another $<>",
-                               whole(dollarsPerGoldBought - M_)),
-            18, red, 700);
+        moneyNotice_ =
+            addText(group, panelX, 420,
+                    language.translate("you do not have enough money to do this.  you need another $<>",
+                                       whole(dollarsPerGoldBought - M_)),
+                    18, red, 700);
         moneyToGoldButton_ = button(group, panelX, 480, 260, "EXCHANGE NOW", true, nullptr);
         return;
     }
-    moneyToGoldButton_ = button(group, panelX, 480, 260, "EXCHANGE NOW", false, [this] { exchangeMoneyNow(); });
-    moneyKeypadIcon_ = keypadIcon(group, panelX + 345, 265, [this] { openKeypad("gold"); });
+    moneyToGoldButton_ =
+        button(group, panelX, 480, 260, "EXCHANGE NOW", false, [this] { exchangeMoneyNow(); });
+    moneyKeypadIcon_ = keypadIcon(group, panelX + 308, 265, [this] { openKeypad("gold"); });
 }
 
 void CityExchange::showMillionsChoice() {
@@ -439,7 +444,8 @@ void CityExchange::chooseMillionsTyped(double millions) {
     const std::int64_t m = std::clamp(static_cast<std::int64_t>(std::floor(millions)), std::int64_t{0}, N_);
     A_ = m * dollarsPerGoldBought;
     showMillionsChoice();
-    if (moneySlider_ && N_ > 0) moneySlider_->setValue(static_cast<double>(m) / static_cast<double>(N_) * 100);
+    if (moneySlider_ && N_ > 0)
+        moneySlider_->setValue(static_cast<double>(m) / static_cast<double>(N_) * 100);
 }
 
 void CityExchange::exchangeMoneyNow() {
@@ -447,9 +453,9 @@ void CityExchange::exchangeMoneyNow() {
     if (a == 0 || lock_.locked()) return;
     const std::int64_t held = gameStats.getMoney();
     if (held < a) {
-        dialogs().showMessage("low funds",
-                              language.translate("you do not have enough money to do this.  you need another $<>",
-                                                 whole(a - held)));
+        dialogs().showMessage(
+            "low funds", language.translate("you do not have enough money to do this.  you need another $<>",
+                                            whole(a - held)));
         return;
     }
     if (a < dollarsAskedToConfirm) {
@@ -469,9 +475,9 @@ void CityExchange::exchangeMoneyNow() {
 void CityExchange::carryOutMoneyForGold(std::int64_t dollarsGiven) {
     if (!tradeMoneyForGold(dollarsGiven)) {
         const std::int64_t held = gameStats.getMoney();
-        dialogs().showMessage("low funds",
-                              language.translate("you do not have enough money to do this.  you need another $<>",
-                                                 whole(dollarsGiven - held)));
+        dialogs().showMessage(
+            "low funds", language.translate("you do not have enough money to do this.  you need another $<>",
+                                            whole(dollarsGiven - held)));
         return;
     }
     const std::int64_t k = dollarsGiven / dollarsPerGoldBought;
@@ -486,14 +492,15 @@ calculator::KeypadPtr CityExchange::openKeypad(const std::string& side) {
     const bool gold = side == "gold";
     if (gold && (lock_.locked() || N_ == 0)) return nullptr;
     if (!gold && G_ == 0) return nullptr;
-    keypad_ = calculator::create(static_cast<double>(gold ? N_ : G_), gold ? "$" : "", [weak, gold](double v) {
-        auto self = std::static_pointer_cast<CityExchange>(weak.lock());
-        if (!self) return;
-        if (gold)
-            self->chooseMillionsTyped(v);
-        else
-            self->chooseGoldTyped(v);
-    });
+    keypad_ =
+        calculator::create(static_cast<double>(gold ? N_ : G_), gold ? "$" : "", [weak, gold](double v) {
+            auto self = std::static_pointer_cast<CityExchange>(weak.lock());
+            if (!self) return;
+            if (gold)
+                self->chooseMillionsTyped(v);
+            else
+                self->chooseGoldTyped(v);
+        });
     return keypad_;
 }
 

@@ -81,10 +81,10 @@ class CityExchange final : public Scene {
     std::int64_t millionsHeld() const { return N_; }
     std::int64_t dollarsChosen() const { return A_; }
     const BuyingGoldLock& lock() const { return lock_; }
-    std::string goldBoxText() const;      // gold-to-money: the gold pieces
-    std::string moneyBoxText() const;     // gold-to-money: the dollars
-    std::string dollarsBoxText() const;   // money-to-gold: the dollars
-    std::string boughtBoxText() const;    // money-to-gold: the gold pieces
+    std::string goldBoxText() const;                    // gold-to-money: the gold pieces
+    std::string moneyBoxText() const;                   // gold-to-money: the dollars
+    std::string dollarsBoxText() const;                 // money-to-gold: the dollars
+    std::string boughtBoxText() const;                  // money-to-gold: the gold pieces
     std::string notice(const std::string& side) const;  // the red notice of a side, "" when none
     const UiButtonPtr& exchangeButton(const std::string& side) const;
     const SliderPtr& slider(const std::string& side) const;

@@ -113,8 +113,8 @@ namespace {
 void offerCheck() {
     offerButton.timerID = 0;
     if (gameStats.firstLoad == 1) {
-        offerButton.timerID = rt().timers().performWithDelay(
-            offerTutorialLookMs, [](const engine::TimerEvent&) { offerCheck(); });
+        offerButton.timerID = rt().timers().performWithDelay(offerTutorialLookMs,
+                                                             [](const engine::TimerEvent&) { offerCheck(); });
         return;
     }
     createOfferButton();

@@ -1,6 +1,8 @@
 // The exchange screen: what each side chooses and shows (amounts as comma_value writes them), the
 // locks of buying gold, the questions before large exchanges, the balances moved at confirmation,
 // the rewards tab and the jump to the catalogue.
+#include "scenes/exchange.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +12,6 @@
 #include "engine/log.hpp"
 #include "hud_fixture.hpp"
 #include "levelfunctions_stats.hpp"
-#include "scenes/exchange.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/admanager.hpp"
 
@@ -40,9 +41,11 @@ struct ExchangeTest : hudtest::HudTest {
         ASSERT_TRUE(loadBuildingCatalogue().ok);
         gameStats.language = "en";
         build();
-        fakeDialogs.message = [this](const std::string& t, const std::string& x) { messages.push_back({t, x}); };
+        fakeDialogs.message = [this](const std::string& t, const std::string& x) {
+            messages.push_back({t, x});
+        };
         fakeDialogs.question = [this](const std::string& t, const std::string& x,
-                                  std::function<void(const std::string&)> a) {
+                                      std::function<void(const std::string&)> a) {
             questions.push_back({t, x});
             answer = std::move(a);
         };
@@ -184,8 +187,7 @@ TEST_F(ExchangeTest, BuyingGoldIsLockedBelowLevelOneHundredOrWithoutAStockExchan
         EXPECT_FALSE(screen->sideGroup("money")->isVisible());
         EXPECT_EQ(screen->lock().locked(), c.locked);
         EXPECT_EQ(screen->hasPadlock(), c.locked);
-        EXPECT_EQ(screen->notice("gold") ==
-                      "sorry, this exchange is not available until you reach level 100",
+        EXPECT_EQ(screen->notice("gold") == "sorry, this exchange is not available until you reach level 100",
                   c.levelNotice);
         EXPECT_EQ(screen->hasStockExchangeStrip(), c.strip);
         EXPECT_EQ(screen->exchangeButton("gold") != nullptr, !c.locked);

@@ -1,16 +1,17 @@
 // The free-gold offer over the engine's ad-network stand-in: a watched video credits 1 gold, the
 // offer comes back after the pause that follows the video, an offer without an ad fills once one
 // is ready, and a tap the HUD may not take plays nothing.
+#include "scenes/rewardedad.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ads.hpp"
 #include "constants.hpp"
+#include "engine/ads.hpp"
 #include "engine/log.hpp"
 #include "hud_fixture.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/rewardedad.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/admanager.hpp"
 #include "utils/documentstore.hpp"
@@ -34,7 +35,9 @@ struct RewardedAdTest : hudtest::HudTest {
         s.playMs = 5000;
         engine::ads::setStandInSettings(s);
         isGoogle = true;  // network A
-        fakeDialogs.message = [this](const std::string& t, const std::string& x) { messages.emplace_back(t, x); };
+        fakeDialogs.message = [this](const std::string& t, const std::string& x) {
+            messages.emplace_back(t, x);
+        };
         dialogsBinding = testsupport::bindPort(fakeDialogs);
         build();
         adManager.load();
@@ -91,7 +94,8 @@ TEST_F(RewardedAdTest, WithoutAnAdThereIsTheMessageAndNoGold) {
     EXPECT_FALSE(playRewardedAd());
     rewardedAdOffer().playRewardedAd();  // the hand-back's way in
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], (std::pair<std::string, std::string>{"free gold", "sorry, an ad is not available at this time"}));
+    EXPECT_EQ(messages[0], (std::pair<std::string, std::string>{
+                               "free gold", "sorry, an ad is not available at this time"}));
     rt.advance(10000);
     EXPECT_EQ(gameStats.getGold(), 4);
 }
