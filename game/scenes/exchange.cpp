@@ -67,16 +67,6 @@ engine::DisplayPtr picture(engine::Group* g, const char* name, double x, double 
     return p;
 }
 
-// A touch that ends on `o` calls fn.
-void onTouchEnded(const engine::DisplayPtr& o, std::function<void()> fn) {
-    if (!o) return;
-    o->setHitTestable(true);
-    o->addTouchListener([fn = std::move(fn)](engine::TouchEvent& e) {
-        if (e.phase == engine::TouchEvent::Phase::Ended) fn();
-        return true;
-    });
-}
-
 UiButtonPtr button(engine::Group* g, double x, double y, double w, const std::string& key, bool disabled,
                    std::function<void()> onRelease) {
     ButtonOptions b;
@@ -103,7 +93,7 @@ engine::DisplayPtr keypadIcon(engine::Group* g, double x, double y, std::functio
     auto back = addPanel(icon.get(), 56, 44, 0, 0, 1, 6);
     if (back) back->setFillColor(0.2f, 0.2f, 0.2f, 1);
     addText(icon.get(), 1, 1, std::string("123"), 16, white, 56);
-    onTouchEnded(icon, std::move(open));
+    onEnded(icon, std::move(open));
     return icon;
 }
 
@@ -139,6 +129,13 @@ SliderPtr addSlider(engine::Group* g, bool enabled, std::function<void(double)> 
     o.enabled = enabled;
     o.listener = [moved = std::move(moved)](const SliderEvent& e) { moved(e.value); };
     return newSlider(g, o);
+}
+
+// The "low funds" box naming what is missing of `dollars`.
+void tellMoneyShort(std::int64_t dollars) {
+    dialogs().showMessage("low funds",
+                          language.translate("you do not have enough money to do this.  you need another $<>",
+                                             whole(dollars - gameStats.getMoney())));
 }
 
 void announce(const std::string& text) {
@@ -205,7 +202,7 @@ void CityExchange::createScene(const SceneEvent& e) {
     if (auto close = uiImage(header.get(), "close", 50, 50)) {
         close->setPosition(designW - 35, 25);
         close->setName("close");
-        onTouchEnded(close, [] { endWith("", ""); });
+        onEnded(close, [] { endWith("", ""); });
     }
 
     trading_ = engine::display::newGroup(root_.get());
@@ -289,7 +286,7 @@ void CityExchange::showTradingSide(const std::string& side) {
                                      static_cast<float>(textColour.b));
             back->setFillColor(chosen ? 0.22f : 0.1f, chosen ? 0.22f : 0.1f, chosen ? 0.3f : 0.1f, 1);
             const std::string s = which;
-            onTouchEnded(back, [this, s] { showTradingSide(s); });
+            onEnded(back, [this, s] { showTradingSide(s); });
         }
         picture(sideTiles_.get(), which, tilesX, y, 80);
     };
@@ -347,18 +344,24 @@ void CityExchange::exchangeGoldNow() {
         dialogs().showMessage("low funds", "you do not have enough gold to perform this exchange");
         return;
     }
-    if (g < goldAskedToConfirm) {
-        carryOutGoldForMoney(g);
+    confirmThen(g >= goldAskedToConfirm, "exchange your gold for money?", g,
+                &CityExchange::carryOutGoldForMoney);
+}
+
+void CityExchange::confirmThen(bool ask, const char* questionKey, std::int64_t amount,
+                               void (CityExchange::*carryOut)(std::int64_t)) {
+    if (!ask) {
+        (this->*carryOut)(amount);
         return;
     }
     std::weak_ptr<Scene> weak = shared_from_this();
-    dialogs().askYesNo("exchange now?",
-                       language.translate("exchange your gold for money?") + "\n\n" +
-                           language.translate("are you sure you want to continue?"),
-                       [weak, g](const std::string& answer) {
-                           auto self = std::static_pointer_cast<CityExchange>(weak.lock());
-                           if (self && answer == "YES") self->carryOutGoldForMoney(g);
-                       });
+    dialogs().askYesNo(
+        "exchange now?",
+        language.translate(questionKey) + "\n\n" + language.translate("are you sure you want to continue?"),
+        [weak, amount, carryOut](const std::string& answer) {
+            auto self = std::static_pointer_cast<CityExchange>(weak.lock());
+            if (self && answer == "YES") (self.get()->*carryOut)(amount);
+        });
 }
 
 void CityExchange::carryOutGoldForMoney(std::int64_t gold) {
@@ -451,33 +454,17 @@ void CityExchange::chooseMillionsTyped(double millions) {
 void CityExchange::exchangeMoneyNow() {
     const std::int64_t a = A_;
     if (a == 0 || lock_.locked()) return;
-    const std::int64_t held = gameStats.getMoney();
-    if (held < a) {
-        dialogs().showMessage(
-            "low funds", language.translate("you do not have enough money to do this.  you need another $<>",
-                                            whole(a - held)));
+    if (gameStats.getMoney() < a) {
+        tellMoneyShort(a);
         return;
     }
-    if (a < dollarsAskedToConfirm) {
-        carryOutMoneyForGold(a);
-        return;
-    }
-    std::weak_ptr<Scene> weak = shared_from_this();
-    dialogs().askYesNo("exchange now?",
-                       language.translate("exchange your money for gold?") + "\n\n" +
-                           language.translate("are you sure you want to continue?"),
-                       [weak, a](const std::string& answer) {
-                           auto self = std::static_pointer_cast<CityExchange>(weak.lock());
-                           if (self && answer == "YES") self->carryOutMoneyForGold(a);
-                       });
+    confirmThen(a >= dollarsAskedToConfirm, "exchange your money for gold?", a,
+                &CityExchange::carryOutMoneyForGold);
 }
 
 void CityExchange::carryOutMoneyForGold(std::int64_t dollarsGiven) {
     if (!tradeMoneyForGold(dollarsGiven)) {
-        const std::int64_t held = gameStats.getMoney();
-        dialogs().showMessage(
-            "low funds", language.translate("you do not have enough money to do this.  you need another $<>",
-                                            whole(dollarsGiven - held)));
+        tellMoneyShort(dollarsGiven);
         return;
     }
     const std::int64_t k = dollarsGiven / dollarsPerGoldBought;
@@ -512,7 +499,7 @@ void CityExchange::buildRewardsPanel(engine::Group* group) {
         video->setPosition(designW / 2, 270);
         video->setScale(1.2, 1.2);
         video->setName("video");
-        onTouchEnded(video, [this] { getReward(); });
+        onEnded(video, [this] { getReward(); });
     }
     addText(group, designW / 2, 375, language.translate("rewards: 1 gold"), 20, white, 500);
     button(group, designW / 2, 450, 300, "GET A REWARD", false, [this] { getReward(); });

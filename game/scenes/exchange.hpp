@@ -99,6 +99,9 @@ class CityExchange final : public Scene {
     void buildMoneyToGoldPanel(engine::Group* group);
     void buildRewardsPanel(engine::Group* group);
     void buildTabs(engine::Group* header, bool withRewards);
+    // Carries an exchange out at once, or after YES to the question when `ask`.
+    void confirmThen(bool ask, const char* questionKey, std::int64_t amount,
+                     void (CityExchange::*carryOut)(std::int64_t));
     void carryOutGoldForMoney(std::int64_t gold);
     void carryOutMoneyForGold(std::int64_t dollars);
     void showGoldChoice();
