@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
 #include "levelconfig.hpp"
@@ -32,10 +31,6 @@ const engine::Color white{1, 1, 1, 1};
 engine::Color accent() {
     return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
             static_cast<float>(textColour.b), 1};
-}
-
-void crumb(const char* text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 
 void setShadowed(const ShadowedText& t, const std::string& text) {

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "constants.hpp"
-#include "engine/crashreporter.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
 #include "hud/hudbuttons.hpp"
@@ -25,10 +24,6 @@ namespace {
 
 engine::Runtime& rt() {
     return engine::runtime();
-}
-
-void crumb(const char* text) {
-    if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 
 // 0 at both ends and 1 half-way: a tween with it goes to its value and back in one iteration.
