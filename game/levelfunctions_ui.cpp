@@ -241,7 +241,8 @@ Box makeBox(const std::string& title, const engine::Color& titleColour, double w
     return b;
 }
 
-// An "ended" touch on `obj` runs fn; every touch on it is taken.
+}  // namespace
+
 void onEnded(const engine::DisplayPtr& obj, std::function<void()> fn) {
     if (!obj) return;
     obj->setHitTestable(true);
@@ -250,6 +251,8 @@ void onEnded(const engine::DisplayPtr& obj, std::function<void()> fn) {
         return true;
     });
 }
+
+namespace {
 
 UiButtonPtr boxButton(engine::Group* g, const std::string& label, const std::string& id, double x, double y,
                       std::function<void()> onRelease) {

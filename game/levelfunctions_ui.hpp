@@ -44,6 +44,9 @@ void addFireworks(int count);
 // Removes a display object (as a rule an emitter) `delay` ms from now.
 void killEmitter(const engine::DisplayPtr& object, double delay);
 
+// An "ended" touch on `obj` runs fn; every touch on it is taken.
+void onEnded(const engine::DisplayPtr& obj, std::function<void()> fn);
+
 // Places a pop-up laid out for a 960-unit-wide screen: centred horizontally, at the screen's top.
 void centrePopup(engine::Group& group);
 

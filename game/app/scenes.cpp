@@ -4,6 +4,7 @@
 #include "scenes/achievements.hpp"
 #include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
+#include "scenes/exchange.hpp"
 #include "scenes/inspector/inspector.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
@@ -27,6 +28,8 @@ void registerGameScenes() {
         sceneManager.registerModule("cityadvisor", [] { return std::make_shared<CityAdvisorScreen>(); });
     if (!sceneManager.hasModule("citywarehouse"))
         sceneManager.registerModule("citywarehouse", [] { return std::make_shared<CityWarehouse>(); });
+    if (!sceneManager.hasModule("cityexchange"))
+        sceneManager.registerModule("cityexchange", [] { return std::make_shared<CityExchange>(); });
 }
 
 }  // namespace gridmere

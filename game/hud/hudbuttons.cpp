@@ -239,6 +239,10 @@ bool canUseHud() {
     return uiMode.empty() && gameStats.canOnFrame && levelState.hudReady;
 }
 
+bool hudButtonTouch(engine::TouchEvent& e, bool (*conditions)(), const std::function<void()>& action) {
+    return hudTouch(e, conditions, action);
+}
+
 bool closeHudMenus() {
     for (HudMenu* m : {&hud.buildMenu, &hud.moreMenu})
         if (m->group) m->group->setAlpha(0);

@@ -32,6 +32,9 @@ void buildHudMenus();
 
 // No map tool active, the map live and the HUD not held after an overlay.
 bool canUseHud();
+// The touch rule of every HUD button, for buttons made outside the HUD: `action` runs on "ended"
+// over the focused button when `conditions` hold. Takes the touch.
+bool hudButtonTouch(engine::TouchEvent& e, bool (*conditions)(), const std::function<void()>& action);
 // Both menus closed; true (it is the listener of both backdrops).
 bool closeHudMenus();
 // The tool pop-ups cleared and the menus closed (the tutorial's panel during the tutorial).

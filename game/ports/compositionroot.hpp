@@ -25,6 +25,7 @@
 #include "scenes/level/noscene.hpp"
 #include "scenes/level/showing.hpp"
 #include "scenes/levelup.hpp"
+#include "scenes/rewardedad.hpp"
 #include "scenes/tutorial.hpp"
 #include "scenes/weather.hpp"
 #include "simulation/advisor.hpp"
@@ -120,7 +121,7 @@ struct CompositionRoot {
     PortSlot<MapTools> mapTools = PortSlot<MapTools>::make<MapToolsModule>();
     PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<NoCityScene>();
     PortSlot<VisitingBar> visitingBar = PortSlot<VisitingBar>::make<VisitingBarStandIn>();
-    PortSlot<RewardedAdOffer> rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferStandIn>();
+    PortSlot<RewardedAdOffer> rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferModule>();
     PortSlot<CityScreens> cityScreens = PortSlot<CityScreens>::make<CityScreensStandIn>();
 };
 

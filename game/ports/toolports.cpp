@@ -11,8 +11,4 @@ void VisitingBarStandIn::showVisitedCityBar(const std::string&) {
     engine::console::print("visiting: no visiting bar yet");
 }
 
-void RewardedAdOfferStandIn::playRewardedAd() {
-    engine::console::print("rewarded ad: no offer yet");
-}
-
 }  // namespace gridmere

@@ -1,7 +1,7 @@
 #pragma once
-// Ports of the city scene's hand-back: what the result of an overlay starts in modules that are
-// not built yet (the map editing tools, the mini-game switch, the visiting bar, the rewarded-ad
-// offer). Each stand-in logs one line; a tool that cannot start leaves the mode it was given.
+// Ports of the city scene's hand-back: what the result of an overlay starts in other modules (the
+// map editing tools, the mini-game switch, the visiting bar, the rewarded-ad offer). A stand-in
+// logs one line; a tool that cannot start leaves the mode it was given.
 #include <optional>
 #include <string>
 
@@ -56,17 +56,13 @@ class VisitingBarStandIn final : public VisitingBar {
 };
 
 // ------------------------------------------------------------------ the rewarded-ad offer
-// Owner: the rewarded-ad offer of the city scene.
+// Owner: the rewarded-ad offer of the city scene (`RewardedAdOfferModule`,
+// game/scenes/rewardedad.hpp), the slot's default.
 class RewardedAdOffer {
   public:
     virtual ~RewardedAdOffer() = default;
     // Plays a rewarded ad with the default reward.
     virtual void playRewardedAd() = 0;
-};
-// No offer yet: one line.
-class RewardedAdOfferStandIn final : public RewardedAdOffer {
-  public:
-    void playRewardedAd() override;
 };
 
 }  // namespace gridmere

@@ -22,6 +22,7 @@
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "scenes/level/showing.hpp"
+#include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/tick.hpp"
@@ -174,6 +175,8 @@ void LevelScene::enterScene(const SceneEvent&) {
 
 void LevelScene::startTimers() {
     auto weak = weakSelf();
+    // The free-gold offer's first check 1 s after the HUD is up.
+    startOfferCheck();
     // The notifications 10 s after the HUD is up.
     notificationsTimer_ = rt().timers().performWithDelay(10000, [weak](const engine::TimerEvent&) {
         if (auto self = weak.lock()) {

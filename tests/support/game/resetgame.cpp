@@ -23,6 +23,7 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/notices.hpp"
+#include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
 #include "scenes/tutorial.hpp"
 #include "scenes/weather.hpp"
@@ -30,6 +31,7 @@
 #include "simulation/statistics.hpp"
 #include "simulation/tick.hpp"
 #include "tilestats.hpp"
+#include "utils/admanager.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/renderer.hpp"
@@ -79,6 +81,8 @@ void resetGame() {
     resetEditCache();
     resetLayerStack();
     resetHud();
+    resetRewardedAdOffer();
+    adManager.reset();
     resetTutorialHints();
     resetTutorial();
     resetScreenshots();
