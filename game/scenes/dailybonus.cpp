@@ -107,17 +107,20 @@ void shiftHistory() {
 
 void newDay() {
     GameStats& g = gameStats;
+    // The day moves on as a whole or not at all: the history is shifted first, and a shift that
+    // fails puts the history back and leaves the day and its counters where they were.
+    const nlohmann::json before = g.lastThirtyDays.get();
+    try {
+        shiftHistory();
+    } catch (const std::exception& e) {
+        g.lastThirtyDays = before;
+        engine::console::print(std::string("history shift failed: ") + e.what());
+        return;
+    }
     g.daysPlayed += 1;
     g.timeLastDailyBonus = static_cast<double>(g.gameTime);
     g.otherCityFires_Today = 0;
     g.adsShown_Today = 0;
-    try {
-        shiftHistory();
-    } catch (const std::exception& e) {
-        // The day has begun; the history keeps what it had and waits for the next statistics run.
-        engine::console::print(std::string("history shift failed: ") + e.what());
-        return;
-    }
     reCalculateStats();
 }
 
