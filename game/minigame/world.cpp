@@ -8,6 +8,7 @@
 #include "engine/particles.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
+#include "engine/timer.hpp"
 #include "levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
 
@@ -45,7 +46,9 @@ void stopEmitter(const std::shared_ptr<engine::Emitter>& e) {
 }
 }  // namespace
 
-double ScreenMeasures::cameraLead() const { return std::clamp(200.0 * W / 800.0, 0.0, 300.0); }
+double ScreenMeasures::cameraLead() const {
+    return std::clamp(200.0 * W / 800.0, 0.0, 300.0);
+}
 
 PowerUp choosePowerUp(const Abilities& a, int runLevel, std::mt19937_64& rng, bool* forced) {
     if (forced) *forced = false;
@@ -64,7 +67,9 @@ PowerUp choosePowerUp(const Abilities& a, int runLevel, std::mt19937_64& rng, bo
     return offer[pick(rng)];
 }
 
-double speedLimitAt(double x) { return x > 10000 ? 500 + std::floor((x - 10000) / 500) : 500; }
+double speedLimitAt(double x) {
+    return x > 10000 ? 500 + std::floor((x - 10000) / 500) : 500;
+}
 
 int spikeOddsAt(double x) {
     if (x > 80000) return 2;
@@ -76,14 +81,22 @@ int spikeOddsAt(double x) {
 
 engine::Color colourByNumber(int n) {
     switch (n) {
-        case 1: return {1, 0, 0, 1};
-        case 2: return {1, 0.5f, 0, 1};
-        case 3: return {1, 0.9f, 0.1f, 1};
-        case 4: return {0, 1, 0, 1};
-        case 5: return {0, 1, 1, 1};
-        case 6: return {1, 0.1f, 0.8f, 1};
-        case 7: return {0.6f, 0.25f, 0.8f, 1};
-        default: return {1, 1, 1, 1};
+        case 1:
+            return {1, 0, 0, 1};
+        case 2:
+            return {1, 0.5f, 0, 1};
+        case 3:
+            return {1, 0.9f, 0.1f, 1};
+        case 4:
+            return {0, 1, 0, 1};
+        case 5:
+            return {0, 1, 1, 1};
+        case 6:
+            return {1, 0.1f, 0.8f, 1};
+        case 7:
+            return {0.6f, 0.25f, 0.8f, 1};
+        default:
+            return {1, 1, 1, 1};
     }
 }
 
@@ -148,8 +161,8 @@ MiniGameWorld::MiniGameWorld(engine::Group* view, ScreenMeasures screen)
     portal_->emitter = engine::particles::newEmitter(worldGroup_.get(), "minigame/effects/portal.json");
     stopEmitter(portal_->emitter);
 
-    spikedBall_ = kinematic(picture(worldGroup_.get(), "spikedball", 50, 50), ShapeDef::circle(22),
-                            Kind::SpikedBall);
+    spikedBall_ =
+        kinematic(picture(worldGroup_.get(), "spikedball", 50, 50), ShapeDef::circle(22), Kind::SpikedBall);
 
     ball_->toFront();
 }
@@ -188,15 +201,21 @@ std::shared_ptr<engine::RoundedRect> MiniGameWorld::newBlock(engine::Group* g, d
     return r;
 }
 
-double MiniGameWorld::ballX() const { return ball_->x(); }
-double MiniGameWorld::ballY() const { return ball_->y(); }
+double MiniGameWorld::ballX() const {
+    return ball_->x();
+}
+double MiniGameWorld::ballY() const {
+    return ball_->y();
+}
 
 int MiniGameWorld::silhouettes(int layer) const {
     if (layer < 1 || layer > 6) return 0;
     return static_cast<int>(layers_[static_cast<std::size_t>(layer - 1)]->numChildren());
 }
 
-engine::Point MiniGameWorld::ballOnScreen() const { return ball_->localToContent(0, 0); }
+engine::Point MiniGameWorld::ballOnScreen() const {
+    return ball_->localToContent(0, 0);
+}
 
 void MiniGameWorld::makeBackdrop() {
     for (std::size_t i = 0; i < layers_.size(); ++i) {
@@ -221,10 +240,14 @@ void MiniGameWorld::populateParallax() {
     double fps = gameStats.avgFPS > 0 ? gameStats.avgFPS : 60;
     int n = 5;
     double w = 200, h = screen_.H - 200;
-    if (fps <= 20) n = 1, w = 120, h = screen_.H - 320;
-    else if (fps <= 25) n = 2, w = 140, h = screen_.H - 290;
-    else if (fps <= 30) n = 3, w = 160, h = screen_.H - 260;
-    else if (fps <= 35) n = 4, w = 180, h = screen_.H - 230;
+    if (fps <= 20)
+        n = 1, w = 120, h = screen_.H - 320;
+    else if (fps <= 25)
+        n = 2, w = 140, h = screen_.H - 290;
+    else if (fps <= 30)
+        n = 3, w = 160, h = screen_.H - 260;
+    else if (fps <= 35)
+        n = 4, w = 180, h = screen_.H - 230;
     for (int i = 1; i <= 6; ++i) {
         if (silhouettes(i) >= n) continue;
         double sw = static_cast<double>(roll(50, static_cast<long long>(w)));
@@ -290,7 +313,9 @@ void MiniGameWorld::restart(int jumpFramesLimit) {
     populateParallax();
 }
 
-void MiniGameWorld::applyGravity() { physics_.setGravity(0, gravityY_); }
+void MiniGameWorld::applyGravity() {
+    physics_.setGravity(0, gravityY_);
+}
 
 void MiniGameWorld::pause() {
     lost_ = true;
@@ -313,13 +338,17 @@ void MiniGameWorld::pressJump() {
     if (!onPlatform_ && jumps_ <= 0) return;
     jumpFrames_ = 0;
     jump_ = true;
-    if (!onPlatform_) --jumps_;
-    else items_ = 0;
+    if (!onPlatform_)
+        --jumps_;
+    else
+        items_ = 0;
     onPlatform_ = false;
     events_.sounds.push_back("jump");
 }
 
-void MiniGameWorld::releaseJump() { jump_ = false; }
+void MiniGameWorld::releaseJump() {
+    jump_ = false;
+}
 
 std::shared_ptr<MiniGameWorld::Piece> MiniGameWorld::addStatic(Kind kind, double w, double h, double x,
                                                                double y) {
@@ -409,11 +438,15 @@ void MiniGameWorld::onContact(engine::physics::CollisionEvent& e) {
     // Retired pick-ups and hazards that were hit stay harmless.
     if (!piece->active) return;
     switch (piece->kind) {
-        case Kind::Star: return touchStar();
-        case Kind::Portal: return touchPortal();
+        case Kind::Star:
+            return touchStar();
+        case Kind::Portal:
+            return touchPortal();
         case Kind::Spike:
-        case Kind::SpikedBall: return touchHazard(*piece);
-        default: return;
+        case Kind::SpikedBall:
+            return touchHazard(*piece);
+        default:
+            return;
     }
 }
 
@@ -433,9 +466,12 @@ void MiniGameWorld::touchPlatform(const Piece& p) {
     jump_ = false;
     int bonus = 0;
     const char* praise = nullptr;
-    if (items_ > 3) bonus = 50, praise = "FANTASTIC MOVE";
-    else if (items_ == 3) bonus = 40, praise = "GREAT MOVE";
-    else if (items_ == 2) bonus = 30, praise = "NICE MOVE";
+    if (items_ > 3)
+        bonus = 50, praise = "FANTASTIC MOVE";
+    else if (items_ == 3)
+        bonus = 40, praise = "GREAT MOVE";
+    else if (items_ == 2)
+        bonus = 30, praise = "NICE MOVE";
     if (bonus) {
         events_.score += bonus;
         events_.banners.push_back({praise, {1, 0.5f, 0, 1}, true});
@@ -476,7 +512,9 @@ void MiniGameWorld::touchStar() {
 
 void MiniGameWorld::dealPowerUp(PowerUp p) {
     auto banner = [this](const char* text) { events_.banners.push_back({text, {1, 1, 1, 1}, false}); };
-    auto level = [](int n, const char* a, const char* b, const char* c) { return n <= 1 ? a : n == 2 ? b : c; };
+    auto level = [](int n, const char* a, const char* b, const char* c) {
+        return n <= 1 ? a : n == 2 ? b : c;
+    };
     switch (p) {
         case PowerUp::Trail:
             ability_.trail = std::min(3, ability_.trail + 1);
@@ -515,6 +553,21 @@ void MiniGameWorld::dealPowerUp(PowerUp p) {
             banner("SLOW MOTION");
             break;
     }
+}
+
+void MiniGameWorld::playBurst(Burst kind, engine::Group* above) {
+    const char* file = kind == Burst::Star   ? "minigame/effects/goldstars.json"
+                       : kind == Burst::Ring ? "minigame/effects/whiteexplosion.json"
+                                             : "minigame/effects/explosion.json";
+    auto e = engine::particles::newEmitter(above, file);
+    if (!e) return;
+    const auto at = ballOnScreen();
+    e->setPosition(at.x, at.y - 20);
+    if (kind == Burst::Spike) e->setScale(2, 1);
+    std::weak_ptr<engine::Emitter> weak = e;
+    engine::runtime().timers().performWithDelay(1000, [weak](const engine::TimerEvent&) {
+        if (auto live = weak.lock()) live->removeSelf();
+    });
 }
 
 void MiniGameWorld::touchPortal() {
@@ -616,9 +669,12 @@ void MiniGameWorld::placePickups() {
         show(sb, spikedBallX_ + W, mapY_ - static_cast<double>(roll(400, 500)));
         sb.angle = 0;
         int m = 5, n = 6;
-        if (runLevel_ >= 14) m = 2, n = 3;
-        else if (runLevel_ >= 10) m = 3, n = 4;
-        else if (runLevel_ >= 6) m = 4, n = 5;
+        if (runLevel_ >= 14)
+            m = 2, n = 3;
+        else if (runLevel_ >= 10)
+            m = 3, n = 4;
+        else if (runLevel_ >= 6)
+            m = 4, n = 5;
         spikedBallX_ += static_cast<double>(roll(m, n)) * W + static_cast<double>(roll(1, 1000));
     }
 }
@@ -651,7 +707,8 @@ void MiniGameWorld::stepColours() {
         colourStep_ = 1;
     }
     const float t = static_cast<float>(colourStep_) / kColourSteps;
-    colour_ = {colourFrom_.r + (colourTo_.r - colourFrom_.r) * t, colourFrom_.g + (colourTo_.g - colourFrom_.g) * t,
+    colour_ = {colourFrom_.r + (colourTo_.r - colourFrom_.r) * t,
+               colourFrom_.g + (colourTo_.g - colourFrom_.g) * t,
                colourFrom_.b + (colourTo_.b - colourFrom_.b) * t, 1};
 }
 
@@ -665,8 +722,10 @@ void MiniGameWorld::step() {
         worldGroup_->setX(screen_.cameraLead() - bx);
         parallaxX_ += oldX - worldGroup_->x();
         const double cy = worldGroup_->y() + by;
-        if (cy < screen_.Y0 + 150) worldGroup_->setY(screen_.Y0 + 150 - by);
-        else if (cy > screen_.D() - 150) worldGroup_->setY(screen_.D() - 150 - by);
+        if (cy < screen_.Y0 + 150)
+            worldGroup_->setY(screen_.Y0 + 150 - by);
+        else if (cy > screen_.D() - 150)
+            worldGroup_->setY(screen_.D() - 150 - by);
     }
 
     // The picture spins by the speed limit; the body's rotation is fixed.

@@ -69,8 +69,8 @@ struct Banner {
 enum class Burst { Star, Ring, Spike };
 
 struct WorldEvents {
-    int score = 0;    // to add to the run's score
-    int seconds = 0;  // to add to the countdown
+    int score = 0;         // to add to the run's score
+    int seconds = 0;       // to add to the countdown
     bool died = false;     // an unshielded hazard hit the ball: the run is lost
     bool fellOut = false;  // the ball left the band of play: the run is lost
     std::vector<FlyingText> texts;
@@ -147,6 +147,9 @@ class MiniGameWorld {
     void newPlatform();
     // Adds silhouettes to the backdrop layers by the measured frame rate.
     void populateParallax();
+    // Plays a burst at the ball's screen position 20 units higher, in `above` (drawn over the
+    // scene), removed after 1000 ms.
+    void playBurst(Burst kind, engine::Group* above);
     // Deals a power-up as a touched power-up star would, with its banner.
     void dealPowerUp(PowerUp p);
 

@@ -10,6 +10,7 @@
 #include "engine/runtime.hpp"
 #include "minigame/world.hpp"
 #include "support/game/resetgame.hpp"
+#include "utils/multipackmanager.hpp"
 
 using namespace gridmere::minigame;
 using Kind = MiniGameWorld::Piece::Kind;
@@ -21,6 +22,7 @@ struct MiniGameWorldTest : ::testing::Test {
 
     void SetUp() override {
         testsupport::resetGame();
+        gridmere::assetsManager.init();
         view = engine::display::newGroup(nullptr);
         world = std::make_unique<MiniGameWorld>(view.get(), ScreenMeasures{800, 600, 0, 0});
         world->restart(50);
@@ -45,6 +47,7 @@ struct MiniGameWorldTest : ::testing::Test {
             all.texts.insert(all.texts.end(), e.texts.begin(), e.texts.end());
             all.banners.insert(all.banners.end(), e.banners.begin(), e.banners.end());
             all.sounds.insert(all.sounds.end(), e.sounds.begin(), e.sounds.end());
+            all.bursts.insert(all.bursts.end(), e.bursts.begin(), e.bursts.end());
         }
         return all;
     }
@@ -203,7 +206,15 @@ TEST_F(MiniGameWorldTest, PlatformSpikeEndsTheRun) {
     }
     ASSERT_NE(spike, nullptr);
     putBall(spike->object->x(), spike->object->y());
-    EXPECT_TRUE(frames(2).died);
+    auto e = frames(2);
+    EXPECT_TRUE(e.died);
+    ASSERT_EQ(e.bursts, std::vector<Burst>{Burst::Spike});
+    // The burst shows over the scene for a second, then goes.
+    auto above = engine::display::newGroup(nullptr);
+    world->playBurst(Burst::Spike, above.get());
+    EXPECT_EQ(above->numChildren(), 1u);
+    engine::runtime().advance(1100);
+    EXPECT_EQ(above->numChildren(), 0u);
 }
 
 TEST_F(MiniGameWorldTest, StarAddsTimeAndTheFirstIsTrailThenPortalAndLandingPayWhatTheyShow) {
@@ -302,7 +313,8 @@ TEST(MiniGamePowerUps, DealingFollowsLevelsHeldAndRunLevel) {
 }
 
 TEST_F(MiniGameWorldTest, SpeedLimitGrowsWithDistance) {
-    const std::pair<double, double> table[] = {{500, 500}, {10000, 500}, {10499, 500}, {10500, 501}, {60000, 600}};
+    const std::pair<double, double> table[] = {
+        {500, 500}, {10000, 500}, {10499, 500}, {10500, 501}, {60000, 600}};
     for (auto [x, limit] : table) EXPECT_DOUBLE_EQ(speedLimitAt(x), limit) << x;
     putBall(20000, world->mapY() - 100);
     frames(1);
@@ -318,8 +330,7 @@ TEST_F(MiniGameWorldTest, WhatScrolledOffIsRemovedAndTheFallEndsTheRun) {
     auto e = frames(5);
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(firstBody->isRemoved());
-    for (auto& p : world->culling())
-        EXPECT_GE(p->object->localToContent(p->object->width(), 0).x, -100.0);
+    for (auto& p : world->culling()) EXPECT_GE(p->object->localToContent(p->object->width(), 0).x, -100.0);
     EXPECT_FALSE(e.fellOut);
 
     putBall(world->ballX(), world->mapY() + 700);
