@@ -1,8 +1,8 @@
 #include "scenes/present.hpp"
 
 #include <ctime>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "building.hpp"
 #include "constants.hpp"
@@ -63,7 +63,8 @@ bool inSeason(std::int64_t gameTime) {
 
 bool isDue() {
     return gameStats.firstLoad == 0 && inSeason(gameStats.gameTime) &&
-           static_cast<double>(gameStats.gameTime) > gameStats.timeLastPresentBonus + 86400 && gameStats.myMap;
+           static_cast<double>(gameStats.gameTime) > gameStats.timeLastPresentBonus + 86400 &&
+           gameStats.myMap;
 }
 
 bool isFreeTile(int x, int y) {

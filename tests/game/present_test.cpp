@@ -1,5 +1,7 @@
 // The seasonal present on a small hand-made map: where it may stand, its one payout, when the
 // pop-up check makes one, and its removal.
+#include "scenes/present.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -13,7 +15,6 @@
 #include "levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/layers.hpp"
-#include "scenes/present.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
@@ -34,7 +35,9 @@ struct RecordingHud final : CityHud {
     void show_saveIcon(bool) override {}
     void show_NewVisits(int) override {}
     void ensureHelpButton() override {}
-    void animateResourcesIcon(const std::string& kind, double count) override { flown.emplace_back(kind, count); }
+    void animateResourcesIcon(const std::string& kind, double count) override {
+        flown.emplace_back(kind, count);
+    }
 };
 
 std::int64_t localTime(int year, int month, int day, int h = 0, int m = 0, int s = 0) {
