@@ -60,14 +60,14 @@ class CityHud {
 // The daily-bonus wheel, the seasonal present, the version notices and the screenshot dialog.
 // Owner: CityPopupsModule (scenes/dailybonus.hpp, the port's own default), which builds the wheel,
 // the notices (scenes/notices.hpp) and the dialog (scenes/screenshot.hpp) and hands the present to
-// the stand-in below.
+// scenes/present.hpp.
 class CityPopups {
   public:
     virtual ~CityPopups() = default;
     // Shows the daily-bonus wheel; the caller has set sceneManager.canOverlay false, and the wheel
     // sets it true again when it closes.
     virtual void showDailyBonus() = 0;
-    // Whether a present is on the map.
+    // Whether a present was placed in this run (collected or not: a run places at most one).
     virtual bool hasPresent() const = 0;
     // Makes a present; false when it found no place (it is then discarded).
     virtual bool makePresent() = 0;

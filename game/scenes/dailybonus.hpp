@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ports/sceneports.hpp"
+#include "scenes/present.hpp"
 
 namespace gridmere {
 
@@ -43,18 +44,15 @@ void newDay();
 void shiftHistory();
 
 // The scene's pop-ups: the daily-bonus wheel is built here, the version notices and the
-// screenshot dialog in their own files; the seasonal present is still the stand-in's.
+// screenshot dialog in their own files and the seasonal present in scenes/present.hpp.
 class CityPopupsModule final : public CityPopups {
   public:
     void showDailyBonus() override;
-    bool hasPresent() const override { return rest_.hasPresent(); }
-    bool makePresent() override { return rest_.makePresent(); }
+    bool hasPresent() const override { return present::hasPresent(); }
+    bool makePresent() override { return present::makePresent(); }
     void showGameUpdated() override;
     void showOldVersion() override;
     void showScreenshotDialog() override;
-
-  private:
-    CityPopupsStandIn rest_;
 };
 
 }  // namespace gridmere

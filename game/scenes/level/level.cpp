@@ -22,6 +22,7 @@
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "scenes/level/showing.hpp"
+#include "scenes/present.hpp"
 #include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
 #include "seams/mapseams.hpp"
@@ -60,18 +61,6 @@ void addDebugBanner() {
     }
 }
 
-// The season of presents: 25 December 00:00:00 local time of this year (of last year in January)
-// and the twelve days after it, both ends included.
-bool inPresentSeason(std::int64_t gameTime) {
-    std::tm now = engine::DeviceClock::localTime(gameTime);
-    std::tm start{};
-    start.tm_year = now.tm_mon == 0 ? now.tm_year - 1 : now.tm_year;
-    start.tm_mon = 11;
-    start.tm_mday = 25;
-    start.tm_isdst = -1;
-    const std::int64_t from = static_cast<std::int64_t>(std::mktime(&start));
-    return gameTime >= from && gameTime <= from + 1036800;
-}
 }  // namespace
 
 std::weak_ptr<LevelScene> LevelScene::weakSelf() {
@@ -261,10 +250,7 @@ void LevelScene::popupCheck() {
             cityPopups().showDailyBonus();
         }
         // The seasonal present, once the tutorial is over.
-        if (gameStats.firstLoad == 0 && inPresentSeason(gameStats.gameTime) &&
-            static_cast<double>(gameStats.gameTime) > gameStats.timeLastPresentBonus + 86400 &&
-            gameStats.myMap && !cityPopups().hasPresent())
-            cityPopups().makePresent();
+        if (present::isDue() && !cityPopups().hasPresent()) cityPopups().makePresent();
     });
     auto weak = weakSelf();
     popupTimer_ = rt().timers().performWithDelay(60000, [weak](const engine::TimerEvent&) {

@@ -23,6 +23,7 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/notices.hpp"
+#include "scenes/present.hpp"
 #include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
 #include "scenes/tutorial.hpp"
@@ -62,6 +63,7 @@ void resetGame() {
     resetBalloon();
     weather::reset();
     resetAirTraffic();
+    present::reset();
     resetClouds();
     resetSimpleTransitions();
     engine::runtime().reset();
