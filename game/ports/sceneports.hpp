@@ -77,17 +77,6 @@ class CityPopups {
     // The screenshot dialog of the more menu.
     virtual void showScreenshotDialog() = 0;
 };
-// No wheel: the lock on overlays is given back at once (test doubles only; the module's wheel is
-// the real one). No present finds a place. The notices are console lines.
-class CityPopupsStandIn final : public CityPopups {
-  public:
-    void showDailyBonus() override;
-    bool hasPresent() const override { return false; }
-    bool makePresent() override { return false; }
-    void showGameUpdated() override;
-    void showOldVersion() override;
-    void showScreenshotDialog() override;
-};
 
 // ------------------------------------------------------------------ the weather
 // Owner: the weather (WeatherModule, scenes/weather.hpp), the port's own default.
