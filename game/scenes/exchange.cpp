@@ -11,6 +11,7 @@
 #include "levelfunctions_art.hpp"
 #include "levelfunctions_stats.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/catalogue/openat.hpp"
 #include "scenes/popup.hpp"
 #include "utils/admanager.hpp"
 #include "utils/helper.hpp"
@@ -505,15 +506,10 @@ void CityExchange::getReward() {
 }
 
 void CityExchange::showInCatalogue(int tab, const std::string& code) {
-    gameStats.buildingMenu = BuildingMenu{};
-    gameStats.buildingMenu->lastMenu = tab;
-    gameStats.buildingMenu->lastMenuX = 0;
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = JsonValue();
-    sceneManager.hideOverlay();
-    SceneOptions options;
-    options.params.set("building", code);
-    sceneManager.showOverlay("addbuilding", std::move(options));
+    BuildingMenu menu;
+    menu.lastMenu = tab;
+    menu.lastMenuX = 0;
+    showCatalogueAt(code, std::move(menu));
 }
 
 // ------------------------------------------------------------------ what the screen shows

@@ -57,15 +57,7 @@ engine::Runtime& rt() {
 void tutorialTween(const engine::DisplayPtr& o, std::vector<std::pair<std::string, double>> values, double ms,
                    double delay = 0, std::function<void()> done = {},
                    engine::easing::Function easing = engine::easing::linear) {
-    if (!o) return;
-    engine::TweenParams p;
-    p.values = std::move(values);
-    p.time = ms;
-    p.delay = delay;
-    p.easing = easing;
-    p.tag = kTag;
-    if (done) p.onComplete = std::move(done);
-    rt().transitions().to(o, std::move(p));
+    tweenTo(o, std::move(values), ms, easing, delay, std::move(done), kTag);
 }
 
 void cancelTutorialTweens() {

@@ -6,7 +6,7 @@
 namespace gridmere {
 
 void tweenTo(const engine::DisplayPtr& o, std::vector<std::pair<std::string, double>> values, double ms,
-             engine::easing::Function easing, double delay, std::function<void()> done) {
+             engine::easing::Function easing, double delay, std::function<void()> done, std::string tag) {
     if (!o) return;
     engine::TweenParams p;
     p.values = std::move(values);
@@ -14,6 +14,7 @@ void tweenTo(const engine::DisplayPtr& o, std::vector<std::pair<std::string, dou
     p.delay = delay;
     p.easing = easing;
     p.onComplete = std::move(done);
+    if (!tag.empty()) p.tag = std::move(tag);
     engine::runtime().transitions().to(o, std::move(p));
 }
 

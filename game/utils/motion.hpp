@@ -11,10 +11,11 @@
 
 namespace gridmere {
 
-// Tweens the named properties of `o` to the values over ms (nothing without an object).
+// Tweens the named properties of `o` to the values over ms (nothing without an object). A tag lets
+// one cancel of it stop every tween that carries it.
 void tweenTo(const engine::DisplayPtr& o, std::vector<std::pair<std::string, double>> values, double ms,
              engine::easing::Function easing = engine::easing::linear, double delay = 0,
-             std::function<void()> done = {});
+             std::function<void()> done = {}, std::string tag = {});
 // Calls fn once, ms from now.
 void after(double ms, std::function<void()> fn);
 

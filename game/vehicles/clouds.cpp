@@ -10,6 +10,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "scenes/level/layers.hpp"
+#include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
 
 namespace gridmere {
@@ -45,15 +46,10 @@ void forget(const engine::Group* g) {
 
 void makeCloud();
 
-void tweenTo(const engine::GroupPtr& g, std::vector<std::pair<std::string, double>> values, double ms,
-             double delay, std::function<void()> done = {}) {
-    engine::TweenParams p;
-    p.values = std::move(values);
-    p.time = ms;
-    p.delay = delay;
-    p.tag = "cloud";
-    p.onComplete = std::move(done);
-    rt().transitions().to(g, std::move(p));
+// A cloud's tweens carry the tag "cloud", so that the weather switched off stops them all.
+void cloudTween(const engine::GroupPtr& g, std::vector<std::pair<std::string, double>> values, double ms,
+                double delay, std::function<void()> done = {}) {
+    tweenTo(g, std::move(values), ms, engine::easing::linear, delay, std::move(done), "cloud");
 }
 
 // The crossing is over: the cloud empties, waits 30 to 75 s and is replaced.
@@ -106,9 +102,9 @@ void makeCloud() {
     g->setAlpha(0);
     clouds.push_back({g, 0});
     std::weak_ptr<engine::Group> weak = g;
-    tweenTo(g, {{"alpha", alpha}}, 1000, 0);
-    tweenTo(g, {{"alpha", 0}}, 1000, crossingMs - 1000);
-    tweenTo(g, {{"x", to.x}, {"y", to.y}}, crossingMs, 0, [weak] { cloudCrossed(weak); });
+    cloudTween(g, {{"alpha", alpha}}, 1000, 0);
+    cloudTween(g, {{"alpha", 0}}, 1000, crossingMs - 1000);
+    cloudTween(g, {{"x", to.x}, {"y", to.y}}, crossingMs, 0, [weak] { cloudCrossed(weak); });
 }
 
 void cancelPending() {
