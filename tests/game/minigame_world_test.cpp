@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "minigame/world.hpp"
 #include "support/game/resetgame.hpp"
@@ -23,6 +24,9 @@ struct MiniGameWorldTest : ::testing::Test {
     void SetUp() override {
         testsupport::resetGame();
         gridmere::assetsManager.init();
+        // The world draws its platforms from a source seeded by the game's seed; other tests seed
+        // that too, so each test here starts from the same one.
+        engine::seedRandom(1);
         view = engine::display::newGroup(nullptr);
         world = std::make_unique<MiniGameWorld>(view.get(), ScreenMeasures{800, 600, 0, 0});
         world->restart(50);
