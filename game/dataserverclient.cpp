@@ -177,17 +177,14 @@ void sendListRequest(Call c, std::function<void(const ServerAnswer&)> onAnswer) 
     send(std::move(c), std::move(onAnswer));
 }
 
-AnswerCallback cityRowsAnswer(CityRowsCallback onRows, CityRowSource source, std::string action = {}) {
-    return [onRows = std::move(onRows), source, action](const ServerAnswer& a) {
+AnswerCallback cityRowsAnswer(CityRowsCallback onRows, CityRowSource source) {
+    return [onRows = std::move(onRows), source](const ServerAnswer& a) {
         if (!onRows) return;
         if (a.networkError || !a.hasData()) {
             onRows(std::nullopt);
             return;
         }
-        auto rows = readCityRows(*a.data, source);
-        if (rows && !action.empty())
-            for (auto& r : *rows) r.action = action;
-        onRows(rows);
+        onRows(readCityRows(*a.data, source));
     };
 }
 
@@ -631,7 +628,7 @@ void DataServerClient::getVisitsAndLikes(const std::string& action, CityRowsCall
         return;
     }
     sendListRequest(ownCall("getvisitlike.php", formPairs({{"action", action}})),
-                    cityRowsAnswer(std::move(onRows), CityRowSource::Visitors, action));
+                    cityRowsAnswer(std::move(onRows), CityRowSource::Visitors));
 }
 
 void DataServerClient::getLeaderboard(const std::string& sortKey, CityRowsCallback onRows) {

@@ -65,6 +65,8 @@ struct RunState {
     std::vector<MessageLogEntry> messageLog;
     std::string overlayEndedResult;
     JsonValue overlayEndedResultData;
+    // The player's position in the last leaderboard list answered; 501 when not in it.
+    int myRank = 501;
     // The building catalogue's state between openings, and its size switches: entries 1, 2, 3
     // (at [0], [1], [2]) for buildings of 1, 2, 3 tiles, entry 4 ([3]) for 4 to 6 tiles.
     std::optional<BuildingMenu> buildingMenu;

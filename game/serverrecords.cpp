@@ -79,6 +79,7 @@ std::optional<std::vector<CityRow>> readCityRows(const json& answer, CityRowSour
                 break;
             case CityRowSource::Visitors:
                 r.views = readServerValue(o, "views");
+                r.action = readServerValue(o, "action");
                 break;
         }
         rows.push_back(std::move(r));

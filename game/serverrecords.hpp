@@ -51,7 +51,7 @@ struct CityRow {
     ServerValue deviceID;  // "deviceid"
     ServerValue name, value, level, residential, likes, views, version;
     ServerValue cityRating;  // "cityrating"
-    std::string action;      // "view" or "likes" in the visitors lists; "" elsewhere
+    ServerValue action;      // the visitors lists' "action" (1 once the player has answered it)
 };
 
 // How many ratings of `rating` stars a city has.

@@ -4,8 +4,10 @@
 #include "scenes/achievements.hpp"
 #include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
+#include "scenes/cityinfo/cityinfo.hpp"
 #include "scenes/exchange.hpp"
 #include "scenes/inspector/inspector.hpp"
+#include "scenes/leaderboard/leaderboard.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/transportpicker.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
@@ -30,6 +32,10 @@ void registerGameScenes() {
         sceneManager.registerModule("citywarehouse", [] { return std::make_shared<CityWarehouse>(); });
     if (!sceneManager.hasModule("cityexchange"))
         sceneManager.registerModule("cityexchange", [] { return std::make_shared<CityExchange>(); });
+    if (!sceneManager.hasModule("cityleaderboard"))
+        sceneManager.registerModule("cityleaderboard", [] { return std::make_shared<CityLeaderboard>(); });
+    if (!sceneManager.hasModule("cityinfo"))
+        sceneManager.registerModule("cityinfo", [] { return std::make_shared<CityInfo>(); });
 }
 
 }  // namespace gridmere
