@@ -8,9 +8,9 @@
 
 #include "app/startup.hpp"
 #include "building.hpp"
+#include "cityscreens_fixture.hpp"
 #include "config.hpp"
 #include "engine/device.hpp"
-#include "online_fixture.hpp"
 #include "tilestats.hpp"
 #include "utils/scenemanager.hpp"
 
@@ -19,15 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-engine::DisplayPtr named(engine::Group& g, const std::string& name) {
-    for (std::size_t i = 0; i < g.numChildren(); ++i) {
-        const auto& c = g.child(i);
-        if (c->name() == name) return c;
-        if (auto* sub = dynamic_cast<engine::Group*>(c.get()))
-            if (auto found = named(*sub, name)) return found;
-    }
-    return nullptr;
-}
+using cityscreenstest::named;
 
 struct CityInfoTest : onlinetest::OnlineTest {
     std::string gamesAnswer = "[]";

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/startup.hpp"
+#include "cityscreens_fixture.hpp"
 #include "config.hpp"
-#include "online_fixture.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;
@@ -22,15 +22,7 @@ json row(const std::string& id, const std::string& name, json level, json value)
             {"version", 1.2}, {"residential", 100}, {"likes", 3},     {"cityrating", 4}};
 }
 
-engine::DisplayPtr named(engine::Group& g, const std::string& name) {
-    for (std::size_t i = 0; i < g.numChildren(); ++i) {
-        const auto& c = g.child(i);
-        if (c->name() == name) return c;
-        if (auto* sub = dynamic_cast<engine::Group*>(c.get()))
-            if (auto found = named(*sub, name)) return found;
-    }
-    return nullptr;
-}
+using cityscreenstest::named;
 
 struct LeaderboardTest : onlinetest::OnlineTest {
     json board = json::array({row("other-1", "Alpha", 30, 900), row("city-1", "Mine", 12, 800),

@@ -38,11 +38,6 @@ constexpr std::array<InfoTab, 5> infoTabs = {{
     {"MORE", "MORE GAMES", "more games", "Viewing more games", CityInfo::More},
 }};
 
-engine::Color accent() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
-            static_cast<float>(textColour.b), 1};
-}
-
 bool onShow() {
     return sceneManager.activeScene == screenName;
 }
@@ -62,17 +57,9 @@ void CityInfo::createScene(const SceneEvent&) {
     createScreenLock(root_.get(), popupAlpha);
     centrePopup(*root_);
 
-    if (auto close = uiImage(root_.get(), "close", 50, 50)) {
-        close->setPosition(designW - 35, 25);
-        close->setHitTestable(true);
-        close->setName("close");
-        close->addTouchListener([this](engine::TouchEvent& e) {
-            if (e.phase == engine::TouchEvent::Phase::Ended) this->close();
-            return true;
-        });
-    }
-    if (auto h =
-            addText(root_.get(), 20, 25, language.translate("your progress"), 24, accent(), 600, "left")) {
+    addCloseIcon(root_.get(), [this] { close(); });
+    if (auto h = addText(root_.get(), 20, 25, language.translate("your progress"), 24, accentColour(), 600,
+                         "left")) {
         heading_ = h.text;
         heading_->setName("heading");
     }
@@ -159,29 +146,18 @@ void CityInfo::selectInfoTab(const std::string& id) {
 }
 
 void CityInfo::setStatus(const std::string& key, double size) {
-    if (status_.text) status_.text->removeSelf();
-    if (status_.shadow) status_.shadow->removeSelf();
-    status_ = {};
-    if (!key.empty()) status_ = addText(root_.get(), designW / 2, H / 2, language.translate(key), size);
-    if (status_.text) status_.text->setName("status");
+    status_.show(root_.get(), key, size);
 }
 
 std::string CityInfo::statusText() const {
-    return status_.text && !status_.text->isRemoved() ? status_.text->text() : std::string();
+    return status_.text();
 }
 
 // ------------------------------------------------------------------ views and likes
 
 void CityInfo::buildTable() {
-    engine::widgets::TableViewOptions o;
-    o.left = 0;
-    o.top = listTop;
-    o.width = designW;
-    o.height = std::max(H - listTop, cityRowHeight);
-    o.hideBackground = true;
-    o.hideScrollBar = true;
-    o.onRowRender = [this](engine::widgets::RowEvent& e) { renderRow(e); };
-    table_ = engine::widgets::newTableView(pages_[Views - 1].get(), o);
+    table_ = newCityTable(pages_[Views - 1].get(), listTop, false,
+                          [this](engine::widgets::RowEvent& e) { renderRow(e); });
 }
 
 void CityInfo::loadVisitsAndLikes(const std::string& action) {

@@ -13,6 +13,7 @@
 #include "engine/display.hpp"
 #include "engine/widgets.hpp"
 #include "levelfunctions_ui.hpp"
+#include "scenes/visiting/cityrow.hpp"
 #include "scenes/visiting/ratingsummary.hpp"
 #include "scenes/visiting/visitflow.hpp"
 #include "serverrecords.hpp"
@@ -91,7 +92,7 @@ class CityInfo final : public Scene {
     std::shared_ptr<engine::Text> heading_;
     std::map<std::string, UiTabButtonPtr> tabs_;
     std::map<std::string, std::shared_ptr<engine::Text>> infoValues_;
-    ShadowedText status_;
+    CentreStatus status_;
     std::vector<ListedCity> list_;
     std::string listAction_;
     std::optional<RatingSummary> ratings_;

@@ -12,6 +12,7 @@
 #include "levelconfig.hpp"
 #include "levelfunctions_ui.hpp"
 #include "scenes/cityinfo/cityinfo.hpp"
+#include "scenes/visiting/cityrow.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
@@ -32,8 +33,7 @@ engine::Color colourOf(RatingColour c) {
         case RatingColour::Accent:
             break;
     }
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
-            static_cast<float>(textColour.b), 1};
+    return accentColour();
 }
 
 }  // namespace

@@ -52,11 +52,6 @@ bool isIconTab(const LeaderboardTab& t) {
     return t.label[0] == '\0';
 }
 
-engine::Color accent() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
-            static_cast<float>(textColour.b), 1};
-}
-
 }  // namespace
 
 bool leaderboardScrollsAllTabs(double startVersion) {
@@ -86,29 +81,12 @@ void CityLeaderboard::createScene(const SceneEvent&) {
     createScreenLock(root_.get(), popupAlpha);
     centrePopup(*root_);
 
-    auto close = uiImage(root_.get(), "close", 50, 50);
-    if (close) {
-        close->setPosition(designW - 35, 25);
-        close->setHitTestable(true);
-        close->setName("close");
-        close->addTouchListener([this](engine::TouchEvent& e) {
-            if (e.phase == engine::TouchEvent::Phase::Ended) this->close();
-            return true;
-        });
-    }
+    addCloseIcon(root_.get(), [this] { close(); });
 
-    engine::widgets::TableViewOptions o;
-    o.left = 0;
-    o.top = listTop;
-    o.width = designW;
-    o.height = std::max(H - listTop, cityRowHeight);
-    o.hideBackground = true;
-    o.hideScrollBar = false;
-    o.onRowRender = [this](engine::widgets::RowEvent& e) { renderRow(e); };
-    table_ = engine::widgets::newTableView(root_.get(), o);
+    table_ = newCityTable(root_.get(), listTop, true, [this](engine::widgets::RowEvent& e) { renderRow(e); });
 
-    if (auto h =
-            addText(root_.get(), 20, 25, language.translate("Gridmere rank"), 24, accent(), 600, "left")) {
+    if (auto h = addText(root_.get(), 20, 25, language.translate("Gridmere rank"), 24, accentColour(), 600,
+                         "left")) {
         heading_ = h.text;
         heading_->setName("heading");
     }
@@ -225,15 +203,11 @@ void CityLeaderboard::setHeading(const std::string& key) {
 }
 
 void CityLeaderboard::setStatus(const std::string& key) {
-    if (status_.text) status_.text->removeSelf();
-    if (status_.shadow) status_.shadow->removeSelf();
-    status_ = {};
-    if (!key.empty()) status_ = addText(root_.get(), designW / 2, H / 2, language.translate(key), 20);
-    if (status_.text) status_.text->setName("status");
+    status_.show(root_.get(), key);
 }
 
 std::string CityLeaderboard::statusText() const {
-    return status_.text && !status_.text->isRemoved() ? status_.text->text() : std::string();
+    return status_.text();
 }
 
 void CityLeaderboard::setFooter(const std::string& text, bool shown) {

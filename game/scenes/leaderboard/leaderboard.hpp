@@ -13,6 +13,7 @@
 #include "engine/display.hpp"
 #include "engine/widgets.hpp"
 #include "levelfunctions_ui.hpp"
+#include "scenes/visiting/cityrow.hpp"
 #include "scenes/visiting/visitflow.hpp"
 #include "serverrecords.hpp"
 #include "utils/scenemanager.hpp"
@@ -80,7 +81,7 @@ class CityLeaderboard final : public Scene {
     engine::widgets::TableViewPtr table_;
     engine::widgets::ScrollViewPtr stripView_;
     std::shared_ptr<engine::Text> heading_;
-    ShadowedText status_;
+    CentreStatus status_;
     engine::GroupPtr footer_;
     std::shared_ptr<engine::Text> footerText_;
     std::map<std::string, UiTabButtonPtr> tabs_;

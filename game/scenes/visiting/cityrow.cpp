@@ -1,5 +1,8 @@
 #include "scenes/visiting/cityrow.hpp"
 
+#include <algorithm>
+
+#include "constants.hpp"
 #include "levelfunctions_draw.hpp"
 #include "levelfunctions_ui.hpp"
 #include "scenes/popup.hpp"
@@ -70,6 +73,50 @@ DrawnCityRow drawCityRow(engine::Group* row, int index, const ListedCity& city, 
         out.stars->setName("stars");
     }
     return out;
+}
+
+engine::widgets::TableViewPtr newCityTable(engine::Group* parent, double top, bool scrollBar,
+                                           std::function<void(engine::widgets::RowEvent&)> render) {
+    engine::widgets::TableViewOptions o;
+    o.left = 0;
+    o.top = top;
+    o.width = designW;
+    o.height = std::max(H - top, cityRowHeight);
+    o.hideBackground = true;
+    o.hideScrollBar = !scrollBar;
+    o.onRowRender = std::move(render);
+    return engine::widgets::newTableView(parent, o);
+}
+
+engine::Color accentColour() {
+    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+            static_cast<float>(textColour.b), 1};
+}
+
+engine::DisplayPtr addCloseIcon(engine::Group* parent, std::function<void()> onClose) {
+    auto close = uiImage(parent, "close", 50, 50);
+    if (!close) return nullptr;
+    close->setPosition(designW - 35, 25);
+    close->setHitTestable(true);
+    close->setName("close");
+    close->addTouchListener([onClose = std::move(onClose)](engine::TouchEvent& e) {
+        if (e.phase == engine::TouchEvent::Phase::Ended && onClose) onClose();
+        return true;
+    });
+    return close;
+}
+
+void CentreStatus::show(engine::Group* parent, const std::string& key, double size) {
+    if (shown_.text) shown_.text->removeSelf();
+    if (shown_.shadow) shown_.shadow->removeSelf();
+    shown_ = {};
+    if (!parent || key.empty()) return;
+    shown_ = addText(parent, designW / 2, H / 2, language.translate(key), size);
+    if (shown_.text) shown_.text->setName("status");
+}
+
+std::string CentreStatus::text() const {
+    return shown_.text && !shown_.text->isRemoved() ? shown_.text->text() : std::string();
 }
 
 }  // namespace gridmere
