@@ -153,10 +153,14 @@ TEST_F(LeaderboardTest, FriendsRequestAndRemovingFriendsKeepsTheListWellFormed) 
 
     s->removeFriend(1);  // first
     EXPECT_EQ(gameStats.friends, "'b','c','d'");
+    EXPECT_EQ(s->listData().size(), 4u);  // the row slides out first
+    rt.advance(450);
     s->removeFriend(2);  // middle ("c")
     EXPECT_EQ(gameStats.friends, "'b','d'");
+    rt.advance(450);
     s->removeFriend(2);  // last ("d")
     EXPECT_EQ(gameStats.friends, "'b'");
+    rt.advance(450);
     EXPECT_EQ(s->listData().size(), 1u);
     EXPECT_EQ(s->table()->numRows(), 1);
     EXPECT_EQ(s->listData()[0].deviceID, "b");

@@ -355,13 +355,27 @@ void CityLeaderboard::renderRow(engine::widgets::RowEvent& e) {
 void CityLeaderboard::removeFriend(int index) {
     if (index < 1 || index > static_cast<int>(list_.size())) return;
     const std::string id = list_[static_cast<std::size_t>(index - 1)].deviceID;
+    if (!isFriend(gameStats.friends, id)) return;
     gameStats.friends = withFriendRemoved(gameStats.friends, id);
     gameStats.saveData();
-    list_.erase(list_.begin() + (index - 1));
-    if (table_) {
-        table_->deleteRow(index);
-        table_->reloadData();
-    }
+    // The row slides out to the left and up, then goes; by then other rows may have gone too, so
+    // it is found again by its city.
+    std::weak_ptr<Scene> weak = weak_from_this();
+    const auto remove = [weak, id] {
+        auto s = std::dynamic_pointer_cast<CityLeaderboard>(weak.lock());
+        if (!s || s->closed_) return;
+        for (std::size_t i = 0; i < s->list_.size(); ++i) {
+            if (s->list_[i].deviceID != id) continue;
+            s->list_.erase(s->list_.begin() + static_cast<std::ptrdiff_t>(i));
+            s->table_->deleteRow(static_cast<int>(i) + 1);
+            s->table_->reloadData();
+            return;
+        }
+    };
+    engine::widgets::TableRow* row = table_ ? table_->row(index) : nullptr;
+    if (!row || !row->group) return remove();
+    tweenTo(row->group, {{"x", row->group->x() - designW}, {"y", row->group->y() - cityRowHeight}}, 400,
+            engine::easing::linear, 0, remove);
 }
 
 void CityLeaderboard::visitLeaderboardCity(int index) {
