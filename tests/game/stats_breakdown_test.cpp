@@ -13,8 +13,10 @@
 #include "map_fixture.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
+#include "scenes/stats/vehiclecounts.hpp"
 #include "tilestats.hpp"
 #include "utils/ui.hpp"
+#include "vehicles/helicopters.hpp"
 
 using namespace gridmere;
 
@@ -185,7 +187,8 @@ TEST_F(StatsBreakdown, FinanceListsOnlyBuildingsBelowTheTopLevelAndATapGoesToOne
     tap(icons[0]);
     auto lists = named(*tab, "buildingList");
     ASSERT_EQ(lists.size(), 1u);
-    auto table = std::dynamic_pointer_cast<engine::widgets::TableView>(named(static_cast<engine::Group&>(*lists[0]), "buildingTable").at(0));
+    auto table = std::dynamic_pointer_cast<engine::widgets::TableView>(
+        named(static_cast<engine::Group&>(*lists[0]), "buildingTable").at(0));
     ASSERT_TRUE(table);
     ASSERT_EQ(table->numRows(), 1);  // the commercial building only
     engine::widgets::TableRow* row = table->row(1);
@@ -351,7 +354,8 @@ TEST_F(StatsBreakdown, EcologySubTabsSwitchTheShownPage) {
     EXPECT_EQ(power->alpha(), 0);
     std::shared_ptr<UiTabButton> powerButton;
     for (std::size_t i = 0; i < tab->numChildren(); ++i)
-        if (auto b = std::dynamic_pointer_cast<UiTabButton>(tab->child(i)); b && b->id == "POWER") powerButton = b;
+        if (auto b = std::dynamic_pointer_cast<UiTabButton>(tab->child(i)); b && b->id == "POWER")
+            powerButton = b;
     ASSERT_TRUE(powerButton);
     ButtonEvent release;
     release.phase = "release";
@@ -359,6 +363,43 @@ TEST_F(StatsBreakdown, EcologySubTabsSwitchTheShownPage) {
     engine::runtime().advance(300);
     EXPECT_EQ(buildingsPage->alpha(), 0);
     EXPECT_EQ(power->alpha(), 1);
+}
+
+// ------------------------------------------------------------------ vehicles
+
+TEST_F(StatsBreakdown, VehicleCountsTakeWhatIsOutAndNothingButTheCountersWithAnimationsOff) {
+    building(10, 10, "c25", "commercial");  // a marina whose boats found no water: none out
+    building(12, 10, "c42", "transport");   // a heliport: only what is out counts
+    building(14, 10, "m96", "space");
+    building(16, 10, "c173", "commercial");
+    building(18, 10, "m94", "transport");
+    helicopters.push_back(Helicopter::make(12, 10, 1, "civil", 0));
+    helicopters.push_back(Helicopter::make(12, 10, 2, "military", 0));
+    for (int i = 0; i < 2; ++i) {
+        RunwayEntry strip;
+        strip.whichOne = "civil";
+        validRunways.push_back(strip);
+    }
+    gameStats.totalCars = 7;
+    gameStats.totalTrains = 2;
+
+    struct Case {
+        int detail, passengerAeroplanes, helicopters, rockets, balloons, subway;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0, 0, 0}, Case{1, 14, 2, 1, 2, 1}, Case{2, 8, 2, 1, 2, 1}}) {
+        gameStats.detail = c.detail;
+        const TransportCounts n = transportCounts();
+        EXPECT_EQ(n.cars, 7) << c.detail;
+        EXPECT_EQ(n.trains, 2) << c.detail;
+        EXPECT_EQ(n.passengerAeroplanes, c.passengerAeroplanes) << c.detail;
+        EXPECT_EQ(n.helicopters(), c.helicopters) << c.detail;
+        EXPECT_EQ(n.militaryHelicopters, c.helicopters / 2) << c.detail;
+        EXPECT_EQ(n.rockets, c.rockets) << c.detail;
+        EXPECT_EQ(n.hotAirBalloons, c.balloons) << c.detail;
+        EXPECT_EQ(n.subway, c.subway) << c.detail;
+        EXPECT_EQ(n.speedboats, 0) << c.detail;
+    }
+    helicopters.clear();
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ struct StatsBreakdownRender : ::testing::Test {
                     if (buildings[x][y].size == 2) densecity::put(x, y, plants[n++ % 5]);
             for (int x = 4; x <= 200; x += 20)
                 for (int y = 1; y <= 200; y += 12)
-                    if (buildings[x][y].size == 1 && !buildings[x][y].building.empty()) densecity::put(x, y, "u1");
+                    if (buildings[x][y].size == 1 && !buildings[x][y].building.empty())
+                        densecity::put(x, y, "u1");
         });
         gameStats.powerBuying = 2000;
         gameStats.waterBuying = 200000;
@@ -50,7 +51,8 @@ struct StatsBreakdownRender : ::testing::Test {
         while (recalcStep <= 11) {
             const int step = recalcStep;
             for (int from = 1; recalcStep == step; from += 10)
-                reCalculateStatistics(step >= 5 && step <= 7 ? from : 0, step >= 5 && step <= 7 ? from + 9 : 0);
+                reCalculateStatistics(step >= 5 && step <= 7 ? from : 0,
+                                      step >= 5 && step <= 7 ? from + 9 : 0);
         }
         recalcStep = 1;
         gameStats.maxCars = 900;
@@ -106,6 +108,17 @@ TEST_F(StatsBreakdownRender, FourTabsOfTheDenseCity) {
         // Every tab writes its type or service names down the left side.
         EXPECT_GT(brightPixels(frame, 25, 140, 180, 420), 200) << file;
     }
+    // FINANCE with the list of the residential buildings not fully upgraded.
+    shoot("stats_finance_list.png", [&](engine::Group& g) {
+        buildFinanceTab(g, screen);
+        for (std::size_t i = 0; i < g.numChildren(); ++i)
+            if (g.child(i)->name() == "info") {
+                engine::TouchEvent tap;
+                tap.numTaps = 1;
+                g.child(i)->dispatchTap(tap);
+                break;
+            }
+    });
     // The POWER page with its pie and green bar.
     shoot("stats_ecology_power.png", [&](engine::Group& g) {
         buildEcologyTab(g, screen);

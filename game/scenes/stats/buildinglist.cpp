@@ -29,10 +29,13 @@ void fadeOutAndRemove(const std::weak_ptr<engine::Group>& weak, double ms) {
 }
 
 engine::Color accent() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g), static_cast<float>(textColour.b), 1};
+    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+            static_cast<float>(textColour.b), 1};
 }
 
-bool endsTouch(const engine::TouchEvent& e) { return e.phase == engine::TouchEvent::Phase::Ended; }
+bool endsTouch(const engine::TouchEvent& e) {
+    return e.phase == engine::TouchEvent::Phase::Ended;
+}
 
 void drawRow(engine::Group& row, const StatsListEntry& entry) {
     if (auto picture = getBuildingImage(entry.building, &row, true)) {
@@ -78,8 +81,8 @@ engine::GroupPtr showBuildingList(engine::Group& tabGroup, const std::string& ti
     auto panel = addPanel(popup.get(), panelW, H, left + panelW / 2, top + H / 2);
     panel->setHitTestable(true);
     panel->addTouchListener(closeOnEnd);
-    addText(popup.get(), left + 15, top + titleH / 2, language.translate(titleKey), 20, accent(),
-            panelW - 80, "left");
+    addText(popup.get(), left + 15, top + titleH / 2, language.translate(titleKey), 20, accent(), panelW - 80,
+            "left");
     if (auto close = uiImage(popup.get(), "close", 40, 40)) {
         close->setName("close");
         close->setPosition(left + panelW - 30, top + titleH / 2);

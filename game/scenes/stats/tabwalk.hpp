@@ -16,7 +16,9 @@ void forEachMapTile(F&& f) {
 }
 
 // A tile whose building type is neither "" nor "admin".
-inline bool isStatsBuilding(const MapTile& t) { return !t.type.empty() && t.type != "admin"; }
+inline bool isStatsBuilding(const MapTile& t) {
+    return !t.type.empty() && t.type != "admin";
+}
 
 template <typename F>
 void forEachStatsBuilding(F&& f) {
