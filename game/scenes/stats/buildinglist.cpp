@@ -151,6 +151,17 @@ engine::DisplayPtr infoIcon(engine::Group& group, double x, double y, std::funct
     return icon;
 }
 
+engine::DisplayPtr listIcon(engine::Group& tabGroup, double x, double y, const std::string& titleKey,
+                            std::shared_ptr<const StatsBuildingList> list, const std::string& category,
+                            const StatsScreenContext& screen) {
+    StatsScreenContext target;
+    target.close = screen.close;
+    engine::Group* tab = &tabGroup;
+    return infoIcon(tabGroup, x, y, [tab, titleKey, list, category, target] {
+        showBuildingList(*tab, titleKey, list, category, target);
+    });
+}
+
 }  // namespace statstable
 
 }  // namespace gridmere

@@ -46,6 +46,10 @@ void leftText(engine::Group& group, double x, double y, const std::string& text,
 void heading(engine::Group& group, double x, double y, const std::string& key, double width);
 // The "info" icon at (x, y) whose tap calls onTap.
 engine::DisplayPtr infoIcon(engine::Group& group, double x, double y, std::function<void()> onTap);
+// The "info" icon at (x, y) of a tab whose tap opens the building list of `category`.
+engine::DisplayPtr listIcon(engine::Group& tabGroup, double x, double y, const std::string& titleKey,
+                            std::shared_ptr<const StatsBuildingList> list, const std::string& category,
+                            const StatsScreenContext& screen);
 
 }  // namespace statstable
 

@@ -147,7 +147,6 @@ void buildCoverageTab(engine::Group& group, StatsScreenContext& screen) {
     for (std::size_t b = 0; b < bandKeys.size(); ++b)
         statstable::heading(group, bandX[b] * sx, 0, bandKeys[b], cellW * sx);
 
-    engine::Group* tab = &group;
     int count = 0;
     double people = 0, jobs = 0;
     double y = firstRowY * sy;
@@ -165,14 +164,7 @@ void buildCoverageTab(engine::Group& group, StatsScreenContext& screen) {
         for (std::size_t b = 0; b < bands.size(); ++b)
             addStatsCell(group, bandX[b] * sx, y, double(bands[b]), statsValueSize, bandColours[b],
                          cellW * sx, "center", true);
-        if (r.showButton) {
-            const std::string category = r.service;
-            StatsScreenContext target;
-            target.close = screen.close;
-            statstable::infoIcon(group, infoX * sx, y, [tab, list, category, target] {
-                showBuildingList(*tab, "no coverage", list, category, target);
-            });
-        }
+        if (r.showButton) statstable::listIcon(group, infoX * sx, y, "no coverage", list, r.service, screen);
         count += r.count;
         people += r.people;
         jobs += r.jobs;

@@ -211,14 +211,8 @@ void buildFinanceTab(engine::Group& group, StatsScreenContext& screen) {
         if (i % 2 == 1) statstable::band(group, y, 920 * sx, rowStep * sy);
         statstable::leftText(group, nameX * sx, y, language.translate(r.type), 150 * sx);
         line(y, r);
-        if (r.showButton) {
-            const std::string type = r.type;
-            StatsScreenContext target;
-            target.close = screen.close;
-            statstable::infoIcon(group, infoX * sx, y, [tab, list, type, target] {
-                showBuildingList(*tab, "not fully upgraded", list, type, target);
-            });
-        }
+        if (r.showButton)
+            statstable::listIcon(group, infoX * sx, y, "not fully upgraded", list, r.type, screen);
         total.count += r.count;
         total.rt_jobs += r.rt_jobs;
         total.value += r.value;
