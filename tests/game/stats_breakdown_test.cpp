@@ -10,7 +10,9 @@
 #include "engine/log.hpp"
 #include "engine/widgets.hpp"
 #include "levelconfig.hpp"
+#include "levelfunctions.hpp"
 #include "map_fixture.hpp"
+#include "scenes/level/layers.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/vehiclecounts.hpp"
@@ -26,6 +28,7 @@ struct StatsBreakdown : maptest::MapTest {
     engine::GroupPtr tab = std::make_shared<engine::Group>();
     StatsScreenContext screen;
     int closed = 0;
+    bool console = engine::console::enabled();
 
     void SetUp() override {
         MapTest::SetUp();
@@ -35,6 +38,7 @@ struct StatsBreakdown : maptest::MapTest {
     void TearDown() override {
         tab.reset();
         MapTest::TearDown();
+        engine::console::setEnabled(console);
     }
 
     // A building of `type` on anchor (x, y), with the figures a statistics run would leave.
@@ -194,6 +198,9 @@ TEST_F(StatsBreakdown, FinanceListsOnlyBuildingsBelowTheTopLevelAndATapGoesToOne
     engine::widgets::TableRow* row = table->row(1);
     ASSERT_TRUE(row && row->group);
     EXPECT_TRUE(shows(*row->group, "level 3"));
+    masterDisplayGroup = std::make_shared<engine::Group>();
+    const CameraShift shift =
+        centreOnShift(30, 40, 2 * tileH / 2, true, 0, 0, 1, originX + centreX, originY + centreY);
     auto background = row->group->child(0);
     engine::TouchEvent began, ended;
     began.phase = engine::TouchEvent::Phase::Began;
@@ -201,6 +208,10 @@ TEST_F(StatsBreakdown, FinanceListsOnlyBuildingsBelowTheTopLevelAndATapGoesToOne
     background->dispatchTouch(began);
     background->dispatchTouch(ended);
     EXPECT_EQ(closed, 1);
+    // The map is centred on the shop, raised by half its two tiles.
+    EXPECT_DOUBLE_EQ(masterDisplayGroup->x(), shift.x);
+    EXPECT_DOUBLE_EQ(masterDisplayGroup->y(), shift.y);
+    masterDisplayGroup.reset();
 }
 
 TEST_F(StatsBreakdown, FinanceTotalLineOpensTheIncomeAnalysisOnlyWithIncome) {

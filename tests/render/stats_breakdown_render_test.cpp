@@ -8,6 +8,7 @@
 
 #include "../../bench/densecity.hpp"
 #include "engine/capture.hpp"
+#include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "levelfunctions_stats.hpp"
 #include "render/render_fixture.hpp"
@@ -24,12 +25,17 @@ namespace {
 struct StatsBreakdownRender : ::testing::Test {
     rendertest::OffscreenGL gl;
     engine::GroupPtr root;
+    bool console = engine::console::enabled();
 
     void SetUp() override {
         testsupport::resetGame();
         gl = rendertest::openOffscreenGL(960, 540);
         if (!gl.platform || !gl.gl) GTEST_SKIP() << "no offscreen GL window";
         ASSERT_GT(assetsManager.init(), 3);
+        // The dense city reads the catalogue from the source tree on its first use in a process:
+        // the resource directory is put back afterwards, and the catalogue loaded here for later uses.
+        const auto resources = engine::files::directory(engine::files::Directory::Resource);
+        ASSERT_TRUE(loadBuildingCatalogue().ok);
         // Power stations of several kinds in place of some of the blocks' larger buildings, and the
         // rest of the city's needs bought, so that homes fill and the power page has figures.
         densecity::buildStatsCity([] {
@@ -43,6 +49,7 @@ struct StatsBreakdownRender : ::testing::Test {
                     if (buildings[x][y].size == 1 && !buildings[x][y].building.empty())
                         densecity::put(x, y, "u1");
         });
+        engine::files::setResourceDirectory(resources);
         gameStats.powerBuying = 2000;
         gameStats.waterBuying = 200000;
         gameStats.foodBuying = 200000;
@@ -65,6 +72,7 @@ struct StatsBreakdownRender : ::testing::Test {
         assetsManager.reset();
         clearBuildingCatalogue();
         testsupport::resetGame();
+        engine::console::setEnabled(console);
     }
 
     // Draws one tab as the overlay lays it out and returns the frame.
