@@ -16,6 +16,8 @@
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_stats.hpp"
+#include "simulation/statistics.hpp"
 #include "support/game/placebuilding.hpp"
 #include "tilestats.hpp"
 
@@ -183,6 +185,18 @@ inline void buildStatsCity(const std::function<void()>& more = {}) {
     gameStats.myMap = true;
     gameStats.level = 30;
     engine::console::setEnabled(false);
+}
+
+// One whole statistics run (steps 1 to 11) at once, steps 5 to 7 ten columns at a time.
+inline void runStatistics() {
+    recalcStep = 1;
+    while (recalcStep <= 11) {
+        const int step = recalcStep;
+        const bool chunked = step >= 5 && step <= 7;
+        for (int from = 1; recalcStep == step; from += 10)
+            reCalculateStatistics(chunked ? from : 0, chunked ? from + 9 : 0);
+    }
+    recalcStep = 1;
 }
 
 }  // namespace densecity

@@ -10,10 +10,8 @@
 #include "engine/capture.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelfunctions_stats.hpp"
 #include "render/render_fixture.hpp"
 #include "scenes/stats/statstabs.hpp"
-#include "simulation/statistics.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/ui.hpp"
@@ -54,14 +52,7 @@ struct StatsBreakdownRender : ::testing::Test {
         gameStats.waterBuying = 200000;
         gameStats.foodBuying = 200000;
         gameStats.trashBuying = 200000;
-        recalcStep = 1;
-        while (recalcStep <= 11) {
-            const int step = recalcStep;
-            for (int from = 1; recalcStep == step; from += 10)
-                reCalculateStatistics(step >= 5 && step <= 7 ? from : 0,
-                                      step >= 5 && step <= 7 ? from + 9 : 0);
-        }
-        recalcStep = 1;
+        densecity::runStatistics();
         gameStats.maxCars = 900;
         gameStats.maxCarsAdjusted = 600;
         gameStats.powerSelling = 40;
