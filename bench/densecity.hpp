@@ -5,6 +5,7 @@
 // lakes with bridges and piers, blocks packed with buildings of size 1 to 3 from the real
 // catalogue, a city service in every other block (upgraded), trees, car parks, tolls, runways
 // along x and y, carrier decks and stands.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
+#include "levelfunctions_stats.hpp"
+#include "simulation/statistics.hpp"
 #include "support/game/placebuilding.hpp"
 #include "tilestats.hpp"
 
@@ -141,6 +144,59 @@ inline void buildCity() {
         for (int j = 10; j < 30; ++j) gameStats.unlockedAreas[i][j] = 1;
     rebuildBuildings();
     rebuildTransportation();
+}
+
+// The dense city with every building's catalogue figures on its tile and the derived grids a load
+// leaves, ready for a statistics run; the tiles count as drawn and the console is off. `more` may
+// put further buildings on the city before their figures are filled in.
+inline void buildStatsCity(const std::function<void()>& more = {}) {
+    buildCity();
+    if (more) more();
+    for (int x = 0; x < gridSize; ++x)
+        for (int y = 0; y < gridSize; ++y) {
+            MapTile& t = buildings[x][y];
+            t.notDrawn = 0;
+            const BuildingSpec* s = specOf(t.building);
+            if (!s) continue;
+            TileDetails& d = t.details();
+            d.power = s->power;
+            d.water = s->water;
+            d.food = s->food;
+            d.trash = s->trash;
+            d.residential = s->residential;
+            d.jobs = s->jobs;
+            d.happiness = s->happiness;
+            d.displayName = s->displayName;
+            t.price = s->price;
+            t.pollution = s->pollution;
+            t.needsPower = s->power < 0;
+            t.needsWater = s->water < 0;
+            t.needsFood = s->food < 0;
+            t.needsTrash = s->trash < 0;
+            t.nextToWater = s->nextToWater;
+            t.onWater = s->onWater;
+            t.onShore = s->onShore;
+            t.onRoad = s->onRoad;
+            t.needsRailway = s->needsRailway;
+        }
+    rebuildWater();
+    rebuildTileStats();
+    rebuildIsTileLocked();
+    gameStats.myMap = true;
+    gameStats.level = 30;
+    engine::console::setEnabled(false);
+}
+
+// One whole statistics run (steps 1 to 11) at once, steps 5 to 7 ten columns at a time.
+inline void runStatistics() {
+    recalcStep = 1;
+    while (recalcStep <= 11) {
+        const int step = recalcStep;
+        const bool chunked = step >= 5 && step <= 7;
+        for (int from = 1; recalcStep == step; from += 10)
+            reCalculateStatistics(chunked ? from : 0, chunked ? from + 9 : 0);
+    }
+    recalcStep = 1;
 }
 
 }  // namespace densecity

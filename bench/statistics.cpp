@@ -23,43 +23,6 @@ namespace {
 
 using benchclock::cpuMs;
 
-void buildStatsCity() {
-    densecity::buildCity();
-    for (int x = 0; x < gridSize; ++x)
-        for (int y = 0; y < gridSize; ++y) {
-            MapTile& t = buildings[x][y];
-            t.notDrawn = 0;
-            const BuildingSpec* s = specOf(t.building);
-            if (!s) continue;
-            TileDetails& d = t.details();
-            d.power = s->power;
-            d.water = s->water;
-            d.food = s->food;
-            d.trash = s->trash;
-            d.residential = s->residential;
-            d.jobs = s->jobs;
-            d.happiness = s->happiness;
-            d.displayName = s->displayName;
-            t.price = s->price;
-            t.pollution = s->pollution;
-            t.needsPower = s->power < 0;
-            t.needsWater = s->water < 0;
-            t.needsFood = s->food < 0;
-            t.needsTrash = s->trash < 0;
-            t.nextToWater = s->nextToWater;
-            t.onWater = s->onWater;
-            t.onShore = s->onShore;
-            t.onRoad = s->onRoad;
-            t.needsRailway = s->needsRailway;
-        }
-    rebuildWater();
-    rebuildTileStats();
-    rebuildIsTileLocked();
-    gameStats.myMap = true;
-    gameStats.level = 30;
-    engine::console::setEnabled(false);
-}
-
 // One frame of a run: the step the run is on (a chunk of columns for steps 5 to 7).
 void frame(int& from) {
     const int step = recalcStep;
@@ -85,7 +48,7 @@ void cityFigures(benchmark::State& state) {
 
 // Steps 1 to 11 back to back (the goal rebuilds of steps 12 and 13 belong to the goals).
 static void BM_FullRunAllSteps(benchmark::State& state) {
-    buildStatsCity();
+    densecity::buildStatsCity();
     for (auto _ : state) {
         recalcStep = 1;
         int from = 1;
@@ -98,7 +61,7 @@ BENCHMARK(BM_FullRunAllSteps)->Unit(benchmark::kMillisecond);
 
 // The costliest single frame of a run, in CPU time, and the step it belongs to.
 static void BM_CostliestFrame(benchmark::State& state) {
-    buildStatsCity();
+    densecity::buildStatsCity();
     double worst = 0;
     int worstStep = 0;
     for (auto _ : state) {
@@ -127,7 +90,7 @@ BENCHMARK(BM_CostliestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Each one-frame step on its own (steps 6 and 7: the chunk of columns 1 .. 20, step 6 with the
 // clearing of the grid; step 4 with the coverage rebuild that step 3 asks for in this city).
 static void BM_Step(benchmark::State& state) {
-    buildStatsCity();
+    densecity::buildStatsCity();
     const int step = static_cast<int>(state.range(0));
     recalcStep = 1;
     int from = 1;
@@ -148,7 +111,7 @@ BENCHMARK(BM_Step)->DenseRange(1, 11)->Unit(benchmark::kMicrosecond);
 // service placed in a crowded city): the cells' figures are cleared between the frames, so the
 // pass writes every covered cell.
 static void BM_CoverageStepWritingEveryCell(benchmark::State& state) {
-    buildStatsCity();
+    densecity::buildStatsCity();
     for (auto _ : state) {
         state.PauseTiming();
         for (int x = 1; x <= 200; ++x)
