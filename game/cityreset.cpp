@@ -82,7 +82,8 @@ void hardReset(GameStats& s) {
     for (auto& [group, progress] : s.tutorials) progress = GoalProgress{};
     s.achievementsActive = 0;
     s.tutorialHasChanged = true;
-    s.notificationsCollected.clear();
+    // The collected notifications stay collected: the server still sends them, and a new start
+    // must not pay their gifts again.
     s.resetUnlockedAreas();
 }
 

@@ -9,6 +9,8 @@
 #include "scenes/inspector/inspector.hpp"
 #include "scenes/leaderboard/leaderboard.hpp"
 #include "scenes/level/level.hpp"
+#include "scenes/notifications/notifications.hpp"
+#include "scenes/settings/settings.hpp"
 #include "scenes/transportpicker.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
 #include "utils/scenemanager.hpp"
@@ -36,6 +38,11 @@ void registerGameScenes() {
         sceneManager.registerModule("cityleaderboard", [] { return std::make_shared<CityLeaderboard>(); });
     if (!sceneManager.hasModule("cityinfo"))
         sceneManager.registerModule("cityinfo", [] { return std::make_shared<CityInfo>(); });
+    if (!sceneManager.hasModule("settings"))
+        sceneManager.registerModule("settings", [] { return std::make_shared<SettingsScreen>(); });
+    if (!sceneManager.hasModule("systemnotifications"))
+        sceneManager.registerModule("systemnotifications",
+                                    [] { return std::make_shared<SystemNotifications>(); });
 }
 
 }  // namespace gridmere

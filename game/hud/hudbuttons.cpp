@@ -20,6 +20,7 @@
 #include "scenes/level/level.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
+#include "scenes/notifications/notifications.hpp"
 #include "seams/mapseams.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/maptools.hpp"
@@ -579,7 +580,9 @@ void countNewNotifications(const std::optional<std::vector<NotificationRow>>& ro
     int count = 0;
     if (rows)
         for (const auto& r : *rows)
-            if (r.id && *r.id > gameStats.lastNotificationID) ++count;
+            if (r.id && *r.id > gameStats.lastNotificationID &&
+                isNotificationShown(r, static_cast<double>(gameStats.gameTime)))
+                ++count;
     if (count <= 0 || !hud.moreButton) return;
     removeNotificationBadges();
     hud.notificationBadge =

@@ -151,6 +151,8 @@ class Traffic {
     virtual void updateBoats() = 0;
     // Starts the drifting clouds (when weather is on and the frame rate allows).
     virtual void addClouds() = 0;
+    // Fades every cloud out and removes it (the weather setting switched off).
+    virtual void removeClouds() = 0;
     // Makes the balloon (once) and starts a crossing; it comes again every 30 minutes.
     virtual void newBalloon() = 0;
     // The helicopters, drones and the first aeroplane based on (fromX, fromY) follow their base,

@@ -54,6 +54,10 @@ void TrafficModule::addClouds() {
     gridmere::addClouds();
 }
 
+void TrafficModule::removeClouds() {
+    gridmere::removeClouds();
+}
+
 void TrafficModule::newBalloon() {
     gridmere::newBalloon();
 }

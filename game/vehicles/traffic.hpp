@@ -31,6 +31,7 @@ class TrafficModule final : public Traffic {
     void setCloudAlpha() override;
     void loadVehicleModules(const std::string& look) override;
     void addClouds() override;
+    void removeClouds() override;
     void newBalloon() override;
     void followMovedBase(int fromX, int fromY, int toX, int toY, int mirror) override;
     void destroyAircraftOfBase(int x, int y) override;

@@ -81,8 +81,9 @@ TEST_F(CityReset, EasyResetKeepsProgressMoneyWarehouseAndLand) {
     EXPECT_EQ(gameStats.citySize, 1);
 }
 
-TEST_F(CityReset, HardResetReturnsANewInstallButKeepsNameAndAccounts) {
+TEST_F(CityReset, HardResetReturnsANewInstallButKeepsNameAccountsAndCollectedGifts) {
     reset("easy");
+    gameStats.notificationsCollected = "'12','15'";
     reset("hard");
     EXPECT_EQ(gameStats.level, 1);
     EXPECT_EQ(gameStats.xp, 0);
@@ -96,6 +97,8 @@ TEST_F(CityReset, HardResetReturnsANewInstallButKeepsNameAndAccounts) {
     EXPECT_TRUE(gameStats.isAreaUnlocked(20, 20));
     EXPECT_EQ(gameStats.cityName, "Hollow Ford");
     EXPECT_EQ(gameStats.gpId, "g-1");
+    // Gifts already collected are not paid again.
+    EXPECT_EQ(gameStats.notificationsCollected, "'12','15'");
     EXPECT_EQ(gameStats.firstLoad, 0);
     EXPECT_EQ(gameStats.resetCount, 2);
     EXPECT_NE(gameStats.resetLog.find(", hard "), std::string::npos);

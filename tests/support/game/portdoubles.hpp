@@ -170,8 +170,9 @@ struct FakeTraffic final : gridmere::Traffic {
     void updateBoats() override {
         if (boatsGrid) boatsGrid();
     }
-    int clouds = 0, balloons = 0;
+    int clouds = 0, balloons = 0, cloudsRemoved = 0;
     void addClouds() override { ++clouds; }
+    void removeClouds() override { ++cloudsRemoved; }
     void newBalloon() override { ++balloons; }
 };
 
