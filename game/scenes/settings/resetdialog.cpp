@@ -34,6 +34,22 @@ engine::GroupPtr dialogFrame(engine::Group* parent, const std::string& title) {
     return g;
 }
 
+// The dialog's YES (220 x 50, text size 15) at its foot; `fn` runs on the phase given.
+void addYes(engine::Group* g, const char* phase, std::function<void()> fn) {
+    ButtonOptions b;
+    b.group = g;
+    b.x = 0;
+    b.y = 180;
+    b.width = 220;
+    b.height = 50;
+    b.size = 15;
+    b.text = language.translate("YES");
+    b.onEvent = [phase, fn = std::move(fn)](const ButtonEvent& e) {
+        if (e.phase == phase) fn();
+    };
+    if (auto yes = newButton(b)) yes->setName("yes");
+}
+
 }  // namespace
 
 void SettingsScreen::fadeOutAndRemove(engine::GroupPtr& group, double ms) {
@@ -94,19 +110,10 @@ void SettingsScreen::buildResetStep1() {
         resetSwitches_[mode] = s;
     }
 
-    ButtonOptions b;
-    b.group = g;
-    b.x = 0;
-    b.y = 180;
-    b.width = 220;
-    b.height = 50;
-    b.size = 15;
-    b.text = language.translate("YES");
     // This YES acts as soon as the touch begins.
-    b.onEvent = [weak, this](const ButtonEvent& e) {
-        if (e.phase == "press" && !weak.expired()) openResetOptions();
-    };
-    if (auto yes = newButton(b)) yes->setName("yes");
+    addYes(g, "press", [weak, this] {
+        if (!weak.expired()) openResetOptions();
+    });
     resetStep1_->setAlpha(0);
     tweenTo(resetStep1_, {{"alpha", 1}}, 200, engine::easing::inQuad);
 }
@@ -159,18 +166,9 @@ void SettingsScreen::buildResetStep2() {
         onEnded(label.text, flip);
     addText(g, 0, 110, language.translate(resetWarning), 15, red, 700);
 
-    ButtonOptions b;
-    b.group = g;
-    b.x = 0;
-    b.y = 180;
-    b.width = 220;
-    b.height = 50;
-    b.size = 15;
-    b.text = language.translate("YES");
-    b.onEvent = [weak, this](const ButtonEvent& e) {
-        if (e.phase == "release" && !weak.expired()) confirmReset();
-    };
-    if (auto yes = newButton(b)) yes->setName("yes");
+    addYes(g, "release", [weak, this] {
+        if (!weak.expired()) confirmReset();
+    });
     resetStep2_->setAlpha(0);
     tweenTo(resetStep2_, {{"alpha", 1}}, 150);
 }

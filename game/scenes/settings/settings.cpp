@@ -59,6 +59,23 @@ int* settingField(const std::string& key) {
     return nullptr;
 }
 
+// A button of the page's right column (220 x 45, text size 14) whose release runs `onRelease`.
+void addPageButton(engine::Group* parent, const std::string& labelKey, double x, double y,
+                   const std::string& name, std::function<void()> onRelease) {
+    ButtonOptions b;
+    b.group = parent;
+    b.x = x;
+    b.y = y;
+    b.width = 220;
+    b.height = 45;
+    b.size = 14;
+    b.text = language.translate(labelKey);
+    b.onEvent = [onRelease = std::move(onRelease)](const ButtonEvent& e) {
+        if (e.phase == "release") onRelease();
+    };
+    if (auto button = newButton(b)) button->setName(name);
+}
+
 const char* dayNightKey(int v) {
     return v == 2 ? "dayOnly" : v == 3 ? "nightOnly" : "dayAndNight";
 }
@@ -263,19 +280,10 @@ void SettingsScreen::buildName() {
     auto t = addText(content_, column(2), y_, shownName_, 18, accent, 410);
     nameText_ = t.text;
     nameShadow_ = t.shadow;
-    ButtonOptions b;
-    b.group = content_;
-    b.x = column(3) + 40;
-    b.y = y_;
-    b.width = 220;
-    b.height = 45;
-    b.size = 14;
-    b.text = language.translate("rename");
     std::weak_ptr<Scene> weak = weak_from_this();
-    b.onEvent = [weak, this](const ButtonEvent& e) {
-        if (e.phase == "release" && !weak.expired()) openRename();
-    };
-    if (auto button = newButton(b)) button->setName("rename");
+    addPageButton(content_, "rename", column(3) + 40, y_, "rename", [weak, this] {
+        if (!weak.expired()) openRename();
+    });
     y_ += 25;
     addLine();
 }
@@ -359,18 +367,8 @@ void SettingsScreen::buildHelp() {
             if (!weak.expired()) openHelpPage(privacyPath);
         });
     }
-    ButtonOptions b;
-    b.group = content_;
-    b.x = column(3) + 40;
-    b.y = y_ + 10;
-    b.width = 220;
-    b.height = 45;
-    b.size = 14;
-    b.text = language.translate("contact support");
-    b.onEvent = [](const ButtonEvent& e) {
-        if (e.phase == "release") contactSupport(true);
-    };
-    if (auto button = newButton(b)) button->setName("contactSupport");
+    addPageButton(content_, "contact support", column(3) + 40, y_ + 10, "contactSupport",
+                  [] { contactSupport(true); });
     y_ += 45;
     addLine();
 }
@@ -380,19 +378,10 @@ void SettingsScreen::buildReset() {
     addText(content_, 20, y_,
             language.translate("this will delete your current city and generate a new landscape"), 15, note,
             column(3) - 160, "left");
-    ButtonOptions b;
-    b.group = content_;
-    b.x = column(3) + 40;
-    b.y = y_;
-    b.width = 220;
-    b.height = 45;
-    b.size = 14;
-    b.text = language.translate("reset city...");
     std::weak_ptr<Scene> weak = weak_from_this();
-    b.onEvent = [weak, this](const ButtonEvent& e) {
-        if (e.phase == "release" && !weak.expired()) openResetDialog();
-    };
-    if (auto button = newButton(b)) button->setName("resetCity");
+    addPageButton(content_, "reset city...", column(3) + 40, y_, "resetCity", [weak, this] {
+        if (!weak.expired()) openResetDialog();
+    });
     y_ += 25;
     addLine();
 }
