@@ -45,11 +45,12 @@ engine::TexturePtr captureMap(engine::Group& map) {
     engine::textures().release(captureName);
     const auto png = engine::files::resolve("citymap.png", engine::files::Directory::Temporary);
     if (!png || !engine::captureObject(map, png->string())) return nullptr;
-    engine::TexturePtr tex = engine::textures().load(png->string());
-    engine::textures().release(png->string());
+    std::optional<engine::Texture> decoded = engine::decodeImageFile(png->string());
     std::error_code ec;
     std::filesystem::remove(*png, ec);
-    if (tex) engine::textures().put(captureName, tex);
+    if (!decoded) return nullptr;
+    auto tex = engine::makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), captureName);
+    engine::textures().put(captureName, tex);
     return tex;
 }
 
@@ -120,12 +121,12 @@ void CityMapScene::createScene(const SceneEvent&) {
             onEnded(camera_, [this] { takeCityScreenshot(); });
         }
         const double x = headingTextX, y = headingTextY + 40;
-        addText(ui_.get(), x, y,
-                language.translate("residential") + " " + comma_value(gameStats.residential), 17,
-                {1, 1, 1, 1}, 400, "left");
-        addText(ui_.get(), x, y + 24,
-                language.translate("employment") + " " + comma_value(gameStats.commercial + gameStats.industrial),
+        addText(ui_.get(), x, y, language.translate("residential") + " " + comma_value(gameStats.residential),
                 17, {1, 1, 1, 1}, 400, "left");
+        addText(
+            ui_.get(), x, y + 24,
+            language.translate("employment") + " " + comma_value(gameStats.commercial + gameStats.industrial),
+            17, {1, 1, 1, 1}, 400, "left");
     }
 
     std::weak_ptr<Scene> weak = shared_from_this();

@@ -50,9 +50,8 @@ class CityMapScenario : public testsupport::ScenarioGame {
         runtime().input().touch(engine::TouchEvent::Phase::Ended, x, y);
     }
     static bool shows(const std::shared_ptr<CityMapScene>& s, const std::string& prefix) {
-        return uitest::find<engine::Text>(s->view, [&](const engine::Text& t) {
-                   return t.text().rfind(prefix, 0) == 0;
-               }) != nullptr;
+        return uitest::find<engine::Text>(
+                   s->view, [&](const engine::Text& t) { return t.text().rfind(prefix, 0) == 0; }) != nullptr;
     }
 };
 

@@ -24,8 +24,8 @@ const engine::Color red{0.8f, 0.2f, 0.2f, 1};
 const engine::Color green{0.2f, 0.8f, 0.2f, 1};
 
 engine::Color accent() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g), static_cast<float>(textColour.b),
-            1};
+    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+            static_cast<float>(textColour.b), 1};
 }
 
 void setShadowed(const ShadowedText& t, const std::string& text, const engine::Color& colour) {
@@ -68,7 +68,8 @@ TradeDialogPtr shownTradeDialog() {
     return d && d->isOpen() ? d : nullptr;
 }
 
-std::shared_ptr<TradeDialog> TradeDialog::open(engine::Group& host, const TradeOffer& offer, ConfirmFn onConfirm) {
+std::shared_ptr<TradeDialog> TradeDialog::open(engine::Group& host, const TradeOffer& offer,
+                                               ConfirmFn onConfirm) {
     auto d = std::make_shared<TradeDialog>();
     d->offer_ = offer;
     d->onConfirm_ = std::move(onConfirm);
@@ -127,8 +128,8 @@ void TradeDialog::buildHalf(Half half, double top) {
     const std::string name = language.translate(offer_.id);
 
     if (auto bar = addPanel(g.get(), 860, 36, 0, top, 0)) bar->setFillColor(0.2f, 0.2f, 0.2f, 1);
-    setAlpha(addText(g.get(), 0, top, language.translate(isSell ? "sell your <> ?" : "buy your <> ?", name), 20,
-                     accent(), 800),
+    setAlpha(addText(g.get(), 0, top, language.translate(isSell ? "sell your <> ?" : "buy your <> ?", name),
+                     20, accent(), 800),
              dim);
 
     const double lastFigure = isSell ? offer_.cityHas - offer_.cityUsing : buyMax_;
@@ -176,7 +177,8 @@ void TradeDialog::buildHalf(Half half, double top) {
     if (!on) {
         slider->setAlpha(0.4);
         // The greyed pictures of a half that cannot trade.
-        for (const engine::DisplayPtr& p : {std::static_pointer_cast<engine::DisplayObject>(picture), money}) {
+        for (const engine::DisplayPtr& p :
+             {std::static_pointer_cast<engine::DisplayObject>(picture), money}) {
             if (!p) continue;
             std::vector<engine::DisplayObject*> todo{p.get()};
             while (!todo.empty()) {
@@ -211,8 +213,8 @@ void TradeDialog::showAmount(Half half) {
     engine::Color colour = amber;
     if (half == buy && a < offer_.cityUsing - offer_.cityHas) colour = red;
     setShadowed(half == sell ? sellAmount_ : buyAmount_, formatStatsNumber(a, false, true), colour);
-    setShadowed(half == sell ? sellValue_ : buyValue_, "$" + formatStatsNumber(a * offer_.exchangeRate, false, true),
-                amber);
+    setShadowed(half == sell ? sellValue_ : buyValue_,
+                "$" + formatStatsNumber(a * offer_.exchangeRate, false, true), amber);
 }
 
 void TradeDialog::slide(Half half, double percent) {

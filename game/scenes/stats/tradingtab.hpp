@@ -19,13 +19,13 @@ struct StatsScreenContext;
 
 // One resource as the tab shows it, made from gameStats each time the tab is built.
 struct TradeRow {
-    std::string id;       // "power", "water", "trash" or "food"
-    double total = 0;     // the supply
-    double using_ = 0;    // the demand
-    double buying = 0;    // the stored amounts, limited for display (see tradeTable)
+    std::string id;     // "power", "water", "trash" or "food"
+    double total = 0;   // the supply
+    double using_ = 0;  // the demand
+    double buying = 0;  // the stored amounts, limited for display (see tradeTable)
     double selling = 0;
-    double sellFor = 0;   // the price of one unit, sold or bought
-    double available = 0; // total - using - the stored selling amount (before the limit)
+    double sellFor = 0;    // the price of one unit, sold or bought
+    double available = 0;  // total - using - the stored selling amount (before the limit)
 };
 
 struct TradeTable {
@@ -61,7 +61,8 @@ class TradeDialog : public std::enable_shared_from_this<TradeDialog> {
 
     // Opens the dialog in `host` (centred on the screen of the 960-wide design); the dialog lives
     // as long as its group.
-    static std::shared_ptr<TradeDialog> open(engine::Group& host, const TradeOffer& offer, ConfirmFn onConfirm);
+    static std::shared_ptr<TradeDialog> open(engine::Group& host, const TradeOffer& offer,
+                                             ConfirmFn onConfirm);
 
     // The controls (the sliders, the keypads and the two buttons call these).
     void slide(Half half, double percent);
@@ -78,7 +79,9 @@ class TradeDialog : public std::enable_shared_from_this<TradeDialog> {
     std::string valueText(Half half) const;
     engine::Color amountColour(Half half) const;
     const SliderPtr& slider(Half half) const { return half == sell ? sellSlider_ : buySlider_; }
-    bool hasKeypadIcon(Half half) const { return (half == sell ? sellKeypadIcon_ : buyKeypadIcon_) != nullptr; }
+    bool hasKeypadIcon(Half half) const {
+        return (half == sell ? sellKeypadIcon_ : buyKeypadIcon_) != nullptr;
+    }
     engine::GroupPtr group() const { return group_.lock(); }
     bool isOpen() const { return open_; }
 
