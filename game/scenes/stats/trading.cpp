@@ -21,6 +21,8 @@ namespace gridmere {
 
 namespace {
 
+using namespace tradecolours;
+
 // One tradeable resource: its figures in gameStats, its price and its pictures.
 struct Resource {
     const char* id;
@@ -49,15 +51,6 @@ const Resource* resourceOf(const std::string& id) {
     return nullptr;
 }
 
-const engine::Color white{1, 1, 1, 1};
-const engine::Color red{0.8f, 0.2f, 0.2f, 1};
-const engine::Color green{0.2f, 0.8f, 0.2f, 1};
-
-engine::Color accent() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
-            static_cast<float>(textColour.b), 1};
-}
-
 // part / whole x 100, rounded, within 0 .. top; a part of nothing is all of it.
 double share(double part, double whole, double top) {
     const double p = whole > 0 ? part / whole * 100 : (part > 0 ? top : 0);
@@ -71,7 +64,7 @@ void figureWithShare(engine::Group& g, double x, double y, double value, bool is
     auto t = engine::display::newText(&g, formatStatsNumber(percent, false, true) + "%", x + 50 * sx, y,
                                       textFont, statsHeaderSize - 2, 0, engine::TextAlign::Left);
     t->setAnchor(0, 0.5);
-    t->setFillColor(accent());
+    t->setFillColor(accent);
 }
 
 void settlementPanel(engine::Group& g, double x, double y, double sx, const std::string& key,
@@ -179,8 +172,8 @@ void buildTradingTab(engine::Group& group, StatsScreenContext& screen) {
                                                       {"selling", sellingX},
                                                       {"available", availableX}};
     for (const auto& [key, x] : headers)
-        addStatsCell(group, x, headerY, language.translate(key), statsHeaderSize, accent(), 110 * sx,
-                     "center", false);
+        addStatsCell(group, x, headerY, language.translate(key), statsHeaderSize, accent, 110 * sx, "center",
+                     false);
 
     std::weak_ptr<engine::Group> weakGroup =
         std::static_pointer_cast<engine::Group>(group.shared_from_this());

@@ -16,17 +16,9 @@ namespace gridmere {
 
 namespace {
 
+using namespace tradecolours;
+
 std::weak_ptr<TradeDialog> shownDialog;
-
-const engine::Color white{1, 1, 1, 1};
-const engine::Color amber{0.7f, 0.5f, 0, 1};
-const engine::Color red{0.8f, 0.2f, 0.2f, 1};
-const engine::Color green{0.2f, 0.8f, 0.2f, 1};
-
-engine::Color accent() {
-    return {static_cast<float>(textColour.r), static_cast<float>(textColour.g),
-            static_cast<float>(textColour.b), 1};
-}
 
 void setShadowed(const ShadowedText& t, const std::string& text, const engine::Color& colour) {
     if (t.text) {
@@ -50,7 +42,7 @@ std::string figureOrNone(double v) {
 constexpr double labelDy = 38, valueDy = 62, boxDy = 112, sliderDy = 165;
 constexpr double amountX = -250, pictureX = -90, moneyX = 90, valueX = 250, sliderX = -20, sliderW = 670;
 
-// An arrow pointing right, `length` long, in `colour`.
+// An arrow 44 units long pointing right (or left), in `colour`.
 engine::DisplayPtr arrow(engine::Group* g, double x, double y, const engine::Color& colour, bool pointsLeft) {
     const double d = pointsLeft ? -1 : 1;
     auto a = engine::display::newPolygon(
@@ -129,7 +121,7 @@ void TradeDialog::buildHalf(Half half, double top) {
 
     if (auto bar = addPanel(g.get(), 860, 36, 0, top, 0)) bar->setFillColor(0.2f, 0.2f, 0.2f, 1);
     setAlpha(addText(g.get(), 0, top, language.translate(isSell ? "sell your <> ?" : "buy your <> ?", name),
-                     20, accent(), 800),
+                     20, accent, 800),
              dim);
 
     const double lastFigure = isSell ? offer_.cityHas - offer_.cityUsing : buyMax_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "constants.hpp"
 #include "engine/display.hpp"
 #include "levelfunctions_ui.hpp"
 #include "utils/keypad.hpp"
@@ -16,6 +17,16 @@
 namespace gridmere {
 
 struct StatsScreenContext;
+
+// The colours of the tab and the dialog.
+namespace tradecolours {
+inline constexpr engine::Color white{1, 1, 1, 1};
+inline constexpr engine::Color red{0.8f, 0.2f, 0.2f, 1};
+inline constexpr engine::Color green{0.2f, 0.8f, 0.2f, 1};
+inline constexpr engine::Color amber{0.7f, 0.5f, 0, 1};
+inline constexpr engine::Color accent{static_cast<float>(textColour.r), static_cast<float>(textColour.g),
+                                      static_cast<float>(textColour.b), 1};
+}  // namespace tradecolours
 
 // One resource as the tab shows it, made from gameStats each time the tab is built.
 struct TradeRow {
