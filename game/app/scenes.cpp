@@ -5,6 +5,7 @@
 #include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/cityinfo/cityinfo.hpp"
+#include "scenes/citymap.hpp"
 #include "scenes/exchange.hpp"
 #include "scenes/inspector/inspector.hpp"
 #include "scenes/leaderboard/leaderboard.hpp"
@@ -32,6 +33,8 @@ void registerGameScenes() {
         sceneManager.registerModule("cityadvisor", [] { return std::make_shared<CityAdvisorScreen>(); });
     if (!sceneManager.hasModule("citywarehouse"))
         sceneManager.registerModule("citywarehouse", [] { return std::make_shared<CityWarehouse>(); });
+    if (!sceneManager.hasModule("citymap"))
+        sceneManager.registerModule("citymap", [] { return std::make_shared<CityMapScene>(); });
     if (!sceneManager.hasModule("cityexchange"))
         sceneManager.registerModule("cityexchange", [] { return std::make_shared<CityExchange>(); });
     if (!sceneManager.hasModule("cityleaderboard"))

@@ -81,18 +81,6 @@ UiButtonPtr button(engine::Group* g, double x, double y, double w, const std::st
     return newButton(b);
 }
 
-// The keypad icon: a small key panel with "123" on it.
-engine::DisplayPtr keypadIcon(engine::Group* g, double x, double y, std::function<void()> open) {
-    auto icon = engine::display::newGroup(g);
-    icon->setPosition(x, y);
-    icon->setName("keypadIcon");
-    auto back = addPanel(icon.get(), 56, 44, 0, 0, 1, 6);
-    if (back) back->setFillColor(0.2f, 0.2f, 0.2f, 1);
-    addText(icon.get(), 1, 1, std::string("123"), 16, white, 56);
-    onEnded(icon, std::move(open));
-    return icon;
-}
-
 // The two boxes of a panel with their pictures and the label between them.
 struct Boxes {
     ShadowedText left, right;
@@ -314,7 +302,7 @@ void CityExchange::buildGoldToMoneyPanel(engine::Group* group) {
     }
     goldToMoneyButton_ =
         button(group, panelX, 480, 260, "EXCHANGE NOW", false, [this] { exchangeGoldNow(); });
-    goldKeypadIcon_ = keypadIcon(group, panelX + 308, 265, [this] { openKeypad("money"); });
+    goldKeypadIcon_ = calculator::newKeypadIcon(group, panelX + 308, 265, [this] { openKeypad("money"); });
 }
 
 void CityExchange::showGoldChoice() {
@@ -424,7 +412,7 @@ void CityExchange::buildMoneyToGoldPanel(engine::Group* group) {
     }
     moneyToGoldButton_ =
         button(group, panelX, 480, 260, "EXCHANGE NOW", false, [this] { exchangeMoneyNow(); });
-    moneyKeypadIcon_ = keypadIcon(group, panelX + 308, 265, [this] { openKeypad("gold"); });
+    moneyKeypadIcon_ = calculator::newKeypadIcon(group, panelX + 308, 265, [this] { openKeypad("gold"); });
 }
 
 void CityExchange::showMillionsChoice() {

@@ -47,10 +47,13 @@ void watermarkBox(engine::Group* g, double x, double y, double w, double h, cons
     t->setAnchor(0.5, 0.5);
 }
 
-engine::GroupPtr makeWatermark() {
+}  // namespace
+
+engine::GroupPtr addScreenshotWatermark(bool withLevel) {
     auto g = engine::display::newGroup(&engine::runtime().stage());
     g->setName("watermark");
-    watermarkBox(g.get(), originX + 40, originY + 28, 60, 36, std::to_string(gameStats.level), 60);
+    if (withLevel)
+        watermarkBox(g.get(), originX + 40, originY + 28, 60, 36, std::to_string(gameStats.level), 60);
     watermarkBox(g.get(), originX + centreX, originY + 28, 500, 36, gameStats.cityName, 400);
     const double bx = originX + W - 130, by = originY + H - 52;
     auto box = engine::display::newRoundedRect(g.get(), bx, by, 240, 84, 10);
@@ -66,6 +69,8 @@ engine::GroupPtr makeWatermark() {
     second->setScale(1.8, 1);
     return g;
 }
+
+namespace {
 
 void toggleLabel(engine::Group* g, const std::shared_ptr<bool>& withClouds) {
     auto picture = std::make_shared<engine::DisplayPtr>(uiImage(g, "off", 40, 30));
@@ -176,18 +181,7 @@ void setPadlockPicturesVisible(bool visible) {
         }
 }
 
-void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& developerPanels) {
-    crumb("Taking a screenshot");
-    gameStats.canOnFrame = false;
-    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})
-        if (layer) layer->setAlpha(0);
-    for (const auto& panel : developerPanels)
-        if (panel) panel->setAlpha(0);
-    setPadlockPicturesVisible(false);
-    if (withClouds) addCloudLayer(true);
-    cityView().preRender();
-    const engine::GroupPtr watermark = _debug ? nullptr : makeWatermark();
-
+const std::optional<std::filesystem::path>& saveScreenToPhotoLibrary() {
     // The capture goes through a temporary file that is removed at once.
     lastPicture.reset();
     const auto png = engine::files::resolve("screenshot.png", engine::files::Directory::Temporary);
@@ -198,6 +192,21 @@ void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& deve
     }
     engine::console::print(lastPicture ? "screenshot saved to " + lastPicture->string()
                                        : "screenshot: no picture");
+    return lastPicture;
+}
+
+void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& developerPanels) {
+    crumb("Taking a screenshot");
+    gameStats.canOnFrame = false;
+    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})
+        if (layer) layer->setAlpha(0);
+    for (const auto& panel : developerPanels)
+        if (panel) panel->setAlpha(0);
+    setPadlockPicturesVisible(false);
+    if (withClouds) addCloudLayer(true);
+    cityView().preRender();
+    const engine::GroupPtr watermark = _debug ? nullptr : addScreenshotWatermark(true);
+    saveScreenToPhotoLibrary();
 
     if (watermark) watermark->removeSelf();
     for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})

@@ -20,6 +20,13 @@ engine::GroupPtr screenshotDialog();
 // Takes the picture now; the developer panels of a debug run are hidden while it is taken.
 void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& developerPanels = {});
 
+// The title card of a picture of the city, over the whole screen: the city's name at the top
+// centre and the game's title at the lower right, with the level at the top left when asked.
+engine::GroupPtr addScreenshotWatermark(bool withLevel);
+// Captures the screen as it is now into the folder standing for the photo library; the picture
+// saved, if one was.
+const std::optional<std::filesystem::path>& saveScreenToPhotoLibrary();
+
 // Hides or shows again the pictures of the locked-land markers away from the map's edge (tiles 5
 // to 195 both ways); those nearer the edge stay in the picture.
 void setPadlockPicturesVisible(bool visible);

@@ -11,6 +11,7 @@
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"
+#include "simulation/trade.hpp"
 #include "tilestats.hpp"
 
 namespace gridmere::stats {
@@ -258,7 +259,7 @@ void demandAndShortages() {
     for (const Resource& c : city)
         if (*c.sale < 0) *c.sale = 0;
     for (const Resource& c : city)
-        if (*c.purchase > 1.5 * *c.demand) *c.purchase = 1.5 * *c.demand;
+        if (*c.purchase > purchaseLimit(*c.demand)) *c.purchase = purchaseLimit(*c.demand);
     for (const Resource& c : city)
         if (*c.purchase < 0) *c.purchase = 0;
 }

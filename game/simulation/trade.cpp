@@ -23,6 +23,10 @@ nlohmann::json& todaysIncome() {
     return income[0];
 }
 
+double purchaseLimit(double demand) {
+    return std::ceil(1.5 * demand);
+}
+
 namespace {
 
 constexpr engine::Color white{1, 1, 1, 1};

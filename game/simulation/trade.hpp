@@ -15,4 +15,9 @@ bool settleTrade();
 // absent.
 nlohmann::json& todaysIncome();
 
+// The most units of a resource the city may buy per settlement against a demand: one and a half
+// times the demand, rounded up to a whole unit. The trading dialog offers up to it and the
+// statistics run cuts a larger buying amount down to it, so stored amounts stay whole.
+double purchaseLimit(double demand);
+
 }  // namespace gridmere

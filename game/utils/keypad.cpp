@@ -87,6 +87,17 @@ void Keypad::dismiss() {
     fadeAndRemove(std::static_pointer_cast<engine::Group>(shared_from_this()), 150);
 }
 
+engine::DisplayPtr newKeypadIcon(engine::Group* parent, double x, double y, std::function<void()> open) {
+    auto icon = engine::display::newGroup(parent);
+    icon->setPosition(x, y);
+    icon->setName("keypadIcon");
+    auto back = addPanel(icon.get(), 56, 44, 0, 0, 1, 6);
+    if (back) back->setFillColor(0.2f, 0.2f, 0.2f, 1);
+    addText(icon.get(), 1, 1, std::string("123"), 16, {1, 1, 1, 1}, 56);
+    onEnded(icon, std::move(open));
+    return icon;
+}
+
 KeypadPtr create(double max, const std::string& prefix, std::function<void(double)> onDone) {
     auto pad = std::make_shared<Keypad>();
     pad->max_ = max;

@@ -44,6 +44,10 @@ class Keypad : public engine::Group {
 };
 using KeypadPtr = std::shared_ptr<Keypad>;
 
+// The icon that opens a keypad: a small key panel with "123" on it, centred on (x, y) of `parent`;
+// a touch ending on it calls open.
+engine::DisplayPtr newKeypadIcon(engine::Group* parent, double x, double y, std::function<void()> open);
+
 // Opens the keypad; onDone(value) is called when the player presses the done key (not on dismiss).
 KeypadPtr create(double max, const std::string& prefix, std::function<void(double)> onDone);
 

@@ -43,6 +43,15 @@ TEST(Scene, ChildOrderInsertAtIndexFrontBackAndReparent) {
     EXPECT_EQ(b->parent(), nullptr);
 }
 
+TEST(Scene, ChildrenMoveOneByOneStraightFromTheOldParentsList) {
+    // insert() given a reference into the old parent's own list of children, which the move changes.
+    Group from, to;
+    for (const char* n : {"a", "b", "c"}) display::newRect(&from, 0, 0, 1, 1)->setName(n);
+    while (from.numChildren() > 0) to.insert(from.child(0));
+    EXPECT_EQ(names(to), (std::vector<std::string>{"a", "b", "c"}));
+    for (const auto& c : to.children()) EXPECT_EQ(c->parent(), &to);
+}
+
 TEST(Scene, AnUnorderedGroupFillsGapsFromTheTopAndASortIsStable) {
     Group store, shown;
     std::vector<DisplayPtr> objs;

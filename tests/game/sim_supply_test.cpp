@@ -61,8 +61,8 @@ TEST_F(SimTest, SalesAndPurchasesFitTheSupplyAndTheDemand) {
         // An unmet consumer takes nothing: rest 40; needs 25 (met, rest 15), 20 (unmet, the rest
         // stays 15), 5 (met, rest 10). The sale: 0 > 40 - 50, so -10, then raised to 0.
         {"unmet consumer takes nothing", 40, 0, 0, {"c7", "c9", "c8"}, 0, 40, 0, 10, 0, {true, false, true}},
-        // A purchase above 1.5 x demand is cut: demand 5, purchase 100 -> 7.5.
-        {"purchase cut", 40, 0, 100, {"c8"}, 0, 140, 0, 135, 7.5, {true}},
+        // A purchase above 1.5 x demand is cut to a whole amount: demand 5, purchase 100 -> 8.
+        {"purchase cut", 40, 0, 100, {"c8"}, 0, 140, 0, 135, 8, {true}},
     };
     for (const TradeCase& c : cases) {
         SetUp();

@@ -410,15 +410,18 @@ void Group::insert(std::size_t index, const DisplayPtr& child) {
     if (!child || child.get() == this) return;
     for (const DisplayObject* n = this; n; n = n->parent_)
         if (n == child.get()) return;  // a group cannot go inside itself
-    DisplayPtr keep = child;
-    if (child->parent_) child->parent_->detach(child.get());
-    child->removed_ = false;
+    // `child` may be a reference into the old parent's list of children, which the detach below
+    // changes: from here on only the copy is used.
+    const DisplayPtr keep = child;
+    DisplayObject& c = *keep;
+    if (c.parent_) c.parent_->detach(&c);
+    c.removed_ = false;
     index = unordered_ ? children_.size() : std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
-    child->parent_ = this;
-    child->slot_ = static_cast<std::uint32_t>(index);
-    if (child->subtreeListeners_)
-        for (DisplayObject* n = this; n; n = n->parent_) n->subtreeListeners_ += child->subtreeListeners_;
+    c.parent_ = this;
+    c.slot_ = static_cast<std::uint32_t>(index);
+    if (c.subtreeListeners_)
+        for (DisplayObject* n = this; n; n = n->parent_) n->subtreeListeners_ += c.subtreeListeners_;
     geometryChanged();
 }
 
