@@ -424,7 +424,8 @@ TEST_F(Docking, ABerthBuiltInEarnsNothingAndItsShipWaitsForAWayOutOrGoes) {
         if (reopened) {
             buildings[98][100].building.clear();
             rebuild();
-            rt.advance(10100);
+            // It leaves at the end of its current rest (5 to 10 s, drawn at random), by the way out.
+            for (int ms = 0; ms < 10100 && ship->docked; ms += 50) rt.advance(50);
             EXPECT_FALSE(ship->docked);
             EXPECT_EQ(std::pair(ship->gridX, ship->gridY), std::pair(98, 100));
         } else {
