@@ -1,5 +1,6 @@
 #include "scenes/level/sceneutils.hpp"
 
+#include <optional>
 #include <string>
 
 #include "building.hpp"
@@ -62,14 +63,17 @@ engine::DisplayPtr setScreenCapture() {
         taken = renderer->capture(path->string());
     }
     if (uiDisplayGroup) uiDisplayGroup->setAlpha(uiAlpha);
-    engine::TexturePtr tex = taken ? engine::textures().load(path->string()) : nullptr;
-    if (!tex) {
+    // Decoded straight into a texture kept under its own name, so that the next capture replaces
+    // it (a texture loaded under the file's name would be freed with that name).
+    std::optional<engine::Texture> decoded;
+    if (taken) decoded = engine::decodeImageFile(path->string());
+    if (!decoded) {
         engine::console::print("screen capture: no picture");
         return nullptr;
     }
-    // Kept under its own name, so that the next capture replaces it.
+    engine::TexturePtr tex =
+        engine::makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), captureTexture);
     engine::textures().put(captureTexture, tex);
-    engine::textures().release(path->string());
 
     // The picture covers the whole screen, so it lies where the map was.
     auto picture = engine::display::newImage(screenCaptureDisplayGroup.get(), tex);
