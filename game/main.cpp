@@ -12,6 +12,7 @@
 #include "engine/cmdline.hpp"
 #include "engine/device.hpp"
 #include "engine/fonts.hpp"
+#include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "utils/connection.hpp"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     cl.addOption("server", "URL",
                  "the data server's base address (also GRIDMERE_SERVER); none: play offline");
     cl.addOption("website", "URL", "the web site's base address (also GRIDMERE_WEBSITE)");
+    cl.addOption("ca-file", "FILE",
+                 "a certificate file trusted for HTTPS in place of the system's (also GRIDMERE_CA_FILE)");
     cl.addFlag("offline", "play offline whatever the server setting");
     cl.addFlag("debug", "debug-build behaviour: errors not swallowed, console on, short start-up waits");
     cl.addFlag("profile", "with --debug: the profiler panel instead of the frame-rate meter");
@@ -78,6 +81,10 @@ int main(int argc, char** argv) {
         gridmere::composeGame();
         gridmere::useEngineTextField();
         gridmere::installOnlineServices();
+        if (auto ca = cl.value("ca-file")) {
+            gridmere::onlineSettings.caFile = *ca;
+            engine::http::setTrustedCaFile(*ca);
+        }
         gridmere::launchGame(settings);
     });
     // SIGTERM and SIGINT end the game as its quit box does.

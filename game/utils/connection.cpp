@@ -27,6 +27,7 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 void OnlineSettings::readEnvironment() {
     if (const char* v = std::getenv("GRIDMERE_ALLOW_HTTP"); v && std::string_view(v) == "1")
         allowPlainHttpOnLoopback = true;
+    fromEnvironment("GRIDMERE_CA_FILE", caFile);
     fromEnvironment("GRIDMERE_ANALYTICS", analyticsAddress);
     fromEnvironment("GRIDMERE_ANALYTICS_PROJECT", analyticsProject);
     fromEnvironment("GRIDMERE_GOOGLE_CLIENT_ANDROID", googleClientAndroid);
@@ -73,6 +74,7 @@ void Connection::onResume() {
 
 void installOnlineServices() {
     onlineSettings.readEnvironment();
+    engine::http::setTrustedCaFile(onlineSettings.caFile);
     startupHooks.loadAdManager = [] {
         createSignInWrappers();
         adManager.load();

@@ -11,6 +11,9 @@ struct OnlineSettings {
     // Plain HTTP is refused: every address must be https, except a server on this machine
     // (127.0.0.1, localhost, [::1]) while this is set (GRIDMERE_ALLOW_HTTP=1; test servers).
     bool allowPlainHttpOnLoopback = false;
+    // A certificate file trusted for the HTTPS requests in place of the system's authorities: a
+    // local data server's own certificate (GRIDMERE_CA_FILE, --ca-file). Verification stays on.
+    std::string caFile;
     // The analytics collection service: base address and project (GRIDMERE_ANALYTICS,
     // GRIDMERE_ANALYTICS_PROJECT).
     std::string analyticsAddress;

@@ -95,4 +95,10 @@ bool cancel(Handle handle);
 bool isOnline();
 void setForcedOffline(bool offline);
 
+// A PEM file of certificates trusted as authorities for HTTPS, in place of the system's bundle
+// (a data server's own certificate for local play); "" for the system's bundle. Certificates are
+// verified either way.
+void setTrustedCaFile(std::string path);
+const std::string& trustedCaFile();
+
 }  // namespace engine::http

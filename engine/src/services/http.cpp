@@ -19,6 +19,7 @@ namespace engine::http {
 namespace {
 
 bool gForcedOffline = false;
+std::string gTrustedCaFile;
 constexpr size_t kMaxStartsPerPoll = 8;
 
 void globalInit() {
@@ -253,6 +254,7 @@ Handle Client::request(Request req, Callback callback) {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!gTrustedCaFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, gTrustedCaFile.c_str());
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_USERAGENT, appIdentity().userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
@@ -417,6 +419,13 @@ bool isOnline() {
 }
 void setForcedOffline(bool offline) {
     gForcedOffline = offline;
+}
+
+void setTrustedCaFile(std::string path) {
+    gTrustedCaFile = std::move(path);
+}
+const std::string& trustedCaFile() {
+    return gTrustedCaFile;
 }
 
 }  // namespace engine::http

@@ -1,0 +1,84 @@
+#pragma once
+// The data server: HTTPS on cpp-httplib, every path the game asks for under "/gridmere2/php/", and
+// the web site's few pages from a folder of its own. The "device" and "hash" headers name a city;
+// they authenticate nothing. A city's record and map are written only by a request whose
+// "device" names that city.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "storage.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace gmserver {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8443;  // 0: any free port
+    std::filesystem::path certFile, keyFile;
+    std::filesystem::path siteDir;  // the web site's pages; none served when empty
+    std::size_t maxBodyBytes = 16u << 20;
+    // Per address: `ratePerSecond` requests a second on average, up to `rateBurst` at once.
+    double ratePerSecond = 20;
+    double rateBurst = 200;
+    // The server's clock (Unix seconds); the system clock when not set.
+    std::function<std::int64_t()> clock;
+};
+
+// A token bucket per remote address.
+class RateLimiter {
+  public:
+    RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
+    bool allow(const std::string& address);
+
+  private:
+    struct Bucket {
+        double tokens;
+        std::chrono::steady_clock::time_point last;
+    };
+    double perSecond_, burst_;
+    std::mutex mutex_;
+    std::map<std::string, Bucket> buckets_;
+};
+
+class DataServer {
+  public:
+    DataServer(Storage& storage, ServerOptions options);
+    ~DataServer();  // stops serving
+    DataServer(const DataServer&) = delete;
+    DataServer& operator=(const DataServer&) = delete;
+
+    // Loads the certificate pair and the site, binds the address. False, with the reason, when any
+    // of that fails.
+    bool bind(std::string& error);
+    int port() const { return port_; }
+    // Serves until stop(); call after bind().
+    void serve();
+    // bind() and serve() on a thread of its own; returns once the server answers (bounded wait).
+    bool start(std::string& error);
+    void stop();
+
+  private:
+    void routes();
+    std::int64_t now() const;
+
+    Storage& storage_;
+    ServerOptions options_;
+    std::unique_ptr<httplib::Server> server_;
+    RateLimiter limiter_;
+    std::map<std::string, std::string> site_;  // path -> content
+    std::thread thread_;
+    int port_ = 0;
+};
+
+}  // namespace gmserver

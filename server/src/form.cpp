@@ -1,0 +1,159 @@
+#include "form.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace gmserver {
+
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+std::optional<std::string> formDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            if (i + 2 >= text.size()) return std::nullopt;
+            const int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::map<std::string, std::string>> parseForm(std::string_view text, std::size_t maxPairs) {
+    std::map<std::string, std::string> form;
+    std::size_t pairs = 0;
+    while (!text.empty()) {
+        const std::size_t amp = text.find('&');
+        const std::string_view pair = text.substr(0, amp);
+        text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+        if (pair.empty()) continue;
+        if (++pairs > maxPairs) return std::nullopt;
+        const std::size_t eq = pair.find('=');
+        auto key = formDecode(pair.substr(0, eq));
+        auto value = formDecode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+        if (!key || !value) return std::nullopt;
+        if (!form.emplace(std::move(*key), std::move(*value)).second) return std::nullopt;
+    }
+    return form;
+}
+
+bool isIdentifier(std::string_view id) {
+    if (id.empty() || id.size() > 128) return false;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool isCleanText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+            ++i;
+            continue;
+        }
+        std::size_t n = 0;
+        std::uint32_t cp = 0;
+        if ((c & 0xe0) == 0xc0) {
+            n = 1;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            n = 2;
+            cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n >= text.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10ffff ||
+            (cp >= 0xd800 && cp <= 0xdfff))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::optional<double> readNumber(std::string_view text) {
+    if (text.empty() || text.size() > 32) return std::nullopt;
+    for (char c : text) {
+        const bool ok = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+        if (!ok) return std::nullopt;
+    }
+    const std::string s(text);
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+bool isDigits(std::string_view text) {
+    if (text.empty() || text.size() > 40) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string checkFields(const std::map<std::string, std::string>& form, const std::vector<FieldRule>& rules) {
+    for (const FieldRule& r : rules) {
+        auto it = form.find(r.key);
+        if (it == form.end()) {
+            if (r.required) return std::string(r.key) + ": missing";
+            continue;
+        }
+        const std::string& v = it->second;
+        if (v.size() > r.maxBytes) return std::string(r.key) + ": too long";
+        bool ok = true;
+        switch (r.kind) {
+            case FieldKind::Identifier:
+                ok = isIdentifier(v);
+                break;
+            case FieldKind::Text:
+                ok = isCleanText(v);
+                break;
+            case FieldKind::Number:
+                ok = readNumber(v).has_value();
+                break;
+            case FieldKind::Digits:
+                ok = isDigits(v);
+                break;
+            case FieldKind::JsonObject:
+            case FieldKind::JsonList: {
+                const auto parsed = nlohmann::json::parse(v, nullptr, false);
+                ok = r.kind == FieldKind::JsonObject ? parsed.is_object() : parsed.is_array();
+                break;
+            }
+        }
+        if (!ok) return std::string(r.key) + ": not valid";
+    }
+    return {};
+}
+
+}  // namespace gmserver
