@@ -68,9 +68,14 @@ json orNull(const std::optional<std::string>& v) {
 }
 
 json rowJson(const CityListRow& r) {
-    return {{"deviceid", r.deviceId},         {"name", orNull(r.name)},   {"value", orNull(r.value)},
-            {"level", orNull(r.level)},       {"residential", orNull(r.residential)},
-            {"likes", orNull(r.likes)},       {"views", orNull(r.views)}, {"version", orNull(r.version)},
+    return {{"deviceid", r.deviceId},
+            {"name", orNull(r.name)},
+            {"value", orNull(r.value)},
+            {"level", orNull(r.level)},
+            {"residential", orNull(r.residential)},
+            {"likes", orNull(r.likes)},
+            {"views", orNull(r.views)},
+            {"version", orNull(r.version)},
             {"cityrating", orNull(r.cityRating)}};
 }
 
@@ -183,7 +188,8 @@ bool DataServer::bind(std::string& error) {
             std::ifstream in(it->path(), std::ios::binary);
             std::ostringstream content;
             content << in.rdbuf();
-            const std::string key = "/" + std::filesystem::relative(it->path(), options_.siteDir).generic_string();
+            const std::string key =
+                "/" + std::filesystem::relative(it->path(), options_.siteDir).generic_string();
             site_[key] = content.str();
         }
         if (ec) {
@@ -196,6 +202,7 @@ bool DataServer::bind(std::string& error) {
     server_->set_read_timeout(std::chrono::seconds(20));
     server_->set_write_timeout(std::chrono::seconds(30));
     server_->set_keep_alive_max_count(100);
+    server_->set_keep_alive_timeout(options_.keepAliveSeconds);
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(options_.host);
         if (port_ <= 0) {
@@ -220,7 +227,8 @@ bool DataServer::start(std::string& error) {
     if (!bind(error)) return false;
     thread_ = std::thread([this] { serve(); });
     // cpp-httplib 0.11 has no wait_until_ready: poll, bounded.
-    for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!server_->is_running()) {
         error = "the server did not start";
         stop();
@@ -248,22 +256,25 @@ void DataServer::routes() {
 
     // Every data-server path: the fields of the query (and of a POST's body) checked by the rules,
     // the "device" and "hash" headers checked as naming a city, then the handler.
-    auto add = [this, &s](bool post, const std::string& script, std::vector<FieldRule> rules, Handler handler) {
-        auto wrapped = [this, rules = std::move(rules), handler = std::move(handler)](const Request& req,
-                                                                                       Response& res) {
+    auto add = [this, &s](bool post, const std::string& script, std::vector<FieldRule> rules,
+                          Handler handler) {
+        auto wrapped = [this, rules = std::move(rules), handler = std::move(handler)](
+                           const Request& req, Response& res, const std::string& bodyText) {
             Call c{req, res, {}, {}, {}};
             const std::size_t q = req.target.find('?');
             c.rawQuery = q == std::string::npos ? std::string() : req.target.substr(q + 1);
             auto form = parseForm(c.rawQuery);
-            auto body = parseForm(req.method == "POST" ? std::string_view(req.body) : std::string_view());
+            auto body = parseForm(bodyText);
             if (!form || !body) return refuse(res, 400, "malformed form");
             for (auto& [k, v] : *body)
                 if (!form->emplace(k, v).second) return refuse(res, 400, "field given twice: " + k);
             c.form = std::move(*form);
             c.device = req.get_header_value("device");
             if (!isIdentifier(c.device)) return refuse(res, 400, "device: not a city identifier");
-            if (req.get_header_value("hash") != md5Hex(c.device)) return refuse(res, 400, "hash: does not match");
-            if (const std::string fault = checkFields(c.form, rules); !fault.empty()) return refuse(res, 400, fault);
+            if (req.get_header_value("hash") != md5Hex(c.device))
+                return refuse(res, 400, "hash: does not match");
+            if (const std::string fault = checkFields(c.form, rules); !fault.empty())
+                return refuse(res, 400, fault);
             try {
                 handler(c);
             } catch (const std::exception& e) {
@@ -272,17 +283,29 @@ void DataServer::routes() {
             }
         };
         const std::string pattern = regexOf(kPhp + script);
-        if (post)
-            s.Post(pattern, std::move(wrapped));
-        else
-            s.Get(pattern, std::move(wrapped));
+        if (post) {
+            // The body is read here rather than by the library, which refuses form bodies above
+            // 8 kB (a map upload is megabytes); the payload cap still holds.
+            s.Post(pattern,
+                   [this, wrapped](const Request& req, Response& res, const httplib::ContentReader& read) {
+                       std::string body;
+                       const bool whole = read([&](const char* data, std::size_t n) {
+                           if (body.size() + n > options_.maxBodyBytes) return false;
+                           body.append(data, n);
+                           return true;
+                       });
+                       if (!whole) return refuse(res, 413, "request body too large");
+                       wrapped(req, res, body);
+                   });
+        } else {
+            s.Get(pattern, [wrapped](const Request& req, Response& res) { wrapped(req, res, {}); });
+        }
     };
     using K = FieldKind;
 
     // The time request carries no city headers.
-    s.Get(regexOf(std::string(kPhp) + "gettime.php"), [this](const Request&, Response& res) {
-        res.set_content(std::to_string(now()), "text/plain");
-    });
+    s.Get(regexOf(std::string(kPhp) + "gettime.php"),
+          [this](const Request&, Response& res) { res.set_content(std::to_string(now()), "text/plain"); });
 
     // Record and map: the query is the city's identifier directly followed by the Unix seconds.
     auto cacheBroken = [](const Call& c) {
@@ -302,27 +325,41 @@ void DataServer::routes() {
     });
     add(false, "getmyrank.php", {}, [this](Call& c) {
         const auto own = storage_.ownFigures(c.device).value_or(Storage::OwnFigures{});
-        answerJson(c.res, json::array({{{"views", number(own.views)}, {"likes", number(own.likes)}, {"rank", own.rank}}}));
+        answerJson(
+            c.res,
+            json::array({{{"views", number(own.views)}, {"likes", number(own.likes)}, {"rank", own.rank}}}));
     });
 
     // The forced save's upload.
-    std::vector<FieldRule> upload = {{"did", K::Identifier, kIdBytes, true},   {"fbid", K::Identifier, kIdBytes, false},
-                                     {"name", K::Text, kNameBytes, true},      {"res", K::Number, kNumberBytes, true},
-                                     {"com", K::Number, kNumberBytes, false},  {"xp", K::Number, kNumberBytes, true},
-                                     {"lev", K::Number, kNumberBytes, true},   {"hap", K::Number, kNumberBytes, false},
-                                     {"net", K::Number, kNumberBytes, false},  {"mon", K::Digits, 40, false},
-                                     {"gol", K::Digits, 40, false},            {"eco", K::Number, kNumberBytes, false},
-                                     {"ind", K::Number, kNumberBytes, false},  {"ver", K::Text, kNumberBytes, false},
-                                     {"gpid", K::Identifier, kIdBytes, false}, {"appleid", K::Identifier, kIdBytes, false},
-                                     {"rating", K::Number, kNumberBytes, false}, {"pla", K::Text, 64, false},
-                                     {"data", K::JsonObject, kRecordBytes, false}, {"map", K::JsonList, kMapBytes, false}};
+    std::vector<FieldRule> upload = {{"did", K::Identifier, kIdBytes, true},
+                                     {"fbid", K::Identifier, kIdBytes, false},
+                                     {"name", K::Text, kNameBytes, true},
+                                     {"res", K::Number, kNumberBytes, true},
+                                     {"com", K::Number, kNumberBytes, false},
+                                     {"xp", K::Number, kNumberBytes, true},
+                                     {"lev", K::Number, kNumberBytes, true},
+                                     {"hap", K::Number, kNumberBytes, false},
+                                     {"net", K::Number, kNumberBytes, false},
+                                     {"mon", K::Digits, 40, false},
+                                     {"gol", K::Digits, 40, false},
+                                     {"eco", K::Number, kNumberBytes, false},
+                                     {"ind", K::Number, kNumberBytes, false},
+                                     {"ver", K::Text, kNumberBytes, false},
+                                     {"gpid", K::Identifier, kIdBytes, false},
+                                     {"appleid", K::Identifier, kIdBytes, false},
+                                     {"rating", K::Number, kNumberBytes, false},
+                                     {"pla", K::Text, 64, false},
+                                     {"data", K::JsonObject, kRecordBytes, false},
+                                     {"map", K::JsonList, kMapBytes, false}};
     for (int i = 1; i <= 6; ++i) {
         static const char* ranks[] = {"rank1", "rank2", "rank3", "rank4", "rank5", "rank6"};
         upload.push_back({ranks[i - 1], K::Number, kNumberBytes, false});
     }
     add(true, "set.php", upload, [this](Call& c) {
-        if (c.field("did") != c.device) return refuse(c.res, 403, "a city is written only under its own identifier");
-        if (c.form.count("data") != c.form.count("map")) return refuse(c.res, 400, "data and map go together");
+        if (c.field("did") != c.device)
+            return refuse(c.res, 403, "a city is written only under its own identifier");
+        if (c.form.count("data") != c.form.count("map"))
+            return refuse(c.res, 400, "data and map go together");
         CityUpload u;
         u.deviceId = c.device;
         u.name = c.field("name");
@@ -364,12 +401,14 @@ void DataServer::routes() {
         const char* set;
         const char* get;
     };
-    for (const ProviderPaths& p : {ProviderPaths{Provider::Facebook, "fbid", "setfb.php", "getfb.php"},
-                                   ProviderPaths{Provider::Google, "gpid", "setgp.php", "getgp.php"},
-                                   ProviderPaths{Provider::Apple, "appleid", "setapple.php", "getapple.php"}}) {
+    for (const ProviderPaths& p :
+         {ProviderPaths{Provider::Facebook, "fbid", "setfb.php", "getfb.php"},
+          ProviderPaths{Provider::Google, "gpid", "setgp.php", "getgp.php"},
+          ProviderPaths{Provider::Apple, "appleid", "setapple.php", "getapple.php"}}) {
         add(true, p.set, {{p.key, K::Identifier, kIdBytes, true}, {"id", K::Identifier, kIdBytes, true}},
             [this, p](Call& c) {
-                if (c.field("id") != c.device) return refuse(c.res, 403, "a city is linked only under its own identifier");
+                if (c.field("id") != c.device)
+                    return refuse(c.res, 403, "a city is linked only under its own identifier");
                 storage_.setAccount(p.provider, c.device, c.field(p.key));
                 answerJson(c.res, true);
             });
@@ -396,14 +435,16 @@ void DataServer::routes() {
             const std::string& action = c.field("action");
             if (action != "view" && action != "like") return refuse(c.res, 400, "action: not valid");
             if (c.field("did") == c.device) return refuse(c.res, 400, "a city does not visit itself");
-            storage_.logVisit(c.device, c.field("did"), action == "view" ? VisitKind::View : VisitKind::Like, now());
+            storage_.logVisit(c.device, c.field("did"), action == "view" ? VisitKind::View : VisitKind::Like,
+                              now());
             answerJson(c.res, true);
         });
     add(false, "lograting.php", {{"rating", K::Number, 1, true}, {"did", K::Identifier, kIdBytes, true}},
         [this](Call& c) {
             const double stars = c.number("rating");
             if (stars < 1 || stars > 5) return refuse(c.res, 400, "rating: not valid");
-            if (c.field("did") != c.device) return refuse(c.res, 403, "the rated city names itself in the headers");
+            if (c.field("did") != c.device)
+                return refuse(c.res, 403, "the rated city names itself in the headers");
             storage_.addRating(c.device, static_cast<int>(stars));
             answerJson(c.res, true);
         });
@@ -416,8 +457,8 @@ void DataServer::routes() {
     add(false, "getvisitlike.php", {{"action", K::Text, 8, true}}, [this](Call& c) {
         const std::string& action = c.field("action");
         if (action != "view" && action != "likes") return refuse(c.res, 400, "action: not valid");
-        answerJson(c.res, rowsJson(storage_.visitors(c.device, action == "view" ? VisitKind::View : VisitKind::Like,
-                                                     kVisitorRows)));
+        answerJson(c.res, rowsJson(storage_.visitors(
+                              c.device, action == "view" ? VisitKind::View : VisitKind::Like, kVisitorRows)));
     });
     add(false, "getleaderboard.php", {{"sort", K::Text, 16, true}}, [this](Call& c) {
         const auto ranking = rankingFromKey(c.field("sort"));
@@ -427,7 +468,8 @@ void DataServer::routes() {
     add(false, "searchleaderboard.php", {{"name", K::Text, 160, true}}, [this](Call& c) {
         answerJson(c.res, rowsJson(storage_.searchByName(c.field("name"), kSearchRows)));
     });
-    add(true, "getfriends.php", {{"t", K::Number, kNumberBytes, false}, {"ids", K::Text, kMaxFriends * 140, false}},
+    add(true, "getfriends.php",
+        {{"t", K::Number, kNumberBytes, false}, {"ids", K::Text, kMaxFriends * 140, false}},
         [this](Call& c) { answerJson(c.res, rowsJson(storage_.friends(friendIds(c.field("ids"))))); });
     add(false, "setscore.php", {{"score", K::Number, kNumberBytes, true}}, [this](Call& c) {
         storage_.setScore(c.device, c.number("score"));
@@ -437,7 +479,8 @@ void DataServer::routes() {
     // Notifications and logs.
     add(false, "getsystemnotifications.php", {{"lan", K::Identifier, 8, true}}, [this](Call& c) {
         json out = json::array();
-        for (const Notification& n : storage_.notifications(c.field("lan"), now(), storage_.hasAnyAccount(c.device)))
+        for (const Notification& n :
+             storage_.notifications(c.field("lan"), now(), storage_.hasAnyAccount(c.device)))
             out.push_back({{"id", n.id},
                            {"header", n.header},
                            {"text", n.text},
@@ -457,14 +500,16 @@ void DataServer::routes() {
          {"money", K::Number, kNumberBytes, false},
          {"gold", K::Number, kNumberBytes, false}},
         [this](Call& c) {
-            if (c.field("did") != c.device) return refuse(c.res, 403, "a city logs only under its own identifier");
+            if (c.field("did") != c.device)
+                return refuse(c.res, 403, "a city logs only under its own identifier");
             storage_.logBuilding(c.device, c.field("building"), c.number("money"), c.number("gold"), now());
             answerJson(c.res, true);
         });
-    add(true, "logevent.php", {{"device", K::Text, 200, false}, {"event", K::Text, 4000, true}}, [this](Call& c) {
-        storage_.logEvent(c.device, c.field("device"), c.field("event"), now());
-        answerJson(c.res, true);
-    });
+    add(true, "logevent.php", {{"device", K::Text, 200, false}, {"event", K::Text, 4000, true}},
+        [this](Call& c) {
+            storage_.logEvent(c.device, c.field("device"), c.field("event"), now());
+            answerJson(c.res, true);
+        });
     add(true, "logerror.php", {{"errortext", K::Text, 16384, true}, {"ver", K::Text, kNumberBytes, false}},
         [this](Call& c) {
             storage_.logError(c.device, c.field("errortext"), c.field("ver"), now());

@@ -28,6 +28,8 @@ struct ServerOptions {
     std::filesystem::path certFile, keyFile;
     std::filesystem::path siteDir;  // the web site's pages; none served when empty
     std::size_t maxBodyBytes = 16u << 20;
+    // How long an idle connection is kept open (stopping the server waits for idle connections).
+    int keepAliveSeconds = 5;
     // Per address: `ratePerSecond` requests a second on average, up to `rateBurst` at once.
     double ratePerSecond = 20;
     double rateBurst = 200;

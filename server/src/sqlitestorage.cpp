@@ -99,7 +99,6 @@ const char* accountColumnQuery(Provider p, bool set) {
     return "";
 }
 
-
 // The list statement of each ranking: its value column, its order (an index each) and its offset.
 struct RankingQuery {
     const char* sql;
@@ -111,47 +110,61 @@ RankingQuery rankingQuery(Ranking r) {
         case Ranking::Kz250:
         case Ranking::Kz500:
         case Ranking::Kz750: {
-            const std::int64_t offset = r == Ranking::Kz ? 0 : r == Ranking::Kz250 ? 250 : r == Ranking::Kz500 ? 500 : 750;
-            return {"SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM cities "
-                    "ORDER BY xp DESC, device_id LIMIT ?1 OFFSET ?2",
-                    offset};
+            const std::int64_t offset = r == Ranking::Kz      ? 0
+                                        : r == Ranking::Kz250 ? 250
+                                        : r == Ranking::Kz500 ? 500
+                                                              : 750;
+            return {
+                "SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
+                "cities "
+                "ORDER BY xp DESC, device_id LIMIT ?1 OFFSET ?2",
+                offset};
         }
         case Ranking::Rating:
-            return {"SELECT device_id, name, city_rating, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY city_rating DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, city_rating, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY city_rating DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Residential:
-            return {"SELECT device_id, name, residential, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY residential DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, residential, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY residential DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Happiness:
-            return {"SELECT device_id, name, happiness, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY happiness DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, happiness, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY happiness DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Views:
-            return {"SELECT device_id, name, views, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY views DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, views, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY views DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Likes:
-            return {"SELECT device_id, name, likes, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY likes DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, likes, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY likes DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Net:
-            return {"SELECT device_id, name, net_worth, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY net_worth DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, net_worth, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY net_worth DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Ecology:
-            return {"SELECT device_id, name, ecology, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY ecology DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, ecology, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY ecology DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Score:
-            return {"SELECT device_id, name, score, level, residential, likes, views, version, city_rating "
-                    "FROM cities ORDER BY score DESC, device_id LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, score, level, residential, likes, views, version, city_rating "
+                "FROM cities ORDER BY score DESC, device_id LIMIT ?1 OFFSET ?2",
+                0};
         case Ranking::Random:
-            return {"SELECT device_id, name, xp, level, residential, likes, views, version, city_rating "
-                    "FROM cities WHERE level >= 10 ORDER BY random() LIMIT ?1 OFFSET ?2",
-                    0};
+            return {
+                "SELECT device_id, name, xp, level, residential, likes, views, version, city_rating "
+                "FROM cities WHERE level >= 10 ORDER BY random() LIMIT ?1 OFFSET ?2",
+                0};
     }
     return {"", 0};
 }
@@ -193,7 +206,8 @@ std::string lowerAscii(std::string s) {
 class SqliteStorage final : public Storage {
   public:
     explicit SqliteStorage(const std::string& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        if (sqlite3_open_v2(file.c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -219,20 +233,31 @@ class SqliteStorage final : public Storage {
             return (*u.ranks)[i];
         };
         st("INSERT INTO cities (device_id, name, name_lower, fbid, gpid, appleid, residential, commercial, "
-           "industrial, xp, level, happiness, net_worth, ecology, money, gold, version, app_rating, rank1, rank2, "
-           "rank3, rank4, rank5, rank6, platform, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+           "industrial, xp, level, happiness, net_worth, ecology, money, gold, version, app_rating, rank1, "
+           "rank2, "
+           "rank3, rank4, rank5, rank6, platform, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+           "?7, ?8, "
            "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?26) "
            "ON CONFLICT (device_id) DO UPDATE SET name = excluded.name, name_lower = excluded.name_lower, "
            "fbid = excluded.fbid, gpid = excluded.gpid, appleid = excluded.appleid, residential = "
            "excluded.residential, commercial = excluded.commercial, industrial = excluded.industrial, xp = "
-           "excluded.xp, level = excluded.level, happiness = excluded.happiness, net_worth = excluded.net_worth, "
-           "ecology = excluded.ecology, money = excluded.money, gold = excluded.gold, version = excluded.version, "
+           "excluded.xp, level = excluded.level, happiness = excluded.happiness, net_worth = "
+           "excluded.net_worth, "
+           "ecology = excluded.ecology, money = excluded.money, gold = excluded.gold, version = "
+           "excluded.version, "
            "app_rating = excluded.app_rating, rank1 = excluded.rank1, rank2 = excluded.rank2, rank3 = "
-           "excluded.rank3, rank4 = excluded.rank4, rank5 = excluded.rank5, rank6 = excluded.rank6, platform = "
+           "excluded.rank3, rank4 = excluded.rank4, rank5 = excluded.rank5, rank6 = excluded.rank6, platform "
+           "= "
            "excluded.platform, updated_at = excluded.updated_at")
-            .with({u.deviceId, u.name, lowerAscii(u.name), u.fbId, u.gpId, u.appleId, u.residential, u.commercial,
-                   u.industrial, u.xp, u.level, u.happiness, u.netWorth, u.ecology, u.money, u.gold, u.version,
-                   u.appRating, rank(0), rank(1), rank(2), rank(3), rank(4), rank(5), u.platform, u.at})
+            .with({u.deviceId,    u.name,       lowerAscii(u.name),
+                   u.fbId,        u.gpId,       u.appleId,
+                   u.residential, u.commercial, u.industrial,
+                   u.xp,          u.level,      u.happiness,
+                   u.netWorth,    u.ecology,    u.money,
+                   u.gold,        u.version,    u.appRating,
+                   rank(0),       rank(1),      rank(2),
+                   rank(3),       rank(4),      rank(5),
+                   u.platform,    u.at})
             .run();
         if (u.record && u.map) {
             st("INSERT INTO city_data (device_id, record, map, saved_at) VALUES (?1, ?2, ?3, ?4) "
@@ -260,9 +285,10 @@ class SqliteStorage final : public Storage {
     }
     std::optional<OwnFigures> ownFigures(const std::string& id) override {
         std::lock_guard lock(mutex_);
-        auto& s = st("SELECT c.views, c.likes, (SELECT COUNT(*) FROM cities o WHERE o.xp > c.xp OR (o.xp = c.xp "
-                     "AND o.device_id < c.device_id)) FROM cities c WHERE c.device_id = ?1")
-                      .with({id});
+        auto& s =
+            st("SELECT c.views, c.likes, (SELECT COUNT(*) FROM cities o WHERE o.xp > c.xp OR (o.xp = c.xp "
+               "AND o.device_id < c.device_id)) FROM cities c WHERE c.device_id = ?1")
+                .with({id});
         if (!s.step()) return std::nullopt;
         return OwnFigures{s.number(0), s.number(1), s.integer(2) + 1};
     }
@@ -282,8 +308,9 @@ class SqliteStorage final : public Storage {
     }
     bool hasAnyAccount(const std::string& id) override {
         std::lock_guard lock(mutex_);
-        auto& s = st("SELECT 1 FROM cities WHERE device_id = ?1 AND (fbid <> '0' OR gpid <> '0' OR appleid <> '0')")
-                      .with({id});
+        auto& s =
+            st("SELECT 1 FROM cities WHERE device_id = ?1 AND (fbid <> '0' OR gpid <> '0' OR appleid <> '0')")
+                .with({id});
         return s.step();
     }
     void linkGames(const std::string& from, const std::string& to, std::int64_t at) override {
@@ -291,7 +318,8 @@ class SqliteStorage final : public Storage {
         st("INSERT INTO links (from_id, to_id, at) VALUES (?1, ?2, ?3)").with({from, to, at}).run();
     }
 
-    void logVisit(const std::string& city, const std::string& visitor, VisitKind kind, std::int64_t at) override {
+    void logVisit(const std::string& city, const std::string& visitor, VisitKind kind,
+                  std::int64_t at) override {
         std::lock_guard lock(mutex_);
         if (!existsLocked(city)) return;
         Transaction t(*this);
@@ -333,10 +361,11 @@ class SqliteStorage final : public Storage {
     }
     std::vector<CityListRow> visitors(const std::string& city, VisitKind kind, int limit) override {
         std::lock_guard lock(mutex_);
-        auto& s = st("SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
-                     "c.city_rating FROM visits v LEFT JOIN cities c ON c.device_id = v.visitor_id WHERE "
-                     "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC LIMIT ?3")
-                      .with({city, std::string(kind == VisitKind::View ? "view" : "like"), std::int64_t{limit}});
+        auto& s =
+            st("SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
+               "c.city_rating FROM visits v LEFT JOIN cities c ON c.device_id = v.visitor_id WHERE "
+               "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC LIMIT ?3")
+                .with({city, std::string(kind == VisitKind::View ? "view" : "like"), std::int64_t{limit}});
         std::vector<CityListRow> out;
         while (s.step()) out.push_back(readRow(s));
         return out;
@@ -359,9 +388,10 @@ class SqliteStorage final : public Storage {
         const std::optional<std::string> to = prefixEnd(from);
         if (from.empty() || !to) return {};
         std::lock_guard lock(mutex_);
-        auto& s = st("SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
-                     "cities WHERE name_lower >= ?1 AND name_lower < ?2 ORDER BY name_lower, device_id LIMIT ?3")
-                      .with({from, *to, std::int64_t{limit}});
+        auto& s =
+            st("SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
+               "cities WHERE name_lower >= ?1 AND name_lower < ?2 ORDER BY name_lower, device_id LIMIT ?3")
+                .with({from, *to, std::int64_t{limit}});
         std::vector<CityListRow> out;
         while (s.step()) out.push_back(readRow(s));
         return out;
@@ -385,18 +415,21 @@ class SqliteStorage final : public Storage {
         std::lock_guard lock(mutex_);
         st("INSERT INTO notifications (language, header, text, url, imageurl, building, signed_in_only, "
            "published_at, expires_at, money, gold) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
-            .with({n.language, n.header, n.text, n.url, n.imageUrl, n.building, std::int64_t{n.signedInOnly ? 1 : 0},
-                   n.date, n.expiry, n.money, n.gold})
+            .with({n.language, n.header, n.text, n.url, n.imageUrl, n.building,
+                   std::int64_t{n.signedInOnly ? 1 : 0}, n.date, n.expiry, n.money, n.gold})
             .run();
         return sqlite3_last_insert_rowid(db_);
     }
-    std::vector<Notification> notifications(const std::string& language, std::int64_t now, bool signedIn) override {
+    std::vector<Notification> notifications(const std::string& language, std::int64_t now,
+                                            bool signedIn) override {
         std::lock_guard lock(mutex_);
-        auto& s = st("SELECT id, language, header, text, url, imageurl, building, signed_in_only, published_at, "
-                     "expires_at, money, gold FROM notifications WHERE (language = ?1 OR language = '') AND "
-                     "(expires_at = 0 OR expires_at > ?2) AND (signed_in_only = 0 OR ?3 = 1) AND published_at <= ?2 "
-                     "ORDER BY id LIMIT 200")
-                      .with({language, now, std::int64_t{signedIn ? 1 : 0}});
+        auto& s =
+            st("SELECT id, language, header, text, url, imageurl, building, signed_in_only, published_at, "
+               "expires_at, money, gold FROM notifications WHERE (language = ?1 OR language = '') AND "
+               "(expires_at = 0 OR expires_at > ?2) AND (signed_in_only = 0 OR ?3 = 1) AND published_at <= "
+               "?2 "
+               "ORDER BY id LIMIT 200")
+                .with({language, now, std::int64_t{signedIn ? 1 : 0}});
         std::vector<Notification> out;
         while (s.step()) {
             Notification n;
@@ -467,7 +500,8 @@ class SqliteStorage final : public Storage {
 
     Statement& st(const std::string& sql) {
         auto it = statements_.find(sql);
-        if (it == statements_.end()) it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+        if (it == statements_.end())
+            it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
         return *it->second;
     }
 
@@ -506,20 +540,21 @@ json optional(const std::optional<double>& v) {
 
 std::optional<CityExport> SqliteStorage::exportCity(const std::string& id) {
     std::lock_guard lock(mutex_);
-    auto& c = st("SELECT device_id, name, fbid, gpid, appleid, residential, commercial, industrial, xp, level, "
-                 "happiness, net_worth, ecology, money, gold, version, app_rating, platform, views, likes, "
-                 "city_rating, score, created_at, updated_at, rank1, rank2, rank3, rank4, rank5, rank6 FROM cities "
-                 "WHERE device_id = ?1")
-                 .with({id});
+    auto& c =
+        st("SELECT device_id, name, fbid, gpid, appleid, residential, commercial, industrial, xp, level, "
+           "happiness, net_worth, ecology, money, gold, version, app_rating, platform, views, likes, "
+           "city_rating, score, created_at, updated_at, rank1, rank2, rank3, rank4, rank5, rank6 FROM cities "
+           "WHERE device_id = ?1")
+            .with({id});
     if (!c.step()) return std::nullopt;
-    json out = {{"deviceid", c.text(0)},   {"name", c.text(1)},          {"fbid", c.text(2)},
-                {"gpid", c.text(3)},       {"appleid", c.text(4)},       {"residential", c.number(5)},
+    json out = {{"deviceid", c.text(0)},     {"name", c.text(1)},         {"fbid", c.text(2)},
+                {"gpid", c.text(3)},         {"appleid", c.text(4)},      {"residential", c.number(5)},
                 {"commercial", c.number(6)}, {"industrial", c.number(7)}, {"xp", c.number(8)},
-                {"level", c.number(9)},    {"happiness", c.number(10)},  {"net", c.number(11)},
-                {"ecology", c.number(12)}, {"money", c.text(13)},        {"gold", c.text(14)},
-                {"version", c.text(15)},   {"apprating", c.number(16)},  {"platform", c.text(17)},
-                {"views", c.number(18)},   {"likes", c.number(19)},      {"cityrating", c.number(20)},
-                {"score", c.number(21)},   {"created", c.integer(22)},   {"updated", c.integer(23)}};
+                {"level", c.number(9)},      {"happiness", c.number(10)}, {"net", c.number(11)},
+                {"ecology", c.number(12)},   {"money", c.text(13)},       {"gold", c.text(14)},
+                {"version", c.text(15)},     {"apprating", c.number(16)}, {"platform", c.text(17)},
+                {"views", c.number(18)},     {"likes", c.number(19)},     {"cityrating", c.number(20)},
+                {"score", c.number(21)},     {"created", c.integer(22)},  {"updated", c.integer(23)}};
     json ranks = json::array();
     for (int i = 24; i < 30; ++i) ranks.push_back(optional(c.optNumber(i)));
     out["ranks"] = ranks;
@@ -533,9 +568,10 @@ std::optional<CityExport> SqliteStorage::exportCity(const std::string& id) {
         out["map"] = nullptr;
     }
     json visits = json::array();
-    auto& v = st("SELECT city_id, visitor_id, kind, times, last_at FROM visits WHERE city_id = ?1 OR visitor_id = "
-                 "?1 ORDER BY last_at")
-                  .with({id});
+    auto& v =
+        st("SELECT city_id, visitor_id, kind, times, last_at FROM visits WHERE city_id = ?1 OR visitor_id = "
+           "?1 ORDER BY last_at")
+            .with({id});
     while (v.step())
         visits.push_back({{"city", v.text(0)},
                           {"visitor", v.text(1)},
@@ -548,11 +584,13 @@ std::optional<CityExport> SqliteStorage::exportCity(const std::string& id) {
     while (r.step()) ratingList.push_back({{"rating", r.integer(0)}, {"number", r.integer(1)}});
     out["ratings"] = ratingList;
     json links = json::array();
-    auto& l = st("SELECT from_id, to_id, at FROM links WHERE from_id = ?1 OR to_id = ?1 ORDER BY id").with({id});
+    auto& l =
+        st("SELECT from_id, to_id, at FROM links WHERE from_id = ?1 OR to_id = ?1 ORDER BY id").with({id});
     while (l.step()) links.push_back({{"from", l.text(0)}, {"to", l.text(1)}, {"at", l.integer(2)}});
     out["links"] = links;
     json logs = json::array();
-    auto& b = st("SELECT code, money, gold, at FROM building_log WHERE device_id = ?1 ORDER BY id").with({id});
+    auto& b =
+        st("SELECT code, money, gold, at FROM building_log WHERE device_id = ?1 ORDER BY id").with({id});
     while (b.step())
         logs.push_back({{"kind", "building"},
                         {"building", b.text(0)},
@@ -561,10 +599,12 @@ std::optional<CityExport> SqliteStorage::exportCity(const std::string& id) {
                         {"at", b.integer(3)}});
     auto& e = st("SELECT model, event, at FROM event_log WHERE device_id = ?1 ORDER BY id").with({id});
     while (e.step())
-        logs.push_back({{"kind", "event"}, {"device", e.text(0)}, {"event", e.text(1)}, {"at", e.integer(2)}});
+        logs.push_back(
+            {{"kind", "event"}, {"device", e.text(0)}, {"event", e.text(1)}, {"at", e.integer(2)}});
     auto& x = st("SELECT text, version, at FROM error_log WHERE device_id = ?1 ORDER BY id").with({id});
     while (x.step())
-        logs.push_back({{"kind", "error"}, {"errortext", x.text(0)}, {"ver", x.text(1)}, {"at", x.integer(2)}});
+        logs.push_back(
+            {{"kind", "error"}, {"errortext", x.text(0)}, {"ver", x.text(1)}, {"at", x.integer(2)}});
     out["logs"] = logs;
     return CityExport{out.dump(2)};
 }
@@ -574,18 +614,17 @@ bool SqliteStorage::deleteCity(const std::string& id) {
     if (!existsLocked(id)) return false;
     Transaction t(*this);
     // The likes this city gave come off the cities it liked; views stay counted.
-    st("UPDATE cities SET likes = likes - 1 WHERE likes > 0 AND device_id IN (SELECT city_id FROM visits WHERE "
+    st("UPDATE cities SET likes = likes - 1 WHERE likes > 0 AND device_id IN (SELECT city_id FROM visits "
+       "WHERE "
        "visitor_id = ?1 AND kind = 'like')")
         .with({id})
         .run();
-    for (const char* sql : {"DELETE FROM city_data WHERE device_id = ?1",
-                            "DELETE FROM visits WHERE city_id = ?1 OR visitor_id = ?1",
-                            "DELETE FROM ratings WHERE city_id = ?1",
-                            "DELETE FROM links WHERE from_id = ?1 OR to_id = ?1",
-                            "DELETE FROM building_log WHERE device_id = ?1",
-                            "DELETE FROM event_log WHERE device_id = ?1",
-                            "DELETE FROM error_log WHERE device_id = ?1",
-                            "DELETE FROM cities WHERE device_id = ?1"})
+    for (const char* sql :
+         {"DELETE FROM city_data WHERE device_id = ?1",
+          "DELETE FROM visits WHERE city_id = ?1 OR visitor_id = ?1",
+          "DELETE FROM ratings WHERE city_id = ?1", "DELETE FROM links WHERE from_id = ?1 OR to_id = ?1",
+          "DELETE FROM building_log WHERE device_id = ?1", "DELETE FROM event_log WHERE device_id = ?1",
+          "DELETE FROM error_log WHERE device_id = ?1", "DELETE FROM cities WHERE device_id = ?1"})
         st(sql).with({id}).run();
     t.commit();
     return true;
@@ -609,14 +648,19 @@ std::unique_ptr<Storage> openStorage(const std::string& setting, std::string& er
 }
 
 std::optional<Ranking> rankingFromKey(const std::string& key) {
-    static const std::map<std::string, Ranking> keys = {
-        {"kz", Ranking::Kz},           {"kz250", Ranking::Kz250},
-        {"kz500", Ranking::Kz500},     {"kz750", Ranking::Kz750},
-        {"rating", Ranking::Rating},   {"residential", Ranking::Residential},
-        {"happiness", Ranking::Happiness}, {"views", Ranking::Views},
-        {"likes", Ranking::Likes},     {"net", Ranking::Net},
-        {"ecology", Ranking::Ecology}, {"score", Ranking::Score},
-        {"random", Ranking::Random}};
+    static const std::map<std::string, Ranking> keys = {{"kz", Ranking::Kz},
+                                                        {"kz250", Ranking::Kz250},
+                                                        {"kz500", Ranking::Kz500},
+                                                        {"kz750", Ranking::Kz750},
+                                                        {"rating", Ranking::Rating},
+                                                        {"residential", Ranking::Residential},
+                                                        {"happiness", Ranking::Happiness},
+                                                        {"views", Ranking::Views},
+                                                        {"likes", Ranking::Likes},
+                                                        {"net", Ranking::Net},
+                                                        {"ecology", Ranking::Ecology},
+                                                        {"score", Ranking::Score},
+                                                        {"random", Ranking::Random}};
     auto it = keys.find(key);
     return it == keys.end() ? std::nullopt : std::optional<Ranking>(it->second);
 }

@@ -43,7 +43,7 @@ struct AccountCity {
 };
 
 struct Notification {
-    std::int64_t id = 0;  // given by the storage
+    std::int64_t id = 0;   // given by the storage
     std::string language;  // a two-letter code; "" for every language
     std::string header, text, url, imageUrl, building;
     bool signedInOnly = false;
@@ -57,7 +57,21 @@ enum class Provider { Facebook, Google, Apple };
 enum class VisitKind { View, Like };
 
 // The leaderboard lists: each key of the leaderboard screen names one.
-enum class Ranking { Kz, Kz250, Kz500, Kz750, Rating, Residential, Happiness, Views, Likes, Net, Ecology, Score, Random };
+enum class Ranking {
+    Kz,
+    Kz250,
+    Kz500,
+    Kz750,
+    Rating,
+    Residential,
+    Happiness,
+    Views,
+    Likes,
+    Net,
+    Ecology,
+    Score,
+    Random
+};
 std::optional<Ranking> rankingFromKey(const std::string& key);
 
 // Everything the server holds about one city, for the operator's export.

@@ -52,9 +52,11 @@ bool makeSelfSignedPair(const std::filesystem::path& certFile, const std::filesy
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 60L * 60 * 24 * 825);
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Gridmere 2 local data server"),
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Gridmere 2 local data server"), -1, -1,
+                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"),
                                -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
     const bool extOk = asn && addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") &&
                        addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign") &&
@@ -92,7 +94,8 @@ bool makeSelfSignedPair(const std::filesystem::path& certFile, const std::filesy
 bool ensureSelfSignedPair(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
                           std::string& error) {
     std::error_code ec;
-    const bool haveCert = std::filesystem::exists(certFile, ec), haveKey = std::filesystem::exists(keyFile, ec);
+    const bool haveCert = std::filesystem::exists(certFile, ec),
+               haveKey = std::filesystem::exists(keyFile, ec);
     if (haveCert && haveKey) return true;
     if (haveCert != haveKey) {
         error = "only one of " + certFile.string() + " and " + keyFile.string() + " exists";
