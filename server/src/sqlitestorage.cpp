@@ -2,6 +2,7 @@
 // request threads under a lock, every statement prepared once from a constant SQL text and bound.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -61,6 +62,8 @@ class Statement {
         while (step()) {
         }
     }
+    // Ends a read that stopped before its last row, so that it holds no snapshot of the database.
+    void reset() { sqlite3_reset(stmt_); }
     bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
     std::string text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
@@ -218,6 +221,7 @@ class SqliteStorage final : public Storage {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=ON");
+        Session session(*this);
         migrate();
     }
     ~SqliteStorage() override {
@@ -226,7 +230,7 @@ class SqliteStorage final : public Storage {
     }
 
     void saveCity(const CityUpload& u) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         Transaction t(*this);
         auto rank = [&](std::size_t i) -> Value {
             if (!u.ranks || u.ranks->size() != 6) return std::monostate{};
@@ -270,57 +274,63 @@ class SqliteStorage final : public Storage {
     }
 
     std::optional<std::string> cityRecord(const std::string& id) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         auto& s = st("SELECT record FROM city_data WHERE device_id = ?1").with({id});
         return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
     }
     std::optional<std::string> cityMap(const std::string& id) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         auto& s = st("SELECT map FROM city_data WHERE device_id = ?1").with({id});
         return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
     }
     bool cityExists(const std::string& id) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         return existsLocked(id);
     }
     std::optional<OwnFigures> ownFigures(const std::string& id) override {
-        std::lock_guard lock(mutex_);
-        auto& s =
-            st("SELECT c.views, c.likes, (SELECT COUNT(*) FROM cities o WHERE o.xp > c.xp OR (o.xp = c.xp "
-               "AND o.device_id < c.device_id)) FROM cities c WHERE c.device_id = ?1")
-                .with({id});
+        Session session(*this);
+        auto& s = st("SELECT views, likes, xp FROM cities WHERE device_id = ?1").with({id});
         if (!s.step()) return std::nullopt;
-        return OwnFigures{s.number(0), s.number(1), s.integer(2) + 1};
+        OwnFigures own{s.number(0), s.number(1), 0};
+        const double xp = s.number(2);
+        // Two range counts on the rank list's index: the cities above, and those level with it
+        // that the list puts first.
+        auto& r = st("SELECT (SELECT COUNT(*) FROM cities WHERE xp > ?1) + (SELECT COUNT(*) FROM cities "
+                     "WHERE xp = ?1 "
+                     "AND device_id < ?2)")
+                      .with({xp, id});
+        own.rank = r.step() ? r.integer(0) + 1 : 0;
+        return own;
     }
 
     void setAccount(Provider p, const std::string& id, const std::string& account) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         if (!existsLocked(id))
             st("INSERT INTO cities (device_id, created_at, updated_at) VALUES (?1, 0, 0)").with({id}).run();
         st(accountColumnQuery(p, true)).with({id, account}).run();
     }
     std::optional<AccountCity> findByAccount(Provider p, const std::string& account) override {
         if (account == "0" || account.empty()) return std::nullopt;
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         auto& s = st(accountColumnQuery(p, false)).with({account});
         if (!s.step()) return std::nullopt;
         return AccountCity{s.text(0), s.text(1), s.text(2), s.number(3), s.number(4), s.number(5)};
     }
     bool hasAnyAccount(const std::string& id) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         auto& s =
             st("SELECT 1 FROM cities WHERE device_id = ?1 AND (fbid <> '0' OR gpid <> '0' OR appleid <> '0')")
                 .with({id});
         return s.step();
     }
     void linkGames(const std::string& from, const std::string& to, std::int64_t at) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         st("INSERT INTO links (from_id, to_id, at) VALUES (?1, ?2, ?3)").with({from, to, at}).run();
     }
 
     void logVisit(const std::string& city, const std::string& visitor, VisitKind kind,
                   std::int64_t at) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         if (!existsLocked(city)) return;
         Transaction t(*this);
         const std::string k = kind == VisitKind::View ? "view" : "like";
@@ -339,7 +349,7 @@ class SqliteStorage final : public Storage {
         t.commit();
     }
     void addRating(const std::string& city, int stars) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         if (!existsLocked(city) || stars < 1 || stars > 5) return;
         Transaction t(*this);
         st("INSERT INTO ratings (city_id, stars, number) VALUES (?1, ?2, 1) ON CONFLICT (city_id, stars) DO "
@@ -353,14 +363,14 @@ class SqliteStorage final : public Storage {
         t.commit();
     }
     std::vector<std::pair<int, double>> ratings(const std::string& city) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         std::vector<std::pair<int, double>> out;
         auto& s = st("SELECT stars, number FROM ratings WHERE city_id = ?1 ORDER BY stars DESC").with({city});
         while (s.step()) out.emplace_back(static_cast<int>(s.integer(0)), s.number(1));
         return out;
     }
     std::vector<CityListRow> visitors(const std::string& city, VisitKind kind, int limit) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         auto& s =
             st("SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
                "c.city_rating FROM visits v LEFT JOIN cities c ON c.device_id = v.visitor_id WHERE "
@@ -371,12 +381,12 @@ class SqliteStorage final : public Storage {
         return out;
     }
     void setScore(const std::string& id, double score) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         st("UPDATE cities SET score = ?2 WHERE device_id = ?1 AND score < ?2").with({id, score}).run();
     }
 
     std::vector<CityListRow> leaderboard(Ranking r, int limit) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         const RankingQuery q = rankingQuery(r);
         auto& s = st(q.sql).with({std::int64_t{limit}, q.offset});
         std::vector<CityListRow> out;
@@ -387,7 +397,7 @@ class SqliteStorage final : public Storage {
         const std::string from = lowerAscii(prefix);
         const std::optional<std::string> to = prefixEnd(from);
         if (from.empty() || !to) return {};
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         auto& s =
             st("SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
                "cities WHERE name_lower >= ?1 AND name_lower < ?2 ORDER BY name_lower, device_id LIMIT ?3")
@@ -397,7 +407,7 @@ class SqliteStorage final : public Storage {
         return out;
     }
     std::vector<CityListRow> friends(const std::vector<std::string>& ids) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         std::vector<CityListRow> out;
         for (const std::string& id : ids) {
             auto& s = st("SELECT device_id, name, residential, level, residential, likes, views, version, "
@@ -412,7 +422,7 @@ class SqliteStorage final : public Storage {
     }
 
     std::int64_t addNotification(const Notification& n) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         st("INSERT INTO notifications (language, header, text, url, imageurl, building, signed_in_only, "
            "published_at, expires_at, money, gold) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
             .with({n.language, n.header, n.text, n.url, n.imageUrl, n.building,
@@ -422,7 +432,7 @@ class SqliteStorage final : public Storage {
     }
     std::vector<Notification> notifications(const std::string& language, std::int64_t now,
                                             bool signedIn) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         auto& s =
             st("SELECT id, language, header, text, url, imageurl, building, signed_in_only, published_at, "
                "expires_at, money, gold FROM notifications WHERE (language = ?1 OR language = '') AND "
@@ -452,21 +462,21 @@ class SqliteStorage final : public Storage {
 
     void logBuilding(const std::string& id, const std::string& code, double money, double gold,
                      std::int64_t at) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         st("INSERT INTO building_log (device_id, code, money, gold, at) VALUES (?1, ?2, ?3, ?4, ?5)")
             .with({id, code, money, gold, at})
             .run();
     }
     void logEvent(const std::string& id, const std::string& model, const std::string& event,
                   std::int64_t at) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         st("INSERT INTO event_log (device_id, model, event, at) VALUES (?1, ?2, ?3, ?4)")
             .with({id, model, event, at})
             .run();
     }
     void logError(const std::string& id, const std::string& text, const std::string& version,
                   std::int64_t at) override {
-        std::lock_guard lock(mutex_);
+        Session session(*this);
         st("INSERT INTO error_log (device_id, text, version, at) VALUES (?1, ?2, ?3, ?4)")
             .with({id, text, version, at})
             .run();
@@ -476,6 +486,17 @@ class SqliteStorage final : public Storage {
     bool deleteCity(const std::string& id) override;
 
   private:
+    // One call of the storage: the lock, and at its end every statement it used is reset.
+    struct Session {
+        SqliteStorage& s;
+        std::lock_guard<std::mutex> lock;
+        explicit Session(SqliteStorage& storage) : s(storage), lock(storage.mutex_) {}
+        ~Session() {
+            for (Statement* used : s.active_) used->reset();
+            s.active_.clear();
+        }
+    };
+
     struct Transaction {
         SqliteStorage& s;
         bool done = false;
@@ -532,6 +553,7 @@ class SqliteStorage final : public Storage {
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
     std::map<std::string, std::unique_ptr<Statement>> statements_;
+    std::vector<Statement*> active_;
 };
 
 json optional(const std::optional<double>& v) {
@@ -539,7 +561,7 @@ json optional(const std::optional<double>& v) {
 }
 
 std::optional<CityExport> SqliteStorage::exportCity(const std::string& id) {
-    std::lock_guard lock(mutex_);
+    Session session(*this);
     auto& c =
         st("SELECT device_id, name, fbid, gpid, appleid, residential, commercial, industrial, xp, level, "
            "happiness, net_worth, ecology, money, gold, version, app_rating, platform, views, likes, "
@@ -610,7 +632,7 @@ std::optional<CityExport> SqliteStorage::exportCity(const std::string& id) {
 }
 
 bool SqliteStorage::deleteCity(const std::string& id) {
-    std::lock_guard lock(mutex_);
+    Session session(*this);
     if (!existsLocked(id)) return false;
     Transaction t(*this);
     // The likes this city gave come off the cities it liked; views stay counted.

@@ -1,4 +1,6 @@
 // The operator's commands on a database file, and the self-signed pair of a first start.
+#include "commands.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "commands.hpp"
 #include "storage.hpp"
 #include "tlspair.hpp"
 
@@ -81,8 +82,8 @@ TEST_F(Commands, ExportAndDeleteTakeEverythingKeptAboutACity) {
 }
 
 TEST_F(Commands, NotifyAddsANotificationThatExpires) {
-    ASSERT_EQ(run({"notify", "--db", db, "--header", "Gift", "--text", "For you", "--language", "en", "--gold",
-                   "20", "--expires-in", "2", "--signed-in-only"}),
+    ASSERT_EQ(run({"notify", "--db", db, "--header", "Gift", "--text", "For you", "--language", "en",
+                   "--gold", "20", "--expires-in", "2", "--signed-in-only"}),
               0)
         << err.str();
     auto s = open();

@@ -113,21 +113,21 @@ TEST_F(ServerCalls, BadAndOversizedFieldsAreRefusedAndNothingIsStored) {
         int status;
     };
     const std::vector<Case> cases = {
-        {ok + "&lev=3", 400},                                    // a field given twice
+        {ok + "&lev=3", 400},                                                      // a field given twice
         {"did=city-1&name=" + std::string(300, 'n') + "&res=1&xp=1&lev=12", 400},  // name too long
-        {"did=city-1&name=Town&res=many&xp=1&lev=12", 400},     // not a number
-        {"did=city-1&name=Town&res=1&xp=1&lev=inf", 400},       // not a finite number
-        {"did=city-1&name=%FF%FE&res=1&xp=1&lev=12", 400},       // not UTF-8
-        {"did=city-1&name=a%00b&res=1&xp=1&lev=12", 400},        // a control character
-        {"did=city+1&name=Town&res=1&xp=1&lev=12", 400},         // not an identifier
-        {"did=city-1&res=1&xp=1&lev=12", 400},                   // name missing
-        {ok + "&mon=12a", 400},                                  // money is digits
-        {ok + "&data=%7Bbroken&map=%5B%5D", 400},                // record not JSON
-        {ok + "&data=%5B%5D&map=%5B%5D", 400},                   // record not an object
-        {ok + "&data=%7B%7D", 400},                              // a record without its map
-        {ok + "&data=%7B%7D&map=" + std::string(4u << 20, '1') + "%5D", 400},  // map above 4 MB
-        {ok + "&pad=" + std::string(7u << 20, 'x'), 413},        // body above the cap
-        {"did=city-1&name=%ZZ&res=1&xp=1&lev=12", 400},          // broken escape
+        {"did=city-1&name=Town&res=many&xp=1&lev=12", 400},                        // not a number
+        {"did=city-1&name=Town&res=1&xp=1&lev=inf", 400},                          // not a finite number
+        {"did=city-1&name=%FF%FE&res=1&xp=1&lev=12", 400},                         // not UTF-8
+        {"did=city-1&name=a%00b&res=1&xp=1&lev=12", 400},                          // a control character
+        {"did=city+1&name=Town&res=1&xp=1&lev=12", 400},                           // not an identifier
+        {"did=city-1&res=1&xp=1&lev=12", 400},                                     // name missing
+        {ok + "&mon=12a", 400},                                                    // money is digits
+        {ok + "&data=%7Bbroken&map=%5B%5D", 400},                                  // record not JSON
+        {ok + "&data=%5B%5D&map=%5B%5D", 400},                                     // record not an object
+        {ok + "&data=%7B%7D", 400},                                                // a record without its map
+        {ok + "&data=%7B%7D&map=" + std::string(4u << 20, '1') + "%5D", 400},      // map above 4 MB
+        {ok + "&pad=" + std::string(7u << 20, 'x'), 413},                          // body above the cap
+        {"did=city-1&name=%ZZ&res=1&xp=1&lev=12", 400},                            // broken escape
     };
     for (const Case& c : cases)
         EXPECT_EQ(post("/gridmere2/php/set.php", c.body), c.status) << c.body.substr(0, 80);
@@ -186,8 +186,8 @@ TEST_F(ServerCalls, VisitsLikesAndRatingsReachTheVisitedCity) {
 }
 
 TEST_F(ServerCalls, LeaderboardsSearchAndFriendsComeFromTheDatabase) {
-    auto city = [&](const std::string& id, const std::string& name, int level, double res, double xp, double hap,
-                    double net, double eco) {
+    auto city = [&](const std::string& id, const std::string& name, int level, double res, double xp,
+                    double hap, double net, double eco) {
         gameStats.happiness = hap;
         gameStats.netWorth = net;
         gameStats.ecology = eco;
@@ -205,12 +205,10 @@ TEST_F(ServerCalls, LeaderboardsSearchAndFriendsComeFromTheDatabase) {
         const char* key;
         std::vector<std::string> order;
     };
-    const std::vector<Case> cases = {{"kz", {"city-a", "city-c", "city-b"}},
-                                     {"residential", {"city-b", "city-c", "city-a"}},
-                                     {"happiness", {"city-b", "city-a", "city-c"}},
-                                     {"net", {"city-a", "city-c", "city-b"}},
-                                     {"ecology", {"city-c", "city-a", "city-b"}},
-                                     {"score", {"city-c", "city-a", "city-b"}}};
+    const std::vector<Case> cases = {
+        {"kz", {"city-a", "city-c", "city-b"}},        {"residential", {"city-b", "city-c", "city-a"}},
+        {"happiness", {"city-b", "city-a", "city-c"}}, {"net", {"city-a", "city-c", "city-b"}},
+        {"ecology", {"city-c", "city-a", "city-b"}},   {"score", {"city-c", "city-a", "city-b"}}};
     for (const Case& c : cases) EXPECT_EQ(idsOf(leaderboard(c.key)), c.order) << c.key;
     const Rows net = leaderboard("net");
     ASSERT_TRUE(net && net->size() == 3);
@@ -328,8 +326,8 @@ TEST_F(ServerCalls, TheWebSiteServesItsPagesAndTheGamesList) {
     ASSERT_TRUE(await(games));
     ASSERT_TRUE(*games);
     EXPECT_TRUE((*games)->empty());  // the list holds only this game
-    for (const char* page : {"/games/gridmere2/help.htm", "/games/gridmere2/FAQ.htm", "/games/gridmere2/whatsnew.htm",
-                             "/privacy.htm"})
+    for (const char* page : {"/games/gridmere2/help.htm", "/games/gridmere2/FAQ.htm",
+                             "/games/gridmere2/whatsnew.htm", "/privacy.htm"})
         EXPECT_EQ(get(page), 200) << page;
     EXPECT_EQ(get("/games/../CMakeLists.txt"), 404);
     EXPECT_EQ(get("/nothing.htm"), 404);

@@ -102,9 +102,8 @@ struct ServerTest : onlinetest::OnlineTest {
         r.body = body;
         r.timeout = std::chrono::seconds(10);
         std::optional<int> got;
-        engine::http::client().request(std::move(r), [&](const engine::http::Response& res) {
-            got = res.isError ? 0 : res.status;
-        });
+        engine::http::client().request(
+            std::move(r), [&](const engine::http::Response& res) { got = res.isError ? 0 : res.status; });
         pumpUntil([&] { return got.has_value(); }, std::chrono::seconds(10));
         return got.value_or(-1);
     }
