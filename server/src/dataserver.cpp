@@ -147,6 +147,8 @@ bool RateLimiter::allow(const std::string& address) {
             const double secs = std::chrono::duration<double>(now - it->second.last).count();
             it = it->second.tokens + secs * perSecond_ >= burst_ ? buckets_.erase(it) : std::next(it);
         }
+        // Still too many (addresses spread wide): start afresh rather than walk them at every call.
+        if (buckets_.size() > 100000) buckets_.clear();
     }
     auto [it, fresh] = buckets_.try_emplace(address, Bucket{burst_, now});
     Bucket& b = it->second;

@@ -102,74 +102,61 @@ const char* accountColumnQuery(Provider p, bool set) {
     return "";
 }
 
-// The list statement of each ranking: its value column, its order (an index each) and its offset.
+// The list statement of each ranking: the column it ranks by (each has an index), which is also
+// the row's value, and where the list starts. Column names are this table's constants.
 struct RankingQuery {
-    const char* sql;
+    std::string sql;
     std::int64_t offset;
 };
 RankingQuery rankingQuery(Ranking r) {
+    const char* column = "xp";
+    std::int64_t offset = 0;
+    const char* where = "";
     switch (r) {
         case Ranking::Kz:
+            break;
         case Ranking::Kz250:
+            offset = 250;
+            break;
         case Ranking::Kz500:
-        case Ranking::Kz750: {
-            const std::int64_t offset = r == Ranking::Kz      ? 0
-                                        : r == Ranking::Kz250 ? 250
-                                        : r == Ranking::Kz500 ? 500
-                                                              : 750;
-            return {
-                "SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
-                "cities "
-                "ORDER BY xp DESC, device_id LIMIT ?1 OFFSET ?2",
-                offset};
-        }
+            offset = 500;
+            break;
+        case Ranking::Kz750:
+            offset = 750;
+            break;
         case Ranking::Rating:
-            return {
-                "SELECT device_id, name, city_rating, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY city_rating DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "city_rating";
+            break;
         case Ranking::Residential:
-            return {
-                "SELECT device_id, name, residential, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY residential DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "residential";
+            break;
         case Ranking::Happiness:
-            return {
-                "SELECT device_id, name, happiness, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY happiness DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "happiness";
+            break;
         case Ranking::Views:
-            return {
-                "SELECT device_id, name, views, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY views DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "views";
+            break;
         case Ranking::Likes:
-            return {
-                "SELECT device_id, name, likes, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY likes DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "likes";
+            break;
         case Ranking::Net:
-            return {
-                "SELECT device_id, name, net_worth, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY net_worth DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "net_worth";
+            break;
         case Ranking::Ecology:
-            return {
-                "SELECT device_id, name, ecology, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY ecology DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "ecology";
+            break;
         case Ranking::Score:
-            return {
-                "SELECT device_id, name, score, level, residential, likes, views, version, city_rating "
-                "FROM cities ORDER BY score DESC, device_id LIMIT ?1 OFFSET ?2",
-                0};
+            column = "score";
+            break;
         case Ranking::Random:
-            return {
-                "SELECT device_id, name, xp, level, residential, likes, views, version, city_rating "
-                "FROM cities WHERE level >= 10 ORDER BY random() LIMIT ?1 OFFSET ?2",
-                0};
+            where = " WHERE level >= 10";
+            break;
     }
-    return {"", 0};
+    const std::string order = r == Ranking::Random ? "random()" : std::string(column) + " DESC, device_id";
+    return {std::string("SELECT device_id, name, ") + column +
+                ", level, residential, likes, views, version, city_rating FROM cities" + where +
+                " ORDER BY " + order + " LIMIT ?1 OFFSET ?2",
+            offset};
 }
 
 CityListRow readRow(const Statement& s) {
