@@ -205,6 +205,9 @@ bool DataServer::bind(std::string& error) {
     server_->set_write_timeout(std::chrono::seconds(30));
     server_->set_keep_alive_max_count(100);
     server_->set_keep_alive_timeout(options_.keepAliveSeconds);
+    // An answer's header and body are written apart: without this every answer on a kept
+    // connection waits for the client's delayed acknowledgement (about 40 ms).
+    server_->set_tcp_nodelay(true);
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(options_.host);
         if (port_ <= 0) {

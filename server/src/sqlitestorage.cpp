@@ -510,6 +510,7 @@ class SqliteStorage final : public Storage {
         auto it = statements_.find(sql);
         if (it == statements_.end())
             it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+        active_.push_back(it->second.get());
         return *it->second;
     }
 

@@ -2,7 +2,9 @@
 // city is written only under its own identifier, and the refusal of bad or oversized fields.
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "commands.hpp"
 #include "server_fixture.hpp"
 
 using namespace servertest;
@@ -353,4 +355,22 @@ TEST_F(ServerCalls, TheClientVerifiesTheServerWithoutItsCaFile) {
     EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 0);
     engine::http::setTrustedCaFile(certFile.string());
     EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 200);
+}
+
+TEST_F(ServerCalls, ANotificationTheOperatorAddsWhileItServesIsSentAtOnce) {
+    upload("city-1", "Rivertown", 12, 150, 4000);
+    EXPECT_EQ(get("/gridmere2/php/getleaderboard.php?sort=kz"), 200);
+    // The command writes through a connection of its own, as an operator's shell does.
+    std::ostringstream out, err;
+    ASSERT_EQ(gmserver::runCommand({"notify", "--db", "sqlite:" + (dir / "server.db").string(), "--header",
+                                    "Hello", "--text", "News", "--language", "en"},
+                                   out, err),
+              0)
+        << err.str();
+    gameStats.language = "en";
+    std::optional<std::optional<std::vector<gridmere::NotificationRow>>> got;
+    gameStats.getSystemNotifications([&](const auto& rows) { got = rows; });
+    ASSERT_TRUE(await(got));
+    ASSERT_TRUE(*got && (*got)->size() == 1);
+    EXPECT_EQ((*got)->front().header.text(), "Hello");
 }
