@@ -81,7 +81,10 @@ json rowJson(const CityListRow& r) {
 
 json rowsJson(const std::vector<CityListRow>& rows) {
     json out = json::array();
-    for (const auto& r : rows) out.push_back(rowJson(r));
+    for (const auto& r : rows) {
+        out.push_back(rowJson(r));
+        if (r.action) out.back()["action"] = number(*r.action);
+    }
     return out;
 }
 

@@ -360,11 +360,16 @@ class SqliteStorage final : public Storage {
         Session session(*this);
         auto& s =
             st("SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
-               "c.city_rating FROM visits v LEFT JOIN cities c ON c.device_id = v.visitor_id WHERE "
+               "c.city_rating, EXISTS (SELECT 1 FROM visits b WHERE b.city_id = v.visitor_id AND "
+               "b.visitor_id = "
+               "?1 AND b.kind = ?2) FROM visits v LEFT JOIN cities c ON c.device_id = v.visitor_id WHERE "
                "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC LIMIT ?3")
                 .with({city, std::string(kind == VisitKind::View ? "view" : "like"), std::int64_t{limit}});
         std::vector<CityListRow> out;
-        while (s.step()) out.push_back(readRow(s));
+        while (s.step()) {
+            out.push_back(readRow(s));
+            out.back().action = s.number(9);
+        }
         return out;
     }
     void setScore(const std::string& id, double score) override {

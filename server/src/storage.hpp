@@ -34,6 +34,8 @@ struct CityListRow {
     std::optional<std::string> name;
     std::optional<double> value, level, residential, likes, views, cityRating;
     std::optional<std::string> version;
+    // In the visitors lists: 1 when the city asking has visited (or liked) that visitor in turn.
+    std::optional<double> action;
 };
 
 // The city found under a sign-in account.

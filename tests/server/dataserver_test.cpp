@@ -171,8 +171,13 @@ TEST_F(ServerCalls, VisitsLikesAndRatingsReachTheVisitedCity) {
     ASSERT_TRUE(views && !views->empty());
     EXPECT_EQ(views->front().name.text(), "Rivertown");
     EXPECT_EQ(views->front().level.number(), 14);
-    EXPECT_EQ(views->front().action, "view");
+    EXPECT_EQ(views->front().action.number(), 0);  // not visited back yet
     EXPECT_EQ(myStats(), json::parse(R"([{"views":2,"likes":1,"rank":2}])"));
+    // A visit back marks the visitor's row; the likes list stays unmarked until a like back.
+    gameStats.visitMap("city-1");
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(visitors("view")->front().action.number(), 1);
+    EXPECT_EQ(visitors("likes")->front().action.number(), 0);
 
     std::optional<std::vector<gridmere::RatingCount>> counts;
     gameStats.getRatings("city-2", [&](const std::vector<gridmere::RatingCount>& c) { counts = c; });
