@@ -44,6 +44,11 @@ class CityStore : public DataServerClient {
     // called when the save is over or refused (not when another player's city is shown).
     void saveMap(bool forced = false);
     void saveMap(bool forced, std::function<void()> done);
+    // The own city, about to leave the map for a visit, written at once (map and record, no
+    // upload): going home reloads the map, and its tiles must hold the yield times of the income
+    // already in the money, or that income would be paid again. Nothing while the map holds a
+    // visited city or no loaded city.
+    void saveLeavingCity();
     // Throws the city away for a new landscape; mode "easy" or "hard"; water and trees 0 .. 100.
     void resetMyMap(const std::string& mode, std::optional<double> water = std::nullopt,
                     std::optional<double> trees = std::nullopt, bool addRivers = true);

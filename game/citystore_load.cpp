@@ -336,6 +336,7 @@ void CityStore::removeMap() {
     persistCrumb("Removing a city");
     print("remove map");
     ++mapGeneration;
+    visitedCityInGrid = false;
     try {
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y) {

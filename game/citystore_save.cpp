@@ -86,7 +86,7 @@ struct MapSave {
     }
 };
 
-void startSave(bool forced, bool atOnce, std::function<void()> done);
+void startSave(bool forced, bool atOnce, std::function<void()> done, bool evenWhileSaving = false);
 
 // A save has ended: a forced save that waited for it starts on the next frame.
 void endOfSave() {
@@ -174,7 +174,7 @@ void finishSave(const std::shared_ptr<MapSave>& save) {
     endWithoutUpload(save);
 }
 
-void startSave(bool forced, bool atOnce, std::function<void()> done) {
+void startSave(bool forced, bool atOnce, std::function<void()> done, bool evenWhileSaving) {
     if (!gameStats.myMap) {
         print("no save as not our map");
         return;
@@ -184,7 +184,7 @@ void startSave(bool forced, bool atOnce, std::function<void()> done) {
         print("no save as in intro");
         return;
     }
-    if (gameStats.saving && !forced) {
+    if (gameStats.saving && !forced && !evenWhileSaving) {
         if (done) done();
         print("no save as already saving");
         return;
@@ -238,6 +238,16 @@ void CityStore::saveMap(bool forced) {
 
 void CityStore::saveMap(bool forced, std::function<void()> done) {
     startSave(forced, true, std::move(done));
+}
+
+void CityStore::saveLeavingCity() {
+    if (visitedCityInGrid || !loaded || buildings.empty()) return;
+    // The visit has already marked the map as not ours; for this one save, ending in this call,
+    // it still is. A save stepping meanwhile is overtaken by this one and writes nothing.
+    const bool shown = myMap;
+    myMap = true;
+    startSave(false, true, nullptr, true);
+    myMap = shown;
 }
 
 }  // namespace gridmere

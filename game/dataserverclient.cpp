@@ -565,6 +565,8 @@ void DataServerClient::getMap(const std::string& deviceId, std::function<void(bo
     auto report = [onLoaded](bool ok) {
         if (onLoaded) onLoaded(ok);
     };
+    // The own city is written before anything can replace it or send the player home to it.
+    self().saveLeavingCity();
     if (!_gameOnline) return report(false);
     if (!isSafeCityIdentifier(deviceId)) {
         engine::console::print("city identifier refused");
@@ -584,6 +586,7 @@ void DataServerClient::getMap(const std::string& deviceId, std::function<void(bo
             loaded = false;
             return report(false);
         }
+        visitedCityInGrid = true;
         loaded = true;
         visitMap(deviceId);
         report(true);

@@ -34,6 +34,8 @@ struct BuildingMenu {
 struct RunState {
     bool loaded = false;
     bool myMap = true;
+    // The map holds another player's city (set by getMap, cleared when a city is removed).
+    bool visitedCityInGrid = false;
     bool gotData = false;
     bool needsMyMapRefresh = false;
     bool saving = false;

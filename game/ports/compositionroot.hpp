@@ -21,12 +21,15 @@
 #include "ports/sceneports.hpp"
 #include "ports/toolports.hpp"
 #include "scenes/dailybonus.hpp"
+#include "scenes/heatmap/heatmap.hpp"
 #include "scenes/level/camerainput.hpp"
+#include "scenes/level/mapoverlays.hpp"
 #include "scenes/level/noscene.hpp"
 #include "scenes/level/showing.hpp"
 #include "scenes/levelup.hpp"
 #include "scenes/rewardedad.hpp"
 #include "scenes/tutorial.hpp"
+#include "scenes/visiting/visitbar.hpp"
 #include "scenes/weather.hpp"
 #include "simulation/advisor.hpp"
 #include "tools/buildingtouch.hpp"
@@ -117,12 +120,12 @@ struct CompositionRoot {
     PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalsModule>();
     PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsModule>();
     PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorModule>();
-    PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysStandIn>();
+    PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysModule>();
     PortSlot<MapTools> mapTools = PortSlot<MapTools>::make<MapToolsModule>();
     PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<NoCityScene>();
-    PortSlot<VisitingBar> visitingBar = PortSlot<VisitingBar>::make<VisitingBarStandIn>();
+    PortSlot<VisitingBar> visitingBar = PortSlot<VisitingBar>::make<VisitBarModule>();
     PortSlot<RewardedAdOffer> rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferModule>();
-    PortSlot<CityScreens> cityScreens = PortSlot<CityScreens>::make<CityScreensStandIn>();
+    PortSlot<CityScreens> cityScreens = PortSlot<CityScreens>::make<HeatMapModule>();
 };
 
 CompositionRoot& compositionRoot();

@@ -346,8 +346,8 @@ class CityAdvisor {
 
 // ------------------------------------------------------------------ what the tick places over the map
 // Every frame: the land shading layer kept centred on the screen, and the viewport rectangle of
-// the heat map's minimap (400 x 200 units). Each skips an object that is absent. Owner: the city
-// scene (land shading) and the heat map (minimap), not built.
+// the heat map's minimap (400 x 200 units). Each skips an object that is absent. Owner:
+// `MapOverlaysModule` (game/scenes/level/mapoverlays.hpp), the slot's default.
 struct LandShadingPlacement {
     double x = 0, y = 0, xScale = 1, yScale = 1;
 };
@@ -362,14 +362,6 @@ class MapOverlays {
     virtual void placeLandShading(const LandShadingPlacement& placement) = 0;
     virtual bool hasMiniMapViewport() const = 0;
     virtual void moveMiniMapViewport(const MiniMapBox& box) = 0;
-};
-// The camera is `masterDisplayGroup` when it exists; no shading layer, no minimap.
-class MapOverlaysStandIn final : public MapOverlays {
-  public:
-    std::optional<LandShadingPlacement> camera() const override;
-    void placeLandShading(const LandShadingPlacement&) override {}
-    bool hasMiniMapViewport() const override { return false; }
-    void moveMiniMapViewport(const MiniMapBox&) override {}
 };
 
 }  // namespace gridmere

@@ -114,17 +114,13 @@ class CityShowing {
 };
 
 // ------------------------------------------------------------------ the city screens
-// The heat map over the city. Owner: the city screens.
+// The heat map over the city. Owner: the heat map (`HeatMapModule`, game/scenes/heatmap/heatmap.hpp),
+// the slot's default.
 class CityScreens {
   public:
     virtual ~CityScreens() = default;
     // Opens the heat map; it clears gameStats.gridView when it closes.
     virtual void showHeatmaps() = 0;
-};
-// No heat map: one console line, and the heat map counts as closed again.
-class CityScreensStandIn final : public CityScreens {
-  public:
-    void showHeatmaps() override;
 };
 
 }  // namespace gridmere

@@ -42,17 +42,12 @@ class MiniGameSwitch {
 };
 
 // ------------------------------------------------------------------ visiting another city
-// Owner: the visiting screens.
+// Owner: the visit bar (`VisitBarModule`, game/scenes/visiting/visitbar.hpp), the slot's default.
 class VisitingBar {
   public:
     virtual ~VisitingBar() = default;
-    // Builds the bar of a visited city from its server record (JSON text) and starts play on it.
-    virtual void showVisitedCityBar(const std::string& cityRecordJson) = 0;
-};
-// No visiting bar yet: one line; the own city stays shown.
-class VisitingBarStandIn final : public VisitingBar {
-  public:
-    void showVisitedCityBar(const std::string& cityRecordJson) override;
+    // Builds the bar of a visited city from its list row (JSON text) and starts play on it.
+    virtual void showVisitedCityBar(const std::string& cityRowJson) = 0;
 };
 
 // ------------------------------------------------------------------ the rewarded-ad offer

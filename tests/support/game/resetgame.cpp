@@ -18,6 +18,7 @@
 #include "hud/messages.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/heatmap/heatmap.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/layers.hpp"
@@ -27,6 +28,7 @@
 #include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
 #include "scenes/tutorial.hpp"
+#include "scenes/visiting/visitbar.hpp"
 #include "scenes/weather.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
@@ -89,6 +91,8 @@ void resetGame() {
     resetTutorial();
     resetScreenshots();
     resetNotices();
+    resetHeatMap();
+    resetVisitBar();
     gameStats.resetForTests();
     language.reset();
     resetBuildGlobals();
