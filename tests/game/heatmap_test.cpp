@@ -1,5 +1,7 @@
 // The heat map: the records behind it (spread masks, footprints, maxima and caps, the layers), and
 // the view over the city scene (opening, tabs, the minimap and its viewport, closing).
+#include "scenes/heatmap/heatmap.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "map_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/heatmap/heatgrid.hpp"
-#include "scenes/heatmap/heatmap.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "simulation/tick.hpp"
@@ -64,10 +65,11 @@ TEST(HeatGridSpread, SizesOutsideOneToSixSpreadNothingAndEachFigureHasItsField) 
     for (const auto& row : *radiationFor(6))
         for (double w : row) weighted += w != 0;
     EXPECT_EQ(cellsWith(g, &HeatCell::happiness), weighted);
-    const std::pair<HeatFigure, double HeatCell::*> fields[] = {{HeatFigure::LandValue, &HeatCell::landValue},
-                                                                {HeatFigure::Residents, &HeatCell::residential},
-                                                                {HeatFigure::Employment, &HeatCell::jobs},
-                                                                {HeatFigure::Money, &HeatCell::income}};
+    const std::pair<HeatFigure, double HeatCell::*> fields[] = {
+        {HeatFigure::LandValue, &HeatCell::landValue},
+        {HeatFigure::Residents, &HeatCell::residential},
+        {HeatFigure::Employment, &HeatCell::jobs},
+        {HeatFigure::Money, &HeatCell::income}};
     for (const auto& [figure, field] : fields) {
         spreadHeat(g, 50, 50, 3, 1, figure);
         EXPECT_DOUBLE_EQ(g.at(50, 50).*field, 3);
@@ -111,27 +113,32 @@ HeatCell with(double HeatCell::*field, double v) {
 TEST(HeatGridLayers, CapsAndThresholdsNeverGiveNaN) {
     // No positive happiness: 0 / 0 stays at intensity 0; above -1 no red; -50 is no red either
     // because the minimum is not -100 or less.
-    HeatGrid h = layerOf("HAPPINESS", {{1, with(&HeatCell::happiness, -0.5)}, {2, with(&HeatCell::happiness, -50)}});
+    HeatGrid h =
+        layerOf("HAPPINESS", {{1, with(&HeatCell::happiness, -0.5)}, {2, with(&HeatCell::happiness, -50)}});
     for (const HeatCell& c : h.cells()) ASSERT_TRUE(std::isfinite(c.value));
     EXPECT_FALSE(h.at(1, 1).colour);
     EXPECT_FALSE(h.at(1, 2).colour);
     EXPECT_EQ(h.at(1, 3).value, 0);
 
-    HeatGrid red = layerOf("HAPPINESS", {{1, with(&HeatCell::happiness, -200)}, {2, with(&HeatCell::happiness, -50)}});
+    HeatGrid red =
+        layerOf("HAPPINESS", {{1, with(&HeatCell::happiness, -200)}, {2, with(&HeatCell::happiness, -50)}});
     EXPECT_DOUBLE_EQ(red.at(1, 2).value, 0.25);
     EXPECT_DOUBLE_EQ(red.at(1, 2).colour->r, 0.75);
 
     HeatGrid quiet = layerOf("POLLUTION", {{1, with(&HeatCell::pollution, 99)}});
     EXPECT_FALSE(quiet.at(1, 1).colour) << "below 100 the pollution layer is empty";
-    HeatGrid dirty = layerOf("POLLUTION", {{1, with(&HeatCell::pollution, 400)}, {2, with(&HeatCell::pollution, 100)}});
+    HeatGrid dirty =
+        layerOf("POLLUTION", {{1, with(&HeatCell::pollution, 400)}, {2, with(&HeatCell::pollution, 100)}});
     EXPECT_DOUBLE_EQ(dirty.at(1, 2).value, 0.25);
 
-    HeatGrid rich = layerOf("LAND VALUE", {{1, with(&HeatCell::landValue, 2e9)}, {2, with(&HeatCell::landValue, 5e8)}});
+    HeatGrid rich =
+        layerOf("LAND VALUE", {{1, with(&HeatCell::landValue, 2e9)}, {2, with(&HeatCell::landValue, 5e8)}});
     EXPECT_DOUBLE_EQ(rich.maxima.landValue, 1e9);
     EXPECT_GE(rich.at(1, 1).value, 1) << "above the cap: full intensity once clamped";
     EXPECT_DOUBLE_EQ(rich.at(1, 2).value, 0.5);
 
-    HeatGrid green = layerOf("ECOLOGY", {{1, with(&HeatCell::pollution, -300)}, {2, with(&HeatCell::pollution, 600)}});
+    HeatGrid green =
+        layerOf("ECOLOGY", {{1, with(&HeatCell::pollution, -300)}, {2, with(&HeatCell::pollution, 600)}});
     EXPECT_DOUBLE_EQ(green.at(1, 1).value, 0.5) << "over the largest absolute pollution";
     EXPECT_FALSE(green.at(1, 2).colour);
 
@@ -252,7 +259,8 @@ TEST_F(HeatMapView, TabsSwitchLayersAndUpgradesLeavesTheLandUncoloured) {
     getTileStats(41, 41)->fire = 0.5;
     open();
     auto pressTab = [this](std::size_t i) {
-        rt.input().tap(originX + W / 6 * (static_cast<double>(i % 6) + 0.5), originY + H - 73 + 46.0 * (i / 6));
+        rt.input().tap(originX + W / 6 * (static_cast<double>(i % 6) + 0.5),
+                       originY + H - 73 + 46.0 * (i / 6));
         rt.advance(200);
     };
     for (std::size_t i = 0; i < heatLayers.size(); ++i) {
@@ -309,8 +317,9 @@ TEST(HeatMiniMap, ATapIsTakenBackToItsTileAndClampedOutsideTheDiamond) {
             ASSERT_EQ(miniMapTileAt(originX + 10 + 0.8 * px, originY + 10 + 0.8 * py), std::make_pair(x, y));
             if (x + y < 400) ASSERT_LE(std::abs(py - (row + 0.5)), 0.5);
         }
-    for (const auto& [sx, sy] : {std::pair{originX, originY}, std::pair{originX + 400, originY + 200},
-                                 std::pair{originX + 330, originY + 5}, std::pair{originX + 5, originY + 165}}) {
+    for (const auto& [sx, sy] :
+         {std::pair{originX, originY}, std::pair{originX + 400, originY + 200},
+          std::pair{originX + 330, originY + 5}, std::pair{originX + 5, originY + 165}}) {
         const auto [x, y] = miniMapTileAt(sx, sy);
         EXPECT_TRUE(x >= 1 && x <= 200 && y >= 1 && y <= 200) << x << "," << y;
     }

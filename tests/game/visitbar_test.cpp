@@ -1,6 +1,8 @@
 // The bar of a visited city: what a successful visit shows, like and rate on the wire, the ratings
 // summary, friends, going home, both failed loads, and the own city written before it leaves the
 // map so that going home pays no income twice.
+#include "scenes/visiting/visitbar.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +16,6 @@
 #include "scenes/level/handback.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
-#include "scenes/visiting/visitbar.hpp"
 #include "utils/documentstore.hpp"
 
 using namespace gridmere;
@@ -28,12 +29,9 @@ struct VisitBarTest : onlinetest::OnlineTest {
     testsupport::FakeSimulation simulation;
     PortBinding sceneBound, simulationBound;
     int plays = 0;
-    const json row = {{"deviceid", "other-5"},
-                      {"name", "A city with a name much longer than thirty letters"},
-                      {"level", "12"},
-                      {"residential", 12345},
-                      {"likes", "41"},
-                      {"version", "1"}};
+    const json row = {{"deviceid", "other-5"}, {"name", "A city with a name much longer than thirty letters"},
+                      {"level", "12"},         {"residential", 12345},
+                      {"likes", "41"},         {"version", "1"}};
 
     void SetUp() override {
         OnlineTest::SetUp();
@@ -157,8 +155,10 @@ TEST_F(VisitBarTest, LikeThenCloseSendsNoRatingAndTheLikeButtonStaysGreyed) {
 }
 
 TEST_F(VisitBarTest, RatingThreeAfterTheSummaryWasOpenedCountsInIt) {
-    const std::string counts = R"([{"rating":"5","number":"6"},{"rating":"3","number":"2"},{"rating":"1","number":2}])";
-    for (const char* method : {"GET", "POST"}) server.reply(method, "/gridmere2/php/getrating.php", 200, counts);
+    const std::string counts =
+        R"([{"rating":"5","number":"6"},{"rating":"3","number":"2"},{"rating":"1","number":2}])";
+    for (const char* method : {"GET", "POST"})
+        server.reply(method, "/gridmere2/php/getrating.php", 200, counts);
     startServer();
     visit();
     tapOn(visitBar()->ratingsButton);

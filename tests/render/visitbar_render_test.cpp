@@ -1,6 +1,6 @@
 // The visit bar drawn over a city on a 960 x 540 offscreen GL window: the game is started, its city
-// is hidden as a visit hides it and shown again as a visited one with the bar, and the like has opened the rating panel. The frame is
-// written to visit_bar.png in the build directory.
+// is hidden as a visit hides it and shown again as a visited one with the bar, and the like has opened the
+// rating panel. The frame is written to visit_bar.png in the build directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,8 +45,9 @@ TEST(VisitBarRender, TheBarAndTheRatingPanelOverTheVisitedCity) {
     bool counted = false;
     simulation().reCalculateStatsFull([&] { counted = true; });
     for (int i = 0; i < 200 && !counted; ++i) rt.advance(50);
-    const nlohmann::json row = {{"deviceid", "other-5"}, {"name", "Harbour Heights"}, {"level", 24},
-                                {"residential", 48210},   {"likes", 317},               {"version", 1}};
+    const nlohmann::json row = {{"deviceid", "other-5"}, {"name", "Harbour Heights"},
+                                {"level", 24},           {"residential", 48210},
+                                {"likes", 317},          {"version", 1}};
     visitingBar().showVisitedCityBar(row.dump());
     rt.advance(2500);
     ASSERT_TRUE(visitBar());

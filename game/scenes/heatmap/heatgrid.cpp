@@ -136,7 +136,8 @@ HeatGrid buildHeatGrid() {
     HeatGrid grid;
     if (buildings.empty()) return grid;
     for (int x = 1; x <= HeatGrid::side; ++x)
-        for (int y = 1; y <= HeatGrid::side; ++y) grid.at(x, y) = recordOf(buildings[x][y], getTileStats(x, y));
+        for (int y = 1; y <= HeatGrid::side; ++y)
+            grid.at(x, y) = recordOf(buildings[x][y], getTileStats(x, y));
 
     for (int x = 1; x <= HeatGrid::side; ++x)
         for (int y = 1; y <= HeatGrid::side; ++y) {

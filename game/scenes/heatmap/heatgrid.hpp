@@ -14,7 +14,7 @@
 namespace gridmere {
 
 struct HeatCell {
-    double pollution = 0;  // -7500 .. 400; negative is ecology
+    double pollution = 0;                                    // -7500 .. 400; negative is ecology
     double police = 0, fire = 0, health = 0, education = 0;  // 0 .. 0.75
     double money = 0;
     double upgrade = 0;
@@ -39,7 +39,9 @@ class HeatGrid {
     HeatGrid() : cells_(static_cast<std::size_t>(side) * side) {}
     // Tiles 1 .. 200 in both coordinates.
     HeatCell& at(int x, int y) { return cells_[static_cast<std::size_t>(x - 1) * side + (y - 1)]; }
-    const HeatCell& at(int x, int y) const { return cells_[static_cast<std::size_t>(x - 1) * side + (y - 1)]; }
+    const HeatCell& at(int x, int y) const {
+        return cells_[static_cast<std::size_t>(x - 1) * side + (y - 1)];
+    }
     std::vector<HeatCell>& cells() { return cells_; }
     const std::vector<HeatCell>& cells() const { return cells_; }
     HeatMaxima maxima;

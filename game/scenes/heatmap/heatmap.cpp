@@ -105,7 +105,8 @@ std::vector<std::uint8_t> basePixels() {
                 setPixels(px, x, y, 0.25, 0.25, 0.25, 1);
             } else if (s && s->isBuilding) {
                 const auto [col, row] = miniMapPixel(x, y);
-                const std::size_t i = (static_cast<std::size_t>(row) * miniW + static_cast<std::size_t>(col)) * 4;
+                const std::size_t i =
+                    (static_cast<std::size_t>(row) * miniW + static_cast<std::size_t>(col)) * 4;
                 px[i] = px[i + 1] = px[i + 2] = channel(0.35);
                 px[i + 3] = channel(0.4);
             } else if (buildings[x][y].isWater) {
@@ -126,8 +127,8 @@ void buildMiniMap() {
     view.miniMap->setScale(miniScale, miniScale);
     view.miniMap->setPosition(originX + miniInset + miniW / 2.0 * miniScale,
                               originY + miniInset + miniH / 2.0 * miniScale);
-    auto diamond = engine::display::newPolygon(view.miniMap.get(), 0, 0,
-                                               {{-200, 0}, {0, -100}, {200, 0}, {0, 100}});
+    auto diamond =
+        engine::display::newPolygon(view.miniMap.get(), 0, 0, {{-200, 0}, {0, -100}, {200, 0}, {0, 100}});
     const float grey = gameStats.isNight ? 0.35f : 0.65f;
     diamond->setFillColor(grey, grey, grey, 0.8f);
     bitmapImage(view.miniMap.get(), basePixels(), "heatmap.minimap.base");
@@ -283,7 +284,8 @@ void showHeatmaps() {
 
     hideOverlays();
     disableAllAnimations();
-    for (const engine::GroupPtr& bar : {uiBottomButtons, uiTopButtons, levelState.visitingBar}) setAlpha(bar, 0);
+    for (const engine::GroupPtr& bar : {uiBottomButtons, uiTopButtons, levelState.visitingBar})
+        setAlpha(bar, 0);
     for (const engine::GroupPtr& g : {cloudDisplayGroup, weatherDisplayGroup})
         if (g) g->setVisible(false);
     setAlpha(view.panel, 1);

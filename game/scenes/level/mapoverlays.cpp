@@ -7,8 +7,8 @@ namespace gridmere {
 
 std::optional<LandShadingPlacement> MapOverlaysModule::camera() const {
     if (!masterDisplayGroup) return std::nullopt;
-    return LandShadingPlacement{masterDisplayGroup->x(), masterDisplayGroup->y(), masterDisplayGroup->xScale(),
-                                masterDisplayGroup->yScale()};
+    return LandShadingPlacement{masterDisplayGroup->x(), masterDisplayGroup->y(),
+                                masterDisplayGroup->xScale(), masterDisplayGroup->yScale()};
 }
 
 void MapOverlaysModule::placeLandShading(const LandShadingPlacement& p) {

@@ -141,7 +141,8 @@ void openRatingPanel() {
                 return true;
             });
         }
-        if (*captions[n - 1]) label(p.get(), language.translate(captions[n - 1]), -100 + 50 * (n - 1), 38, 12);
+        if (*captions[n - 1])
+            label(p.get(), language.translate(captions[n - 1]), -100 + 50 * (n - 1), 38, 12);
     }
     s->ratingPanel = p;
 }
@@ -194,8 +195,8 @@ void drawRatingsPanel() {
     std::string average = std::to_string(r.average);
     average = average.substr(0, average.find('.') + 2);
     label(box.get(), average, -120, -95, 36);
-    label(box.get(),
-          language.translate(r.total == 1 ? "<> rating" : "<> ratings", comma_value(r.total)), 40, -95, 16);
+    label(box.get(), language.translate(r.total == 1 ? "<> rating" : "<> ratings", comma_value(r.total)), 40,
+          -95, 16);
     const char* captions[] = {"masterful", "", "very good", "", "good"};
     for (std::size_t i = 0; i < r.entries.size(); ++i) {
         const RatingsSummary::Entry& e = r.entries[i];
@@ -338,7 +339,8 @@ void showVisitedCityBar(const CityRow& row) {
     band(g, bottom, 70, 0.6f);
     band(g, top, 50, 0.5f);
     label(g, language.translate("population:"), originX + W / 2 - 80, bottom - 12, 13);
-    s.populationText = label(g, comma_value(row.residential.number().value_or(0)), originX + W / 2 - 80, bottom + 10, 16);
+    s.populationText =
+        label(g, comma_value(row.residential.number().value_or(0)), originX + W / 2 - 80, bottom + 10, 16);
     label(g, language.translate("likes:"), originX + W / 2 + 80, bottom - 12, 13);
     s.likesText = label(g, comma_value(s.likes), originX + W / 2 + 80, bottom + 10, 16);
     const std::string name = row.name.isAbsent() ? "New City" : row.name.text();
