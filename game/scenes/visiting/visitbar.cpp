@@ -86,6 +86,18 @@ void removePanel(engine::GroupPtr& panel, double ms) {
     tweenTo(p, {{"alpha", 0}}, ms, engine::easing::linear, 0, [p] { p->removeSelf(); });
 }
 
+// Every touch on `o` ends any pan of the map and goes no further; one that ends fades the bar's
+// panel out over ms and removes it.
+void closesPanel(const engine::DisplayPtr& o, engine::GroupPtr VisitBarState::*panel, double ms) {
+    o->setHitTestable(true);
+    o->addTouchListener([panel, ms](engine::TouchEvent& e) {
+        cityView().resetTouch();
+        if (e.phase == Phase::Ended)
+            if (VisitBarState* b = live()) removePanel(b->*panel, ms);
+        return true;
+    });
+}
+
 // ------------------------------------------------------------------ rating
 
 void rate(int stars) {
@@ -121,13 +133,7 @@ void openRatingPanel() {
     if (auto close = uiImage(p.get(), "close", 30, 30)) {
         close->setPosition(125, -45);
         close->setName("close");
-        close->setHitTestable(true);
-        close->addTouchListener([](engine::TouchEvent& e) {
-            cityView().resetTouch();
-            if (e.phase == Phase::Ended)
-                if (VisitBarState* b = live()) removePanel(b->ratingPanel, 100);
-            return true;
-        });
+        closesPanel(close, &VisitBarState::ratingPanel, 100);
     }
     const char* captions[] = {"good", "", "very good", "", "masterful"};
     for (int n = 1; n <= 5; ++n) {
@@ -181,13 +187,7 @@ void drawRatingsPanel() {
     // A touch anywhere closes the panel; none goes further.
     auto catcher = engine::display::newRect(p.get(), originX + W / 2, originY + H / 2, W, H);
     catcher->setFillColor(0, 0, 0, 0.01f);
-    catcher->setHitTestable(true);
-    catcher->addTouchListener([](engine::TouchEvent& e) {
-        cityView().resetTouch();
-        if (e.phase == Phase::Ended)
-            if (VisitBarState* b = live()) removePanel(b->ratingsPanel, 200);
-        return true;
-    });
+    closesPanel(catcher, &VisitBarState::ratingsPanel, 200);
     auto box = engine::display::newGroup(p.get());
     box->setPosition(s->ratingsButton->x() + 120, s->ratingsButton->y() - 170);
     auto back = engine::display::newRoundedRect(box.get(), 0, 0, 360, 250, 12);
