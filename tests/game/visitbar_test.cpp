@@ -29,9 +29,18 @@ struct VisitBarTest : onlinetest::OnlineTest {
     testsupport::FakeSimulation simulation;
     PortBinding sceneBound, simulationBound;
     int plays = 0;
-    const json row = {{"deviceid", "other-5"}, {"name", "A city with a name much longer than thirty letters"},
-                      {"level", "12"},         {"residential", 12345},
-                      {"likes", "41"},         {"version", "1"}};
+    // The row as a list screen hands it back.
+    const json row = [] {
+        ListedCity c;
+        c.rank = 3;
+        c.deviceID = "other-5";
+        c.name = "A city with a name much longer than thirty letters";
+        c.level = std::string("12");
+        c.residential = 12345.0;
+        c.likes = std::string("41");
+        c.version = 1.0;
+        return listedCityJson(c);
+    }();
 
     void SetUp() override {
         OnlineTest::SetUp();
@@ -172,24 +181,17 @@ TEST_F(VisitBarTest, RatingThreeAfterTheSummaryWasOpenedCountsInIt) {
 
     tapOn(visitBar()->likeButton);
     tapOn(star(3));
-    const RatingsSummary& r = *visitBar()->ratings;
+    const RatingSummary& r = *visitBar()->ratings;
     EXPECT_EQ(r.total, 11);
-    EXPECT_EQ(r.entries[2].rating, 3);
-    EXPECT_EQ(r.entries[2].number, 3);
-    EXPECT_DOUBLE_EQ(r.entries[2].percent, 0.5);
+    EXPECT_EQ(r.lines[2].rating, 3);
+    EXPECT_EQ(r.lines[2].number, 3);
+    EXPECT_DOUBLE_EQ(r.lines[2].percent, 0.5);
     EXPECT_DOUBLE_EQ(r.average, 3.7);
     const std::size_t asked = requestsTo("getrating.php").size();
     rt.advance(1000);
     tapOn(visitBar()->ratingsButton);  // shown from the held summary
     EXPECT_TRUE(visitBar()->ratingsPanel);
     EXPECT_EQ(requestsTo("getrating.php").size(), asked);
-}
-
-TEST(VisitRatings, NoRatingsGiveZeroesAndEmptyBars) {
-    const RatingsSummary s = RatingsSummary::from(readRatings(nullptr));
-    EXPECT_EQ(s.total, 0);
-    EXPECT_EQ(s.average, 0);
-    for (const auto& e : s.entries) EXPECT_EQ(e.percent, 0);
 }
 
 TEST_F(VisitBarTest, AFriendIsAddedOnceAndAnOldFriendShowsFrame24) {

@@ -45,10 +45,13 @@ TEST(VisitBarRender, TheBarAndTheRatingPanelOverTheVisitedCity) {
     bool counted = false;
     simulation().reCalculateStatsFull([&] { counted = true; });
     for (int i = 0; i < 200 && !counted; ++i) rt.advance(50);
-    const nlohmann::json row = {{"deviceid", "other-5"}, {"name", "Harbour Heights"},
-                                {"level", 24},           {"residential", 48210},
-                                {"likes", 317},          {"version", 1}};
-    visitingBar().showVisitedCityBar(row.dump());
+    ListedCity city;
+    city.deviceID = "other-5";
+    city.name = "Harbour Heights";
+    city.level = 24.0;
+    city.residential = 48210.0;
+    city.likes = 317.0;
+    visitingBar().showVisitedCityBar(listedCityJson(city).dump());
     rt.advance(2500);
     ASSERT_TRUE(visitBar());
     const auto b = visitBar()->likeButton->contentBounds();

@@ -1,6 +1,6 @@
 // The headless game against the loopback data server: the leaderboard opens over the player's
-// city, a tap on a row's VISIT loads that city in place of the player's own, and going home brings
-// the player's city back as it was.
+// city, a tap on a row's VISIT loads that city in place of the player's own under the visit bar,
+// and the bar's home button brings the player's city back as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/leaderboard/leaderboard.hpp"
+#include "scenes/visiting/visitbar.hpp"
 #include "support/game/scenariogame.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/connection.hpp"
@@ -114,12 +115,15 @@ TEST_F(VisitScenario, LeaderboardVisitAndHomeAgain) {
     for (const auto& r : server.requests()) maps += r.path == "/gridmere2/php/getmap.php";
     EXPECT_EQ(maps, 1u);
 
-    // Home, as the visit bar's home button takes the player there.
+    // The visit bar names the city; its home button takes the player home.
+    ASSERT_TRUE(playUntil([] { return visitBar() && gameStats.canOnFrame; }));
+    EXPECT_EQ(visitBar()->nameText->text(), "River Bend");
     runtime().advance(1000);
-    gameStats.canOnFrame = false;
-    gameStats.getMyMap([] { cityScene().playGameNow(false); });
+    const engine::Bounds h = visitBar()->homeButton->contentBounds();
+    runtime().input().tap((h.xMin + h.xMax) / 2, (h.yMin + h.yMax) / 2);
     ASSERT_TRUE(playUntil([] { return gameStats.myMap && gameStats.loaded && gameStats.canOnFrame; }));
     EXPECT_EQ(cityPrint(), home);
+    EXPECT_FALSE(visitBar());
     EXPECT_EQ(gameStats.xp, xp);
     EXPECT_EQ(gameStats.cityName, name);
 }

@@ -38,10 +38,6 @@ VisitBarState* live() {
     return bar && levelState.visitingBar ? &*bar : nullptr;
 }
 
-std::string quotedId(const std::string& id) {
-    return "'" + id + "'";
-}
-
 std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& text, double x, double y,
                                     double size) {
     auto t = engine::display::newText(parent, text, x, y, textFont, size, 0, engine::TextAlign::Center);
@@ -106,7 +102,7 @@ void rate(int stars) {
     cityView().resetTouch();
     s->rated = true;
     if (s->ratings) s->ratings->add(stars);
-    gameStats.rateMap(s->deviceId, stars);
+    gameStats.rateMap(s->city.deviceID, stars);
     for (int i = 1; i <= stars; ++i) {
         auto gold = uiImage(s->ratingPanel.get(), "blackstar", 40, 40);
         if (!gold) continue;
@@ -159,7 +155,7 @@ void like() {
     VisitBarState* s = live();
     if (!s || s->liked) return;
     s->liked = true;
-    gameStats.likeMap(s->deviceId);
+    gameStats.likeMap(s->city.deviceID);
     if (s->likesText) s->likesText->setText(comma_value(s->likes + 1));
     greyOut(s->likeButton);
     openRatingPanel();
@@ -169,8 +165,7 @@ void addFriend() {
     VisitBarState* s = live();
     if (!s || s->friendAdded || !gameStats.canOnFrame) return;
     s->friendAdded = true;
-    if (!gameStats.friends.empty()) gameStats.friends += ",";
-    gameStats.friends += quotedId(s->deviceId);
+    gameStats.friends = withFriendAdded(gameStats.friends, s->city.deviceID);
     gameStats.saveData();
     if (s->friendButton) {
         engine::DisplayPtr old = s->friendButton;
@@ -182,7 +177,7 @@ void addFriend() {
 void drawRatingsPanel() {
     VisitBarState* s = live();
     if (!s || !s->ratings || s->ratingsPanel || !s->ratingsButton) return;
-    const RatingsSummary& r = *s->ratings;
+    const RatingSummary& r = *s->ratings;
     auto p = engine::display::newGroup(levelState.visitingBar.get());
     // A touch anywhere closes the panel; none goes further.
     auto catcher = engine::display::newRect(p.get(), originX + W / 2, originY + H / 2, W, H);
@@ -198,8 +193,8 @@ void drawRatingsPanel() {
     label(box.get(), language.translate(r.total == 1 ? "<> rating" : "<> ratings", comma_value(r.total)), 40,
           -95, 16);
     const char* captions[] = {"masterful", "", "very good", "", "good"};
-    for (std::size_t i = 0; i < r.entries.size(); ++i) {
-        const RatingsSummary::Entry& e = r.entries[i];
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        const RatingLine& e = r.lines[i];
         const double y = -50 + 38 * static_cast<double>(i);
         auto strip = get5StarRatingImage(static_cast<double>(e.rating), 100, 20);
         if (strip) {
@@ -233,12 +228,12 @@ void showRatings() {
     if (s->ratingsRequested) return;
     s->ratingsRequested = true;
     const engine::GroupPtr shownBar = levelState.visitingBar;
-    gameStats.getRatings(s->deviceId, [shownBar](const std::vector<RatingCount>& counts) {
+    gameStats.getRatings(s->city.deviceID, [shownBar](const std::vector<RatingCount>& counts) {
         // An answer for a bar that has gone draws nothing.
         VisitBarState* b = live();
         if (!b || levelState.visitingBar != shownBar) return;
         b->ratingsRequested = false;
-        if (!b->ratings) b->ratings = RatingsSummary::from(counts);
+        if (!b->ratings) b->ratings = summariseRatings(counts);
         drawRatingsPanel();
     });
 }
@@ -268,55 +263,20 @@ engine::DisplayPtr barIcon(int frame, double x, double y) {
     return hudIcon(levelState.visitingBar.get(), frame, x, y, iconSize);
 }
 
-CityRow rowOf(const std::string& json) {
-    nlohmann::json data = nlohmann::json::parse(json, nullptr, false);
-    if (data.is_object() && !data.contains("deviceid") && data.contains("deviceID"))
-        data["deviceid"] = data["deviceID"];
-    auto rows = readCityRows(nlohmann::json::array({data}), CityRowSource::Leaderboard);
-    return rows && !rows->empty() ? rows->front() : CityRow{};
+ListedCity cityOf(const std::string& json) {
+    const nlohmann::json data = nlohmann::json::parse(json, nullptr, false);
+    return listedCityFromJson(data).value_or(ListedCity{});
 }
 
 }  // namespace
 
-// ------------------------------------------------------------------ ratings
-
-RatingsSummary RatingsSummary::from(const std::vector<RatingCount>& counts) {
-    RatingsSummary s;
-    for (std::size_t i = 0; i < s.entries.size(); ++i) s.entries[i].rating = 5 - static_cast<int>(i);
-    for (const RatingCount& c : counts) {
-        if (c.rating < 1 || c.rating > 5) continue;
-        const double n = c.number.number().value_or(0);
-        s.entries[static_cast<std::size_t>(5 - c.rating)].number = std::isfinite(n) ? std::max(0.0, n) : 0;
-    }
-    s.recount();
-    return s;
-}
-
-void RatingsSummary::add(int stars) {
-    if (stars < 1 || stars > 5) return;
-    entries[static_cast<std::size_t>(5 - stars)].number += 1;
-    recount();
-}
-
-void RatingsSummary::recount() {
-    double largest = 0, weighted = 0;
-    total = 0;
-    for (const Entry& e : entries) {
-        largest = std::max(largest, e.number);
-        total += e.number;
-        weighted += e.rating * e.number;
-    }
-    for (Entry& e : entries) e.percent = largest > 0 ? std::clamp(e.number / largest, 0.0, 1.0) : 0;
-    average = total > 0 ? std::round(weighted / total * 10) / 10 : 0;
-}
-
 // ------------------------------------------------------------------ the bar
 
 void VisitBarModule::showVisitedCityBar(const std::string& cityRowJson) {
-    gridmere::showVisitedCityBar(rowOf(cityRowJson));
+    gridmere::showVisitedCityBar(cityOf(cityRowJson));
 }
 
-void showVisitedCityBar(const CityRow& row) {
+void showVisitedCityBar(const ListedCity& city) {
     if (levelState.visitingBar) levelState.visitingBar->removeSelf();
     levelState.visitingBar.reset();
     bar.reset();
@@ -325,10 +285,9 @@ void showVisitedCityBar(const CityRow& row) {
         return;
     }
     VisitBarState s;
-    s.row = row;
-    s.deviceId = row.deviceID.text();
-    s.likes = row.likes.number().value_or(0);
-    crumb("Visiting another city.  ID is " + s.deviceId);
+    s.city = city;
+    s.likes = city.likes.number().value_or(0);
+    crumb("Visiting another city.  ID is " + city.deviceID);
 
     levelState.visitingBar = engine::display::newGroup(uiDisplayGroup.get());
     engine::Group* g = levelState.visitingBar.get();
@@ -340,13 +299,12 @@ void showVisitedCityBar(const CityRow& row) {
     band(g, top, 50, 0.5f);
     label(g, language.translate("population:"), originX + W / 2 - 80, bottom - 12, 13);
     s.populationText =
-        label(g, comma_value(row.residential.number().value_or(0)), originX + W / 2 - 80, bottom + 10, 16);
+        label(g, comma_value(city.residential.number().value_or(0)), originX + W / 2 - 80, bottom + 10, 16);
     label(g, language.translate("likes:"), originX + W / 2 + 80, bottom - 12, 13);
     s.likesText = label(g, comma_value(s.likes), originX + W / 2 + 80, bottom + 10, 16);
-    const std::string name = row.name.isAbsent() ? "New City" : row.name.text();
-    s.nameText = label(g, engine::utf8::sub(name, 1, 30), originX + W / 2, top, 20);
+    s.nameText = label(g, engine::utf8::sub(city.name, 1, 30), originX + W / 2, top, 20);
 
-    const bool alreadyFriend = isFriend(s.deviceId);
+    const bool alreadyFriend = !city.deviceID.empty() && isFriend(gameStats.friends, city.deviceID);
     s.friendAdded = alreadyFriend;
     s.likeButton = barIcon(1, L + 40, bottom);
     s.friendButton = barIcon(alreadyFriend ? 24 : 23, L + 100, bottom);
@@ -373,10 +331,6 @@ const VisitBarState* visitBar() {
 
 int visitBarFrame(const engine::DisplayPtr& button) {
     return button ? static_cast<int>(button->data().number("frame")) : 0;
-}
-
-bool isFriend(const std::string& deviceId) {
-    return !deviceId.empty() && gameStats.friends.find(quotedId(deviceId)) != std::string::npos;
 }
 
 void resetVisitBar() {
