@@ -1,6 +1,7 @@
 // The game's scene modules, registered by name with the scene manager. Each module makes a fresh
 // scene every time it is shown. Add a module here when its screen lands.
 #include "app/startup.hpp"
+#include "minigame/play.hpp"
 #include "scenes/achievements.hpp"
 #include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
@@ -46,6 +47,8 @@ void registerGameScenes() {
     if (!sceneManager.hasModule("systemnotifications"))
         sceneManager.registerModule("systemnotifications",
                                     [] { return std::make_shared<SystemNotifications>(); });
+    if (!sceneManager.hasModule("minigame.play"))
+        sceneManager.registerModule("minigame.play", [] { return std::make_shared<MiniGamePlay>(); });
 }
 
 }  // namespace gridmere

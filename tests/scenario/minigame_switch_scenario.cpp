@@ -104,7 +104,8 @@ TEST_F(MiniGameSwitchScenario, TheCityGoesStillBehindTheMiniGameAndComesBackWhen
 
 TEST_F(MiniGameSwitchScenario, WithoutAMiniGameToShowTheCityComesBackAtOnce) {
     play();
-    ASSERT_FALSE(sceneManager.hasModule("minigame.play"));
+    // A module that gives no scene: the overlay cannot show.
+    sceneManager.registerModule("minigame.play", [] { return ScenePtr(); });
     miniGameSwitch().startMiniGame();
     runtime().advance(500);
     EXPECT_FALSE(sceneManager.isOverlay);

@@ -188,6 +188,22 @@ void genAudio(const Context& c) {
         }
         writeWav(dir + "rain.wav", l, r);
     }
+    {  // alarm: a short high beep, one a second in the run's last seconds
+        auto s = silence(0.25f);
+        tone(s, 0, 0.2f, midi(88), 0.25f, 12);
+        writeMono(dir + "alarm.wav", s);
+    }
+    {  // pick: a rising two-note chime
+        auto s = silence(0.4f);
+        tone(s, 0, 0.15f, midi(84), 0.25f, 10);
+        tone(s, 0.08f, 0.3f, midi(91), 0.25f, 8);
+        writeMono(dir + "pick.wav", s);
+    }
+    {  // jump: a quick upward sweep
+        auto s = silence(0.25f);
+        tone(s, 0, 0.22f, 330, 0.25f, 9, 3.f);
+        writeMono(dir + "jump.wav", s);
+    }
     music(dir + "minigame.wav", 32, 62, 7);
     const float lengths[5] = {142, 150, 156, 150, 154};
     const int keys[5] = {60, 57, 62, 65, 59};
