@@ -74,7 +74,8 @@ void MiniGamePlay::createScene(const SceneEvent&) {
     const double cx = left + screen_.W / 2.0, cy = top + screen_.H / 2.0;
 
     bg_ = engine::display::newRect(v, cx, cy, screen_.W, screen_.H);
-    bg_->setGradient(engine::Gradient{{0.25f, 0.25f, 0.25f, 1}, {0, 0, 0, 1}, engine::Gradient::Direction::Up});
+    bg_->setGradient(
+        engine::Gradient{{0.25f, 0.25f, 0.25f, 1}, {0, 0, 0, 1}, engine::Gradient::Direction::Up});
 
     // The backdrop layers and the world (ball, star, portal, spiked ball) go in between.
     world_ = std::make_unique<minigame::MiniGameWorld>(v, screen_);
@@ -92,7 +93,8 @@ void MiniGamePlay::createScene(const SceneEvent&) {
         if (!weak.lock()) return true;
         if (e.phase == engine::TouchEvent::Phase::Began)
             jumpPressed();
-        else if (e.phase == engine::TouchEvent::Phase::Ended || e.phase == engine::TouchEvent::Phase::Cancelled)
+        else if (e.phase == engine::TouchEvent::Phase::Ended ||
+                 e.phase == engine::TouchEvent::Phase::Cancelled)
             jumpReleased();
         return true;
     });
@@ -170,7 +172,8 @@ void MiniGamePlay::enterScene(const SceneEvent&) {
     fadeCover(0, 100);
 
     const double cx = screen_.X0 + screen_.W / 2.0, cy = screen_.Y0 + screen_.H / 2.0;
-    auto hint = newLabel(above_.get(), language.translate("TAP TO JUMP") + "...", cx, cy, monserratBlack, 40, white);
+    auto hint =
+        newLabel(above_.get(), language.translate("TAP TO JUMP") + "...", cx, cy, monserratBlack, 40, white);
     hint->setAlpha(0);
     tweenTo(hint, {{"alpha", 1}}, 500, engine::easing::linear, 250);
     std::weak_ptr<engine::DisplayObject> weakHint = hint;
@@ -304,7 +307,10 @@ void MiniGamePlay::takeWorldEvents() {
 }
 
 void MiniGamePlay::playSound(const std::string& name) {
-    const SfxAudio::Handle h = name == "alarm" ? alarmSound_ : name == "pick" ? pickSound_ : name == "jump" ? jumpSound_ : 0;
+    const SfxAudio::Handle h = name == "alarm"  ? alarmSound_
+                               : name == "pick" ? pickSound_
+                               : name == "jump" ? jumpSound_
+                                                : 0;
     if (h) sfx.play(h);
 }
 

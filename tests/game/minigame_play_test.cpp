@@ -1,7 +1,5 @@
 // The mini-game overlay: the run clock and its alarms, the best score kept and uploaded, the
 // game-over panel's PLAY and CLOSE, the queued banners, the level counter and the jump keys.
-#include "minigame/play.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
+#include "minigame/play.hpp"
 #include "online_fixture.hpp"
 #include "ui_fixture.hpp"
 #include "utils/documentstore.hpp"
