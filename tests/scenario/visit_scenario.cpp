@@ -83,7 +83,7 @@ TEST_F(VisitScenario, LeaderboardVisitAndHomeAgain) {
     });
     for (const char* script : {"logvisitlike.php", "getmyrank.php", "gettime.php"})
         server.reply("GET", std::string("/gridmere2/php/") + script, 200, "[]");
-    for (const char* script : {"set.php", "logevent.php"})
+    for (const char* script : {"set.php", "logevent.php", "lograting.php"})
         server.reply("POST", std::string("/gridmere2/php/") + script, 200, "ok");
     ASSERT_TRUE(server.start());
     onlineSettings.allowPlainHttpOnLoopback = true;
@@ -118,7 +118,34 @@ TEST_F(VisitScenario, LeaderboardVisitAndHomeAgain) {
     // The visit bar names the city; its home button takes the player home.
     ASSERT_TRUE(playUntil([] { return visitBar() && gameStats.canOnFrame; }));
     EXPECT_EQ(visitBar()->nameText->text(), "River Bend");
-    runtime().advance(1000);
+    runtime().advance(1500);  // the bar has faded in
+
+    // Like the city, then give it four stars on the panel the like opens.
+    auto tapOn = [](const engine::DisplayPtr& o) {
+        const engine::Bounds r = o->contentBounds();
+        runtime().input().tap((r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2);
+    };
+    tapOn(visitBar()->likeButton);
+    runtime().advance(100);
+    EXPECT_TRUE(visitBar()->liked);
+    EXPECT_EQ(visitBar()->likesText->text(), "5");
+    ASSERT_TRUE(visitBar()->ratingPanel);
+    engine::DisplayPtr fourth;
+    for (std::size_t i = 0; i < visitBar()->ratingPanel->numChildren(); ++i)
+        if (visitBar()->ratingPanel->child(i)->data().number("star") == 4)
+            fourth = visitBar()->ratingPanel->child(i);
+    ASSERT_TRUE(fourth);
+    tapOn(fourth);
+    auto sent = [&](const std::string& script, const std::string& key, const std::string& value) {
+        for (const auto& r : server.requests())
+            if (r.path == "/gridmere2/php/" + script && r.params.count(key) && r.params.at(key) == value)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(playUntil([&] { return sent("lograting.php", "rating", "4"); }));
+    EXPECT_TRUE(playUntil([&] { return sent("logvisitlike.php", "action", "like"); }));
+    runtime().advance(1000);  // the panel has gone
+
     const engine::Bounds h = visitBar()->homeButton->contentBounds();
     runtime().input().tap((h.xMin + h.xMax) / 2, (h.yMin + h.yMax) / 2);
     ASSERT_TRUE(playUntil([] { return gameStats.myMap && gameStats.loaded && gameStats.canOnFrame; }));
