@@ -64,7 +64,8 @@ void advice(engine::Group& page, const Layout& l, double y, const std::string& t
     if (t) t.text->setName("advice");
 }
 
-UiBarPtr statsBar(engine::Group& page, const Layout& l, double y, double fill, const engine::Color& colour) {
+// A row's bar: 610 wide from x = 150, growing to its fill over 1000 ms.
+BarOptions rowBar(engine::Group& page, const Layout& l, double y, double fill) {
     BarOptions o;
     o.group = &page;
     o.x = l.x(150);
@@ -72,8 +73,13 @@ UiBarPtr statsBar(engine::Group& page, const Layout& l, double y, double fill, c
     o.width = l.x(610);
     o.height = 20;
     o.scale = fill;
-    o.color = colour;
     o.time = 1000;
+    return o;
+}
+
+UiBarPtr statsBar(engine::Group& page, const Layout& l, double y, double fill, const engine::Color& colour) {
+    BarOptions o = rowBar(page, l, y, fill);
+    o.color = colour;
     auto bar = newStatsBar(o);
     bar->setName("statsBar");
     return bar;
@@ -181,15 +187,7 @@ void buildDemandPage(engine::Group& page, const Layout& l, engine::Group* top) {
 
     y = 275;
     addText(&page, 0, l.y(y), tr("happiness"), statsValueSize, white, l.x(140), "left");
-    BarOptions o;
-    o.group = &page;
-    o.x = l.x(150);
-    o.y = l.y(y);
-    o.width = l.x(610);
-    o.height = 20;
-    o.scale = g.rt_Happiness;
-    o.time = 1000;
-    newHappinessBar(o)->setName("happinessBar");
+    newHappinessBar(rowBar(page, l, y, g.rt_Happiness))->setName("happinessBar");
     addText(&page, l.x(780), l.y(y),
             std::to_string(static_cast<long long>(std::round(g.rt_Happiness * 100))) + "%", statsValueSize,
             white, l.x(100), "left");
