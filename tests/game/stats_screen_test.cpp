@@ -246,6 +246,33 @@ TEST_F(StatsScreen, AConfirmedTradeRebuildsTradingAtOnceAndTheFirstFourTabsWhenN
     EXPECT_TRUE(marked(*s, CityStats::usage));
 }
 
+TEST_F(StatsScreen, TheTabButtonsAndTheCloseIconActOnTouch) {
+    auto s = open();
+    rt.advance(200);
+    const auto tapOn = [this](const engine::DisplayObject& o) {
+        const auto b = o.contentBounds();
+        rt.input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    };
+    tapOn(*s->button(CityStats::usage));
+    rt.advance(300);
+    EXPECT_EQ(s->currentTab(), CityStats::usage);
+    EXPECT_TRUE(s->tabBuilt(6));
+    ASSERT_TRUE(subTabs(*s, CityStats::usage));
+    EXPECT_EQ(subTabs(*s, CityStats::usage)->current(), "USAGE");
+    tapOn(*subTabs(*s, CityStats::usage)->button("TRANSPORT"));
+    rt.advance(300);
+    EXPECT_EQ(subTabs(*s, CityStats::usage)->current(), "TRANSPORT");
+
+    engine::DisplayPtr close;
+    for (const auto& c : s->group(CityStats::overview)->parent()->children())
+        if (c->name() == "close") close = c;
+    ASSERT_TRUE(close);
+    gameStats.overlayEndedResult = "stale";
+    tapOn(*close);
+    EXPECT_EQ(gameStats.overlayEndedResult, "");
+    EXPECT_FALSE(sceneManager.shownOverlay());
+}
+
 TEST_F(StatsScreen, SubTabsSwitchOnReleaseBuildEachPageOnceAndCrossFade) {
     auto tab = engine::display::newGroup(&rt.stage());
     int builds = 0;
