@@ -10,6 +10,7 @@
 #include "building.hpp"
 #include "catalogue.hpp"
 #include "constants.hpp"
+#include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions.hpp"
 #include "levelfunctions_marks.hpp"
@@ -82,6 +83,8 @@ void chooseSeries(const std::shared_ptr<SixtyDays>& s, std::size_t i) {
 void openSeriesList(const std::shared_ptr<SixtyDays>& s, double boxX, double boxY) {
     auto list = s->list.lock();
     if (!list) return;
+    // A fade-out still running would empty the list it is about to show.
+    engine::runtime().transitions().cancelTarget(list.get());
     cleanGroup(list.get());
     list->toFront();
     list->setAlpha(0);
