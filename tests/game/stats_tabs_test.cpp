@@ -1,6 +1,5 @@
 // The statistics screen's OVERVIEW, USAGE and 60 DAYS tabs: the advice texts, the demand and
-// utility rows, the job shares, the daily chart values, the land use of the map with its pie and
-// the vehicle counts.
+// utility rows, the job shares, the daily chart values and the land use of the map with its pie.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +10,6 @@
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
 #include "scenes/stats/usage.hpp"
-#include "tilestats.hpp"
 #include "utils/ui.hpp"
 
 using namespace gridmere;
@@ -382,27 +380,6 @@ TEST_F(StatsTabs, OnePercentOfTheMapShowsInTheTableAndGoesToOthersInThePie) {
     EXPECT_DOUBLE_EQ(slices[0].value, 400 + 20 + 1 + use.rows[2].area);
     EXPECT_EQ(slices[1].label, "not used");
     EXPECT_EQ(slices[1].percent, "99");
-}
-
-TEST_F(StatsTabs, VehicleCountsFollowTheAnimationLevel) {
-    place(5, 5, "c173");
-    buildings[8][8].building = BuildingCode("c25");
-    // Two civil runways bring one passenger aeroplane each and then the 12 (6) that fly over.
-    validRunways = {RunwayEntry{}, RunwayEntry{}};
-    validRunways[0].whichOne = validRunways[1].whichOne = "civil";
-    gameStats.totalCars = 7;
-    struct Case {
-        int detail, speedboats, balloons, passengerAeroplanes;
-    };
-    for (const Case& c : {Case{1, 8, 2, 14}, Case{2, 4, 2, 8}, Case{0, 0, 0, 0}}) {
-        gameStats.detail = c.detail;
-        const VehicleCounts v = countVehicles();
-        EXPECT_EQ(v.cars, 7);
-        EXPECT_EQ(v.speedboats, c.speedboats) << c.detail;
-        EXPECT_EQ(v.balloons, c.balloons) << c.detail;
-        EXPECT_EQ(v.passengerAeroplanes, c.passengerAeroplanes) << c.detail;
-    }
-    validRunways.clear();
 }
 
 }  // namespace

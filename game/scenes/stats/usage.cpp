@@ -19,12 +19,11 @@
 #include "scenes/stats/statshistory.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
-#include "tilestats.hpp"
+#include "scenes/stats/vehiclecounts.hpp"
 #include "utils/bargraph.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
-#include "vehicles/ships.hpp"
 
 namespace gridmere {
 
@@ -198,7 +197,7 @@ void buildLandUsePage(engine::Group& page, double sx, double sy) {
 
 // ------------------------------------------------------------------ TRANSPORT
 void buildTransportPage(engine::Group& page, double sx, double sy) {
-    const VehicleCounts v = countVehicles();
+    const TransportCounts v = transportCounts();
     struct Line {
         const char* key;
         int count;
@@ -216,19 +215,17 @@ void buildTransportPage(engine::Group& page, double sx, double sy) {
             y += 26;
         }
     };
-    const int ships =
-        v.passengerShips + v.cargoShips + v.ferries + v.fishingShips + v.coastguard + v.militaryShips;
     column(0, "on land",
            {{"cars", v.cars, false},
             {"trucks", v.trucks, false},
-            {"emergency vehicles", v.emergency, false},
+            {"emergency vehicles", v.emergencyVehicles, false},
             {"buses", v.buses, false},
             {"trains", v.trains, false},
-            {"subway", v.subways, false}});
+            {"subway", v.subway, false}});
     column(310 * sx, "at sea",
            {{"speedboats", v.speedboats, false},
             {"yachts", v.yachts, false},
-            {"Ships", ships, false},
+            {"Ships", v.ships(), false},
             {"passenger", v.passengerShips, true},
             {"cargo ships", v.cargoShips, true},
             {"ferries", v.ferries, true},
@@ -236,13 +233,13 @@ void buildTransportPage(engine::Group& page, double sx, double sy) {
             {"coastguard", v.coastguard, true},
             {"military", v.militaryShips, true}});
     column(620 * sx, "in the air",
-           {{"hot air balloons", v.balloons, false},
+           {{"hot air balloons", v.hotAirBalloons, false},
             {"rockets", v.rockets, false},
             {"drones", v.drones, false},
-            {"helicopters", v.passengerHelicopters + v.militaryHelicopters, false},
+            {"helicopters", v.helicopters(), false},
             {"passenger", v.passengerHelicopters, true},
             {"military", v.militaryHelicopters, true},
-            {"aeroplanes", v.privateAircraft + v.passengerAeroplanes + v.militaryAeroplanes, false},
+            {"aeroplanes", v.aeroplanes(), false},
             {"private aircraft", v.privateAircraft, true},
             {"passenger", v.passengerAeroplanes, true},
             {"military", v.militaryAeroplanes, true}});
@@ -336,67 +333,6 @@ std::vector<piechart::PieSlice> landUseSlices(const LandUse& use) {
         slices.emplace_back(N - use.used, tr("not used"), engine::Color{0.4f, 0.4f, 0.4f, 1},
                             std::to_string(100 - usedPercent));
     return slices;
-}
-
-VehicleCounts countVehicles() {
-    const GameStats& g = gameStats;
-    VehicleCounts v;
-    v.cars = g.totalCars;
-    v.trucks = g.totalTrucks;
-    v.emergency = g.totalSpecialCars;
-    v.buses = g.totalBuses;
-    v.trains = g.totalTrains;
-    if (g.detail <= 0) return v;
-    const bool reduced = g.detail == 2;
-    for (int x = 1; x <= maxTilesX; ++x)
-        for (int y = 1; y <= maxTilesY; ++y) {
-            const std::string& b = buildings[x][y].building.str();
-            if (b.empty()) continue;
-            if (b == "c25")
-                v.speedboats += reduced ? 4 : 8;
-            else if (b == "c148" || b == "c149")
-                v.yachts += reduced ? 2 : 4;
-            else if (b == "c42")
-                v.passengerHelicopters += 3;
-            else if (b == "c153")
-                v.passengerHelicopters += 1;
-            else if (b == "m71")
-                v.militaryHelicopters += 1;
-            else if (b == "q12")
-                v.drones += 1;
-            else if (b == "m96" || b == "m97")
-                v.rockets += 1;
-            else if (b == "c173")
-                v.balloons += 2;
-            else if (b == "m94")
-                v.subways += 1;
-        }
-    for (const RunwayEntry& r : validRunways) {
-        if (r.whichOne == "civil")
-            v.passengerAeroplanes += 1;
-        else if (r.whichOne == "military" || r.whichOne == "aircraftCarrier")
-            v.militaryAeroplanes += 1;
-        else if (r.whichOne == "aircraft")
-            v.privateAircraft += 1;
-    }
-    v.passengerAeroplanes += reduced ? 6 : 12;
-    for (const ShipPtr& s : ships) {
-        if (!s) continue;
-        const std::string& t = s->type;
-        if (t == "cargo")
-            ++v.cargoShips;
-        else if (t == "passenger")
-            ++v.passengerShips;
-        else if (t == "ferry")
-            ++v.ferries;
-        else if (t == "fishing")
-            ++v.fishingShips;
-        else if (t == "coastguard")
-            ++v.coastguard;
-        else if (t == "military1" || t == "military2")
-            ++v.militaryShips;
-    }
-    return v;
 }
 
 // ------------------------------------------------------------------ the tabs

@@ -40,17 +40,4 @@ std::string landUsePercent(int area, int tiles);
 // The pie's slices: the rows above 1 % of the map, "others" for the rest from 0.5 %, "not used".
 std::vector<piechart::PieSlice> landUseSlices(const LandUse& use);
 
-// ------------------------------------------------------------------ TRANSPORT
-struct VehicleCounts {
-    int cars = 0, trucks = 0, emergency = 0, buses = 0, trains = 0, subways = 0;
-    int speedboats = 0, yachts = 0;
-    int passengerShips = 0, cargoShips = 0, ferries = 0, fishingShips = 0, coastguard = 0, militaryShips = 0;
-    int balloons = 0, rockets = 0, drones = 0;
-    int passengerHelicopters = 0, militaryHelicopters = 0;
-    int privateAircraft = 0, passengerAeroplanes = 0, militaryAeroplanes = 0;
-};
-// The traffic counters, and at gameStats.detail above 0 the vehicles that the buildings, the runways
-// and the ships bring (half as many boats and extra aeroplanes at detail 2).
-VehicleCounts countVehicles();
-
 }  // namespace gridmere
