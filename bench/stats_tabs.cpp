@@ -1,12 +1,17 @@
-// Building the statistics overlay's ANALYTICS, FINANCE, COVERAGE and ECOLOGY tabs on the dense
-// full city after a statistics run: each build walks all 40,000 tiles and draws its table (and
-// ECOLOGY its four pages with their pies), as the overlay does 1 ms after the tab is chosen.
+// Building the statistics overlay's tabs on the dense full city after a statistics run: ANALYTICS,
+// FINANCE, COVERAGE and ECOLOGY walk all 40,000 tiles and draw their tables (and ECOLOGY its four
+// pages with their pies); USAGE counts the land use (also timed alone) and draws its table and
+// pie; 60 DAYS draws a 119-bar chart of a 60-day history; OVERVIEW its first page. The overlay
+// builds a tab 1 ms after it is chosen.
 // Target: each build well inside one frame of 33 ms (under 10 ms of CPU).
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include "densecity.hpp"
 #include "engine/runtime.hpp"
 #include "scenes/stats/statstabs.hpp"
+#include "scenes/stats/usage.hpp"
 
 using namespace gridmere;
 
@@ -20,6 +25,9 @@ void statsCity() {
     densecity::runStatistics();
     gameStats.maxCars = 900;
     gameStats.maxCarsAdjusted = 600;
+    nlohmann::json residential = nlohmann::json::array();
+    for (int day = 0; day < 60; ++day) residential.push_back(20000 - 150 * day);
+    gameStats.lastThirtyDays.get()["residential"] = residential;
 }
 
 template <void (*Build)(engine::Group&, StatsScreenContext&)>
@@ -41,3 +49,12 @@ BENCHMARK(buildTab<buildAnalyticsTab>)->Name("BM_AnalyticsTab")->Unit(benchmark:
 BENCHMARK(buildTab<buildFinanceTab>)->Name("BM_FinanceTab")->Unit(benchmark::kMillisecond);
 BENCHMARK(buildTab<buildCoverageTab>)->Name("BM_CoverageTab")->Unit(benchmark::kMillisecond);
 BENCHMARK(buildTab<buildEcologyTab>)->Name("BM_EcologyTab")->Unit(benchmark::kMillisecond);
+BENCHMARK(buildTab<buildUsageTab>)->Name("BM_UsageTab")->Unit(benchmark::kMillisecond);
+BENCHMARK(buildTab<buildSixtyDaysTab>)->Name("BM_SixtyDaysTab")->Unit(benchmark::kMillisecond);
+BENCHMARK(buildTab<buildOverviewTab>)->Name("BM_OverviewTab")->Unit(benchmark::kMillisecond);
+
+static void BM_LandUseCount(benchmark::State& state) {
+    statsCity();
+    for (auto _ : state) benchmark::DoNotOptimize(countLandUse());
+}
+BENCHMARK(BM_LandUseCount)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "scenes/level/level.hpp"
 #include "scenes/notifications/notifications.hpp"
 #include "scenes/settings/settings.hpp"
+#include "scenes/stats/citystats.hpp"
 #include "scenes/transportpicker.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
 #include "utils/scenemanager.hpp"
@@ -36,6 +37,8 @@ void registerGameScenes() {
         sceneManager.registerModule("citywarehouse", [] { return std::make_shared<CityWarehouse>(); });
     if (!sceneManager.hasModule("citymap"))
         sceneManager.registerModule("citymap", [] { return std::make_shared<CityMapScene>(); });
+    if (!sceneManager.hasModule("citystats"))
+        sceneManager.registerModule("citystats", [] { return std::make_shared<CityStats>(); });
     if (!sceneManager.hasModule("cityexchange"))
         sceneManager.registerModule("cityexchange", [] { return std::make_shared<CityExchange>(); });
     if (!sceneManager.hasModule("cityleaderboard"))

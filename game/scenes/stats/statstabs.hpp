@@ -26,6 +26,8 @@ struct StatsScreenContext {
     bool openOnHappiness = false;
     // The COVERAGE tab's two differences, taken when the overlay opens and fixed for the opening.
     int statsResidentsDelta = 0, statsJobsDelta = 0;
+    // The screen's top group, for a tab's pop-up over the whole screen (at (480, H / 2) in it).
+    engine::Group* top = nullptr;
     // Ends the overlay with an empty result (a tab that centred the map on a building).
     std::function<void()> close;
     // A confirmed trade: TRADING is built again at once and OVERVIEW, ANALYTICS, FINANCE and
