@@ -14,6 +14,7 @@
 #include "map_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/stats/statstabs.hpp"
+#include "scenes/stats/subtabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/vehiclecounts.hpp"
 #include "tilestats.hpp"
@@ -363,10 +364,9 @@ TEST_F(StatsBreakdown, EcologySubTabsSwitchTheShownPage) {
     auto buildingsPage = named(*tab, "pageBUILDINGS").at(0), power = named(*tab, "pagePOWER").at(0);
     EXPECT_EQ(buildingsPage->alpha(), 1);
     EXPECT_EQ(power->alpha(), 0);
-    std::shared_ptr<UiTabButton> powerButton;
-    for (std::size_t i = 0; i < tab->numChildren(); ++i)
-        if (auto b = std::dynamic_pointer_cast<UiTabButton>(tab->child(i)); b && b->id == "POWER")
-            powerButton = b;
+    auto sub = std::dynamic_pointer_cast<StatsSubTabs>(named(*tab, "subTabs").at(0));
+    ASSERT_TRUE(sub);
+    UiTabButton* powerButton = sub->button("POWER");
     ASSERT_TRUE(powerButton);
     ButtonEvent release;
     release.phase = "release";

@@ -223,7 +223,7 @@ TEST_F(StatsScreen, OpeningOnHappinessShowsTheHappinessPageAndLocksTheTabs) {
     EXPECT_EQ(s->currentTab(), CityStats::analytics);
 }
 
-TEST_F(StatsScreen, AConfirmedTradeRebuildsTradingAtOnceAndTheFirstFourTabsWhenNextShown) {
+TEST_F(StatsScreen, AConfirmedTradeRebuildsTheFirstFourTabsWhenNextShown) {
     auto s = open();
     s->pressTab(CityStats::trading);
     rt.advance(200);
@@ -232,7 +232,7 @@ TEST_F(StatsScreen, AConfirmedTradeRebuildsTradingAtOnceAndTheFirstFourTabsWhenN
     for (auto tab : {CityStats::overview, CityStats::trading, CityStats::usage}) mark(*s, tab);
 
     s->context().tradeConfirmed();
-    EXPECT_FALSE(marked(*s, CityStats::trading));
+    EXPECT_TRUE(marked(*s, CityStats::trading)) << "the dialog draws TRADING itself";
     for (int flag = 1; flag <= 4; ++flag) EXPECT_FALSE(s->tabBuilt(flag)) << flag;
     EXPECT_TRUE(s->tabBuilt(5));
     EXPECT_TRUE(s->tabBuilt(6));

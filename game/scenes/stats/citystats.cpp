@@ -206,7 +206,7 @@ void CityStats::showBuilt(Tab tab) {
 }
 
 void CityStats::onTradeConfirmed() {
-    buildTradingTab(*groups_[trading], context_);
+    // The dialog has already drawn TRADING again; the figure tabs follow when next shown.
     for (int flag = 1; flag <= 4; ++flag) built_[static_cast<std::size_t>(flag - 1)] = false;
 }
 

@@ -10,6 +10,7 @@
 #include "levelfunctions_marks.hpp"
 #include "levelfunctions_ui.hpp"
 #include "scenes/stats/statstabs.hpp"
+#include "scenes/stats/subtabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
 #include "utils/motion.hpp"
@@ -257,49 +258,12 @@ void buildEcologyTab(engine::Group& group, StatsScreenContext& screen) {
     const EcologyFigures f = ecologyFigures();
     const auto& pages = ecologyPages();
 
-    // One page group per sub-tab, all drawn now, BUILDINGS shown first.
-    auto pageGroups = std::make_shared<std::vector<engine::GroupPtr>>();
-    auto buttons = std::make_shared<std::vector<std::weak_ptr<UiTabButton>>>();
-    auto current = std::make_shared<std::size_t>(0);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        auto page = engine::display::newGroup(&group);
-        page->setName(std::string("page") + pages[i].button);
-        drawPage(*page, f, i, sx, sy);
-        page->setAlpha(i == 0 ? 1 : 0);
-        pageGroups->push_back(page);
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        TabButtonOptions o;
-        o.group = &group;
-        o.width = 160;
-        o.height = 34;
-        o.x = (920 - 160 * (pages.size() - i) + 80) * sx;
-        o.y = 0;
-        o.text = language.translate(pages[i].button);
-        o.size = 13;
-        o.font = textFont;
-        o.onEvent = [pageGroups, buttons, current, i](const ButtonEvent& e) {
-            if (e.phase != "release" || *current == i) return;
-            for (const auto& weak : *buttons)
-                if (auto b = weak.lock()) b->setInactive();
-            *current = i;
-            if (auto b = (*buttons)[i].lock()) b->setActive();
-            for (std::size_t p = 0; p < pageGroups->size(); ++p) {
-                const auto& page = (*pageGroups)[p];
-                if (p == i)
-                    tweenTo(page, {{"alpha", 1}}, 150, engine::easing::linear, 75);
-                else
-                    tweenTo(page, {{"alpha", 0}}, 150);
-            }
-        };
-        auto button = newTabButton(o);
-        button->id = pages[i].button;
-        if (i == 0)
-            button->setActive();
-        else
-            button->setInactive();
-        buttons->push_back(button);
-    }
+    // One page per sub-tab, all drawn now, BUILDINGS shown first.
+    std::vector<StatsSubTab> subTabs;
+    for (const EcologyPage& p : pages) subTabs.push_back({p.button, p.button, nullptr});
+    auto sub = StatsSubTabs::add(group, std::move(subTabs), 920 * sx, 0);
+    for (std::size_t i = 0; i < pages.size(); ++i) drawPage(*sub->page(pages[i].button), f, i, sx, sy);
+    sub->showFirst();
 }
 
 }  // namespace gridmere

@@ -16,8 +16,8 @@ std::string formatStatsNumber(double value, bool isSigned, bool showZero) {
 }
 
 void addStatsCell(engine::Group& group, double x, double y, const StatsCellValue& value, double size,
-                  std::optional<engine::Color> colour, double width, const std::string& align,
-                  bool isNumber, bool isSigned, const std::string& prefix) {
+                  std::optional<engine::Color> colour, double width, const std::string& align, bool isNumber,
+                  bool isSigned, const std::string& prefix) {
     std::string text;
     engine::Color c = colour.value_or(engine::Color{1, 1, 1, 1});
     if (isNumber) {

@@ -30,8 +30,8 @@ struct StatsScreenContext {
     engine::Group* top = nullptr;
     // Ends the overlay with an empty result (a tab that centred the map on a building).
     std::function<void()> close;
-    // A confirmed trade: TRADING is built again at once and OVERVIEW, ANALYTICS, FINANCE and
-    // COVERAGE are built again the next time they are shown.
+    // A confirmed trade, called by the trade dialog once it has drawn TRADING again: OVERVIEW,
+    // ANALYTICS, FINANCE and COVERAGE are built again the next time they are shown.
     std::function<void()> tradeConfirmed;
 };
 
@@ -63,7 +63,7 @@ std::string formatStatsNumber(double value, bool isSigned = false, bool showZero
 // and half a point larger, zero white. A text cell shows its text unchanged in the colour given.
 using StatsCellValue = std::variant<double, std::string>;
 void addStatsCell(engine::Group& group, double x, double y, const StatsCellValue& value, double size,
-                  std::optional<engine::Color> colour, double width, const std::string& align,
-                  bool isNumber, bool isSigned = false, const std::string& prefix = "");
+                  std::optional<engine::Color> colour, double width, const std::string& align, bool isNumber,
+                  bool isSigned = false, const std::string& prefix = "");
 
 }  // namespace gridmere
