@@ -33,7 +33,9 @@ constexpr int kSearchRows = 100;
 constexpr std::size_t kMaxFriends = 200;
 constexpr std::size_t kSiteFileBytes = 8u << 20;
 
-std::string md5Hex(const std::string& text) {
+}  // namespace
+
+std::string cityHash(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
     EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
@@ -45,6 +47,8 @@ std::string md5Hex(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string regexOf(const std::string& path) {
     std::string out;
@@ -166,7 +170,9 @@ bool RateLimiter::allow(const std::string& address) {
 }
 
 DataServer::DataServer(Storage& storage, ServerOptions options)
-    : storage_(storage), options_(std::move(options)), limiter_(options_.ratePerSecond, options_.rateBurst) {}
+    : storage_(storage), options_(std::move(options)), limiter_(options_.ratePerSecond, options_.rateBurst) {
+    routes();
+}
 
 DataServer::~DataServer() {
     stop();
@@ -202,7 +208,7 @@ bool DataServer::bind(std::string& error) {
             return false;
         }
     }
-    routes();
+    registerRoutes();
     server_->set_payload_max_length(options_.maxBodyBytes);
     server_->set_read_timeout(std::chrono::seconds(20));
     server_->set_write_timeout(std::chrono::seconds(30));
@@ -254,18 +260,10 @@ void DataServer::routes() {
     using httplib::Request;
     using httplib::Response;
     using Handler = std::function<void(Call&)>;
-    httplib::Server& s = *server_;
-
-    s.set_pre_routing_handler([this](const Request& req, Response& res) {
-        if (limiter_.allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
-        refuse(res, 429, "too many requests");
-        return httplib::Server::HandlerResponse::Handled;
-    });
 
     // Every data-server path: the fields of the query (and of a POST's body) checked by the rules,
     // the "device" and "hash" headers checked as naming a city, then the handler.
-    auto add = [this, &s](bool post, const std::string& script, std::vector<FieldRule> rules,
-                          Handler handler) {
+    auto add = [this](bool post, const std::string& script, std::vector<FieldRule> rules, Handler handler) {
         auto wrapped = [this, rules = std::move(rules), handler = std::move(handler)](
                            const Request& req, Response& res, const std::string& bodyText) {
             Call c{req, res, {}, {}, {}};
@@ -279,7 +277,7 @@ void DataServer::routes() {
             c.form = std::move(*form);
             c.device = req.get_header_value("device");
             if (!isIdentifier(c.device)) return refuse(res, 400, "device: not a city identifier");
-            if (req.get_header_value("hash") != md5Hex(c.device))
+            if (req.get_header_value("hash") != cityHash(c.device))
                 return refuse(res, 400, "hash: does not match");
             if (const std::string fault = checkFields(c.form, rules); !fault.empty())
                 return refuse(res, 400, fault);
@@ -290,30 +288,15 @@ void DataServer::routes() {
                 refuse(res, 500, "storage failure");
             }
         };
-        const std::string pattern = regexOf(kPhp + script);
-        if (post) {
-            // The body is read here rather than by the library, which refuses form bodies above
-            // 8 kB (a map upload is megabytes); the payload cap still holds.
-            s.Post(pattern,
-                   [this, wrapped](const Request& req, Response& res, const httplib::ContentReader& read) {
-                       std::string body;
-                       const bool whole = read([&](const char* data, std::size_t n) {
-                           if (body.size() + n > options_.maxBodyBytes) return false;
-                           body.append(data, n);
-                           return true;
-                       });
-                       if (!whole) return refuse(res, 413, "request body too large");
-                       wrapped(req, res, body);
-                   });
-        } else {
-            s.Get(pattern, [wrapped](const Request& req, Response& res) { wrapped(req, res, {}); });
-        }
+        phpRoutes_[kPhp + script] = PhpRoute{post, std::move(wrapped)};
     };
     using K = FieldKind;
 
     // The time request carries no city headers.
-    s.Get(regexOf(std::string(kPhp) + "gettime.php"),
-          [this](const Request&, Response& res) { res.set_content(std::to_string(now()), "text/plain"); });
+    phpRoutes_[std::string(kPhp) + "gettime.php"] =
+        PhpRoute{false, [this](const Request&, Response& res, const std::string&) {
+                     res.set_content(std::to_string(now()), "text/plain");
+                 }};
 
     // Record and map: the query is the city's identifier directly followed by the Unix seconds.
     auto cacheBroken = [](const Call& c) {
@@ -526,12 +509,68 @@ void DataServer::routes() {
     // The headers authenticate nothing, so a request cannot delete a city: the operator does.
     add(false, "delete.php", {}, [](Call& c) { refuse(c.res, 403, "cities are deleted by the operator"); });
 
+}
+
+void DataServer::registerRoutes() {
+    using httplib::Request;
+    using httplib::Response;
+    httplib::Server& s = *server_;
+
+    s.set_pre_routing_handler([this](const Request& req, Response& res) {
+        if (limiter_.allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
+        refuse(res, 429, "too many requests");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+
+    for (const auto& [path, route] : phpRoutes_) {
+        const auto& run = route.run;
+        if (route.post) {
+            // The body is read here rather than by the library, which refuses form bodies above
+            // 8 kB (a map upload is megabytes); the payload cap still holds.
+            s.Post(regexOf(path), [this, run](const Request& req, Response& res,
+                                              const httplib::ContentReader& read) {
+                std::string body;
+                const bool whole = read([&](const char* data, std::size_t n) {
+                    if (body.size() + n > options_.maxBodyBytes) return false;
+                    body.append(data, n);
+                    return true;
+                });
+                if (!whole) return refuse(res, 413, "request body too large");
+                run(req, res, body);
+            });
+        } else {
+            s.Get(regexOf(path), [run](const Request& req, Response& res) { run(req, res, {}); });
+        }
+    }
+
     // The web site's pages, read once at start.
     s.Get(R"(/.*)", [this](const Request& req, Response& res) {
         auto it = site_.find(req.path);
         if (it == site_.end()) return refuse(res, 404, "not found");
         res.set_content(it->second, mimeOf(req.path));
     });
+}
+
+DataServer::Answer DataServer::answer(const std::string& method, const std::string& target,
+                                      const std::vector<std::pair<std::string, std::string>>& headers,
+                                      const std::string& body) {
+    httplib::Request req;
+    httplib::Response res;
+    req.method = method;
+    req.target = target;
+    req.path = target.substr(0, target.find('?'));
+    req.remote_addr = "127.0.0.1";
+    for (const auto& [k, v] : headers) req.headers.emplace(k, v);
+    auto it = phpRoutes_.find(req.path);
+    if (it == phpRoutes_.end() || (method == "POST") != it->second.post) {
+        refuse(res, 404, "not found");
+    } else if (body.size() > options_.maxBodyBytes) {
+        refuse(res, 413, "request body too large");
+    } else {
+        it->second.run(req, res, body);
+    }
+    return {res.status == -1 ? 200 : res.status, res.body,
+            res.has_header("Content-Type") ? res.get_header_value("Content-Type") : std::string()};
 }
 
 }  // namespace gmserver

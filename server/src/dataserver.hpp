@@ -13,12 +13,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "storage.hpp"
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace gmserver {
 
@@ -53,6 +57,9 @@ class RateLimiter {
     std::map<std::string, Bucket> buckets_;
 };
 
+// The "hash" header a request carries beside "device": the identifier's MD5 in lower-case hex.
+std::string cityHash(const std::string& device);
+
 class DataServer {
   public:
     DataServer(Storage& storage, ServerOptions options);
@@ -70,15 +77,31 @@ class DataServer {
     bool start(std::string& error);
     void stop();
 
+    // Answers one data-server request as the served paths do, without sockets or the per-address
+    // limit (the fuzzing harness and its replay test use it).
+    struct Answer {
+        int status = 0;
+        std::string body, contentType;
+    };
+    Answer answer(const std::string& method, const std::string& target,
+                  const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body);
+
   private:
-    void routes();
+    // One data-server path: GET or POST, and its handler given the request's body.
+    struct PhpRoute {
+        bool post = false;
+        std::function<void(const httplib::Request&, httplib::Response&, const std::string&)> run;
+    };
+    void routes();          // fills phpRoutes_
+    void registerRoutes();  // hands phpRoutes_ and the site to the HTTP server
     std::int64_t now() const;
 
     Storage& storage_;
     ServerOptions options_;
     std::unique_ptr<httplib::Server> server_;
     RateLimiter limiter_;
-    std::map<std::string, std::string> site_;  // path -> content
+    std::map<std::string, PhpRoute> phpRoutes_;  // full path -> route
+    std::map<std::string, std::string> site_;    // path -> content
     std::thread thread_;
     int port_ = 0;
 };
