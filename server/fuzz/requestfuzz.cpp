@@ -22,18 +22,30 @@ struct PathEntry {
     bool post;
 };
 constexpr PathEntry kPaths[] = {
-    {"gettime.php", false},       {"get.php", false},
-    {"getmap.php", false},        {"getmyrank.php", false},
-    {"set.php", true},            {"setfb.php", true},
-    {"getfb.php", false},         {"setgp.php", true},
-    {"getgp.php", false},         {"setapple.php", true},
-    {"getapple.php", false},      {"linkgames.php", false},
-    {"logvisitlike.php", false},  {"lograting.php", false},
-    {"getrating.php", false},     {"getvisitlike.php", false},
-    {"getleaderboard.php", false}, {"searchleaderboard.php", false},
-    {"getfriends.php", true},     {"setscore.php", false},
-    {"getsystemnotifications.php", false}, {"logbuilding.php", false},
-    {"logevent.php", true},       {"logerror.php", true},
+    {"gettime.php", false},
+    {"get.php", false},
+    {"getmap.php", false},
+    {"getmyrank.php", false},
+    {"set.php", true},
+    {"setfb.php", true},
+    {"getfb.php", false},
+    {"setgp.php", true},
+    {"getgp.php", false},
+    {"setapple.php", true},
+    {"getapple.php", false},
+    {"linkgames.php", false},
+    {"logvisitlike.php", false},
+    {"lograting.php", false},
+    {"getrating.php", false},
+    {"getvisitlike.php", false},
+    {"getleaderboard.php", false},
+    {"searchleaderboard.php", false},
+    {"getfriends.php", true},
+    {"setscore.php", false},
+    {"getsystemnotifications.php", false},
+    {"logbuilding.php", false},
+    {"logevent.php", true},
+    {"logerror.php", true},
     {"delete.php", false},
 };
 constexpr std::size_t kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
@@ -46,7 +58,8 @@ struct Harness {
     std::unique_ptr<DataServer> server;
 
     Harness() {
-        dir = std::filesystem::temp_directory_path() / ("gridmere-request-fuzz-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("gridmere-request-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::string error;
         storage = openStorage("sqlite:" + (dir / "fuzz.db").string(), error);
@@ -89,9 +102,11 @@ std::string checkFormReading(std::string_view text) {
     const auto form = parseForm(text);
     if (!form) return {};
     for (const auto& [key, value] : *form) {
-        if (const auto n = readNumber(value); n && !std::isfinite(*n)) return "readNumber let a non-finite through";
+        if (const auto n = readNumber(value); n && !std::isfinite(*n))
+            return "readNumber let a non-finite through";
         if (isIdentifier(value) && !isCleanText(value)) return "an identifier is not clean text";
-        if (isDigits(value) && !readNumber(value) && value.size() <= 32) return "digits do not read as a number";
+        if (isDigits(value) && !readNumber(value) && value.size() <= 32)
+            return "digits do not read as a number";
     }
     const std::vector<FieldRule> rules = {{"did", FieldKind::Identifier, 128, false},
                                           {"name", FieldKind::Text, 200, false},
@@ -134,8 +149,8 @@ Outcome runRequest(const std::uint8_t* data, std::size_t size) {
     std::string target = std::string("/gridmere2/php/") + entry.script;
     if (!query.empty()) target += "?" + query;
     const std::string hash = (flags & 1) ? std::string("0") : cityHash(device);
-    const DataServer::Answer a =
-        harness().server->answer(entry.post ? "POST" : "GET", target, {{"device", device}, {"hash", hash}}, body);
+    const DataServer::Answer a = harness().server->answer(entry.post ? "POST" : "GET", target,
+                                                          {{"device", device}, {"hash", hash}}, body);
     out.status = a.status;
     out.path = entry.script;
     if (a.status != 200 && (a.status < 400 || a.status > 499)) {

@@ -508,7 +508,6 @@ void DataServer::routes() {
         });
     // The headers authenticate nothing, so a request cannot delete a city: the operator does.
     add(false, "delete.php", {}, [](Call& c) { refuse(c.res, 403, "cities are deleted by the operator"); });
-
 }
 
 void DataServer::registerRoutes() {
@@ -527,17 +526,17 @@ void DataServer::registerRoutes() {
         if (route.post) {
             // The body is read here rather than by the library, which refuses form bodies above
             // 8 kB (a map upload is megabytes); the payload cap still holds.
-            s.Post(regexOf(path), [this, run](const Request& req, Response& res,
-                                              const httplib::ContentReader& read) {
-                std::string body;
-                const bool whole = read([&](const char* data, std::size_t n) {
-                    if (body.size() + n > options_.maxBodyBytes) return false;
-                    body.append(data, n);
-                    return true;
-                });
-                if (!whole) return refuse(res, 413, "request body too large");
-                run(req, res, body);
-            });
+            s.Post(regexOf(path),
+                   [this, run](const Request& req, Response& res, const httplib::ContentReader& read) {
+                       std::string body;
+                       const bool whole = read([&](const char* data, std::size_t n) {
+                           if (body.size() + n > options_.maxBodyBytes) return false;
+                           body.append(data, n);
+                           return true;
+                       });
+                       if (!whole) return refuse(res, 413, "request body too large");
+                       run(req, res, body);
+                   });
         } else {
             s.Get(regexOf(path), [run](const Request& req, Response& res) { run(req, res, {}); });
         }

@@ -22,8 +22,8 @@ struct Seed {
 
 std::vector<Seed> corpus() {
     std::vector<Seed> seeds;
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::path(GRIDMERE_SOURCE_DIR) / "server/fuzz/corpus")) {
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(GRIDMERE_SOURCE_DIR) /
+                                                             "server/fuzz/corpus")) {
         std::ifstream in(e.path(), std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
@@ -69,9 +69,11 @@ TEST(RequestFuzzReplay, SeededMutationsStayWithin200And4xx) {
     const auto seeds = corpus();
     ASSERT_FALSE(seeds.empty());
     // Bytes that the form reading and the rules treat specially.
-    const std::vector<std::string> tokens = {"%", "%2", "%zz", "%00", "%ff", "&", "=", "+", "&&", "==",
-                                             "@", "%C0%AF", "%ED%A0%80", "%F4%90%80%80", "1e999", "nan",
-                                             "-0", "%7B", "%5B", "%22", std::string(1, '\0'), "\xff"};
+    const std::vector<std::string> tokens = {
+        "%",     "%2",  "%zz", "%00", "%ff",    "&",         "=",
+        "+",     "&&",  "==",  "@",   "%C0%AF", "%ED%A0%80", "%F4%90%80%80",
+        "1e999", "nan", "-0",  "%7B", "%5B",    "%22",       std::string(1, '\0'),
+        "\xff"};
     std::mt19937 rng(20261229);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
     int accepted = 0;
@@ -88,7 +90,8 @@ TEST(RequestFuzzReplay, SeededMutationsStayWithin200And4xx) {
                     bytes.insert(at, 1, static_cast<char>(pick(256)));
                     break;
                 case 2:
-                    if (at < bytes.size()) bytes.erase(at, 1 + pick(std::min<std::size_t>(8, bytes.size() - at)));
+                    if (at < bytes.size())
+                        bytes.erase(at, 1 + pick(std::min<std::size_t>(8, bytes.size() - at)));
                     break;
                 case 3:
                     bytes.insert(at, tokens[pick(tokens.size())]);
