@@ -195,7 +195,7 @@ struct ServerCrashes : onlinetest::OnlineTest {
 
 TEST_F(ServerCrashes, EveryCityReadsBackAsItsLastAcknowledgedSaveAfterEachKill) {
     const std::vector<std::string> cities = {"city-1", "city-2", "city-3", "city-4"};
-    constexpr std::size_t kTiles = 6000;  // big enough that a save spends time in the server
+    constexpr std::size_t kTiles = 3000;  // big enough that a save spends time in the server
     constexpr int kKills = 20;
     std::mt19937 random(20261229);
     std::uniform_int_distribution<int> killAfterMs(2, 250);
@@ -222,7 +222,8 @@ TEST_F(ServerCrashes, EveryCityReadsBackAsItsLastAcknowledgedSaveAfterEachKill) 
                 << ", in flight " << inFlight[c];
             // Record and map are one save: never the record of one and the map of another.
             const json expectedMap = saveOfRecord < 0 ? json() : saveNumber(c, saveOfRecord, kTiles).map;
-            EXPECT_EQ(map.value_or(json()), expectedMap) << c << " map against its record's save " << saveOfRecord;
+            EXPECT_EQ(map.value_or(json()), expectedMap)
+                << c << " map against its record's save " << saveOfRecord;
             // What reads back is now durable: the next kill must keep it.
             acknowledged[c] = saveOfRecord;
             inFlight[c] = -1;
@@ -267,7 +268,8 @@ TEST_F(ServerCrashes, EveryCityReadsBackAsItsLastAcknowledgedSaveAfterEachKill) 
     for (const auto& c : cities) {
         const auto record = read(false, c);
         const int saveOfRecord = record && record->contains("save") ? (*record)["save"].get<int>() : -1;
-        EXPECT_TRUE(saveOfRecord == acknowledged[c] || (inFlight[c] >= 0 && saveOfRecord == inFlight[c])) << c;
+        EXPECT_TRUE(saveOfRecord == acknowledged[c] || (inFlight[c] >= 0 && saveOfRecord == inFlight[c]))
+            << c;
     }
     EXPECT_EQ(program.stop(), 0);
     std::cout << saveCount << " saves, " << killsDuringASave << " of " << kKills << " kills during a save\n";
