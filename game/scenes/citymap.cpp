@@ -45,12 +45,9 @@ engine::TexturePtr captureMap(engine::Group& map) {
     engine::textures().release(captureName);
     const auto png = engine::files::resolve("citymap.png", engine::files::Directory::Temporary);
     if (!png || !engine::captureObject(map, png->string())) return nullptr;
-    std::optional<engine::Texture> decoded = engine::decodeImageFile(png->string());
+    engine::TexturePtr tex = engine::textures().loadAs(png->string(), captureName);
     std::error_code ec;
     std::filesystem::remove(*png, ec);
-    if (!decoded) return nullptr;
-    auto tex = engine::makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), captureName);
-    engine::textures().put(captureName, tex);
     return tex;
 }
 

@@ -57,6 +57,10 @@ class TextureStore {
     // Loads a PNG or JPG; a relative path is resolved against the resource directory. nullptr on failure
     // (with one console line).
     TexturePtr load(const std::string& path);
+    // Reads an image file into a texture kept under `name` only (replacing an older one of that
+    // name), never under the file's own path: releasing the path later cannot free it. nullptr
+    // when the file cannot be read.
+    TexturePtr loadAs(const std::string& path, const std::string& name);
     // A texture made by code and kept under a name (replaces an older one of the same name).
     void put(const std::string& name, TexturePtr tex);
     TexturePtr find(const std::string& name) const;

@@ -63,6 +63,14 @@ TexturePtr TextureStore::load(const std::string& path) {
     return t;
 }
 
+TexturePtr TextureStore::loadAs(const std::string& path, const std::string& name) {
+    auto decoded = decodeImageFile(resolve(path));
+    if (!decoded) return nullptr;
+    auto t = makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), name);
+    put(name, t);
+    return t;
+}
+
 void TextureStore::put(const std::string& name, TexturePtr tex) {
     if (!tex) return;
     if (tex->key.empty()) tex->key = name;

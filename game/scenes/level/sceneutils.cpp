@@ -1,6 +1,5 @@
 #include "scenes/level/sceneutils.hpp"
 
-#include <optional>
 #include <string>
 
 #include "building.hpp"
@@ -63,17 +62,12 @@ engine::DisplayPtr setScreenCapture() {
         taken = renderer->capture(path->string());
     }
     if (uiDisplayGroup) uiDisplayGroup->setAlpha(uiAlpha);
-    // Decoded straight into a texture kept under its own name, so that the next capture replaces
-    // it (a texture loaded under the file's name would be freed with that name).
-    std::optional<engine::Texture> decoded;
-    if (taken) decoded = engine::decodeImageFile(path->string());
-    if (!decoded) {
+    // Kept under its own name, so that the next capture replaces it.
+    engine::TexturePtr tex = taken ? engine::textures().loadAs(path->string(), captureTexture) : nullptr;
+    if (!tex) {
         engine::console::print("screen capture: no picture");
         return nullptr;
     }
-    engine::TexturePtr tex =
-        engine::makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), captureTexture);
-    engine::textures().put(captureTexture, tex);
 
     // The picture covers the whole screen, so it lies where the map was.
     auto picture = engine::display::newImage(screenCaptureDisplayGroup.get(), tex);
