@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -82,6 +83,20 @@ std::string comma_value(std::string_view numericText, bool isSigned) {
     if (numericText.empty()) return comma_value(std::optional<double>(0), isSigned);
     auto n = engine::json::toNumber(engine::json::Value(std::string(numericText)));
     return comma_value(std::optional<double>(n.value_or(0)), isSigned);
+}
+
+bool isOpenableLink(const std::string& url) {
+    std::string lower;
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return false;
+        lower += static_cast<char>(std::tolower(u));
+    }
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string p = scheme;
+        if (lower.rfind(p, 0) == 0 && lower.size() > p.size()) return true;
+    }
+    return false;
 }
 
 std::string rank_value(long long n) {

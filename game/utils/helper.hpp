@@ -36,6 +36,10 @@ std::string getTimePlayed(double seconds);
 // lo when given and v <= lo; else hi when given and v >= hi; else v.
 double mclamp(double v, std::optional<double> lo, std::optional<double> hi);
 
+// Whether an address from outside data may be opened: only http and https addresses, without
+// spaces or control characters.
+bool isOpenableLink(const std::string& url);
+
 // String operations (all count bytes).
 bool starts(std::string_view s, std::string_view prefix);
 std::vector<std::string> split(std::string_view s, char sep);

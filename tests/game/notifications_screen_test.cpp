@@ -13,6 +13,7 @@
 #include "engine/log.hpp"
 #include "online_fixture.hpp"
 #include "scenes/notifications/notifications.hpp"
+#include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;

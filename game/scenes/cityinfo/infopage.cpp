@@ -87,8 +87,7 @@ std::string gameCaption(const std::string& name) {
 
 std::string gameStoreLink(const GameListEntry& e) {
     const std::string& link = isIOS ? e.ios : isAmazon ? e.amazon : e.google;
-    const bool web = link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
-    return web ? link : std::string();
+    return isOpenableLink(link) ? link : std::string();
 }
 
 std::string CityInfo::infoValue(const std::string& labelKey) const {

@@ -13,6 +13,7 @@
 #include "levelfunctions.hpp"
 #include "levelfunctions_ui.hpp"
 #include "scenes/popup.hpp"
+#include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/texturebuffer.hpp"
@@ -160,20 +161,6 @@ std::string notificationIcon(const std::string& imageurl) {
     for (const auto& [word, icon] : icons)
         if (imageurl.find(word) != std::string::npos) return icon;
     return "";
-}
-
-bool isOpenableLink(const std::string& url) {
-    std::string lower;
-    for (char c : url) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f) return false;
-        lower += static_cast<char>(std::tolower(u));
-    }
-    for (const char* scheme : {"http://", "https://"}) {
-        const std::string p = scheme;
-        if (lower.rfind(p, 0) == 0 && lower.size() > p.size()) return true;
-    }
-    return false;
 }
 
 // ------------------------------------------------------------------ the screen

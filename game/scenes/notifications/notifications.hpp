@@ -56,8 +56,6 @@ bool isNotificationShown(const NotificationRow& row, double now);
 double notificationRowHeight(const NotificationRow& row);
 // The icon of a link row from the words in `imageurl` ("" for the placeholder).
 std::string notificationIcon(const std::string& imageurl);
-// Only http and https addresses, without spaces or control characters, are opened.
-bool isOpenableLink(const std::string& url);
 
 class SystemNotifications final : public Scene {
   public:
