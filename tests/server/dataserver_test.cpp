@@ -358,7 +358,7 @@ TEST_F(ServerCalls, TheClientVerifiesTheServerWithoutItsCaFile) {
     ASSERT_TRUE(gmserver::makeSelfSignedPair(otherCert, otherKey, error));
     engine::http::setTrustedCaFile(otherCert.string());
     EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 0);
-    engine::http::setTrustedCaFile(certFile.string());
+    engine::http::setTrustedCaFile(loopback.certFile.string());
     EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 200);
 }
 
@@ -367,8 +367,8 @@ TEST_F(ServerCalls, ANotificationTheOperatorAddsWhileItServesIsSentAtOnce) {
     EXPECT_EQ(get("/gridmere2/php/getleaderboard.php?sort=kz"), 200);
     // The command writes through a connection of its own, as an operator's shell does.
     std::ostringstream out, err;
-    ASSERT_EQ(gmserver::runCommand({"notify", "--db", "sqlite:" + (dir / "server.db").string(), "--header",
-                                    "Hello", "--text", "News", "--language", "en"},
+    ASSERT_EQ(gmserver::runCommand({"notify", "--db", testStorageSetting(dir), "--header", "Hello", "--text",
+                                    "News", "--language", "en"},
                                    out, err),
               0)
         << err.str();

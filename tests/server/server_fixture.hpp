@@ -10,59 +10,46 @@
 #include "engine/crypto.hpp"
 #include "engine/http.hpp"
 #include "game/online_fixture.hpp"
+#include "loopback_server.hpp"
 #include "storage.hpp"
-#include "tlspair.hpp"
 
 namespace servertest {
 
-inline constexpr std::int64_t kServerNow = 1800000000;
-
 struct ServerTest : onlinetest::OnlineTest {
-    std::unique_ptr<gmserver::Storage> storage;
-    std::unique_ptr<gmserver::DataServer> dataServer;
-    std::filesystem::path certFile, keyFile;
+    LoopbackServer loopback;
+    // The running server's storage and server, as the tests reach them.
+    gmserver::Storage* storage = nullptr;
+    gmserver::DataServer* dataServer = nullptr;
 
-    gmserver::ServerOptions options() const {
-        gmserver::ServerOptions o;
-        o.port = 0;
-        o.certFile = certFile;
-        o.keyFile = keyFile;
-        o.siteDir = std::filesystem::path(GRIDMERE_SOURCE_DIR) / "server" / "site";
-        o.maxBodyBytes = 6u << 20;
-        o.keepAliveSeconds = 1;
-        o.clock = [] { return kServerNow; };
-        return o;
-    }
+    gmserver::ServerOptions options() const { return loopback.options(); }
 
     void SetUp() override {
         OnlineTest::SetUp();
         gridmere::onlineSettings.allowPlainHttpOnLoopback = false;
-        certFile = dir / "cert.pem";
-        keyFile = dir / "key.pem";
         std::string error;
-        ASSERT_TRUE(gmserver::makeSelfSignedPair(certFile, keyFile, error)) << error;
-        storage = gmserver::openStorage("sqlite:" + (dir / "server.db").string(), error);
-        ASSERT_TRUE(storage) << error;
-        startDataServer(options());
-        engine::http::setTrustedCaFile(certFile.string());
+        ASSERT_TRUE(loopback.start(dir, error)) << error;
+        storage = loopback.storage.get();
+        pointGameAtServer();
     }
     void TearDown() override {
         engine::http::client().cancelAll();
-        dataServer.reset();
-        storage.reset();
-        engine::http::setTrustedCaFile("");
+        dataServer = nullptr;
+        storage = nullptr;
+        loopback.stop();
         OnlineTest::TearDown();
     }
 
     void startDataServer(const gmserver::ServerOptions& o) {
-        dataServer.reset();
-        dataServer = std::make_unique<gmserver::DataServer>(*storage, o);
         std::string error;
-        ASSERT_TRUE(dataServer->start(error)) << error;
+        ASSERT_TRUE(loopback.serve(o, error)) << error;
+        pointGameAtServer();
+    }
+    void pointGameAtServer() {
+        dataServer = loopback.server.get();
         gridmere::dataServerAddress = base();
         gridmere::websiteAddress = base();
     }
-    std::string base() const { return "https://127.0.0.1:" + std::to_string(dataServer->port()); }
+    std::string base() const { return loopback.base(); }
 
     // Plays as the city `id` from now on.
     static void as(const std::string& id) {
