@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/startup.hpp"
 #include "buildsettings.hpp"
 #include "constants.hpp"
 #include "engine/crashreporter.hpp"
@@ -392,9 +393,8 @@ engine::GroupPtr contactSupport(std::optional<bool> ask) {
     if (faq) faq->setPosition(kBoxW / 2 - 40, -40);
     auto guide = uiImage(g, "buttonviewinformation", 50, 50);
     if (guide) guide->setPosition(kBoxW / 2 - 40, 20);
-    const std::string site = buildsettings::websiteAddress;
-    onEnded(faq, [site] { engine::device::openUrl(site + buildsettings::faqPage); });
-    onEnded(guide, [site] { engine::device::openUrl(site + buildsettings::guidePage); });
+    onEnded(faq, [] { engine::device::openUrl(websitePage(buildsettings::faqPage)); });
+    onEnded(guide, [] { engine::device::openUrl(websitePage(buildsettings::guidePage)); });
     auto closed = std::make_shared<bool>(false);
     std::weak_ptr<engine::Group> weak = b.group;
     auto close = [closed, weak] {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/statsloadingbar.hpp"
+#include "buildsettings.hpp"
 #include "catalogue.hpp"
 #include "config.hpp"
 #include "constants.hpp"
@@ -32,6 +33,10 @@ namespace gridmere {
 engine::GroupPtr loadingImage;
 engine::GroupPtr splashImage;
 std::string websiteAddress;
+
+std::string websitePage(const std::string& path) {
+    return (websiteAddress.empty() ? std::string(buildsettings::websiteAddress) : websiteAddress) + path;
+}
 int lowMemoryCountInSession = 0;
 std::optional<bool> doNotShowAds;
 StartupHooks startupHooks;

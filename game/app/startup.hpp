@@ -35,8 +35,11 @@ const std::string& startupFailure();
 extern engine::GroupPtr loadingImage;
 extern engine::GroupPtr splashImage;
 
-// The web site's base address (the games list and its pictures).
+// The web site's base address (the games list and its pictures); empty when none was given.
 extern std::string websiteAddress;
+// The address of a page of the web site (`path` starts with "/"): under the given web site when
+// there is one, under the one the game was built with otherwise.
+std::string websitePage(const std::string& path);
 
 // The two process-wide listeners.
 bool unhandledErrorListener(const engine::ErrorEvent& event);

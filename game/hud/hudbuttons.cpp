@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/startup.hpp"
 #include "buildsettings.hpp"
 #include "constants.hpp"
 #include "engine/device.hpp"
@@ -371,7 +372,7 @@ bool onHeatmapButton(engine::TouchEvent& e) {
 bool onHelpButton(engine::TouchEvent& e) {
     return hudTouch(e, common, [] {
         dismissHudPopups();
-        engine::device::openUrl(std::string(buildsettings::websiteAddress) + buildsettings::guidePage);
+        engine::device::openUrl(websitePage(buildsettings::guidePage));
     });
 }
 

@@ -13,6 +13,7 @@
 #include "scenes/dailybonus.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
+#include "scenes/settings/settings.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
@@ -103,7 +104,7 @@ void resetNotices() {
 }
 
 std::string whatsNewAddress() {
-    return websiteAddress + "/games/gridmere2/whatsnew.htm";
+    return websitePage(settingspage::whatsNewPath);
 }
 
 void showGameUpdated() {

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.hpp"
+#include "buildsettings.hpp"
 #include "constants.hpp"
+#include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "online_fixture.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/settings/settings.hpp"
 #include "scenes/weather.hpp"
+#include "ui_fixture.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
 
@@ -265,3 +269,26 @@ TEST_F(SettingsTest, LanguageRebuildsThePageAtItsEndAndSwitchesTheFontForRuJaKo)
 }
 
 }  // namespace
+
+TEST_F(SettingsTest, HelpIconsOpenThePagesOfTheGivenWebSiteOrElseTheBuiltInOne) {
+    std::vector<std::string> opened;
+    engine::device::setUrlOpener([&](const std::string& u) { opened.push_back(u); });
+    for (const std::string site : {"https://site.test", ""}) {
+        SCOPED_TRACE(site);
+        websiteAddress = site;
+        opened.clear();
+        SettingsScreen* s = open();
+        ASSERT_TRUE(s);
+        auto faq = uitest::findNamed(s->view, "buttonviewquestion");
+        ASSERT_TRUE(faq);
+        engine::TouchEvent end;
+        end.phase = engine::TouchEvent::Phase::Ended;
+        faq->dispatchTouch(end);
+        const std::string base = site.empty() ? std::string(buildsettings::websiteAddress) : site;
+        EXPECT_EQ(opened, std::vector<std::string>{base + buildsettings::faqPage});
+        s->close();
+        rt.advance(200);
+    }
+    websiteAddress.clear();
+    engine::device::setUrlOpener(nullptr);
+}

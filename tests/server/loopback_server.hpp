@@ -22,7 +22,8 @@ inline std::string testStorageSetting(const std::filesystem::path& dir) {
 }
 
 // A fresh, empty database for one test. The error text says why it failed.
-inline std::unique_ptr<gmserver::Storage> openTestStorage(const std::filesystem::path& dir, std::string& error) {
+inline std::unique_ptr<gmserver::Storage> openTestStorage(const std::filesystem::path& dir,
+                                                          std::string& error) {
     return gmserver::openStorage(testStorageSetting(dir), error);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/startup.hpp"
 #include "buildsettings.hpp"
 #include "constants.hpp"
 #include "engine/device.hpp"
@@ -91,10 +92,6 @@ const std::vector<LanguageChoice>& languageChoices() {
         {"it", "italiano"},   {"id", "indonesia"}, {"ja", "日本語"},  {"ko", "한국어"},
         {"nl", "nederlands"}, {"pt", "português"}, {"ru", "русский"}};
     return list;
-}
-
-std::string helpPageAddress(const std::string& path) {
-    return std::string(buildsettings::websiteAddress) + path;
 }
 
 void SettingsSwitch::set(bool value) {
@@ -607,7 +604,7 @@ void SettingsScreen::chooseLanguage(const std::string& code) {
 }
 
 void SettingsScreen::openHelpPage(const std::string& path) {
-    engine::device::openUrl(helpPageAddress(path));
+    engine::device::openUrl(websitePage(path));
 }
 
 }  // namespace gridmere

@@ -37,9 +37,6 @@ struct LanguageChoice {
 };
 const std::vector<LanguageChoice>& languageChoices();
 
-// The address of a help page (a path above) under the maker's web address.
-std::string helpPageAddress(const std::string& path);
-
 // An on/off picture of the sheet "images/settings.png" (frame 1 on, frame 2 off) at half size.
 struct SettingsSwitch {
     engine::GroupPtr group;
