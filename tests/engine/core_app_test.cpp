@@ -1,9 +1,13 @@
 // The command line and the script format of scenario runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "engine/app.hpp"
+#include "engine/http.hpp"
+#include "support/httpfixture.hpp"
 
 using namespace engine;
 
@@ -115,6 +119,41 @@ TEST(App, StopSignalsEndTheLoopThroughTheStopHandler) {
         EXPECT_EQ(calls, handler >= 0 ? 1 : 0);
         EXPECT_NEAR(runtime().now() - raisedAt, handler >= 0 ? 133 : 33, 40) << handler;
     }
+    runtime().reset();
+}
+
+// Under a virtual clock the loop runs as fast as it can, but not while a request is in flight: then
+// frames keep the wall clock's pace, so a time-out kept in virtual time does not run out before a
+// real answer can come. The answer here takes 300 ms of wall time.
+TEST(App, VirtualTimeKeepsTheWallClocksPaceWhileARequestIsInFlight) {
+    testsupport::HttpFixture server;
+    server.on("GET", "/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        res.set_content("late", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    runtime().reset();
+    AppOptions o;
+    o.headless = true;
+    o.virtualClock = true;
+    o.frames = 1000000;
+    App app(o);
+    double sentAt = -1, answeredAt = -1;
+    ASSERT_TRUE(app.init([&](Runtime& rt) {
+        rt.timers().performWithDelay(100, [&](const TimerEvent&) {
+            sentAt = runtime().now();
+            http::client().get(server.url("/slow"), [&](const http::Response& r) {
+                EXPECT_EQ(r.body, "late");
+                answeredAt = runtime().now();
+                runtime().requestQuit(0);
+            });
+        });
+    }));
+    EXPECT_EQ(app.run(), 0);
+    ASSERT_GE(answeredAt, 0);
+    // Paced, the 300 ms of waiting are about 300 ms of virtual time; unpaced they would be minutes.
+    EXPECT_GT(answeredAt - sentAt, 250);
+    EXPECT_LT(answeredAt - sentAt, 5000);
     runtime().reset();
 }
 

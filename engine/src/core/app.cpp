@@ -7,6 +7,7 @@
 
 #include "engine/checkednumber.hpp"
 #include "engine/files.hpp"
+#include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/stopsignals.hpp"
@@ -230,7 +231,10 @@ int App::run() {
         }
         if (options_.frames && frames >= *options_.frames) break;
         if (options_.seconds && elapsed >= *options_.seconds * 1000.0) break;
-        if (!virtualTime) {
+        // A virtual frame takes no wall time, so timers that wait for a network answer would run
+        // out long before any real answer could come: while requests are in flight, frames keep
+        // the wall clock's pace, and virtual time runs as fast as it can again once they are in.
+        if (!virtualTime || http::client().pendingCount() > 0) {
             next += interval;
             const auto now = std::chrono::steady_clock::now();
             if (next > now)

@@ -12,7 +12,9 @@ namespace engine {
 CommandLine::CommandLine() {
     addFlag("help", "print this list of flags and exit");
     addFlag("headless", "run without a window: null renderer, silent audio");
-    addFlag("virtual-clock", "time is virtual and runs as fast as the machine allows");
+    addFlag("virtual-clock",
+            "time is virtual and runs as fast as the machine allows (at the wall clock's pace while a "
+            "network request is in flight)");
     addOption("frames", "N", "stop after N frames");
     addOption("seconds", "S", "stop after S seconds of (virtual or real) time");
     addOption("seed", "N", "seed of every random source, for repeatable runs");
