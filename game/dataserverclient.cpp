@@ -615,12 +615,19 @@ void DataServerClient::rateMap(const std::string& deviceId, int stars) {
     send(std::move(c), nullptr);
 }
 
-void DataServerClient::getRatings(const std::string& deviceId, RatingsCallback onCounts) {
-    if (!_gameOnline) return;
+void DataServerClient::getRatings(const std::string& deviceId, RatingsCallback onCounts,
+                                  std::function<void()> onFailed) {
+    if (!_gameOnline) {
+        if (onFailed) onFailed();
+        return;
+    }
     sendListRequest(ownCall("getrating.php", formPairs({{"did", deviceId}})),
-                    [onCounts = std::move(onCounts)](const ServerAnswer& a) {
-                        if (a.networkError || !onCounts) return;
-                        onCounts(readRatings(a.data.get()));
+                    [onCounts = std::move(onCounts), onFailed = std::move(onFailed)](const ServerAnswer& a) {
+                        if (a.networkError) {
+                            if (onFailed) onFailed();
+                            return;
+                        }
+                        if (onCounts) onCounts(readRatings(a.data.get()));
                     });
 }
 

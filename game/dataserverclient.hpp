@@ -55,7 +55,11 @@ class DataServerClient : public CityRecord, public RunState {
     void visitMap(const std::string& deviceId);
     void likeMap(const std::string& deviceId);
     void rateMap(const std::string& deviceId, int stars);
-    void getRatings(const std::string& deviceId, RatingsCallback onCounts);
+    // The counts come to onCounts once read (no data reads as five zero counts); a failed request,
+    // or none sent because the game is offline, comes to onFailed instead, so a screen waiting for
+    // the counts can stop waiting.
+    void getRatings(const std::string& deviceId, RatingsCallback onCounts,
+                    std::function<void()> onFailed = nullptr);
     void getVisitsAndLikes(const std::string& action, CityRowsCallback onRows);
     void getLeaderboard(const std::string& sortKey, CityRowsCallback onRows);
     void searchLeaderboard(const std::string& text, CityRowsCallback onRows);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "app/startup.hpp"
@@ -24,6 +25,7 @@ using cityscreenstest::named;
 struct CityInfoTest : onlinetest::OnlineTest {
     std::string gamesAnswer = "[]";
     std::string ratingsAnswer = "[]";
+    std::atomic<int> ratingsStatus{200};
     void SetUp() override {
         OnlineTest::SetUp();
         gameStats.init();
@@ -34,6 +36,7 @@ struct CityInfoTest : onlinetest::OnlineTest {
         });
         server.on("GET", "/gridmere2/php/getrating.php",
                   [this](const httplib::Request&, httplib::Response& res) {
+                      res.status = ratingsStatus;
                       res.set_content(ratingsAnswer, "application/json");
                   });
         server.reply("GET", "/gridmere2/php/getvisitlike.php", 200,
@@ -207,6 +210,23 @@ TEST_F(CityInfoTest, UnratedCityShowsTheNotRatedTexts) {
     s->selectInfoTab("RATINGS");
     ASSERT_TRUE(pumpUntil([&] { return s->ready(); }));
     EXPECT_TRUE(named(*s->pageGroup(CityInfo::Ratings), "notRated"));
+}
+
+TEST_F(CityInfoTest, AFailedRatingsRequestFreesTheTabsAndTheNextVisitAsksAgain) {
+    ratingsStatus = 500;
+    startServer();
+    auto s = open();
+    s->selectInfoTab("RATINGS");
+    ASSERT_TRUE(pumpUntil([&] { return s->ready(); }));
+    EXPECT_FALSE(s->ratings());
+    EXPECT_EQ(s->statusText(), language.translate("could not connect to the internet"));
+
+    ratingsStatus = 200;
+    s->selectInfoTab("INFO");
+    s->selectInfoTab("RATINGS");
+    ASSERT_TRUE(pumpUntil([&] { return s->ratings().has_value(); }));
+    EXPECT_TRUE(named(*s->pageGroup(CityInfo::Ratings), "notRated"));
+    EXPECT_EQ(requestsTo("getrating.php").size(), 2u);
 }
 
 TEST_F(CityInfoTest, GamesListCaptionsLinksAndSafePictureNames) {

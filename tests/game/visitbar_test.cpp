@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "building.hpp"
@@ -192,6 +193,31 @@ TEST_F(VisitBarTest, RatingThreeAfterTheSummaryWasOpenedCountsInIt) {
     tapOn(visitBar()->ratingsButton);  // shown from the held summary
     EXPECT_TRUE(visitBar()->ratingsPanel);
     EXPECT_EQ(requestsTo("getrating.php").size(), asked);
+}
+
+TEST_F(VisitBarTest, AFailedRatingsRequestLetsTheNextTapAskAgain) {
+    std::atomic<int> status{500};
+    for (const char* method : {"GET", "POST"})
+        server.on(method, "/gridmere2/php/getrating.php",
+                  [&](const httplib::Request&, httplib::Response& res) {
+                      res.status = status;
+                      res.set_content(R"([{"rating":"4","number":"1"}])", "application/json");
+                  });
+    startServer();
+    visit();
+    tapOn(visitBar()->ratingsButton);
+    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(drain());
+    rt.advance(100);
+    EXPECT_FALSE(visitBar()->ratings);
+    EXPECT_FALSE(visitBar()->ratingsPanel);
+
+    status = 200;
+    tapOn(visitBar()->ratingsButton);
+    ASSERT_TRUE(pumpUntil([&] { return visitBar()->ratings.has_value(); }));
+    EXPECT_EQ(visitBar()->ratings->total, 1);
+    EXPECT_TRUE(visitBar()->ratingsPanel);
+    EXPECT_EQ(requestsTo("getrating.php").size(), 2u);
 }
 
 TEST_F(VisitBarTest, AFriendIsAddedOnceAndAnOldFriendShowsFrame24) {

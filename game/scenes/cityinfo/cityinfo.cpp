@@ -216,13 +216,22 @@ void CityInfo::showRatings() {
     if (ratings_) return drawRatings();
     setStatus("loading, please wait...", 18);
     std::weak_ptr<Scene> weak = weak_from_this();
-    gameStats.getRatings(_deviceID, [weak](const std::vector<RatingCount>& counts) {
-        auto s = std::dynamic_pointer_cast<CityInfo>(weak.lock());
-        if (!s || !onShow() || s->closed_) return;
-        s->setStatus("");
-        if (!s->ratings_) s->ratings_ = summariseRatings(counts);
-        s->drawRatings();
-    });
+    gameStats.getRatings(
+        _deviceID,
+        [weak](const std::vector<RatingCount>& counts) {
+            auto s = std::dynamic_pointer_cast<CityInfo>(weak.lock());
+            if (!s || !onShow() || s->closed_) return;
+            s->setStatus("");
+            if (!s->ratings_) s->ratings_ = summariseRatings(counts);
+            s->drawRatings();
+        },
+        [weak] {
+            // Nothing to show: the tabs work again, and the next visit to the page asks again.
+            auto s = std::dynamic_pointer_cast<CityInfo>(weak.lock());
+            if (!s || !onShow() || s->closed_) return;
+            s->setStatus("could not connect to the internet", 18);
+            s->ready_ = true;
+        });
 }
 
 void CityInfo::drawRatings() {

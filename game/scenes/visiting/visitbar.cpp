@@ -228,14 +228,21 @@ void showRatings() {
     if (s->ratingsRequested) return;
     s->ratingsRequested = true;
     const engine::GroupPtr shownBar = levelState.visitingBar;
-    gameStats.getRatings(s->city.deviceID, [shownBar](const std::vector<RatingCount>& counts) {
-        // An answer for a bar that has gone draws nothing.
-        VisitBarState* b = live();
-        if (!b || levelState.visitingBar != shownBar) return;
-        b->ratingsRequested = false;
-        if (!b->ratings) b->ratings = summariseRatings(counts);
-        drawRatingsPanel();
-    });
+    gameStats.getRatings(
+        s->city.deviceID,
+        [shownBar](const std::vector<RatingCount>& counts) {
+            // An answer for a bar that has gone draws nothing.
+            VisitBarState* b = live();
+            if (!b || levelState.visitingBar != shownBar) return;
+            b->ratingsRequested = false;
+            if (!b->ratings) b->ratings = summariseRatings(counts);
+            drawRatingsPanel();
+        },
+        [shownBar] {
+            // A failed request: the next tap asks again.
+            VisitBarState* b = live();
+            if (b && levelState.visitingBar == shownBar) b->ratingsRequested = false;
+        });
 }
 
 void goHome() {
