@@ -1,5 +1,7 @@
-// The loaders and the forced save against the loopback data server: which record and which map
-// win, a map request that fails, is cancelled or never answers, and what a forced save posts.
+// The loaders and the forced save against a data server on loopback: which record and which map
+// win, a map request that fails, is cancelled or never answers, what a forced save posts, and the
+// views and likes the badge shows. A recording server stands in where a test checks what is sent
+// or needs an answer the real server never gives; the real server answers the others.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "levelconfig.hpp"
 #include "levelconfig_persist.hpp"
 #include "seams/mapseams.hpp"
+#include "server/loopback_server.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
@@ -115,6 +118,43 @@ class PersistOnline : public ::testing::Test {
     }
 };
 
+// The same, against the real data server.
+class PersistOnlineRealServer : public PersistOnline {
+  protected:
+    servertest::LoopbackServer real;
+    fs::path serverDir;
+
+    void SetUp() override {
+        PersistOnline::SetUp();
+        serverDir = dir / "server";
+        fs::create_directories(serverDir);
+        std::string error;
+        ASSERT_TRUE(real.start(serverDir, error)) << error;
+        dataServerAddress = real.base();
+        _gameOnline = true;
+    }
+    void TearDown() override {
+        engine::http::client().cancelAll();
+        real.stop();
+        PersistOnline::TearDown();
+    }
+    // The city `id` on the server as a forced save of level 10 with residents leaves it.
+    void uploaded(const std::string& id, const json& record, const json& mapGrid) {
+        _deviceID = id;
+        gameStats.level = 10;
+        gameStats.residential = 100;
+        gameStats.lastSavedRecord = record;
+        std::optional<bool> failed;
+        ASSERT_TRUE(gameStats.uploadCity(mapGrid, [&](const ServerAnswer& a) { failed = a.networkError; }));
+        ASSERT_TRUE(pumpUntil([&] { return failed.has_value(); }));
+        ASSERT_FALSE(*failed);
+        // The device starts afresh as city-1.
+        gameStats.resetForTests();
+        gameStats.init();
+        _deviceID = "city-1";
+    }
+};
+
 }  // namespace
 
 TEST_F(PersistOnline, LocalCityFurtherOnThanTheServerCopyStays) {
@@ -131,16 +171,13 @@ TEST_F(PersistOnline, LocalCityFurtherOnThanTheServerCopyStays) {
     EXPECT_TRUE(gameStats.loaded);
 }
 
-TEST_F(PersistOnline, ServerCopyFurtherOnIsAdoptedAndItsMapFetched) {
-    server.reply("GET", "/gridmere2/php/get.php.*", 200,
-                 R"({"xp": 900, "deviceID": "city-1", "cityName": "Server", "firstLoad": 0})");
-    server.reply("GET", "/gridmere2/php/getmap.php.*", 200, grid("1,r1").dump());
-    startServer();
+TEST_F(PersistOnlineRealServer, ServerCopyFurtherOnIsAdoptedAndItsMapFetched) {
+    uploaded("city-1", {{"xp", 900}, {"deviceID", "city-1"}, {"cityName", "Server"}, {"firstLoad", 0}},
+             grid("1,r1"));
     localCity(800, 50, "2,t110");
     EXPECT_EQ(loadCity(), 1);
     EXPECT_EQ(gameStats.xp, 900);
     EXPECT_EQ(gameStats.cityName, "Server");
-    EXPECT_EQ(requestsTo("getmap.php"), 1u);
     EXPECT_FALSE(gameStats.needsMyMapRefresh);
     EXPECT_EQ(buildings[101][101].building, "r1");
 }
@@ -240,10 +277,19 @@ TEST_F(PersistOnline, ForcedSavePostsTheRecordAndMapOnlyFromLevelTenWithResident
     EXPECT_FALSE(icons.back());
 }
 
-TEST_F(PersistOnline, NewViewsAndLikesShowOnTheBadgeOnce) {
-    startServer(R"([{"views": "12", "likes": 3}])");
-    gameStats.myViews = 10;
-    gameStats.myLikes = 2;
+TEST_F(PersistOnlineRealServer, NewViewsAndLikesShowOnTheBadgeOnce) {
+    uploaded("city-1", {{"xp", 900}}, grid("1"));
+    // Two other cities visit city-1 and one of them likes it.
+    for (const std::string visitor : {"city-2", "city-3"}) {
+        uploaded(visitor, {{"xp", 10}}, grid("1"));
+        _deviceID = visitor;
+        gameStats.visitMap("city-1");
+        if (visitor == "city-2") gameStats.likeMap("city-1");
+        ASSERT_TRUE(pumpUntil([] { return engine::http::client().pendingCount() == 0; }));
+    }
+    _deviceID = "city-1";
+    gameStats.myViews = 0;
+    gameStats.myLikes = 0;
     std::vector<int> badge;
     testsupport::FakeCityScene scene;
     scene.newVisits = [&badge](int n) { badge.push_back(n); };
@@ -251,10 +297,12 @@ TEST_F(PersistOnline, NewViewsAndLikesShowOnTheBadgeOnce) {
     gameStats.getMyStats();
     ASSERT_TRUE(pumpUntil([&] { return !badge.empty(); }));
     EXPECT_EQ(badge, std::vector<int>{3});
-    EXPECT_EQ(gameStats.myViews, 12);
+    EXPECT_EQ(gameStats.myViews, 2);
+    EXPECT_EQ(gameStats.myLikes, 1);
     // The next poll, a minute later, brings the same figures: nothing new to show.
     rt.advance(60000);
-    ASSERT_TRUE(pumpUntil([&] { return requestsTo("getmyrank.php") == 2; }));
+    ASSERT_TRUE(pumpUntil([] { return engine::http::client().pendingCount() == 0; }));
+    rt.advance(100);
     ASSERT_TRUE(pumpUntil([] { return engine::http::client().pendingCount() == 0; }));
     rt.advance(100);
     EXPECT_EQ(badge, std::vector<int>{3});

@@ -1,5 +1,6 @@
-// The gridmere program itself, started as a player would: headless runs reach the city scene, and a
-// debug run on the GL renderer draws the frame-rate meter.
+// The gridmere program itself, started as a player would: headless runs reach the city scene, a
+// debug run on the GL renderer draws the frame-rate meter, and a run against the data server plays
+// online when it can reach the server and offline when it cannot.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "server/loopback_server.hpp"
 #include "support/httpfixture.hpp"
 
 namespace fs = std::filesystem;
@@ -98,6 +100,22 @@ TEST(StartupProgram, ServerThatCannotBeReachedIsReportedAsOffline) {
     EXPECT_EQ(r.output.find("playing online"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("playing offline (the data server cannot be reached"), std::string::npos)
         << r.output;
+}
+
+// The data server answering over HTTPS, its own certificate trusted through --ca-file: online.
+TEST(StartupProgram, ServerThatAnswersIsPlayedOnline) {
+    const fs::path dir = fs::temp_directory_path() / ("gm2-program-server-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    servertest::LoopbackServer server;
+    std::string error;
+    ASSERT_TRUE(server.start(dir, error)) << error;
+    const GameRun r = runGame("--headless --debug --seconds 10 --server " + server.base() + " --ca-file '" +
+                              server.certFile.string() + "'");
+    server.stop();
+    fs::remove_all(dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("playing online"), std::string::npos) << r.output;
 }
 
 // Numbers a flag cannot use stop the program before it starts, with the flag named.
