@@ -21,15 +21,16 @@
 #include "engine/runtime.hpp"
 #include "engine/signin.hpp"
 #include "levelconfig.hpp"
+#include "levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/notifications/notifications.hpp"
 #include "scenes/settings/settings.hpp"
 #include "server/loopback_server.hpp"
+#include "support/game/cityprint.hpp"
 #include "support/game/placebuilding.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
-#include "levelfunctions_tiles.hpp"
 #include "utils/connection.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/scenemanager.hpp"
@@ -39,6 +40,7 @@
 using namespace gridmere;
 using engine::runtime;
 using nlohmann::json;
+using testsupport::cityPrint;
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,7 +99,8 @@ class CloudScenario : public ::testing::Test {
     }
 
     // Runs frames of virtual time, giving the server real time to answer, until `done`.
-    static bool until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    static bool until(const std::function<bool()>& done,
+                      std::chrono::seconds limit = std::chrono::seconds(30)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < end) {
             runtime().advance(33);
@@ -135,17 +138,6 @@ class CloudScenario : public ::testing::Test {
         ADD_FAILURE() << "no free tile";
         return {100, 100};
     }
-    // What makes a city this city: every tile's building code and upgrade.
-    static std::string cityPrint() {
-        std::string s;
-        for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y)
-                if (const MapTile* t = buildings.at(x, y); t && !t->building.empty())
-                    s += std::to_string(x) + "," + std::to_string(y) + ":" + t->building.str() + "/" +
-                         std::to_string(t->upgrade) + ";";
-        return s;
-    }
-
     // The sign-in's answer for Google: the account `id`.
     static void googleAnswers(const std::string& id) {
         engine::signin::StandInAnswer a;
@@ -273,7 +265,8 @@ TEST_F(CloudScenario, ACityLinkedToAnAccountIsTakenOverOnAnotherDeviceAndPlayedT
     runtime().advance(300);
     press(shownButton("YES"));
     ASSERT_TRUE(until([] {
-        return _deviceID == "device-a" && gameStats.loaded && gameStats.canOnFrame && !gameStats.takeOverRunning();
+        return _deviceID == "device-a" && gameStats.loaded && gameStats.canOnFrame &&
+               !gameStats.takeOverRunning();
     }));
     runtime().advance(1000);
 
@@ -301,7 +294,8 @@ TEST_F(CloudScenario, OperatorsNotificationsShowOnTheScreenAndAGiftPaysOnce) {
     std::string error;
     ASSERT_TRUE(server.serve(options, error)) << error;
 
-    notify({"--header", "A gift", "--text", "five thousand for your city", "--money", "5000", "--language", "en"});
+    notify({"--header", "A gift", "--text", "five thousand for your city", "--money", "5000", "--language",
+            "en"});
     notify({"--header", "For linked cities", "--text", "thank you", "--gold", "7", "--signed-in-only"});
     notify({"--header", "Old news", "--text", "gone", "--expires-in", "1"});
     play("city-n", 43);
