@@ -46,14 +46,16 @@ std::vector<std::string> secretsOf(const std::string& url) {
     if (scheme != std::string::npos) {
         const std::size_t from = scheme + 3;
         const std::size_t end = url.find_first_of("/?", from);
-        const std::string authority = url.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        const std::string authority =
+            url.substr(from, end == std::string::npos ? std::string::npos : end - from);
         const std::size_t at = authority.rfind('@');
         if (at != std::string::npos) {
             const std::size_t colon = authority.find(':');
             if (colon < at) secrets.push_back(authority.substr(colon + 1, at - colon - 1));
         }
     }
-    for (std::size_t at = url.find("password="); at != std::string::npos; at = url.find("password=", at + 1)) {
+    for (std::size_t at = url.find("password="); at != std::string::npos;
+         at = url.find("password=", at + 1)) {
         const std::size_t from = at + 9;
         secrets.push_back(url.substr(from, url.find_first_of("& ", from) - from));
     }
@@ -88,7 +90,8 @@ std::string numberedParameters(const std::string& sql) {
     bool quoted = false;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (out[i] == '\'') quoted = !quoted;
-        if (!quoted && out[i] == '?' && i + 1 < out.size() && out[i + 1] >= '0' && out[i + 1] <= '9') out[i] = '$';
+        if (!quoted && out[i] == '?' && i + 1 < out.size() && out[i + 1] >= '0' && out[i + 1] <= '9')
+            out[i] = '$';
     }
     return out;
 }
@@ -116,7 +119,8 @@ class PgStatement final : public Statement {
     bool step() override { return ++row_ < rows_; }
     bool isNull(int col) const override { return PQgetisnull(result_, row_, col) != 0; }
     std::string text(int col) const override {
-        return std::string(PQgetvalue(result_, row_, col), static_cast<std::size_t>(PQgetlength(result_, row_, col)));
+        return std::string(PQgetvalue(result_, row_, col),
+                           static_cast<std::size_t>(PQgetlength(result_, row_, col)));
     }
     double number(int col) const override {
         const char* p = PQgetvalue(result_, row_, col);
@@ -158,7 +162,8 @@ class PgConnection {
             PQfinish(conn_);
             throw Error("cannot connect to the PostgreSQL server: " + why);
         }
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
     ~PgConnection() {
         statements_.clear();
@@ -190,8 +195,8 @@ class PgConnection {
     // Still connected and outside any transaction: fit to serve another call. Reads what the
     // server has sent meanwhile, which is how a dropped connection shows.
     bool reusable() {
-        return PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) == 1 && PQstatus(conn_) == CONNECTION_OK &&
-               PQtransactionStatus(conn_) == PQTRANS_IDLE;
+        return PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) == 1 &&
+               PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
     void rollback() noexcept {
         if (PGresult* r = PQexec(conn_, "ROLLBACK")) PQclear(r);
@@ -242,8 +247,8 @@ Statement& PgStatement::with(const std::vector<Value>& values) {
             formats[i] = 1;
         }
     }
-    result_ = c_.check(PQexecPrepared(c_.raw(), name_.c_str(), static_cast<int>(values.size()), pointers.data(),
-                                      lengths.data(), formats.data(), 0),
+    result_ = c_.check(PQexecPrepared(c_.raw(), name_.c_str(), static_cast<int>(values.size()),
+                                      pointers.data(), lengths.data(), formats.data(), 0),
                        name_.c_str(), true);
     rows_ = PQntuples(result_);
     return *this;

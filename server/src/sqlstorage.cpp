@@ -198,23 +198,28 @@ class SqlStorage final : public Storage {
             if (!u.ranks || u.ranks->size() != 6) return std::monostate{};
             return (*u.ranks)[i];
         };
-        db->st("INSERT INTO cities (device_id, name, name_lower, fbid, gpid, appleid, residential, commercial, "
-           "industrial, xp, level, happiness, net_worth, ecology, money, gold, version, app_rating, rank1, "
-           "rank2, "
-           "rank3, rank4, rank5, rank6, platform, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-           "?7, ?8, "
-           "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?26) "
-           "ON CONFLICT (device_id) DO UPDATE SET name = excluded.name, name_lower = excluded.name_lower, "
-           "fbid = excluded.fbid, gpid = excluded.gpid, appleid = excluded.appleid, residential = "
-           "excluded.residential, commercial = excluded.commercial, industrial = excluded.industrial, xp = "
-           "excluded.xp, level = excluded.level, happiness = excluded.happiness, net_worth = "
-           "excluded.net_worth, "
-           "ecology = excluded.ecology, money = excluded.money, gold = excluded.gold, version = "
-           "excluded.version, "
-           "app_rating = excluded.app_rating, rank1 = excluded.rank1, rank2 = excluded.rank2, rank3 = "
-           "excluded.rank3, rank4 = excluded.rank4, rank5 = excluded.rank5, rank6 = excluded.rank6, platform "
-           "= "
-           "excluded.platform, updated_at = excluded.updated_at")
+        db->st(
+              "INSERT INTO cities (device_id, name, name_lower, fbid, gpid, appleid, residential, "
+              "commercial, "
+              "industrial, xp, level, happiness, net_worth, ecology, money, gold, version, app_rating, "
+              "rank1, "
+              "rank2, "
+              "rank3, rank4, rank5, rank6, platform, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+              "?7, ?8, "
+              "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?26) "
+              "ON CONFLICT (device_id) DO UPDATE SET name = excluded.name, name_lower = excluded.name_lower, "
+              "fbid = excluded.fbid, gpid = excluded.gpid, appleid = excluded.appleid, residential = "
+              "excluded.residential, commercial = excluded.commercial, industrial = excluded.industrial, xp "
+              "= "
+              "excluded.xp, level = excluded.level, happiness = excluded.happiness, net_worth = "
+              "excluded.net_worth, "
+              "ecology = excluded.ecology, money = excluded.money, gold = excluded.gold, version = "
+              "excluded.version, "
+              "app_rating = excluded.app_rating, rank1 = excluded.rank1, rank2 = excluded.rank2, rank3 = "
+              "excluded.rank3, rank4 = excluded.rank4, rank5 = excluded.rank5, rank6 = excluded.rank6, "
+              "platform "
+              "= "
+              "excluded.platform, updated_at = excluded.updated_at")
             .with({u.deviceId,    u.name,       lowerAscii(u.name),
                    u.fbId,        u.gpId,       u.appleId,
                    u.residential, u.commercial, u.industrial,
@@ -226,9 +231,10 @@ class SqlStorage final : public Storage {
                    u.platform,    u.at})
             .run();
         if (u.record && u.map) {
-            db->st("INSERT INTO city_data (device_id, record, map, saved_at) VALUES (?1, ?2, ?3, ?4) "
-               "ON CONFLICT (device_id) DO UPDATE SET record = excluded.record, map = excluded.map, "
-               "saved_at = excluded.saved_at")
+            db->st(
+                  "INSERT INTO city_data (device_id, record, map, saved_at) VALUES (?1, ?2, ?3, ?4) "
+                  "ON CONFLICT (device_id) DO UPDATE SET record = excluded.record, map = excluded.map, "
+                  "saved_at = excluded.saved_at")
                 .with({u.deviceId, *u.record, *u.map, u.at})
                 .run();
         }
@@ -257,9 +263,10 @@ class SqlStorage final : public Storage {
         const double xp = s.number(2);
         // Two range counts on the rank list's index: the cities above, and those level with it
         // that the list puts first.
-        auto& r = db->st("SELECT (SELECT COUNT(*) FROM cities WHERE xp > ?1) + (SELECT COUNT(*) FROM cities "
-                     "WHERE xp = ?1 "
-                     "AND device_id < ?2)")
+        auto& r = db->st(
+                        "SELECT (SELECT COUNT(*) FROM cities WHERE xp > ?1) + (SELECT COUNT(*) FROM cities "
+                        "WHERE xp = ?1 "
+                        "AND device_id < ?2)")
                       .with({xp, id});
         own.rank = r.step() ? r.integer(0) + 1 : 0;
         return own;
@@ -267,8 +274,10 @@ class SqlStorage final : public Storage {
 
     void setAccount(Provider p, const std::string& id, const std::string& account) override {
         auto db = engine_->session();
-        db->st("INSERT INTO cities (device_id, created_at, updated_at) VALUES (?1, 0, 0) ON CONFLICT (device_id) DO "
-               "NOTHING")
+        db->st(
+              "INSERT INTO cities (device_id, created_at, updated_at) VALUES (?1, 0, 0) ON CONFLICT "
+              "(device_id) DO "
+              "NOTHING")
             .with({id})
             .run();
         db->st(accountColumnQuery(p, true)).with({id, account}).run();
@@ -282,9 +291,10 @@ class SqlStorage final : public Storage {
     }
     bool hasAnyAccount(const std::string& id) override {
         auto db = engine_->session();
-        auto& s =
-            db->st("SELECT 1 FROM cities WHERE device_id = ?1 AND (fbid <> '0' OR gpid <> '0' OR appleid <> '0')")
-                .with({id});
+        auto& s = db->st(
+                        "SELECT 1 FROM cities WHERE device_id = ?1 AND (fbid <> '0' OR gpid <> '0' OR "
+                        "appleid <> '0')")
+                      .with({id});
         return s.step();
     }
     void linkGames(const std::string& from, const std::string& to, std::int64_t at) override {
@@ -300,10 +310,12 @@ class SqlStorage final : public Storage {
         const std::string k = kind == VisitKind::View ? "view" : "like";
         // The count the upsert leaves tells a first visit (or like) from a repeated one, also when two
         // come at once.
-        auto& up = db->st("INSERT INTO visits (city_id, visitor_id, kind, times, last_at) VALUES (?1, ?2, ?3, 1, ?4) "
-           "ON CONFLICT (city_id, visitor_id, kind) DO UPDATE SET times = visits.times + 1, last_at = "
-           "excluded.last_at RETURNING times")
-            .with({city, visitor, k, at});
+        auto& up =
+            db->st(
+                  "INSERT INTO visits (city_id, visitor_id, kind, times, last_at) VALUES (?1, ?2, ?3, 1, ?4) "
+                  "ON CONFLICT (city_id, visitor_id, kind) DO UPDATE SET times = visits.times + 1, last_at = "
+                  "excluded.last_at RETURNING times")
+                .with({city, visitor, k, at});
         const bool before = up.step() && up.integer(0) > 1;
         up.run();
         if (kind == VisitKind::View)
@@ -316,12 +328,16 @@ class SqlStorage final : public Storage {
         auto db = engine_->session();
         if (!exists(*db, city) || stars < 1 || stars > 5) return;
         Transaction t(*db);
-        db->st("INSERT INTO ratings (city_id, stars, number) VALUES (?1, ?2, 1) ON CONFLICT (city_id, stars) DO "
-           "UPDATE SET number = ratings.number + 1")
+        db->st(
+              "INSERT INTO ratings (city_id, stars, number) VALUES (?1, ?2, 1) ON CONFLICT (city_id, stars) "
+              "DO "
+              "UPDATE SET number = ratings.number + 1")
             .with({city, std::int64_t{stars}})
             .run();
-        db->st("UPDATE cities SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1, city_rating = "
-           "(rating_sum + ?2) / (rating_count + 1) WHERE device_id = ?1")
+        db->st(
+              "UPDATE cities SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1, city_rating "
+              "= "
+              "(rating_sum + ?2) / (rating_count + 1) WHERE device_id = ?1")
             .with({city, double(stars)})
             .run();
         t.commit();
@@ -329,17 +345,21 @@ class SqlStorage final : public Storage {
     std::vector<std::pair<int, double>> ratings(const std::string& city) override {
         auto db = engine_->session();
         std::vector<std::pair<int, double>> out;
-        auto& s = db->st("SELECT stars, number FROM ratings WHERE city_id = ?1 ORDER BY stars DESC").with({city});
+        auto& s =
+            db->st("SELECT stars, number FROM ratings WHERE city_id = ?1 ORDER BY stars DESC").with({city});
         while (s.step()) out.emplace_back(static_cast<int>(s.integer(0)), s.number(1));
         return out;
     }
     std::vector<CityListRow> visitors(const std::string& city, VisitKind kind, int limit) override {
         auto db = engine_->session();
         auto& s =
-            db->st("SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
-               "c.city_rating, CASE WHEN EXISTS (SELECT 1 FROM visits b WHERE b.city_id = v.visitor_id AND "
-               "b.visitor_id = ?1 AND b.kind = ?2) THEN 1 ELSE 0 END FROM visits v LEFT JOIN cities c ON c.device_id = v.visitor_id WHERE "
-               "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC LIMIT ?3")
+            db->st(
+                  "SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
+                  "c.city_rating, CASE WHEN EXISTS (SELECT 1 FROM visits b WHERE b.city_id = v.visitor_id "
+                  "AND "
+                  "b.visitor_id = ?1 AND b.kind = ?2) THEN 1 ELSE 0 END FROM visits v LEFT JOIN cities c ON "
+                  "c.device_id = v.visitor_id WHERE "
+                  "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC LIMIT ?3")
                 .with({city, std::string(kind == VisitKind::View ? "view" : "like"), std::int64_t{limit}});
         std::vector<CityListRow> out;
         while (s.step()) {
@@ -368,13 +388,17 @@ class SqlStorage final : public Storage {
         if (from.empty() || (utf8 && !codePointStarts(from))) return {};
         const std::optional<std::string> to = prefixEnd(from, utf8);
         auto db = engine_->session();
-        auto& s =
-            to ? db->st("SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
-                        "cities WHERE name_lower >= ?1 AND name_lower < ?2 ORDER BY name_lower, device_id LIMIT ?3")
-                     .with({from, *to, std::int64_t{limit}})
-               : db->st("SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
-                        "cities WHERE name_lower >= ?1 ORDER BY name_lower, device_id LIMIT ?2")
-                     .with({from, std::int64_t{limit}});
+        auto& s = to ? db->st(
+                             "SELECT device_id, name, xp, level, residential, likes, views, version, "
+                             "city_rating FROM "
+                             "cities WHERE name_lower >= ?1 AND name_lower < ?2 ORDER BY name_lower, "
+                             "device_id LIMIT ?3")
+                           .with({from, *to, std::int64_t{limit}})
+                     : db->st(
+                             "SELECT device_id, name, xp, level, residential, likes, views, version, "
+                             "city_rating FROM "
+                             "cities WHERE name_lower >= ?1 ORDER BY name_lower, device_id LIMIT ?2")
+                           .with({from, std::int64_t{limit}});
         std::vector<CityListRow> out;
         while (s.step()) out.push_back(readRow(s));
         return out;
@@ -383,8 +407,9 @@ class SqlStorage final : public Storage {
         auto db = engine_->session();
         std::vector<CityListRow> out;
         for (const std::string& id : ids) {
-            auto& s = db->st("SELECT device_id, name, residential, level, residential, likes, views, version, "
-                         "city_rating FROM cities WHERE device_id = ?1")
+            auto& s = db->st(
+                            "SELECT device_id, name, residential, level, residential, likes, views, version, "
+                            "city_rating FROM cities WHERE device_id = ?1")
                           .with({id});
             if (s.step()) out.push_back(readRow(s));
         }
@@ -396,10 +421,13 @@ class SqlStorage final : public Storage {
 
     std::int64_t addNotification(const Notification& n) override {
         auto db = engine_->session();
-        auto& s = db->st("INSERT INTO notifications (language, header, text, url, imageurl, building, signed_in_only, "
-           "published_at, expires_at, money, gold) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) RETURNING id")
-            .with({n.language, n.header, n.text, n.url, n.imageUrl, n.building,
-                   std::int64_t{n.signedInOnly ? 1 : 0}, n.date, n.expiry, n.money, n.gold});
+        auto& s = db->st(
+                        "INSERT INTO notifications (language, header, text, url, imageurl, building, "
+                        "signed_in_only, "
+                        "published_at, expires_at, money, gold) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                        "?10, ?11) RETURNING id")
+                      .with({n.language, n.header, n.text, n.url, n.imageUrl, n.building,
+                             std::int64_t{n.signedInOnly ? 1 : 0}, n.date, n.expiry, n.money, n.gold});
         const std::int64_t id = s.step() ? s.integer(0) : 0;
         s.run();
         return id;
@@ -408,11 +436,13 @@ class SqlStorage final : public Storage {
                                             bool signedIn) override {
         auto db = engine_->session();
         auto& s =
-            db->st("SELECT id, language, header, text, url, imageurl, building, signed_in_only, published_at, "
-               "expires_at, money, gold FROM notifications WHERE (language = ?1 OR language = '') AND "
-               "(expires_at = 0 OR expires_at > ?2) AND (signed_in_only = 0 OR ?3 = 1) AND published_at <= "
-               "?2 "
-               "ORDER BY id LIMIT 200")
+            db->st(
+                  "SELECT id, language, header, text, url, imageurl, building, signed_in_only, published_at, "
+                  "expires_at, money, gold FROM notifications WHERE (language = ?1 OR language = '') AND "
+                  "(expires_at = 0 OR expires_at > ?2) AND (signed_in_only = 0 OR ?3 = 1) AND published_at "
+                  "<= "
+                  "?2 "
+                  "ORDER BY id LIMIT 200")
                 .with({language, now, std::int64_t{signedIn ? 1 : 0}});
         std::vector<Notification> out;
         while (s.step()) {
@@ -490,7 +520,9 @@ class SqlStorage final : public Storage {
                 if (m.version <= current) continue;
                 Transaction t(*db);
                 db->exec(migrationSql(m, dialect.serial, dialect.bytewise));
-                db->st("INSERT INTO schema_version (version) VALUES (?1)").with({std::int64_t{m.version}}).run();
+                db->st("INSERT INTO schema_version (version) VALUES (?1)")
+                    .with({std::int64_t{m.version}})
+                    .run();
                 t.commit();
             }
         } catch (...) {
@@ -510,10 +542,12 @@ json optional(const std::optional<double>& v) {
 std::optional<CityExport> SqlStorage::exportCity(const std::string& id) {
     auto db = engine_->session();
     auto& c =
-        db->st("SELECT device_id, name, fbid, gpid, appleid, residential, commercial, industrial, xp, level, "
-           "happiness, net_worth, ecology, money, gold, version, app_rating, platform, views, likes, "
-           "city_rating, score, created_at, updated_at, rank1, rank2, rank3, rank4, rank5, rank6 FROM cities "
-           "WHERE device_id = ?1")
+        db->st(
+              "SELECT device_id, name, fbid, gpid, appleid, residential, commercial, industrial, xp, level, "
+              "happiness, net_worth, ecology, money, gold, version, app_rating, platform, views, likes, "
+              "city_rating, score, created_at, updated_at, rank1, rank2, rank3, rank4, rank5, rank6 FROM "
+              "cities "
+              "WHERE device_id = ?1")
             .with({id});
     if (!c.step()) return std::nullopt;
     json out = {{"deviceid", c.text(0)},     {"name", c.text(1)},         {"fbid", c.text(2)},
@@ -537,10 +571,11 @@ std::optional<CityExport> SqlStorage::exportCity(const std::string& id) {
         out["map"] = nullptr;
     }
     json visits = json::array();
-    auto& v =
-        db->st("SELECT city_id, visitor_id, kind, times, last_at FROM visits WHERE city_id = ?1 OR visitor_id = "
-           "?1 ORDER BY last_at")
-            .with({id});
+    auto& v = db->st(
+                    "SELECT city_id, visitor_id, kind, times, last_at FROM visits WHERE city_id = ?1 OR "
+                    "visitor_id = "
+                    "?1 ORDER BY last_at")
+                  .with({id});
     while (v.step())
         visits.push_back({{"city", v.text(0)},
                           {"visitor", v.text(1)},
@@ -553,8 +588,8 @@ std::optional<CityExport> SqlStorage::exportCity(const std::string& id) {
     while (r.step()) ratingList.push_back({{"rating", r.integer(0)}, {"number", r.integer(1)}});
     out["ratings"] = ratingList;
     json links = json::array();
-    auto& l =
-        db->st("SELECT from_id, to_id, at FROM links WHERE from_id = ?1 OR to_id = ?1 ORDER BY id").with({id});
+    auto& l = db->st("SELECT from_id, to_id, at FROM links WHERE from_id = ?1 OR to_id = ?1 ORDER BY id")
+                  .with({id});
     while (l.step()) links.push_back({{"from", l.text(0)}, {"to", l.text(1)}, {"at", l.integer(2)}});
     out["links"] = links;
     json logs = json::array();
@@ -583,9 +618,10 @@ bool SqlStorage::deleteCity(const std::string& id) {
     if (!exists(*db, id)) return false;
     Transaction t(*db);
     // The likes this city gave come off the cities it liked; views stay counted.
-    db->st("UPDATE cities SET likes = likes - 1 WHERE likes > 0 AND device_id IN (SELECT city_id FROM visits "
-       "WHERE "
-       "visitor_id = ?1 AND kind = 'like')")
+    db->st(
+          "UPDATE cities SET likes = likes - 1 WHERE likes > 0 AND device_id IN (SELECT city_id FROM visits "
+          "WHERE "
+          "visitor_id = ?1 AND kind = 'like')")
         .with({id})
         .run();
     for (const char* sql :

@@ -57,15 +57,27 @@ TEST_F(Storage, TiesAndNamesOrderByTheirBytesWhateverTheDatabasesLanguage) {
     const std::vector<std::string> expected = {"top", "A", "B", "_", "a", "b"};
     EXPECT_EQ(ids(storage->leaderboard(Ranking::Kz, 10)), expected);
     for (std::size_t place = 0; place < expected.size(); ++place)
-        EXPECT_EQ(storage->ownFigures(expected[place])->rank, static_cast<std::int64_t>(place + 1)) << expected[place];
+        EXPECT_EQ(storage->ownFigures(expected[place])->rank, static_cast<std::int64_t>(place + 1))
+            << expected[place];
     EXPECT_EQ(ids(storage->searchByName("SAME", 10)), (std::vector<std::string>{"A", "B", "_", "a", "b"}));
 }
 
 TEST_F(Storage, ANameSearchMatchesItsPrefixLiterallyInAnyScript) {
-    const std::vector<std::pair<std::string, std::string>> cities = {
-        {"c1", "Élan"},        {"c2", "Éz"},        {"c3", "Ea"},       {"c4", "a_b"},     {"c5", "axb"},
-        {"c6", "100% green"},  {"c7", "100 green"}, {"c8", "\xf4\x8f\xbf\xbf" "x"}, {"c9", "\xf4\x8f\xbf\xbf"},
-        {"c10", "\x7f" "end"}, {"c11", "zz"}};
+    const std::vector<std::pair<std::string, std::string>> cities = {{"c1", "Élan"},
+                                                                     {"c2", "Éz"},
+                                                                     {"c3", "Ea"},
+                                                                     {"c4", "a_b"},
+                                                                     {"c5", "axb"},
+                                                                     {"c6", "100% green"},
+                                                                     {"c7", "100 green"},
+                                                                     {"c8",
+                                                                      "\xf4\x8f\xbf\xbf"
+                                                                      "x"},
+                                                                     {"c9", "\xf4\x8f\xbf\xbf"},
+                                                                     {"c10",
+                                                                      "\x7f"
+                                                                      "end"},
+                                                                     {"c11", "zz"}};
     for (const auto& [id, name] : cities) storage->saveCity(city(id, name, 1));
     const struct {
         std::string prefix;
@@ -97,10 +109,10 @@ TEST_F(Storage, SavesFromManyThreadsAtOnceLeaveEachCityAsItsLastSave) {
                 try {
                     storage->saveCity(u);
                     // Another city's visitor each time: likes and views go on meanwhile.
-                    storage->logVisit("city-" + std::to_string((t + 1) % kThreads), "fan", gmserver::VisitKind::Like,
-                                      n);
-                    storage->logVisit("city-" + std::to_string((t + 1) % kThreads), "fan", gmserver::VisitKind::View,
-                                      n);
+                    storage->logVisit("city-" + std::to_string((t + 1) % kThreads), "fan",
+                                      gmserver::VisitKind::Like, n);
+                    storage->logVisit("city-" + std::to_string((t + 1) % kThreads), "fan",
+                                      gmserver::VisitKind::View, n);
                 } catch (const std::exception&) {
                     ++failures;
                 }
@@ -140,7 +152,8 @@ TEST(PostgresqlEngine, AnAddressThatFailsSaysWhyWithoutItsPassword) {
 
 struct PostgresqlServer : servertest::ServerTest {
     void SetUp() override {
-        if (servertest::testPostgresqlServer().empty()) GTEST_SKIP() << "GRIDMERE_TEST_DB names no PostgreSQL server";
+        if (servertest::testPostgresqlServer().empty())
+            GTEST_SKIP() << "GRIDMERE_TEST_DB names no PostgreSQL server";
         ServerTest::SetUp();
     }
     // Ends every connection the server holds on its database, as a restart of PostgreSQL does.
