@@ -4,6 +4,7 @@
 // when it is taken from the pool (or when a statement fails on it) and replaced by a new one, so
 // one failed call answers an error and the next works.
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <cmath>
@@ -192,11 +193,13 @@ class PgConnection {
         for (PgStatement* s : used_) s->clear();
         used_.clear();
     }
-    // Still connected and outside any transaction: fit to serve another call. Reads what the
-    // server has sent meanwhile, which is how a dropped connection shows.
+    // Still connected and outside any transaction: fit to serve another call. Between calls the
+    // server has nothing to say; when it has (the notice that it ends the connection, or the end
+    // itself), the connection is not used again.
     bool reusable() {
-        return PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) == 1 &&
-               PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+        if (PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        return p.fd >= 0 && ::poll(&p, 1, 0) == 0;
     }
     void rollback() noexcept {
         if (PGresult* r = PQexec(conn_, "ROLLBACK")) PQclear(r);

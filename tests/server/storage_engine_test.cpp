@@ -156,29 +156,43 @@ struct PostgresqlServer : servertest::ServerTest {
             GTEST_SKIP() << "GRIDMERE_TEST_DB names no PostgreSQL server";
         ServerTest::SetUp();
     }
-    // Ends every connection the server holds on its database, as a restart of PostgreSQL does.
-    void dropConnections() {
+    // Ends every connection the server holds on its database, as a restart of PostgreSQL does;
+    // with `settled`, returns once they are all gone.
+    void dropConnections(bool settled) {
         const std::string setting = servertest::testStorageSetting(dir);
         PGconn* own = PQconnectdb(setting.c_str());
         ASSERT_EQ(PQstatus(own), CONNECTION_OK) << PQerrorMessage(own);
-        PGresult* r = PQexec(own,
-                             "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
-                             "current_database() AND pid <> pg_backend_pid()");
-        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-        EXPECT_GE(std::atoi(PQgetvalue(r, 0, 0)), 1);
-        PQclear(r);
+        const auto count = [own](const char* sql) {
+            PGresult* r = PQexec(own, sql);
+            EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+            const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(r, 0, 0)) : -1;
+            PQclear(r);
+            return n;
+        };
+        EXPECT_GE(count("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                        "current_database() AND pid <> pg_backend_pid()"),
+                  1);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (settled && std::chrono::steady_clock::now() < end &&
+               count("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                     "pg_backend_pid()") > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         PQfinish(own);
     }
 };
 
 TEST_F(PostgresqlServer, DroppedConnectionsFailOneRequestAtMostAndTheNextWorks) {
     upload("city-1", "Rivertown", 12, 150, 800);
-    for (int round = 0; round < 3; ++round) {
-        dropConnections();
-        // Give the server's side a moment to see the end of its connections, or not: both must work.
-        if (round == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int round = 0; round < 4; ++round) {
+        // Connections the server has ended by the time a request comes are replaced unseen; one it
+        // ends while a request is on its way may fail that request only.
+        const bool settled = round % 2 == 1;
+        dropConnections(settled);
         const int first = get("/gridmere2/php/getmyrank.php");
-        EXPECT_TRUE(first == 200 || first >= 500) << first;
+        if (settled)
+            EXPECT_EQ(first, 200);
+        else
+            EXPECT_TRUE(first == 200 || first >= 500) << first;
         EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 200);
         EXPECT_EQ(get("/gridmere2/php/getleaderboard.php?sort=kz"), 200);
     }
