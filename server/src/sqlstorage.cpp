@@ -359,7 +359,7 @@ class SqlStorage final : public Storage {
                   "AND "
                   "b.visitor_id = ?1 AND b.kind = ?2) THEN 1 ELSE 0 END FROM visits v LEFT JOIN cities c ON "
                   "c.device_id = v.visitor_id WHERE "
-                  "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC LIMIT ?3")
+                  "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC, v.visitor_id LIMIT ?3")
                 .with({city, std::string(kind == VisitKind::View ? "view" : "like"), std::int64_t{limit}});
         std::vector<CityListRow> out;
         while (s.step()) {
@@ -574,7 +574,7 @@ std::optional<CityExport> SqlStorage::exportCity(const std::string& id) {
     auto& v = db->st(
                     "SELECT city_id, visitor_id, kind, times, last_at FROM visits WHERE city_id = ?1 OR "
                     "visitor_id = "
-                    "?1 ORDER BY last_at")
+                    "?1 ORDER BY last_at, city_id, visitor_id, kind")
                   .with({id});
     while (v.step())
         visits.push_back({{"city", v.text(0)},

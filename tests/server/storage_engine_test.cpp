@@ -60,6 +60,12 @@ TEST_F(Storage, TiesAndNamesOrderByTheirBytesWhateverTheDatabasesLanguage) {
         EXPECT_EQ(storage->ownFigures(expected[place])->rank, static_cast<std::int64_t>(place + 1))
             << expected[place];
     EXPECT_EQ(ids(storage->searchByName("SAME", 10)), (std::vector<std::string>{"A", "B", "_", "a", "b"}));
+    // The latest visitors first; those of the same second by their identifier.
+    for (const auto& [visitor, at] :
+         std::vector<std::pair<std::string, int>>{{"b", 5}, {"a", 5}, {"_", 5}, {"top", 9}})
+        storage->logVisit("A", visitor, gmserver::VisitKind::View, at);
+    EXPECT_EQ(ids(storage->visitors("A", gmserver::VisitKind::View, 10)),
+              (std::vector<std::string>{"top", "_", "a", "b"}));
 }
 
 TEST_F(Storage, ANameSearchMatchesItsPrefixLiterallyInAnyScript) {
