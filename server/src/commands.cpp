@@ -25,7 +25,8 @@ const char* kUsage =
     "  gridmere-server start --db sqlite:FILE [--listen HOST:PORT] [--cert FILE --key FILE] [--site DIR]\n"
     "                        [--rate PER_SECOND] [--burst N]\n"
     "      serves HTTPS (default 127.0.0.1:8443); without --cert/--key it uses, and on the first start\n"
-    "      makes, a self-signed pair beside the database (server-cert.pem, server-key.pem)\n"
+    "      makes, a self-signed pair beside the database (server-cert.pem, server-key.pem); a\n"
+    "      PostgreSQL database (--db postgresql://USER@HOST[:PORT]/DBNAME) needs --cert/--key\n"
     "  gridmere-server notify --db sqlite:FILE --header TEXT --text TEXT [--language CODE] [--url URL]\n"
     "                        [--image NAME] [--money N] [--gold N] [--building CODE] [--expires-in DAYS]\n"
     "                        [--signed-in-only]\n"
@@ -105,6 +106,9 @@ int start(const Options& o, std::ostream& out, std::ostream& err) {
     if (cert) {
         so.certFile = *cert;
         so.keyFile = *key;
+    } else if (o.get("db")->rfind("sqlite:", 0) != 0) {
+        err << "gridmere-server: a database that is not a file needs --cert and --key\n";
+        return 2;
     } else {
         const std::filesystem::path dbFile = o.get("db")->substr(o.get("db")->find(':') + 1);
         const auto dir = std::filesystem::absolute(dbFile).parent_path();

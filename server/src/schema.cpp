@@ -6,9 +6,9 @@ const std::vector<Migration>& migrations() {
     static const std::vector<Migration> all = {
         {1, R"sql(
 CREATE TABLE cities (
-    device_id TEXT PRIMARY KEY,
+    device_id TEXT@BYTES@ PRIMARY KEY,
     name TEXT NOT NULL DEFAULT '',
-    name_lower TEXT NOT NULL DEFAULT '',
+    name_lower TEXT@BYTES@ NOT NULL DEFAULT '',
     fbid TEXT NOT NULL DEFAULT '0',
     gpid TEXT NOT NULL DEFAULT '0',
     appleid TEXT NOT NULL DEFAULT '0',
@@ -121,6 +121,17 @@ CREATE INDEX error_log_city ON error_log (device_id)
 )sql"},
     };
     return all;
+}
+
+std::string migrationSql(const Migration& m, const std::string& serial, const std::string& bytewise) {
+    std::string sql = m.sql;
+    const auto put = [&sql](const std::string& mark, const std::string& text) {
+        for (std::size_t at = 0; (at = sql.find(mark, at)) != std::string::npos; at += text.size())
+            sql.replace(at, mark.size(), text);
+    };
+    put("@SERIAL@", serial);
+    put("@BYTES@", bytewise);
+    return sql;
 }
 
 }  // namespace gmserver

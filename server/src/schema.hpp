@@ -1,7 +1,9 @@
 #pragma once
 // The one schema of the data server, as numbered migrations. Each engine runs the migrations above
 // the version its database records, in order, each in one transaction. "@SERIAL@" stands for the
-// engine's automatically numbered primary key.
+// engine's automatically numbered primary key, "@BYTES@" for the clause that makes a text column
+// compare and sort by its bytes (the ranking ties and the name search rely on it).
+#include <string>
 #include <vector>
 
 namespace gmserver {
@@ -12,5 +14,8 @@ struct Migration {
 };
 
 const std::vector<Migration>& migrations();
+
+// A migration's statements in one engine's words.
+std::string migrationSql(const Migration& m, const std::string& serial, const std::string& bytewise);
 
 }  // namespace gmserver

@@ -2,39 +2,26 @@
 // request threads under a lock, every statement prepared once from a constant SQL text and bound.
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-#include <variant>
 
-#include "schema.hpp"
-#include "storage.hpp"
+#include "sqlengine.hpp"
 
-namespace gmserver {
+namespace gmserver::sql {
 namespace {
 
-using json = nlohmann::json;
-
-struct SqliteError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
-
-class Statement {
+class SqliteStatement final : public Statement {
   public:
-    Statement(sqlite3* db, const std::string& sql) : db_(db) {
+    SqliteStatement(sqlite3* db, const std::string& sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
-            throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db));
+            throw Error(std::string("prepare: ") + sqlite3_errmsg(db));
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // Binds the values to ?1, ?2 ... after a reset.
-    Statement& with(const std::vector<Value>& values) {
+    Statement& with(const std::vector<Value>& values) override {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -51,455 +38,77 @@ class Statement {
         }
         return *this;
     }
-    // True while a row is ready.
-    bool step() {
+    bool step() override {
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        throw SqliteError(std::string("step: ") + sqlite3_errmsg(db_));
-    }
-    void run() {
-        while (step()) {
-        }
+        throw Error(std::string("step: ") + sqlite3_errmsg(db_));
     }
     // Ends a read that stopped before its last row, so that it holds no snapshot of the database.
     void reset() { sqlite3_reset(stmt_); }
-    bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
-    std::string text(int col) const {
+    bool isNull(int col) const override { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    std::string text(int col) const override {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
         return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
     }
-    double number(int col) const { return sqlite3_column_double(stmt_, col); }
-    std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
-    std::optional<double> optNumber(int col) const {
-        return isNull(col) ? std::nullopt : std::optional<double>(number(col));
-    }
-    std::optional<std::string> optText(int col) const {
-        return isNull(col) ? std::nullopt : std::optional<std::string>(text(col));
-    }
+    double number(int col) const override { return sqlite3_column_double(stmt_, col); }
+    std::int64_t integer(int col) const override { return sqlite3_column_int64(stmt_, col); }
 
   private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-const char* accountColumnQuery(Provider p, bool set) {
-    // Constant texts per provider: the column name never comes from a request.
-    switch (p) {
-        case Provider::Facebook:
-            return set ? "UPDATE cities SET fbid = ?2 WHERE device_id = ?1"
-                       : "SELECT device_id, fbid, name, level, residential, likes FROM cities "
-                         "WHERE fbid = ?1 ORDER BY level DESC, updated_at DESC LIMIT 1";
-        case Provider::Google:
-            return set ? "UPDATE cities SET gpid = ?2 WHERE device_id = ?1"
-                       : "SELECT device_id, gpid, name, level, residential, likes FROM cities "
-                         "WHERE gpid = ?1 ORDER BY level DESC, updated_at DESC LIMIT 1";
-        case Provider::Apple:
-            return set ? "UPDATE cities SET appleid = ?2 WHERE device_id = ?1"
-                       : "SELECT device_id, appleid, name, level, residential, likes FROM cities "
-                         "WHERE appleid = ?1 ORDER BY level DESC, updated_at DESC LIMIT 1";
-    }
-    return "";
-}
-
-// The list statement of each ranking: the column it ranks by (each has an index), which is also
-// the row's value, and where the list starts. Column names are this table's constants.
-struct RankingQuery {
-    std::string sql;
-    std::int64_t offset;
-};
-RankingQuery rankingQuery(Ranking r) {
-    const char* column = "xp";
-    std::int64_t offset = 0;
-    const char* where = "";
-    switch (r) {
-        case Ranking::Kz:
-            break;
-        case Ranking::Kz250:
-            offset = 250;
-            break;
-        case Ranking::Kz500:
-            offset = 500;
-            break;
-        case Ranking::Kz750:
-            offset = 750;
-            break;
-        case Ranking::Rating:
-            column = "city_rating";
-            break;
-        case Ranking::Residential:
-            column = "residential";
-            break;
-        case Ranking::Happiness:
-            column = "happiness";
-            break;
-        case Ranking::Views:
-            column = "views";
-            break;
-        case Ranking::Likes:
-            column = "likes";
-            break;
-        case Ranking::Net:
-            column = "net_worth";
-            break;
-        case Ranking::Ecology:
-            column = "ecology";
-            break;
-        case Ranking::Score:
-            column = "score";
-            break;
-        case Ranking::Random:
-            where = " WHERE level >= 10";
-            break;
-    }
-    const std::string order = r == Ranking::Random ? "random()" : std::string(column) + " DESC, device_id";
-    return {std::string("SELECT device_id, name, ") + column +
-                ", level, residential, likes, views, version, city_rating FROM cities" + where +
-                " ORDER BY " + order + " LIMIT ?1 OFFSET ?2",
-            offset};
-}
-
-CityListRow readRow(const Statement& s) {
-    CityListRow r;
-    r.deviceId = s.text(0);
-    r.name = s.optText(1);
-    r.value = s.optNumber(2);
-    r.level = s.optNumber(3);
-    r.residential = s.optNumber(4);
-    r.likes = s.optNumber(5);
-    r.views = s.optNumber(6);
-    r.version = s.optText(7);
-    r.cityRating = s.optNumber(8);
-    return r;
-}
-
-// The smallest text above every text that starts with `prefix` (bytewise), or nothing when there
-// is none (a prefix of bytes 0xff only).
-std::optional<std::string> prefixEnd(std::string prefix) {
-    while (!prefix.empty()) {
-        auto& last = reinterpret_cast<unsigned char&>(prefix.back());
-        if (last < 0xff) {
-            ++last;
-            return prefix;
-        }
-        prefix.pop_back();
-    }
-    return std::nullopt;
-}
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-class SqliteStorage final : public Storage {
+class SqliteEngine final : public Engine {
   public:
-    explicit SqliteStorage(const std::string& file) {
+    explicit SqliteEngine(const std::string& file) {
         if (sqlite3_open_v2(file.c_str(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             db_ = nullptr;
-            throw SqliteError("cannot open " + file + ": " + why);
+            throw Error("cannot open " + file + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=ON");
-        Session session(*this);
-        migrate();
     }
-    ~SqliteStorage() override {
+    ~SqliteEngine() override {
         statements_.clear();
         sqlite3_close(db_);
     }
 
-    void saveCity(const CityUpload& u) override {
-        Session session(*this);
-        Transaction t(*this);
-        auto rank = [&](std::size_t i) -> Value {
-            if (!u.ranks || u.ranks->size() != 6) return std::monostate{};
-            return (*u.ranks)[i];
-        };
-        st("INSERT INTO cities (device_id, name, name_lower, fbid, gpid, appleid, residential, commercial, "
-           "industrial, xp, level, happiness, net_worth, ecology, money, gold, version, app_rating, rank1, "
-           "rank2, "
-           "rank3, rank4, rank5, rank6, platform, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-           "?7, ?8, "
-           "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?26) "
-           "ON CONFLICT (device_id) DO UPDATE SET name = excluded.name, name_lower = excluded.name_lower, "
-           "fbid = excluded.fbid, gpid = excluded.gpid, appleid = excluded.appleid, residential = "
-           "excluded.residential, commercial = excluded.commercial, industrial = excluded.industrial, xp = "
-           "excluded.xp, level = excluded.level, happiness = excluded.happiness, net_worth = "
-           "excluded.net_worth, "
-           "ecology = excluded.ecology, money = excluded.money, gold = excluded.gold, version = "
-           "excluded.version, "
-           "app_rating = excluded.app_rating, rank1 = excluded.rank1, rank2 = excluded.rank2, rank3 = "
-           "excluded.rank3, rank4 = excluded.rank4, rank5 = excluded.rank5, rank6 = excluded.rank6, platform "
-           "= "
-           "excluded.platform, updated_at = excluded.updated_at")
-            .with({u.deviceId,    u.name,       lowerAscii(u.name),
-                   u.fbId,        u.gpId,       u.appleId,
-                   u.residential, u.commercial, u.industrial,
-                   u.xp,          u.level,      u.happiness,
-                   u.netWorth,    u.ecology,    u.money,
-                   u.gold,        u.version,    u.appRating,
-                   rank(0),       rank(1),      rank(2),
-                   rank(3),       rank(4),      rank(5),
-                   u.platform,    u.at})
-            .run();
-        if (u.record && u.map) {
-            st("INSERT INTO city_data (device_id, record, map, saved_at) VALUES (?1, ?2, ?3, ?4) "
-               "ON CONFLICT (device_id) DO UPDATE SET record = excluded.record, map = excluded.map, "
-               "saved_at = excluded.saved_at")
-                .with({u.deviceId, *u.record, *u.map, u.at})
-                .run();
-        }
-        t.commit();
+    std::unique_ptr<Session> session() override { return std::make_unique<SqliteSession>(*this); }
+    const Dialect& dialect() const override {
+        static const Dialect d{"INTEGER PRIMARY KEY", "", false};
+        return d;
     }
-
-    std::optional<std::string> cityRecord(const std::string& id) override {
-        Session session(*this);
-        auto& s = st("SELECT record FROM city_data WHERE device_id = ?1").with({id});
-        return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
-    }
-    std::optional<std::string> cityMap(const std::string& id) override {
-        Session session(*this);
-        auto& s = st("SELECT map FROM city_data WHERE device_id = ?1").with({id});
-        return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
-    }
-    bool cityExists(const std::string& id) override {
-        Session session(*this);
-        return existsLocked(id);
-    }
-    std::optional<OwnFigures> ownFigures(const std::string& id) override {
-        Session session(*this);
-        auto& s = st("SELECT views, likes, xp FROM cities WHERE device_id = ?1").with({id});
-        if (!s.step()) return std::nullopt;
-        OwnFigures own{s.number(0), s.number(1), 0};
-        const double xp = s.number(2);
-        // Two range counts on the rank list's index: the cities above, and those level with it
-        // that the list puts first.
-        auto& r = st("SELECT (SELECT COUNT(*) FROM cities WHERE xp > ?1) + (SELECT COUNT(*) FROM cities "
-                     "WHERE xp = ?1 "
-                     "AND device_id < ?2)")
-                      .with({xp, id});
-        own.rank = r.step() ? r.integer(0) + 1 : 0;
-        return own;
-    }
-
-    void setAccount(Provider p, const std::string& id, const std::string& account) override {
-        Session session(*this);
-        if (!existsLocked(id))
-            st("INSERT INTO cities (device_id, created_at, updated_at) VALUES (?1, 0, 0)").with({id}).run();
-        st(accountColumnQuery(p, true)).with({id, account}).run();
-    }
-    std::optional<AccountCity> findByAccount(Provider p, const std::string& account) override {
-        if (account == "0" || account.empty()) return std::nullopt;
-        Session session(*this);
-        auto& s = st(accountColumnQuery(p, false)).with({account});
-        if (!s.step()) return std::nullopt;
-        return AccountCity{s.text(0), s.text(1), s.text(2), s.number(3), s.number(4), s.number(5)};
-    }
-    bool hasAnyAccount(const std::string& id) override {
-        Session session(*this);
-        auto& s =
-            st("SELECT 1 FROM cities WHERE device_id = ?1 AND (fbid <> '0' OR gpid <> '0' OR appleid <> '0')")
-                .with({id});
-        return s.step();
-    }
-    void linkGames(const std::string& from, const std::string& to, std::int64_t at) override {
-        Session session(*this);
-        st("INSERT INTO links (from_id, to_id, at) VALUES (?1, ?2, ?3)").with({from, to, at}).run();
-    }
-
-    void logVisit(const std::string& city, const std::string& visitor, VisitKind kind,
-                  std::int64_t at) override {
-        Session session(*this);
-        if (!existsLocked(city)) return;
-        Transaction t(*this);
-        const std::string k = kind == VisitKind::View ? "view" : "like";
-        auto& seen = st("SELECT times FROM visits WHERE city_id = ?1 AND visitor_id = ?2 AND kind = ?3")
-                         .with({city, visitor, k});
-        const bool before = seen.step();
-        st("INSERT INTO visits (city_id, visitor_id, kind, times, last_at) VALUES (?1, ?2, ?3, 1, ?4) "
-           "ON CONFLICT (city_id, visitor_id, kind) DO UPDATE SET times = visits.times + 1, last_at = "
-           "excluded.last_at")
-            .with({city, visitor, k, at})
-            .run();
-        if (kind == VisitKind::View)
-            st("UPDATE cities SET views = views + 1 WHERE device_id = ?1").with({city}).run();
-        else if (!before)  // a visitor likes a city once
-            st("UPDATE cities SET likes = likes + 1 WHERE device_id = ?1").with({city}).run();
-        t.commit();
-    }
-    void addRating(const std::string& city, int stars) override {
-        Session session(*this);
-        if (!existsLocked(city) || stars < 1 || stars > 5) return;
-        Transaction t(*this);
-        st("INSERT INTO ratings (city_id, stars, number) VALUES (?1, ?2, 1) ON CONFLICT (city_id, stars) DO "
-           "UPDATE SET number = ratings.number + 1")
-            .with({city, std::int64_t{stars}})
-            .run();
-        st("UPDATE cities SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1, city_rating = "
-           "(rating_sum + ?2) / (rating_count + 1) WHERE device_id = ?1")
-            .with({city, double(stars)})
-            .run();
-        t.commit();
-    }
-    std::vector<std::pair<int, double>> ratings(const std::string& city) override {
-        Session session(*this);
-        std::vector<std::pair<int, double>> out;
-        auto& s = st("SELECT stars, number FROM ratings WHERE city_id = ?1 ORDER BY stars DESC").with({city});
-        while (s.step()) out.emplace_back(static_cast<int>(s.integer(0)), s.number(1));
-        return out;
-    }
-    std::vector<CityListRow> visitors(const std::string& city, VisitKind kind, int limit) override {
-        Session session(*this);
-        auto& s =
-            st("SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
-               "c.city_rating, EXISTS (SELECT 1 FROM visits b WHERE b.city_id = v.visitor_id AND "
-               "b.visitor_id = "
-               "?1 AND b.kind = ?2) FROM visits v LEFT JOIN cities c ON c.device_id = v.visitor_id WHERE "
-               "v.city_id = ?1 AND v.kind = ?2 ORDER BY v.last_at DESC LIMIT ?3")
-                .with({city, std::string(kind == VisitKind::View ? "view" : "like"), std::int64_t{limit}});
-        std::vector<CityListRow> out;
-        while (s.step()) {
-            out.push_back(readRow(s));
-            out.back().action = s.number(9);
-        }
-        return out;
-    }
-    void setScore(const std::string& id, double score) override {
-        Session session(*this);
-        st("UPDATE cities SET score = ?2 WHERE device_id = ?1 AND score < ?2").with({id, score}).run();
-    }
-
-    std::vector<CityListRow> leaderboard(Ranking r, int limit) override {
-        Session session(*this);
-        const RankingQuery q = rankingQuery(r);
-        auto& s = st(q.sql).with({std::int64_t{limit}, q.offset});
-        std::vector<CityListRow> out;
-        while (s.step()) out.push_back(readRow(s));
-        return out;
-    }
-    std::vector<CityListRow> searchByName(const std::string& prefix, int limit) override {
-        const std::string from = lowerAscii(prefix);
-        const std::optional<std::string> to = prefixEnd(from);
-        if (from.empty() || !to) return {};
-        Session session(*this);
-        auto& s =
-            st("SELECT device_id, name, xp, level, residential, likes, views, version, city_rating FROM "
-               "cities WHERE name_lower >= ?1 AND name_lower < ?2 ORDER BY name_lower, device_id LIMIT ?3")
-                .with({from, *to, std::int64_t{limit}});
-        std::vector<CityListRow> out;
-        while (s.step()) out.push_back(readRow(s));
-        return out;
-    }
-    std::vector<CityListRow> friends(const std::vector<std::string>& ids) override {
-        Session session(*this);
-        std::vector<CityListRow> out;
-        for (const std::string& id : ids) {
-            auto& s = st("SELECT device_id, name, residential, level, residential, likes, views, version, "
-                         "city_rating FROM cities WHERE device_id = ?1")
-                          .with({id});
-            if (s.step()) out.push_back(readRow(s));
-        }
-        std::stable_sort(out.begin(), out.end(), [](const CityListRow& a, const CityListRow& b) {
-            return a.residential.value_or(0) > b.residential.value_or(0);
-        });
-        return out;
-    }
-
-    std::int64_t addNotification(const Notification& n) override {
-        Session session(*this);
-        st("INSERT INTO notifications (language, header, text, url, imageurl, building, signed_in_only, "
-           "published_at, expires_at, money, gold) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
-            .with({n.language, n.header, n.text, n.url, n.imageUrl, n.building,
-                   std::int64_t{n.signedInOnly ? 1 : 0}, n.date, n.expiry, n.money, n.gold})
-            .run();
-        return sqlite3_last_insert_rowid(db_);
-    }
-    std::vector<Notification> notifications(const std::string& language, std::int64_t now,
-                                            bool signedIn) override {
-        Session session(*this);
-        auto& s =
-            st("SELECT id, language, header, text, url, imageurl, building, signed_in_only, published_at, "
-               "expires_at, money, gold FROM notifications WHERE (language = ?1 OR language = '') AND "
-               "(expires_at = 0 OR expires_at > ?2) AND (signed_in_only = 0 OR ?3 = 1) AND published_at <= "
-               "?2 "
-               "ORDER BY id LIMIT 200")
-                .with({language, now, std::int64_t{signedIn ? 1 : 0}});
-        std::vector<Notification> out;
-        while (s.step()) {
-            Notification n;
-            n.id = s.integer(0);
-            n.language = s.text(1);
-            n.header = s.text(2);
-            n.text = s.text(3);
-            n.url = s.text(4);
-            n.imageUrl = s.text(5);
-            n.building = s.text(6);
-            n.signedInOnly = s.integer(7) != 0;
-            n.date = s.integer(8);
-            n.expiry = s.integer(9);
-            n.money = s.number(10);
-            n.gold = s.number(11);
-            out.push_back(std::move(n));
-        }
-        return out;
-    }
-
-    void logBuilding(const std::string& id, const std::string& code, double money, double gold,
-                     std::int64_t at) override {
-        Session session(*this);
-        st("INSERT INTO building_log (device_id, code, money, gold, at) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .with({id, code, money, gold, at})
-            .run();
-    }
-    void logEvent(const std::string& id, const std::string& model, const std::string& event,
-                  std::int64_t at) override {
-        Session session(*this);
-        st("INSERT INTO event_log (device_id, model, event, at) VALUES (?1, ?2, ?3, ?4)")
-            .with({id, model, event, at})
-            .run();
-    }
-    void logError(const std::string& id, const std::string& text, const std::string& version,
-                  std::int64_t at) override {
-        Session session(*this);
-        st("INSERT INTO error_log (device_id, text, version, at) VALUES (?1, ?2, ?3, ?4)")
-            .with({id, text, version, at})
-            .run();
-    }
-
-    std::optional<CityExport> exportCity(const std::string& id) override;
-    bool deleteCity(const std::string& id) override;
 
   private:
     // One call of the storage: the lock, and at its end every statement it used is reset.
-    struct Session {
-        SqliteStorage& s;
-        std::lock_guard<std::mutex> lock;
-        explicit Session(SqliteStorage& storage) : s(storage), lock(storage.mutex_) {}
-        ~Session() {
-            for (Statement* used : s.active_) used->reset();
-            s.active_.clear();
+    class SqliteSession final : public Session {
+      public:
+        explicit SqliteSession(SqliteEngine& engine) : e_(engine), lock_(engine.mutex_) {}
+        ~SqliteSession() override {
+            for (SqliteStatement* used : e_.active_) used->reset();
+            e_.active_.clear();
         }
-    };
+        Statement& st(const std::string& sql) override {
+            auto it = e_.statements_.find(sql);
+            if (it == e_.statements_.end())
+                it = e_.statements_.emplace(sql, std::make_unique<SqliteStatement>(e_.db_, sql)).first;
+            e_.active_.push_back(it->second.get());
+            return *it->second;
+        }
+        void exec(const std::string& sql) override { e_.exec(sql); }
+        void begin() override { e_.exec("BEGIN IMMEDIATE"); }
+        void rollback() noexcept override { sqlite3_exec(e_.db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
-    struct Transaction {
-        SqliteStorage& s;
-        bool done = false;
-        explicit Transaction(SqliteStorage& storage) : s(storage) { s.exec("BEGIN IMMEDIATE"); }
-        void commit() {
-            s.exec("COMMIT");
-            done = true;
-        }
-        ~Transaction() {
-            if (!done) sqlite3_exec(s.db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
+      private:
+        SqliteEngine& e_;
+        std::lock_guard<std::mutex> lock_;
     };
 
     void exec(const std::string& sql) {
@@ -507,177 +116,20 @@ class SqliteStorage final : public Storage {
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
             const std::string why = err ? err : "unknown error";
             sqlite3_free(err);
-            throw SqliteError(why);
-        }
-    }
-
-    Statement& st(const std::string& sql) {
-        auto it = statements_.find(sql);
-        if (it == statements_.end())
-            it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
-        active_.push_back(it->second.get());
-        return *it->second;
-    }
-
-    bool existsLocked(const std::string& id) {
-        return st("SELECT 1 FROM cities WHERE device_id = ?1").with({id}).step();
-    }
-
-    void migrate() {
-        exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-        int current = 0;
-        {
-            auto& s = st("SELECT MAX(version) FROM schema_version");
-            s.with({});
-            if (s.step() && !s.isNull(0)) current = static_cast<int>(s.integer(0));
-        }
-        for (const Migration& m : migrations()) {
-            if (m.version <= current) continue;
-            std::string sql = m.sql;
-            for (std::size_t at; (at = sql.find("@SERIAL@")) != std::string::npos;)
-                sql.replace(at, 8, "INTEGER PRIMARY KEY");
-            Transaction t(*this);
-            exec(sql);
-            st("INSERT INTO schema_version (version) VALUES (?1)").with({std::int64_t{m.version}}).run();
-            t.commit();
+            throw Error(why);
         }
     }
 
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
-    std::map<std::string, std::unique_ptr<Statement>> statements_;
-    std::vector<Statement*> active_;
+    std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+    std::vector<SqliteStatement*> active_;
 };
-
-json optional(const std::optional<double>& v) {
-    return v ? json(*v) : json(nullptr);
-}
-
-std::optional<CityExport> SqliteStorage::exportCity(const std::string& id) {
-    Session session(*this);
-    auto& c =
-        st("SELECT device_id, name, fbid, gpid, appleid, residential, commercial, industrial, xp, level, "
-           "happiness, net_worth, ecology, money, gold, version, app_rating, platform, views, likes, "
-           "city_rating, score, created_at, updated_at, rank1, rank2, rank3, rank4, rank5, rank6 FROM cities "
-           "WHERE device_id = ?1")
-            .with({id});
-    if (!c.step()) return std::nullopt;
-    json out = {{"deviceid", c.text(0)},     {"name", c.text(1)},         {"fbid", c.text(2)},
-                {"gpid", c.text(3)},         {"appleid", c.text(4)},      {"residential", c.number(5)},
-                {"commercial", c.number(6)}, {"industrial", c.number(7)}, {"xp", c.number(8)},
-                {"level", c.number(9)},      {"happiness", c.number(10)}, {"net", c.number(11)},
-                {"ecology", c.number(12)},   {"money", c.text(13)},       {"gold", c.text(14)},
-                {"version", c.text(15)},     {"apprating", c.number(16)}, {"platform", c.text(17)},
-                {"views", c.number(18)},     {"likes", c.number(19)},     {"cityrating", c.number(20)},
-                {"score", c.number(21)},     {"created", c.integer(22)},  {"updated", c.integer(23)}};
-    json ranks = json::array();
-    for (int i = 24; i < 30; ++i) ranks.push_back(optional(c.optNumber(i)));
-    out["ranks"] = ranks;
-
-    auto& d = st("SELECT record, map FROM city_data WHERE device_id = ?1").with({id});
-    if (d.step()) {
-        out["record"] = json::parse(d.text(0), nullptr, false);
-        out["map"] = json::parse(d.text(1), nullptr, false);
-    } else {
-        out["record"] = nullptr;
-        out["map"] = nullptr;
-    }
-    json visits = json::array();
-    auto& v =
-        st("SELECT city_id, visitor_id, kind, times, last_at FROM visits WHERE city_id = ?1 OR visitor_id = "
-           "?1 ORDER BY last_at")
-            .with({id});
-    while (v.step())
-        visits.push_back({{"city", v.text(0)},
-                          {"visitor", v.text(1)},
-                          {"kind", v.text(2)},
-                          {"times", v.integer(3)},
-                          {"last", v.integer(4)}});
-    out["visits"] = visits;
-    json ratingList = json::array();
-    auto& r = st("SELECT stars, number FROM ratings WHERE city_id = ?1 ORDER BY stars DESC").with({id});
-    while (r.step()) ratingList.push_back({{"rating", r.integer(0)}, {"number", r.integer(1)}});
-    out["ratings"] = ratingList;
-    json links = json::array();
-    auto& l =
-        st("SELECT from_id, to_id, at FROM links WHERE from_id = ?1 OR to_id = ?1 ORDER BY id").with({id});
-    while (l.step()) links.push_back({{"from", l.text(0)}, {"to", l.text(1)}, {"at", l.integer(2)}});
-    out["links"] = links;
-    json logs = json::array();
-    auto& b =
-        st("SELECT code, money, gold, at FROM building_log WHERE device_id = ?1 ORDER BY id").with({id});
-    while (b.step())
-        logs.push_back({{"kind", "building"},
-                        {"building", b.text(0)},
-                        {"money", b.number(1)},
-                        {"gold", b.number(2)},
-                        {"at", b.integer(3)}});
-    auto& e = st("SELECT model, event, at FROM event_log WHERE device_id = ?1 ORDER BY id").with({id});
-    while (e.step())
-        logs.push_back(
-            {{"kind", "event"}, {"device", e.text(0)}, {"event", e.text(1)}, {"at", e.integer(2)}});
-    auto& x = st("SELECT text, version, at FROM error_log WHERE device_id = ?1 ORDER BY id").with({id});
-    while (x.step())
-        logs.push_back(
-            {{"kind", "error"}, {"errortext", x.text(0)}, {"ver", x.text(1)}, {"at", x.integer(2)}});
-    out["logs"] = logs;
-    return CityExport{out.dump(2)};
-}
-
-bool SqliteStorage::deleteCity(const std::string& id) {
-    Session session(*this);
-    if (!existsLocked(id)) return false;
-    Transaction t(*this);
-    // The likes this city gave come off the cities it liked; views stay counted.
-    st("UPDATE cities SET likes = likes - 1 WHERE likes > 0 AND device_id IN (SELECT city_id FROM visits "
-       "WHERE "
-       "visitor_id = ?1 AND kind = 'like')")
-        .with({id})
-        .run();
-    for (const char* sql :
-         {"DELETE FROM city_data WHERE device_id = ?1",
-          "DELETE FROM visits WHERE city_id = ?1 OR visitor_id = ?1",
-          "DELETE FROM ratings WHERE city_id = ?1", "DELETE FROM links WHERE from_id = ?1 OR to_id = ?1",
-          "DELETE FROM building_log WHERE device_id = ?1", "DELETE FROM event_log WHERE device_id = ?1",
-          "DELETE FROM error_log WHERE device_id = ?1", "DELETE FROM cities WHERE device_id = ?1"})
-        st(sql).with({id}).run();
-    t.commit();
-    return true;
-}
 
 }  // namespace
 
-std::unique_ptr<Storage> openStorage(const std::string& setting, std::string& error) {
-    try {
-        if (setting.rfind("sqlite:", 0) == 0 && setting.size() > 7)
-            return std::make_unique<SqliteStorage>(setting.substr(7));
-        if (setting.rfind("postgresql://", 0) == 0 || setting.rfind("postgres://", 0) == 0) {
-            error = "the PostgreSQL engine is not built yet; use sqlite:FILE";
-            return nullptr;
-        }
-        error = "unknown database setting (sqlite:FILE)";
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    return nullptr;
+std::unique_ptr<Engine> openSqlite(const std::string& file) {
+    return std::make_unique<SqliteEngine>(file);
 }
 
-std::optional<Ranking> rankingFromKey(const std::string& key) {
-    static const std::map<std::string, Ranking> keys = {{"kz", Ranking::Kz},
-                                                        {"kz250", Ranking::Kz250},
-                                                        {"kz500", Ranking::Kz500},
-                                                        {"kz750", Ranking::Kz750},
-                                                        {"rating", Ranking::Rating},
-                                                        {"residential", Ranking::Residential},
-                                                        {"happiness", Ranking::Happiness},
-                                                        {"views", Ranking::Views},
-                                                        {"likes", Ranking::Likes},
-                                                        {"net", Ranking::Net},
-                                                        {"ecology", Ranking::Ecology},
-                                                        {"score", Ranking::Score},
-                                                        {"random", Ranking::Random}};
-    auto it = keys.find(key);
-    return it == keys.end() ? std::nullopt : std::optional<Ranking>(it->second);
-}
-
-}  // namespace gmserver
+}  // namespace gmserver::sql

@@ -1,5 +1,6 @@
 #pragma once
-// The data server's storage: one interface, one schema, one engine per database (SQLite now).
+// The data server's storage: one interface, one schema, one engine per database (SQLite or
+// PostgreSQL).
 // Every operation takes checked values; an engine binds them to prepared statements and never
 // puts them into SQL text. Operations are safe to call from several request threads at once.
 #include <cstdint>
@@ -142,7 +143,8 @@ class Storage {
     virtual bool deleteCity(const std::string& deviceId) = 0;
 };
 
-// Opens the storage a --db setting names: "sqlite:FILE". The error text says why it failed.
+// Opens the storage a --db setting names: "sqlite:FILE" or "postgresql://USER@HOST[:PORT]/DBNAME"
+// (any libpq address). The error text says why it failed, without the address's password.
 std::unique_ptr<Storage> openStorage(const std::string& setting, std::string& error);
 
 }  // namespace gmserver

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "loopback_server.hpp"
 #include "storage.hpp"
 #include "tlspair.hpp"
 
@@ -25,7 +26,7 @@ struct Commands : ::testing::Test {
         dir = std::filesystem::temp_directory_path() / ("gm2-server-cmd-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        db = "sqlite:" + (dir / "city.db").string();
+        db = servertest::testStorageSetting(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -104,6 +105,10 @@ TEST_F(Commands, StartRefusesWhatItCannotServe) {
     EXPECT_NE(err.str().find("unknown database"), std::string::npos);
     EXPECT_EQ(run({"start", "--db", db, "--cert", (dir / "missing.pem").string()}), 2);  // --key missing
     EXPECT_EQ(run({"start", "--db", db, "--listen", "127.0.0.1"}), 2);
+    // A database on a server has no folder to keep a pair in: it must be named.
+    if (db.rfind("postgres", 0) == 0) {
+        EXPECT_EQ(run({"start", "--db", db, "--listen", "127.0.0.1:0"}), 2);
+    }
     EXPECT_EQ(run({"bogus"}), 2);
 }
 

@@ -39,8 +39,8 @@ class ServerProcess {
     }
 
     // Starts the program on a port of the system's choosing; the port it serves, 0 on failure.
-    int start(const std::filesystem::path& db, const std::filesystem::path& cert,
-              const std::filesystem::path& key, std::string& error) {
+    int start(const std::string& db, const std::filesystem::path& cert, const std::filesystem::path& key,
+              std::string& error) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) {
             error = "pipe failed";
@@ -49,16 +49,9 @@ class ServerProcess {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        const std::vector<std::string> args = {GRIDMERE_SERVER_PROGRAM,
-                                               "start",
-                                               "--db",
-                                               "sqlite:" + db.string(),
-                                               "--listen",
-                                               "127.0.0.1:0",
-                                               "--cert",
-                                               cert.string(),
-                                               "--key",
-                                               key.string()};
+        const std::vector<std::string> args = {
+            GRIDMERE_SERVER_PROGRAM, "start",  "--db",        db,      "--listen",
+            "127.0.0.1:0",           "--cert", cert.string(), "--key", key.string()};
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -120,7 +113,8 @@ class ServerProcess {
 };
 
 struct ServerCrashes : onlinetest::OnlineTest {
-    std::filesystem::path certFile, keyFile, dbFile;
+    std::filesystem::path certFile, keyFile;
+    std::string db;
     ServerProcess program;
 
     void SetUp() override {
@@ -128,7 +122,7 @@ struct ServerCrashes : onlinetest::OnlineTest {
         gridmere::onlineSettings.allowPlainHttpOnLoopback = false;
         certFile = dir / "cert.pem";
         keyFile = dir / "key.pem";
-        dbFile = dir / "server.db";
+        db = servertest::testStorageSetting(dir);
         std::string error;
         ASSERT_TRUE(gmserver::makeSelfSignedPair(certFile, keyFile, error)) << error;
         engine::http::setTrustedCaFile(certFile.string());
@@ -142,7 +136,7 @@ struct ServerCrashes : onlinetest::OnlineTest {
 
     void startProgram() {
         std::string error;
-        const int port = program.start(dbFile, certFile, keyFile, error);
+        const int port = program.start(db, certFile, keyFile, error);
         ASSERT_GT(port, 0) << error;
         gridmere::dataServerAddress = "https://127.0.0.1:" + std::to_string(port);
         gridmere::websiteAddress = gridmere::dataServerAddress;

@@ -1,6 +1,6 @@
 #pragma once
 // The real data server on loopback, over HTTPS with a self-signed pair the game's client trusts by
-// its CA-file setting, on a SQLite database in the test's scratch folder; the game state pointed
+// its CA-file setting, on the test's own database (see testStorageSetting); the game state pointed
 // at it as the online tests point it at their recording server.
 #include <memory>
 #include <optional>
