@@ -363,6 +363,10 @@ TEST_F(ServerCalls, TheClientVerifiesTheServerWithoutItsCaFile) {
 }
 
 TEST_F(ServerCalls, ANotificationTheOperatorAddsWhileItServesIsSentAtOnce) {
+    // The command dates the notification by the wall clock: the server serves by it too.
+    auto o = options();
+    o.clock = nullptr;
+    startDataServer(o);
     upload("city-1", "Rivertown", 12, 150, 4000);
     EXPECT_EQ(get("/gridmere2/php/getleaderboard.php?sort=kz"), 200);
     // The command writes through a connection of its own, as an operator's shell does.
