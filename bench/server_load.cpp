@@ -32,8 +32,9 @@ std::string loadAverage() {
 }
 
 int usage(const std::string& why) {
-    std::cerr << why << "\nusage: bench_server_load [--db SETTING] [--clients N] [--seconds S] [--max-requests N]"
-                        " [--think-ms MS] [--seed N] [--connect HOST:PORT --ca CERT_FILE]\n";
+    std::cerr << why
+              << "\nusage: bench_server_load [--db SETTING] [--clients N] [--seconds S] [--max-requests N]"
+                 " [--think-ms MS] [--seed N] [--connect HOST:PORT --ca CERT_FILE]\n";
     return 2;
 }
 
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     std::string setting = "in-process server";
     if (auto c = args.find("connect"); c != args.end()) {
         const auto colon = c->second.rfind(':');
-        if (colon == std::string::npos || !args.count("ca")) return usage("--connect takes HOST:PORT with --ca");
+        if (colon == std::string::npos || !args.count("ca"))
+            return usage("--connect takes HOST:PORT with --ca");
         load.host = c->second.substr(0, colon);
         load.port = std::stoi(c->second.substr(colon + 1));
         load.caFile = args["ca"];

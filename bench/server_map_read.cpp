@@ -31,7 +31,8 @@ std::string mapText() {
                 column.push_back("1,,1,,1");
             else if ((x + y) % 5 == 0 && placed < 6000 && ++placed)
                 column.push_back("2,c" + std::to_string(10 + (x * y) % 200) + ",,1,,,,3," +
-                                 std::to_string(1800000000 - x * y) + ",,,,2,,,,," + std::to_string(1800000000 - x));
+                                 std::to_string(1800000000 - x * y) + ",,,,2,,,,," +
+                                 std::to_string(1800000000 - x));
             else
                 column.push_back("1");
         }
@@ -89,8 +90,8 @@ void read(benchmark::State& state, const std::string& script) {
     Served& s = served();
     const auto frame = std::chrono::milliseconds(state.range(0));
     engine::http::Client client;
-    const std::string url = "https://127.0.0.1:" + std::to_string(s.server->port()) + "/gridmere2/php/" + script +
-                            "?city-1" + std::to_string(1800000000);
+    const std::string url = "https://127.0.0.1:" + std::to_string(s.server->port()) + "/gridmere2/php/" +
+                            script + "?city-1" + std::to_string(1800000000);
     double bytes = 0;
     for (auto _ : state) {
         engine::http::Request r;

@@ -66,13 +66,13 @@ enum Kind {
 // visits to other cities (their map, then the visit logged, sometimes a like and a rating), the own
 // figures on every return home, and the start-up's time, record, map and notifications.
 const std::vector<MixEntry> kMix = {
-    {"save with map", 8}, {"save figures", 4}, {"own record", 3},     {"own map", 3},    {"own rank", 6},
-    {"leaderboard", 10},  {"search", 3},       {"visit map", 6},      {"log visit", 6},  {"like", 2},
-    {"rate", 2},          {"ratings", 2},      {"visitors", 3},       {"friends", 3},    {"notifications", 3},
-    {"score", 2},         {"log building", 20}, {"log event", 10},    {"log error", 1},  {"time", 3}};
+    {"save with map", 8}, {"save figures", 4},  {"own record", 3}, {"own map", 3},   {"own rank", 6},
+    {"leaderboard", 10},  {"search", 3},        {"visit map", 6},  {"log visit", 6}, {"like", 2},
+    {"rate", 2},          {"ratings", 2},       {"visitors", 3},   {"friends", 3},   {"notifications", 3},
+    {"score", 2},         {"log building", 20}, {"log event", 10}, {"log error", 1}, {"time", 3}};
 
-const char* const kSortKeys[] = {"kz",    "kz250", "kz500", "kz750", "rating",  "residential", "happiness",
-                                 "views", "likes", "net",   "ecology", "score", "random"};
+const char* const kSortKeys[] = {"kz",    "kz250", "kz500", "kz750",   "rating", "residential", "happiness",
+                                 "views", "likes", "net",   "ecology", "score",  "random"};
 
 const char* const kCodes[] = {"r1", "r4", "r9", "r15", "c2", "c7", "c12", "i3", "i8", "t1", "s2", "m24"};
 
@@ -131,9 +131,9 @@ std::string formPairs(std::initializer_list<std::pair<const char*, std::string>>
 }
 
 std::string unixSeconds() {
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count());
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
 }
 
 struct Shared {
@@ -172,6 +172,9 @@ class City {
         client_.set_ca_cert_path(shared.options.caFile.c_str());
         client_.enable_server_certificate_verification(true);
         client_.set_keep_alive(true);
+        // As the game's libcurl does: a request's header and body go out apart, and without this
+        // each post waits for the server's delayed acknowledgement (about 40 ms).
+        client_.set_tcp_nodelay(true);
         const auto t = shared.options.requestTimeout;
         client_.set_connection_timeout(t);
         client_.set_read_timeout(t);
@@ -231,20 +234,20 @@ class City {
     }
 
     // One request; the answer's body when it is 2xx.
-    std::optional<std::string> call(Kind kind, bool post, const std::string& pathAndQuery, const std::string& body,
-                                    const std::string& device) {
+    std::optional<std::string> call(Kind kind, bool post, const std::string& pathAndQuery,
+                                    const std::string& body, const std::string& device) {
         const std::string target = kPhp + pathAndQuery;
         const auto start = Clock::now();
-        httplib::Result res = post ? client_.Post(target.c_str(), headersOf(device), body,
-                                                  "application/x-www-form-urlencoded")
-                                   : client_.Get(target.c_str(), headersOf(device));
+        httplib::Result res =
+            post ? client_.Post(target.c_str(), headersOf(device), body, "application/x-www-form-urlencoded")
+                 : client_.Get(target.c_str(), headersOf(device));
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         latencies[kind].push_back(ms);
         sent[kind] += static_cast<double>(body.size());
         if (!res) {
             ++failed[kind];
-            shared_.fault(std::string(kMix[kind].kind) + " " + target.substr(0, 60) +
-                          ": no answer (" + httplib::to_string(res.error()) + ")");
+            shared_.fault(std::string(kMix[kind].kind) + " " + target.substr(0, 60) + ": no answer (" +
+                          httplib::to_string(res.error()) + ")");
             return std::nullopt;
         }
         received[kind] += static_cast<double>(res->body.size());
@@ -259,9 +262,12 @@ class City {
 
     std::optional<std::string> read(const std::string& pathAndQuery, std::string& why) {
         auto res = client_.Get((kPhp + pathAndQuery).c_str(), headersOf(id_));
-        if (!res) why = "no answer (" + httplib::to_string(res.error()) + ")";
-        else if (res->status != 200) why = "HTTP " + std::to_string(res->status) + " " + res->body.substr(0, 80);
-        else return std::move(res->body);
+        if (!res)
+            why = "no answer (" + httplib::to_string(res.error()) + ")";
+        else if (res->status != 200)
+            why = "HTTP " + std::to_string(res->status) + " " + res->body.substr(0, 80);
+        else
+            return std::move(res->body);
         return std::nullopt;
     }
 
@@ -306,12 +312,9 @@ class City {
     // About what the game's record holds: some 150 figures and settings, the goals and the
     // message log.
     std::string recordText() const {
-        json r = {{"cityName", name_},
-                  {"xp", xp_},
-                  {"level", level_},
-                  {"saveSerial", serial_},
-                  {"deviceID", id_},
-                  {"money", std::to_string(250000 + serial_ * 1000)},
+        json r = {{"cityName", name_}, {"xp", xp_},
+                  {"level", level_},   {"saveSerial", serial_},
+                  {"deviceID", id_},   {"money", std::to_string(250000 + serial_ * 1000)},
                   {"gold", "120"}};
         for (int i = 0; i < 140; ++i) r["figure" + std::to_string(i)] = (i * 97 + serial_) % 5000;
         r["achievements"] = json::array();
@@ -381,12 +384,14 @@ class City {
                 return;
             case Leaderboard: {
                 std::uniform_int_distribution<std::size_t> key(0, std::size(kSortKeys) - 1);
-                call(kind, false, "getleaderboard.php?" + formPairs({{"sort", kSortKeys[key(rng_)]}}), {}, id_);
+                call(kind, false, "getleaderboard.php?" + formPairs({{"sort", kSortKeys[key(rng_)]}}), {},
+                     id_);
                 return;
             }
             case Search:
                 call(kind, false,
-                     "searchleaderboard.php?" + formPairs({{"name", "loadtown " + std::to_string(index_ % 10)}}),
+                     "searchleaderboard.php?" +
+                         formPairs({{"name", "loadtown " + std::to_string(index_ % 10)}}),
                      {}, id_);
                 return;
             case VisitMap: {
@@ -398,46 +403,53 @@ class City {
             case Like:
                 // The headers name the visited city, "did" the visitor.
                 call(kind, false,
-                     "logvisitlike.php?" + formPairs({{"action", kind == Like ? "like" : "view"}, {"did", id_}}), {},
-                     other());
+                     "logvisitlike.php?" +
+                         formPairs({{"action", kind == Like ? "like" : "view"}, {"did", id_}}),
+                     {}, other());
                 return;
             case Rate: {
                 const std::string& o = other();
                 std::uniform_int_distribution<int> stars(1, 5);
-                call(kind, false, "lograting.php?" + formPairs({{"rating", std::to_string(stars(rng_))}, {"did", o}}),
-                     {}, o);
+                call(kind, false,
+                     "lograting.php?" + formPairs({{"rating", std::to_string(stars(rng_))}, {"did", o}}), {},
+                     o);
                 return;
             }
             case Ratings:
                 call(kind, false, "getrating.php?" + formPairs({{"did", other()}}), {}, id_);
                 return;
             case Visitors:
-                call(kind, false, "getvisitlike.php?" + formPairs({{"action", serial_ % 2 ? "view" : "likes"}}), {},
-                     id_);
+                call(kind, false,
+                     "getvisitlike.php?" + formPairs({{"action", serial_ % 2 ? "view" : "likes"}}), {}, id_);
                 return;
             case Friends: {
                 std::string ids;
                 for (int i = 0; i < 10; ++i) ids += (i ? ",'" : "'") + other() + "'";
-                call(kind, true, "getfriends.php", "&t=" + unixSeconds() + "&ids=" + gridmere::urlEncode(ids), id_);
+                call(kind, true, "getfriends.php", "&t=" + unixSeconds() + "&ids=" + gridmere::urlEncode(ids),
+                     id_);
                 return;
             }
             case Notifications:
                 call(kind, false, "getsystemnotifications.php?lan=en", {}, id_);
                 return;
             case Score:
-                call(kind, false, "setscore.php?" + formPairs({{"score", std::to_string(xp_ % 900)}}), {}, id_);
+                call(kind, false, "setscore.php?" + formPairs({{"score", std::to_string(xp_ % 900)}}), {},
+                     id_);
                 return;
             case LogBuilding: {
                 std::uniform_int_distribution<std::size_t> code(0, std::size(kCodes) - 1);
                 call(kind, false,
-                     "logbuilding.php?" +
-                         formPairs({{"did", id_}, {"building", kCodes[code(rng_)]}, {"money", "2500"}, {"gold", "0"}}),
+                     "logbuilding.php?" + formPairs({{"did", id_},
+                                                     {"building", kCodes[code(rng_)]},
+                                                     {"money", "2500"},
+                                                     {"gold", "0"}}),
                      {}, id_);
                 return;
             }
             case LogEvent:
                 call(kind, true, "logevent.php",
-                     formPairs({{"device", "Pixel 7"}, {"event", "built a house on tile " + std::to_string(xp_ % 200)}}),
+                     formPairs({{"device", "Pixel 7"},
+                                {"event", "built a house on tile " + std::to_string(xp_ % 200)}}),
                      id_);
                 return;
             case LogError:
@@ -549,14 +561,16 @@ void printReport(const LoadReport& r, std::ostream& out) {
         << " req/s, p50 " << r.p50Ms << " ms, p99 " << r.p99Ms << " ms\n";
     out << std::left << std::setw(16) << "kind" << std::right << std::setw(9) << "requests" << std::setw(8)
         << "failed" << std::setw(10) << "p50 ms" << std::setw(10) << "p99 ms" << std::setw(10) << "max ms"
-        << std::setw(12) << "sent kB" << std::setw(12) << "recv kB" << "\n";
+        << std::setw(12) << "sent kB" << std::setw(12) << "recv kB"
+        << "\n";
     for (const KindFigures& k : r.kinds) {
         const double per = k.requests ? 1.0 / (1024.0 * static_cast<double>(k.requests)) : 0;
-        out << std::left << std::setw(16) << k.kind << std::right << std::setw(9) << k.requests << std::setw(8)
-            << k.failed << std::setw(10) << k.p50Ms << std::setw(10) << k.p99Ms << std::setw(10) << k.maxMs
-            << std::setw(12) << k.sentBytes * per << std::setw(12) << k.receivedBytes * per << "\n";
+        out << std::left << std::setw(16) << k.kind << std::right << std::setw(9) << k.requests
+            << std::setw(8) << k.failed << std::setw(10) << k.p50Ms << std::setw(10) << k.p99Ms
+            << std::setw(10) << k.maxMs << std::setw(12) << k.sentBytes * per << std::setw(12)
+            << k.receivedBytes * per << "\n";
     }
-    out << "(sent and received: the mean body of one request)\n";
+    out << "(sent and recv: the mean body of one request, as sent and as decoded)\n";
     out << "failed requests: " << r.failed << "\n";
     out << "cities read back: " << r.citiesChecked << " (" << r.mapSavesAcknowledged
         << " with an acknowledged map), lost writes: " << r.lostWrites << "\n";
