@@ -155,7 +155,8 @@ Outcome runRequest(const std::uint8_t* data, std::size_t size) {
     out.path = entry.script;
     if (a.status != 200 && (a.status < 400 || a.status > 499)) {
         out.fault = "answered " + std::to_string(a.status) + ": " + a.body;
-    } else if (a.status == 200 && a.contentType == "application/json" && !nlohmann::json::accept(a.body)) {
+    } else if (a.status == 200 && a.contentType.rfind("application/json", 0) == 0 &&
+               !nlohmann::json::accept(a.body)) {
         out.fault = "answered JSON that does not parse";
     } else if (a.status == 200 && std::string_view(entry.script) != "gettime.php" &&
                (!parseForm(query) || !parseForm(body))) {

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <zlib.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -92,9 +94,6 @@ json rowsJson(const std::vector<CityListRow>& rows) {
     return out;
 }
 
-void answerJson(httplib::Response& res, const json& j) {
-    res.set_content(j.dump(), "application/json");
-}
 void refuse(httplib::Response& res, int status, const std::string& why) {
     res.status = status;
     res.set_content(why, "text/plain");
@@ -142,6 +141,69 @@ struct Call {
         return it == form.end() ? fallback : readNumber(it->second).value_or(fallback);
     }
 };
+
+// The type of every JSON answer. cpp-httplib compresses an answer on its own when its type is
+// exactly "application/json", and picks brotli at its slowest setting whenever the client offers
+// it, as the game's libcurl does: about a second of the server's time for a map of 450 kB, which
+// the game waited for on every map read. The library leaves this type alone, and large answers
+// are gzipped here instead, at zlib's fastest level: a map of 450 kB becomes 66 kB in about 6 ms.
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+// Smaller answers go as they are: compressing them saves less than it costs.
+constexpr std::size_t kGzipFromBytes = 1024;
+
+// Whether the request's Accept-Encoding takes gzip ("gzip", "x-gzip" or "*", not at q=0).
+bool acceptsGzip(const httplib::Request& req) {
+    const std::string header = req.get_header_value("Accept-Encoding");
+    std::size_t start = 0;
+    while (start < header.size()) {
+        std::size_t end = header.find(',', start);
+        if (end == std::string::npos) end = header.size();
+        std::string item;
+        for (char ch : header.substr(start, end - start))
+            if (ch != ' ' && ch != '\t')
+                item += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        start = end + 1;
+        const std::size_t semi = item.find(';');
+        const std::string name = item.substr(0, semi);
+        if (name != "gzip" && name != "x-gzip" && name != "*") continue;
+        const std::size_t q = semi == std::string::npos ? std::string::npos : item.find("q=", semi);
+        if (q == std::string::npos) return true;
+        const std::string value = item.substr(q + 2);
+        if (value.find_first_not_of("0.") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> gzipped(const std::string& text) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int done = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (done != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+void answerJsonText(Call& c, const std::string& text) {
+    c.res.set_header("Vary", "Accept-Encoding");
+    if (text.size() >= kGzipFromBytes && acceptsGzip(c.req)) {
+        if (auto packed = gzipped(text)) {
+            c.res.set_header("Content-Encoding", "gzip");
+            c.res.set_content(std::move(*packed), kJsonType);
+            return;
+        }
+    }
+    c.res.set_content(text, kJsonType);
+}
+void answerJson(Call& c, const json& j) {
+    answerJsonText(c, j.dump());
+}
 
 }  // namespace
 
@@ -307,17 +369,17 @@ void DataServer::routes() {
     add(false, "get.php", {}, [this, cacheBroken](Call& c) {
         if (!cacheBroken(c)) return refuse(c.res, 400, "the address does not name the city of the headers");
         const auto record = storage_.cityRecord(c.device);
-        c.res.set_content(record ? *record : "null", "application/json");
+        answerJsonText(c, record ? *record : "null");
     });
     add(false, "getmap.php", {}, [this, cacheBroken](Call& c) {
         if (!cacheBroken(c)) return refuse(c.res, 400, "the address does not name the city of the headers");
         const auto map = storage_.cityMap(c.device);
-        c.res.set_content(map ? *map : "null", "application/json");
+        answerJsonText(c, map ? *map : "null");
     });
     add(false, "getmyrank.php", {}, [this](Call& c) {
         const auto own = storage_.ownFigures(c.device).value_or(Storage::OwnFigures{});
         answerJson(
-            c.res,
+            c,
             json::array({{{"views", number(own.views)}, {"likes", number(own.likes)}, {"rank", own.rank}}}));
     });
 
@@ -382,7 +444,7 @@ void DataServer::routes() {
         }
         u.at = now();
         storage_.saveCity(u);
-        answerJson(c.res, true);
+        answerJson(c, true);
     });
 
     // Sign-in links and look-ups.
@@ -401,7 +463,7 @@ void DataServer::routes() {
                 if (c.field("id") != c.device)
                     return refuse(c.res, 403, "a city is linked only under its own identifier");
                 storage_.setAccount(p.provider, c.device, c.field(p.key));
-                answerJson(c.res, true);
+                answerJson(c, true);
             });
         add(false, p.get, {{p.key, K::Identifier, kIdBytes, true}}, [this, p](Call& c) {
             json out = json::array();
@@ -412,12 +474,12 @@ void DataServer::routes() {
                                {"level", number(found->level)},
                                {"residential", number(found->residential)},
                                {"likes", number(found->likes)}});
-            answerJson(c.res, out);
+            answerJson(c, out);
         });
     }
     add(false, "linkgames.php", {{"linkdid", K::Identifier, kIdBytes, true}}, [this](Call& c) {
         storage_.linkGames(c.device, c.field("linkdid"), now());
-        answerJson(c.res, true);
+        answerJson(c, true);
     });
 
     // Other cities: the headers name the visited or rated city, "did" the visitor or the rated one.
@@ -428,7 +490,7 @@ void DataServer::routes() {
             if (c.field("did") == c.device) return refuse(c.res, 400, "a city does not visit itself");
             storage_.logVisit(c.device, c.field("did"), action == "view" ? VisitKind::View : VisitKind::Like,
                               now());
-            answerJson(c.res, true);
+            answerJson(c, true);
         });
     add(false, "lograting.php", {{"rating", K::Number, 1, true}, {"did", K::Identifier, kIdBytes, true}},
         [this](Call& c) {
@@ -437,34 +499,33 @@ void DataServer::routes() {
             if (c.field("did") != c.device)
                 return refuse(c.res, 403, "the rated city names itself in the headers");
             storage_.addRating(c.device, static_cast<int>(stars));
-            answerJson(c.res, true);
+            answerJson(c, true);
         });
     add(false, "getrating.php", {{"did", K::Identifier, kIdBytes, true}}, [this](Call& c) {
         json out = json::array();
         for (const auto& [stars, count] : storage_.ratings(c.field("did")))
             out.push_back({{"rating", stars}, {"number", gmserver::number(count)}});
-        answerJson(c.res, out);
+        answerJson(c, out);
     });
     add(false, "getvisitlike.php", {{"action", K::Text, 8, true}}, [this](Call& c) {
         const std::string& action = c.field("action");
         if (action != "view" && action != "likes") return refuse(c.res, 400, "action: not valid");
-        answerJson(c.res, rowsJson(storage_.visitors(
-                              c.device, action == "view" ? VisitKind::View : VisitKind::Like, kVisitorRows)));
+        answerJson(c, rowsJson(storage_.visitors(
+                          c.device, action == "view" ? VisitKind::View : VisitKind::Like, kVisitorRows)));
     });
     add(false, "getleaderboard.php", {{"sort", K::Text, 16, true}}, [this](Call& c) {
         const auto ranking = rankingFromKey(c.field("sort"));
         if (!ranking) return refuse(c.res, 400, "sort: not valid");
-        answerJson(c.res, rowsJson(storage_.leaderboard(*ranking, kListRows)));
+        answerJson(c, rowsJson(storage_.leaderboard(*ranking, kListRows)));
     });
-    add(false, "searchleaderboard.php", {{"name", K::Text, 160, true}}, [this](Call& c) {
-        answerJson(c.res, rowsJson(storage_.searchByName(c.field("name"), kSearchRows)));
-    });
+    add(false, "searchleaderboard.php", {{"name", K::Text, 160, true}},
+        [this](Call& c) { answerJson(c, rowsJson(storage_.searchByName(c.field("name"), kSearchRows))); });
     add(true, "getfriends.php",
         {{"t", K::Number, kNumberBytes, false}, {"ids", K::Text, kMaxFriends * 140, false}},
-        [this](Call& c) { answerJson(c.res, rowsJson(storage_.friends(friendIds(c.field("ids"))))); });
+        [this](Call& c) { answerJson(c, rowsJson(storage_.friends(friendIds(c.field("ids"))))); });
     add(false, "setscore.php", {{"score", K::Number, kNumberBytes, true}}, [this](Call& c) {
         storage_.setScore(c.device, c.number("score"));
-        answerJson(c.res, true);
+        answerJson(c, true);
     });
 
     // Notifications and logs.
@@ -483,7 +544,7 @@ void DataServer::routes() {
                            {"money", number(n.money)},
                            {"gold", number(n.gold)},
                            {"building", n.building}});
-        answerJson(c.res, out);
+        answerJson(c, out);
     });
     add(false, "logbuilding.php",
         {{"did", K::Identifier, kIdBytes, true},
@@ -494,17 +555,17 @@ void DataServer::routes() {
             if (c.field("did") != c.device)
                 return refuse(c.res, 403, "a city logs only under its own identifier");
             storage_.logBuilding(c.device, c.field("building"), c.number("money"), c.number("gold"), now());
-            answerJson(c.res, true);
+            answerJson(c, true);
         });
     add(true, "logevent.php", {{"device", K::Text, 200, false}, {"event", K::Text, 4000, true}},
         [this](Call& c) {
             storage_.logEvent(c.device, c.field("device"), c.field("event"), now());
-            answerJson(c.res, true);
+            answerJson(c, true);
         });
     add(true, "logerror.php", {{"errortext", K::Text, 16384, true}, {"ver", K::Text, kNumberBytes, false}},
         [this](Call& c) {
             storage_.logError(c.device, c.field("errortext"), c.field("ver"), now());
-            answerJson(c.res, true);
+            answerJson(c, true);
         });
     // The headers authenticate nothing, so a request cannot delete a city: the operator does.
     add(false, "delete.php", {}, [](Call& c) { refuse(c.res, 403, "cities are deleted by the operator"); });
