@@ -144,13 +144,13 @@ struct Shared {
     Clock::time_point deadline;
     std::atomic<std::int64_t> issued{0};
     std::mutex faultsMutex;
-    std::vector<std::string> faults;
-    std::atomic<std::int64_t> faultCount{0};
+    std::vector<std::string> faults, readBackFaults;
 
-    void fault(std::string text) {
-        faultCount.fetch_add(1);
+    // The first few faults of the timed part and of the read-back, each kept apart.
+    void fault(std::string text, bool readBack = false) {
         std::lock_guard lock(faultsMutex);
-        if (faults.size() < kFaultsKept) faults.push_back(std::move(text));
+        auto& kept = readBack ? readBackFaults : faults;
+        if (kept.size() < kFaultsKept) kept.push_back(std::move(text));
     }
     // Takes one request from the bound; false when the time or the count is used up.
     bool mayRequest() {
@@ -196,16 +196,17 @@ class City {
     }
 
     // Reads the city back: its record and map must be those of its last acknowledged save.
-    // Returns the number of lost writes (0 or 1).
-    int check() {
+    enum class Check { Same, Lost, Unread };
+    Check check() {
         // On a connection of its own: the server has closed the kept one while the others finished.
         client_.stop();
         std::string why;
         auto record = read("get.php?" + id_ + unixSeconds(), why);
         auto map = record ? read("getmap.php?" + id_ + unixSeconds(), why) : std::nullopt;
+        client_.stop();  // frees the server's worker for the cities still reading
         if (!record || !map) {
-            shared_.fault(id_ + ": the read-back failed: " + why);
-            return 1;
+            shared_.fault(id_ + ": the read-back failed: " + why, true);
+            return Check::Unread;
         }
         auto same = [](const std::string& got, const std::optional<std::string>& sent,
                        const std::optional<std::string>& pending) {
@@ -215,10 +216,12 @@ class City {
             return g == json::parse(*sent) || (pending && g == json::parse(*pending));
         };
         // A save whose answer never came may or may not have been taken: either state is kept.
-        if (same(*record, ackedRecord_, pendingRecord_) && same(*map, ackedMap_, pendingMap_)) return 0;
+        if (same(*record, ackedRecord_, pendingRecord_) && same(*map, ackedMap_, pendingMap_))
+            return Check::Same;
         shared_.fault(id_ + ": the city read back differs from its last acknowledged save (serial " +
-                      std::to_string(ackedSerial_) + ")");
-        return 1;
+                          std::to_string(ackedSerial_) + ")",
+                      true);
+        return Check::Lost;
     }
 
     bool savedMap() const { return ackedRecord_.has_value(); }
@@ -518,8 +521,12 @@ LoadReport runLoad(const LoadOptions& options) {
     eachCity([](City& c) { c.play(); });
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-    std::atomic<std::int64_t> lost{0};
-    eachCity([&lost](City& c) { lost += c.check(); });
+    std::atomic<std::int64_t> lost{0}, unread{0};
+    eachCity([&](City& c) {
+        const City::Check r = c.check();
+        lost += r == City::Check::Lost;
+        unread += r == City::Check::Unread;
+    });
 
     LoadReport report;
     report.clients = n;
@@ -549,8 +556,10 @@ LoadReport runLoad(const LoadOptions& options) {
     report.p99Ms = percentile(all, 99);
     report.citiesChecked = n;
     report.lostWrites = lost.load();
+    report.citiesUnread = unread.load();
     for (const auto& c : cities) report.mapSavesAcknowledged += c->savedMap() ? 1 : 0;
     report.faults = shared.faults;
+    report.faults.insert(report.faults.end(), shared.readBackFaults.begin(), shared.readBackFaults.end());
     return report;
 }
 
@@ -573,7 +582,8 @@ void printReport(const LoadReport& r, std::ostream& out) {
     out << "(sent and recv: the mean body of one request, as sent and as decoded)\n";
     out << "failed requests: " << r.failed << "\n";
     out << "cities read back: " << r.citiesChecked << " (" << r.mapSavesAcknowledged
-        << " with an acknowledged map), lost writes: " << r.lostWrites << "\n";
+        << " with an acknowledged map), not read: " << r.citiesUnread << ", lost writes: " << r.lostWrites
+        << "\n";
     for (const std::string& f : r.faults) out << "  " << f << "\n";
     out.flags(flags);
 }

@@ -44,9 +44,11 @@ struct LoadReport {
     std::int64_t requests = 0, failed = 0;
     double perSecond = 0, p50Ms = 0, p99Ms = 0;
     std::vector<KindFigures> kinds;  // in the order of the mix
-    std::int64_t citiesChecked = 0, lostWrites = 0, mapSavesAcknowledged = 0;
+    // Cities read back, those whose read-back failed (nothing to compare) and those that read back
+    // as something else than their last acknowledged save.
+    std::int64_t citiesChecked = 0, citiesUnread = 0, lostWrites = 0, mapSavesAcknowledged = 0;
     std::vector<std::string> faults;  // the first few, as texts
-    bool passed() const { return requests > 0 && failed == 0 && lostWrites == 0; }
+    bool passed() const { return requests > 0 && failed == 0 && lostWrites == 0 && citiesUnread == 0; }
 };
 
 // The mix: each kind of request and its weight out of the sum of the weights.

@@ -31,6 +31,7 @@ TEST_F(ServerTest, ShortLoadRunFailsNoRequestAndLosesNoWrite) {
     EXPECT_GT(report.requests, 0) << text.str();
     EXPECT_EQ(report.failed, 0) << text.str();
     EXPECT_EQ(report.lostWrites, 0) << text.str();
+    EXPECT_EQ(report.citiesUnread, 0) << text.str();
     EXPECT_EQ(report.citiesChecked, 16);
     // The run must have saved maps for the read-back to mean anything.
     EXPECT_GT(report.mapSavesAcknowledged, 0) << text.str();
