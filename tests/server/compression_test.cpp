@@ -37,7 +37,8 @@ TEST_F(ServerTest, JsonAnswersAreGzippedWhenTakenAndNeverBrotli) {
     u.name = "Rivertown";
     u.level = 12;
     u.record = R"({"xp":1})";
-    const std::string map = nlohmann::json(std::vector<std::string>(20000, "2,c12,,1,,,,3,1800000000")).dump();
+    const std::string map =
+        nlohmann::json(std::vector<std::string>(20000, "2,c12,,1,,,,3,1800000000")).dump();
     u.map = map;
     storage->saveCity(u);
 
@@ -63,8 +64,8 @@ TEST_F(ServerTest, JsonAnswersAreGzippedWhenTakenAndNeverBrotli) {
         const httplib::Headers headers = {{"device", "city-1"},
                                           {"hash", gmserver::cityHash("city-1")},
                                           {"Accept-Encoding", c.acceptEncoding}};
-        auto res = client.Get(std::string("/gridmere2/php/") + c.script + "?city-1" + std::to_string(kServerNow),
-                              headers);
+        auto res = client.Get(
+            std::string("/gridmere2/php/") + c.script + "?city-1" + std::to_string(kServerNow), headers);
         ASSERT_TRUE(res) << c.acceptEncoding;
         EXPECT_EQ(res->status, 200);
         EXPECT_EQ(res->get_header_value("Content-Encoding"), c.gzipped ? "gzip" : "") << c.acceptEncoding;
