@@ -23,7 +23,7 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  gridmere-server start --db sqlite:FILE [--listen HOST:PORT] [--cert FILE --key FILE] [--site DIR]\n"
-    "                        [--rate PER_SECOND] [--burst N]\n"
+    "                        [--rate PER_SECOND] [--burst N] [--threads N]\n"
     "      serves HTTPS (default 127.0.0.1:8443); without --cert/--key it uses, and on the first start\n"
     "      makes, a self-signed pair beside the database (server-cert.pem, server-key.pem); a\n"
     "      PostgreSQL database (--db postgresql://USER@HOST[:PORT]/DBNAME) needs --cert/--key\n"
@@ -123,6 +123,9 @@ int start(const Options& o, std::ostream& out, std::ostream& err) {
     so.siteDir = o.get("site") ? std::filesystem::path(*o.get("site")) : besideProgram("server-site");
     if (auto rate = o.get("rate")) so.ratePerSecond = readNumber(*rate).value_or(so.ratePerSecond);
     if (auto burst = o.get("burst")) so.rateBurst = readNumber(*burst).value_or(so.rateBurst);
+    if (auto threads = o.get("threads"))
+        so.workerThreads =
+            static_cast<int>(std::clamp(readNumber(*threads).value_or(so.workerThreads), 1.0, 4096.0));
 
     // SIGINT and SIGTERM stop the server from a thread of their own (stopping is not a signal
     // handler's work).

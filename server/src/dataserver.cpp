@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 #include <zlib.h>
 
 #include <cctype>
@@ -279,6 +280,16 @@ bool DataServer::bind(std::string& error) {
     // An answer's header and body are written apart: without this every answer on a kept
     // connection waits for the client's delayed acknowledgement (about 40 ms).
     server_->set_tcp_nodelay(true);
+    const int threads = std::max(1, options_.workerThreads);
+    server_->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
+    // One server per address: the library's default shares the port (SO_REUSEPORT), so a second
+    // server started on a port in use would bind without an error and take half the connections.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(options_.host);
         if (port_ <= 0) {

@@ -37,6 +37,9 @@ struct ServerOptions {
     // Per address: `ratePerSecond` requests a second on average, up to `rateBurst` at once.
     double ratePerSecond = 20;
     double rateBurst = 200;
+    // Request threads. A kept-alive connection holds its thread while it stays open, so this bounds
+    // the players served at once; the rest wait for a free thread.
+    int workerThreads = 256;
     // The server's clock (Unix seconds); the system clock when not set.
     std::function<std::int64_t()> clock;
 };

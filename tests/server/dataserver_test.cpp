@@ -349,6 +349,16 @@ TEST_F(ServerCalls, ABurstFromOneAddressIsRefused) {
     EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 429);
 }
 
+TEST_F(ServerCalls, ASecondServerOnAPortInUseIsRefused) {
+    auto o = options();
+    o.port = dataServer->port();
+    gmserver::DataServer second(*storage, o);
+    std::string error;
+    EXPECT_FALSE(second.bind(error));
+    EXPECT_NE(error.find(std::to_string(o.port)), std::string::npos) << error;
+    EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 200);
+}
+
 TEST_F(ServerCalls, TheClientVerifiesTheServerWithoutItsCaFile) {
     engine::http::setTrustedCaFile("");
     EXPECT_EQ(get("/gridmere2/php/getmyrank.php"), 0);
