@@ -73,11 +73,13 @@ class TwoGames : public ::testing::Test {
         composeGame();
         quiet_ = compositionRoot().goalRewards.bind(noRewards_);
         testsupport::launchOnlineDebugGame(id, seed, loopback.base());
-        ASSERT_TRUE(playUntil([] { return gameStats.loaded && gameStats.canOnFrame && levelState.hudReady; }));
+        ASSERT_TRUE(
+            playUntil([] { return gameStats.loaded && gameStats.canOnFrame && levelState.hudReady; }));
         ASSERT_TRUE(_gameOnline);
         runtime().advance(3000);  // the first play's save and the HUD's fade-in are over
     }
-    static bool playUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    static bool playUntil(const std::function<bool()>& done,
+                          std::chrono::seconds limit = std::chrono::seconds(30)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < end) {
             runtime().advance(33);
@@ -102,16 +104,20 @@ class TwoGames : public ::testing::Test {
         std::string s;
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y)
-                if (const MapTile* t = buildings.at(x, y); t && !t->building.empty() && t->building != "padlock")
+                if (const MapTile* t = buildings.at(x, y);
+                    t && !t->building.empty() && t->building != "padlock")
                     s += std::to_string(x) + "," + std::to_string(y) + ":" + t->building.str() + "/" +
                          std::to_string(t->upgrade) + ";";
         return s;
     }
     // The level-up pop-ups as they come, each closed by its CLOSE button, until `level`.
     static void levelUpTo(int level) {
-        auto popup = [] { return popupDisplayGroup ? childNamed(*popupDisplayGroup, "levelUpPopup") : nullptr; };
+        auto popup = [] {
+            return popupDisplayGroup ? childNamed(*popupDisplayGroup, "levelUpPopup") : nullptr;
+        };
         for (int shown = 0; gameStats.level < level || popup();) {
-            ASSERT_TRUE(playUntil([&] { return popup() && popup()->alpha() == 1; })) << "level " << gameStats.level;
+            ASSERT_TRUE(playUntil([&] { return popup() && popup()->alpha() == 1; }))
+                << "level " << gameStats.level;
             const auto p = std::dynamic_pointer_cast<engine::Group>(popup());
             ASSERT_TRUE(p);
             tapOn(childNamed(*p, "CLOSE"));
@@ -186,7 +192,8 @@ TEST_F(TwoGames, OneCitySavedAtLevelTenIsFoundVisitedLikedAndRatedAndItsOwnerSee
     ASSERT_TRUE(visitBar()->ratingPanel);
     engine::DisplayPtr fourth;
     for (std::size_t i = 0; i < visitBar()->ratingPanel->numChildren(); ++i)
-        if (visitBar()->ratingPanel->child(i)->data().number("star") == 4) fourth = visitBar()->ratingPanel->child(i);
+        if (visitBar()->ratingPanel->child(i)->data().number("star") == 4)
+            fourth = visitBar()->ratingPanel->child(i);
     tapOn(fourth);
     runtime().advance(1000);  // the panel has gone
 
@@ -217,7 +224,8 @@ TEST_F(TwoGames, OneCitySavedAtLevelTenIsFoundVisitedLikedAndRatedAndItsOwnerSee
     ASSERT_TRUE(info);
     runtime().advance(600);
     EXPECT_EQ(hud.newVisitsBadge.group->alpha(), 0);
-    for (const auto& [tab, page] : {std::pair("VIEWS", CityInfo::Views), std::pair("LIKES", CityInfo::Likes)}) {
+    for (const auto& [tab, page] :
+         {std::pair("VIEWS", CityInfo::Views), std::pair("LIKES", CityInfo::Likes)}) {
         SCOPED_TRACE(tab);
         tapOn(info->tabs().at(tab));
         ASSERT_TRUE(playUntil([&] { return info->page() == page && info->ready(); }));
@@ -225,7 +233,8 @@ TEST_F(TwoGames, OneCitySavedAtLevelTenIsFoundVisitedLikedAndRatedAndItsOwnerSee
         EXPECT_EQ(info->listData()[0].deviceID, cityB);
     }
     tapOn(info->tabs().at("RATINGS"));
-    ASSERT_TRUE(playUntil([&] { return info->page() == CityInfo::Ratings && info->ready() && info->ratings(); }));
+    ASSERT_TRUE(
+        playUntil([&] { return info->page() == CityInfo::Ratings && info->ready() && info->ratings(); }));
     EXPECT_EQ(info->ratings()->total, 1);
     EXPECT_EQ(info->ratings()->average, 4);
     EXPECT_EQ(info->ratings()->lines[1].rating, 4);

@@ -110,7 +110,9 @@ class VisitScenario : public testsupport::ScenarioGame {
         tapOn(hud.leaderboardButton);
         auto board = std::dynamic_pointer_cast<CityLeaderboard>(sceneManager.shownOverlay());
         EXPECT_TRUE(board);
-        if (board) EXPECT_TRUE(playUntil([&] { return board->ready(); }));
+        if (board) {
+            EXPECT_TRUE(playUntil([&] { return board->ready(); }));
+        }
         return board;
     }
     static engine::DisplayPtr findNamed(const engine::Group& g, const std::string& name) {
@@ -277,7 +279,9 @@ TEST_F(VisitScenario, SearchFindsCitiesByTheStartOfTheirName) {
         for (const ListedCity& r : board->listData()) found.push_back(r.deviceID);
         EXPECT_EQ(found, c.found);
         EXPECT_FALSE(board->footerShown());
-        if (c.found.empty()) EXPECT_EQ(board->statusText(), "nothing found");
+        if (c.found.empty()) {
+            EXPECT_EQ(board->statusText(), "nothing found");
+        }
     }
 }
 
