@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,8 @@
 #include "scenes/level/levelstate.hpp"
 #include "scenes/visiting/visitbar.hpp"
 #include "server/loopback_server.hpp"
+#include "support/game/cityprint.hpp"
+#include "support/game/playthrough.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
@@ -32,6 +35,9 @@
 
 using namespace gridmere;
 using engine::runtime;
+using testsupport::findNamed;
+using testsupport::playUntil;
+using testsupport::tapOn;
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,49 +84,23 @@ class TwoGames : public ::testing::Test {
         ASSERT_TRUE(_gameOnline);
         runtime().advance(3000);  // the first play's save and the HUD's fade-in are over
     }
-    static bool playUntil(const std::function<bool()>& done,
-                          std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            runtime().advance(33);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    static void tapOn(const engine::DisplayPtr& o) {
-        ASSERT_TRUE(o);
-        const engine::Bounds b = o->contentBounds();
-        runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-        runtime().advance(100);
-    }
-    static engine::DisplayPtr childNamed(const engine::Group& g, const std::string& name) {
-        for (std::size_t i = 0; i < g.numChildren(); ++i)
-            if (g.child(i)->name() == name) return g.child(i);
-        return nullptr;
-    }
-    // What makes the shown city this city: every tile's building code and upgrade. The padlocks
-    // of land not yet bought are the owner's view only; a visitor sees none.
+    // The print of the shown city without the padlocks of land not yet bought: they are the
+    // owner's view only, a visitor sees none.
     static std::string cityPrint() {
-        std::string s;
-        for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y)
-                if (const MapTile* t = buildings.at(x, y);
-                    t && !t->building.empty() && t->building != "padlock")
-                    s += std::to_string(x) + "," + std::to_string(y) + ":" + t->building.str() + "/" +
-                         std::to_string(t->upgrade) + ";";
-        return s;
+        static const std::regex padlock("[0-9]+,[0-9]+:padlock/[0-9]+;");
+        return std::regex_replace(testsupport::cityPrint(), padlock, "");
     }
     // The level-up pop-ups as they come, each closed by its CLOSE button, until `level`.
     static void levelUpTo(int level) {
         auto popup = [] {
-            return popupDisplayGroup ? childNamed(*popupDisplayGroup, "levelUpPopup") : nullptr;
+            return popupDisplayGroup ? findNamed(*popupDisplayGroup, "levelUpPopup") : nullptr;
         };
         for (int shown = 0; gameStats.level < level || popup();) {
             ASSERT_TRUE(playUntil([&] { return popup() && popup()->alpha() == 1; }))
                 << "level " << gameStats.level;
             const auto p = std::dynamic_pointer_cast<engine::Group>(popup());
             ASSERT_TRUE(p);
-            tapOn(childNamed(*p, "CLOSE"));
+            tapOn(findNamed(*p, "CLOSE"));
             ASSERT_TRUE(playUntil([&] { return !popup(); }));
             ASSERT_LT(++shown, 20);
         }
@@ -176,7 +156,7 @@ TEST_F(TwoGames, OneCitySavedAtLevelTenIsFoundVisitedLikedAndRatedAndItsOwnerSee
     runtime().advance(700);  // the list has scrolled to its top
 
     // VISIT loads A's city as A saved it.
-    const engine::DisplayPtr visit = childNamed(*board->table()->row(1)->group, "visit");
+    const engine::DisplayPtr visit = findNamed(*board->table()->row(1)->group, "visit");
     tapOn(visit);
     board.reset();
     ASSERT_TRUE(playUntil([] { return !sceneManager.shownOverlay() && gameStats.loaded; }));

@@ -22,6 +22,8 @@
 #include "scenes/leaderboard/leaderboard.hpp"
 #include "scenes/visiting/visitbar.hpp"
 #include "server/loopback_server.hpp"
+#include "support/game/cityprint.hpp"
+#include "support/game/playthrough.hpp"
 #include "support/game/scenariogame.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
@@ -30,6 +32,9 @@
 using namespace gridmere;
 using engine::runtime;
 using nlohmann::json;
+using testsupport::findNamed;
+using testsupport::playUntil;
+using testsupport::tapOn;
 namespace fs = std::filesystem;
 
 namespace {
@@ -76,35 +81,6 @@ class VisitScenario : public testsupport::ScenarioGame {
         dataServerAddress = loopback.base();
         ASSERT_TRUE(connection.test());
     }
-    bool playUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            runtime().advance(33);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    static void tapOn(const engine::DisplayPtr& o) {
-        ASSERT_TRUE(o);
-        const engine::Bounds r = o->contentBounds();
-        runtime().input().tap((r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2);
-        runtime().advance(100);
-    }
-    static engine::DisplayPtr childNamed(const engine::Group& g, const std::string& name) {
-        for (std::size_t i = 0; i < g.numChildren(); ++i)
-            if (g.child(i)->name() == name) return g.child(i);
-        return nullptr;
-    }
-    // What makes the shown city this city: every tile's building code and upgrade.
-    static std::string cityPrint() {
-        std::string s;
-        for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y)
-                if (const MapTile* t = buildings.at(x, y); t && !t->building.empty())
-                    s += std::to_string(x) + "," + std::to_string(y) + ":" + t->building.str() + "/" +
-                         std::to_string(t->upgrade) + ";";
-        return s;
-    }
     // The leaderboard from the HUD's button, once its first list is on show.
     std::shared_ptr<CityLeaderboard> openLeaderboard() {
         tapOn(hud.leaderboardButton);
@@ -114,15 +90,6 @@ class VisitScenario : public testsupport::ScenarioGame {
             EXPECT_TRUE(playUntil([&] { return board->ready(); }));
         }
         return board;
-    }
-    static engine::DisplayPtr findNamed(const engine::Group& g, const std::string& name) {
-        for (std::size_t i = 0; i < g.numChildren(); ++i) {
-            const engine::DisplayPtr& c = g.child(i);
-            if (c->name() == name) return c;
-            if (auto sub = std::dynamic_pointer_cast<engine::Group>(c))
-                if (auto found = findNamed(*sub, name)) return found;
-        }
-        return nullptr;
     }
     // A tap on a tab, the strip first scrolled by its arrow when the tab lies beyond it; then the
     // list it loads.
@@ -148,7 +115,7 @@ class VisitScenario : public testsupport::ScenarioGame {
     void visitFrom(std::shared_ptr<CityLeaderboard> board, const std::string& id) {
         const int row = rowOf(*board, id);
         ASSERT_GT(row, 0) << id;
-        tapOn(childNamed(*board->table()->row(row)->group, "visit"));
+        tapOn(findNamed(*board->table()->row(row)->group, "visit"));
         board.reset();
         ASSERT_TRUE(playUntil([] { return !sceneManager.shownOverlay() && gameStats.loaded; }));
         ASSERT_TRUE(playUntil([] { return visitBar() && gameStats.canOnFrame; }));
@@ -167,7 +134,7 @@ class VisitScenario : public testsupport::ScenarioGame {
 TEST_F(VisitScenario, VisitLikeAndStarsReachTheServerAndHomeIsAsItWas) {
     otherCity("other-7", "River Bend", 900, 50000);
     startOnline();
-    const std::string home = cityPrint();
+    const std::string home = testsupport::cityPrint();
     ASSERT_FALSE(home.empty());
     const double xp = gameStats.xp;
     const std::string name = gameStats.cityName;
@@ -205,7 +172,7 @@ TEST_F(VisitScenario, VisitLikeAndStarsReachTheServerAndHomeIsAsItWas) {
     runtime().advance(500);
 
     goHome();
-    EXPECT_EQ(cityPrint(), home);
+    EXPECT_EQ(testsupport::cityPrint(), home);
     EXPECT_FALSE(visitBar());
     EXPECT_EQ(gameStats.xp, xp);
     EXPECT_EQ(gameStats.cityName, name);
@@ -239,7 +206,7 @@ TEST_F(VisitScenario, FriendAddedOnAVisitIsOnTheFriendsTabUntilRemoved) {
     EXPECT_EQ(board->listData()[0].value.number(), 900) << "a friend's value is its population";
     EXPECT_FALSE(board->footerShown());
 
-    tapOn(childNamed(*board->table()->row(1)->group, "removeFriend"));
+    tapOn(findNamed(*board->table()->row(1)->group, "removeFriend"));
     EXPECT_EQ(gameStats.friends, "");
     runtime().advance(1000);  // the row has slid away
     EXPECT_TRUE(board->listData().empty());
