@@ -167,15 +167,8 @@ TEST_F(TwoGames, OneCitySavedAtLevelTenIsFoundVisitedLikedAndRatedAndItsOwnerSee
     runtime().advance(1500);  // the bar has faded in
 
     // Like it, and give it four stars on the panel the like opens.
-    tapOn(visitBar()->likeButton);
+    testsupport::likeAndRateVisitedCity(4);
     EXPECT_EQ(visitBar()->likesText->text(), "1");
-    ASSERT_TRUE(visitBar()->ratingPanel);
-    engine::DisplayPtr fourth;
-    for (std::size_t i = 0; i < visitBar()->ratingPanel->numChildren(); ++i)
-        if (visitBar()->ratingPanel->child(i)->data().number("star") == 4)
-            fourth = visitBar()->ratingPanel->child(i);
-    tapOn(fourth);
-    runtime().advance(1000);  // the panel has gone
 
     // Home again: B's own city as it was.
     tapOn(visitBar()->homeButton);

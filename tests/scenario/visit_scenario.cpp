@@ -149,16 +149,9 @@ TEST_F(VisitScenario, VisitLikeAndStarsReachTheServerAndHomeIsAsItWas) {
     EXPECT_EQ(visitBar()->nameText->text(), "River Bend");
 
     // Like the city, then give it four stars on the panel the like opens.
-    tapOn(visitBar()->likeButton);
+    testsupport::likeAndRateVisitedCity(4);
     EXPECT_TRUE(visitBar()->liked);
     EXPECT_EQ(visitBar()->likesText->text(), "1");
-    ASSERT_TRUE(visitBar()->ratingPanel);
-    engine::DisplayPtr fourth;
-    for (std::size_t i = 0; i < visitBar()->ratingPanel->numChildren(); ++i)
-        if (visitBar()->ratingPanel->child(i)->data().number("star") == 4)
-            fourth = visitBar()->ratingPanel->child(i);
-    tapOn(fourth);
-    runtime().advance(1000);  // the panel has gone
     ASSERT_TRUE(playUntil([&] { return loopback.storage->ratings("other-7").size() == 1; }));
 
     // The bar's ratings, fetched now, hold the four stars.

@@ -1,6 +1,7 @@
 #pragma once
 // Playing the headless game as a player does while it talks to a server: run on until something
-// holds, tap a display object where the player sees it, and find a named object on a screen.
+// holds, tap a display object where the player sees it, find a named object on a screen, and like
+// and rate a visited city.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,12 +12,14 @@
 
 #include "engine/display.hpp"
 #include "engine/runtime.hpp"
+#include "scenes/visiting/visitbar.hpp"
 
 namespace testsupport {
 
 // Plays on, 33 ms of game time a step with a short real pause so that answers from the network
 // come in, until `done` holds or `limit` of real time has passed; whether it holds.
-inline bool playUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+inline bool playUntil(const std::function<bool()>& done,
+                      std::chrono::seconds limit = std::chrono::seconds(30)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < end) {
         engine::runtime().advance(33);
@@ -42,6 +45,20 @@ inline engine::DisplayPtr findNamed(const engine::Group& g, const std::string& n
             if (auto found = findNamed(*sub, name)) return found;
     }
     return nullptr;
+}
+
+// On the bar of the visited city: the like, then `stars` on the panel the like opens, and the
+// second in which the panel goes.
+inline void likeAndRateVisitedCity(int stars) {
+    const gridmere::VisitBarState* bar = gridmere::visitBar();
+    ASSERT_TRUE(bar);
+    tapOn(bar->likeButton);
+    ASSERT_TRUE(bar->ratingPanel);
+    engine::DisplayPtr star;
+    for (std::size_t i = 0; i < bar->ratingPanel->numChildren(); ++i)
+        if (bar->ratingPanel->child(i)->data().number("star") == stars) star = bar->ratingPanel->child(i);
+    tapOn(star);
+    engine::runtime().advance(1000);
 }
 
 }  // namespace testsupport
