@@ -102,6 +102,11 @@ ShadowedText addText(engine::Group* parent, double x, double y, double number, d
                    anchor, height, font);
 }
 
+void setShadowedText(const ShadowedText& t, const std::string& words) {
+    if (t.text) t.text->setText(words);
+    if (t.shadow) t.shadow->setText(words);
+}
+
 double floatingTextSize(double zoom) {
     const double s = zoom > 0 ? 12 / zoom : 22;
     return std::clamp(s, 12.0, 22.0);

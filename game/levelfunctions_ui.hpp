@@ -31,6 +31,9 @@ ShadowedText addText(engine::Group* parent, double x, double y, double number, d
                      const std::string& align = "center", const std::string& anchor = "",
                      std::optional<double> height = std::nullopt, const std::string& font = "");
 
+// Puts `words` in both the text and its shadow.
+void setShadowedText(const ShadowedText& t, const std::string& words);
+
 // Floats `text` up from tile (tileX, tileY) over 2000 ms in the message layer; with a delay the text
 // is floated that many ms later (when both coordinates are given). A tile (0, 0) floats from the
 // layer's origin.

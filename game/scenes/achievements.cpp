@@ -300,8 +300,7 @@ void CityAchievements::createScene(const SceneEvent&) {
     centrePopup(*root_);
     auto header = engine::display::newGroup(root_.get());
     heading_ =
-        addText(header.get(), 20, 25, language.translate("achievements"), 26, textColourOf(), 400, "left")
-            .text;
+        addText(header.get(), 20, 25, language.translate("achievements"), 26, textColourOf(), 400, "left");
 
     if (auto close = uiImage(header.get(), "close", 50, 50)) {
         close->setPosition(designW - 35, 25);
@@ -382,7 +381,7 @@ void CityAchievements::listChallenges(engine::Group* group, bool sorted) {
 }
 
 void CityAchievements::showSummary() {
-    if (heading_) heading_->setText(language.translate(tab_ == 1 ? "achievements" : "challenges"));
+    setShadowedText(heading_, language.translate(tab_ == 1 ? "achievements" : "challenges"));
     if (summaryText_) summaryText_->setText(summary());
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/display.hpp"
 #include "engine/widgets.hpp"
+#include "levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
 
@@ -48,7 +49,7 @@ class CityAchievements final : public Scene {
     }
     const std::string& summary() const { return tab_ == 1 ? achievementSummary_ : challengeSummary_; }
     const engine::DisplayPtr& sortArrow() const { return arrow_; }
-    const std::shared_ptr<engine::Text>& heading() const { return heading_; }
+    const std::shared_ptr<engine::Text>& heading() const { return heading_.text; }
 
   private:
     void listAchievements(engine::Group* group, bool sorted);
@@ -57,7 +58,8 @@ class CityAchievements final : public Scene {
 
     engine::GroupPtr root_, achievementGroup_, challengeGroup_;
     engine::widgets::TableViewPtr achievementList_, challengeList_;
-    std::shared_ptr<engine::Text> heading_, summaryText_;
+    ShadowedText heading_;
+    std::shared_ptr<engine::Text> summaryText_;
     engine::DisplayPtr arrow_;
     UiTabButtonPtr achievementsTab_, challengesTab_;
     std::string achievementSummary_, challengeSummary_;

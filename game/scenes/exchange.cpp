@@ -34,11 +34,6 @@ engine::Color accent() {
             static_cast<float>(textColour.b), 1};
 }
 
-void setShadowed(const ShadowedText& t, const std::string& text) {
-    if (t.text) t.text->setText(text);
-    if (t.shadow) t.shadow->setText(text);
-}
-
 std::string shown(const ShadowedText& t) {
     return t.text ? t.text->text() : std::string();
 }
@@ -306,8 +301,8 @@ void CityExchange::buildGoldToMoneyPanel(engine::Group* group) {
 }
 
 void CityExchange::showGoldChoice() {
-    setShadowed(goldBox_, whole(g_));
-    setShadowed(moneyBox_, dollars(g_ * dollarsPerGoldGiven));
+    setShadowedText(goldBox_, whole(g_));
+    setShadowedText(moneyBox_, dollars(g_ * dollarsPerGoldGiven));
 }
 
 void CityExchange::chooseGold(double sliderValue) {
@@ -416,8 +411,8 @@ void CityExchange::buildMoneyToGoldPanel(engine::Group* group) {
 }
 
 void CityExchange::showMillionsChoice() {
-    setShadowed(dollarsBox_, dollars(A_));
-    setShadowed(boughtBox_, whole(A_ / dollarsPerGoldBought));
+    setShadowedText(dollarsBox_, dollars(A_));
+    setShadowedText(boughtBox_, whole(A_ / dollarsPerGoldBought));
 }
 
 void CityExchange::chooseMillions(double sliderValue) {

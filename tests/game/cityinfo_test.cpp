@@ -12,6 +12,7 @@
 #include "cityscreens_fixture.hpp"
 #include "config.hpp"
 #include "engine/device.hpp"
+#include "support/game/texts.hpp"
 #include "tilestats.hpp"
 #include "utils/scenemanager.hpp"
 
@@ -178,6 +179,9 @@ TEST_F(CityInfoTest, ViewsListRowsAndRatingsPage) {
     auto s = open();
     s->selectInfoTab("VIEWS");
     ASSERT_TRUE(pumpUntil([&] { return s->ready(); }));
+    // The heading's shadow follows it: nothing of the first heading is left.
+    EXPECT_EQ(testsupport::textsReading(*s->view, language.translate("city views")), 2);
+    EXPECT_EQ(testsupport::textsReading(*s->view, language.translate("your progress")), 0);
     ASSERT_EQ(s->listData().size(), 2u);
     engine::Group& other = *s->table()->row(1)->group;
     engine::Group& own = *s->table()->row(2)->group;

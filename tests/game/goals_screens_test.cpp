@@ -17,6 +17,7 @@
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
+#include "support/game/texts.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
 
@@ -179,6 +180,8 @@ TEST_F(GoalScreens, TheScreenRebuildsTheGoalsWhenItOpensAndListsFinishedOnesLast
     EXPECT_EQ(screen->shownTab(), 2);
     EXPECT_EQ(screen->summary(), "1 of 50 completed");
     EXPECT_EQ(screen->heading()->text(), "challenges");
+    EXPECT_EQ(testsupport::textsReading(*screen->view, "challenges"), 2) << "the heading and its shadow";
+    EXPECT_EQ(testsupport::textsReading(*screen->view, "achievements"), 0);
 
     // Sorting twice gives the table order back and the arrow points down again.
     screen->toggleSort();

@@ -10,6 +10,7 @@
 #include "app/startup.hpp"
 #include "cityscreens_fixture.hpp"
 #include "config.hpp"
+#include "support/game/texts.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;
@@ -102,6 +103,9 @@ TEST_F(LeaderboardTest, OpensOnTheRankListWithRowsAndFooter) {
     ASSERT_TRUE(answered(*s));
     EXPECT_EQ(requestsTo("getleaderboard.php").back().query, "sort=views");
     EXPECT_EQ(s->heading()->text(), "most viewed cities");
+    // The heading's shadow follows it: nothing of the first heading is left.
+    EXPECT_EQ(testsupport::textsReading(*s->view, "most viewed cities"), 2);
+    EXPECT_EQ(testsupport::textsReading(*s->view, language.translate("Gridmere rank")), 0);
     EXPECT_EQ(s->footerText(), "you are outside the top 500");
     EXPECT_EQ(gameStats.myRank, 501);
 }

@@ -1,22 +1,30 @@
-// The headless game against the loopback data server: the leaderboard opens over the player's
-// city, a tap on a row's VISIT loads that city in place of the player's own under the visit bar,
-// and the bar's home button brings the player's city back as it was.
+// The headless game against the real data server on loopback, holding a few other players' cities:
+// the leaderboard opens from the HUD over the player's city, a tap on a row's VISIT loads that city
+// in place of the player's own under the visit bar, the like, the stars and the friend given from
+// the bar reach the server and come back on its lists, the friends tab drops a removed friend, the
+// name search finds cities by the start of their name, and the bar's home button brings the
+// player's city back as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "building.hpp"
 #include "constants.hpp"
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
+#include "hud/hud.hpp"
 #include "levelconfig.hpp"
-#include "ports/compositionroot.hpp"
 #include "scenes/leaderboard/leaderboard.hpp"
 #include "scenes/visiting/visitbar.hpp"
+#include "server/loopback_server.hpp"
+#include "support/game/cityprint.hpp"
+#include "support/game/playthrough.hpp"
 #include "support/game/scenariogame.hpp"
-#include "support/httpfixture.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/tilestring.hpp"
@@ -24,135 +32,217 @@
 using namespace gridmere;
 using engine::runtime;
 using nlohmann::json;
+using testsupport::findNamed;
+using testsupport::playUntil;
+using testsupport::tapOn;
+namespace fs = std::filesystem;
 
 namespace {
 
 class VisitScenario : public testsupport::ScenarioGame {
   protected:
     VisitScenario() : ScenarioGame("visit-scenario", "home-city", 37) { quietGoalRewards = true; }
+    void SetUp() override {
+        ScenarioGame::SetUp();
+        serverDir = fs::temp_directory_path() / ("gm2-visit-server-" + std::to_string(::getpid()));
+        fs::remove_all(serverDir);
+        fs::create_directories(serverDir);
+        std::string error;
+        ASSERT_TRUE(loopback.start(serverDir, error)) << error;
+    }
     void TearDown() override {
         engine::http::client().cancelAll();
-        server.stop();
+        loopback.stop();
         _gameOnline = false;
         dataServerAddress.clear();
-        onlineSettings = OnlineSettings();
         ScenarioGame::TearDown();
+        fs::remove_all(serverDir);
     }
-    bool playUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            runtime().advance(33);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Another player's city as its level 10 save left it: its figures, its record, and a map of
+    // grass with one house at (101, 101).
+    void otherCity(const std::string& id, const std::string& name, double residential, double xp) {
+        gmserver::CityUpload u;
+        u.deviceId = id;
+        u.name = name;
+        u.residential = residential;
+        u.xp = xp;
+        u.level = 25;
+        u.version = "1.2";
+        u.record = json{{"cityName", name}, {"xp", xp}}.dump();
+        u.map = encodeMapGrid(200, [](int x, int y) {
+                    return x == 101 && y == 101 ? std::string("1,r1") : std::string("1");
+                }).dump();
+        u.at = servertest::kServerNow;
+        loopback.storage->saveCity(u);
+    }
+    // The player's city started offline, then the connection found.
+    void startOnline() {
+        startAndPlay(2000);
+        dataServerAddress = loopback.base();
+        ASSERT_TRUE(connection.test());
+    }
+    // The leaderboard from the HUD's button, once its first list is on show.
+    std::shared_ptr<CityLeaderboard> openLeaderboard() {
+        tapOn(hud.leaderboardButton);
+        auto board = std::dynamic_pointer_cast<CityLeaderboard>(sceneManager.shownOverlay());
+        EXPECT_TRUE(board);
+        if (board) {
+            EXPECT_TRUE(playUntil([&] { return board->ready(); }));
         }
-        return done();
+        return board;
     }
-    // What makes the player's city this city: every tile's building code and upgrade.
-    static std::string cityPrint() {
-        std::string s;
-        for (int x = 1; x <= 200; ++x)
-            for (int y = 1; y <= 200; ++y)
-                if (const MapTile* t = buildings.at(x, y); t && !t->building.empty())
-                    s += std::to_string(x) + "," + std::to_string(y) + ":" + t->building.str() + "/" +
-                         std::to_string(t->upgrade) + ";";
-        return s;
+    // A tap on a tab, the strip first scrolled by its arrow when the tab lies beyond it; then the
+    // list it loads.
+    void showTab(CityLeaderboard& board, const std::string& id) {
+        const engine::Bounds t = board.tabs().at(id)->contentBounds();
+        const double centre = (t.xMin + t.xMax) / 2;
+        const engine::DisplayPtr next = findNamed(*board.view, "next"),
+                                 previous = findNamed(*board.view, "previous");
+        if (next && centre >= next->contentBounds().xMin) tapOn(next);
+        if (previous && centre <= previous->contentBounds().xMax) tapOn(previous);
+        runtime().advance(300);  // the strip has scrolled
+        tapOn(board.tabs().at(id));
+        EXPECT_TRUE(playUntil([&] { return board.ready(); })) << id;
+        runtime().advance(700);  // the list has scrolled to its top
     }
-    testsupport::HttpFixture server;
+    static int rowOf(const CityLeaderboard& board, const std::string& id) {
+        const auto& rows = board.listData();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].deviceID == id) return static_cast<int>(i) + 1;
+        return 0;
+    }
+    // VISIT on the city's row; the visited city is live under its bar.
+    void visitFrom(std::shared_ptr<CityLeaderboard> board, const std::string& id) {
+        const int row = rowOf(*board, id);
+        ASSERT_GT(row, 0) << id;
+        tapOn(findNamed(*board->table()->row(row)->group, "visit"));
+        board.reset();
+        ASSERT_TRUE(playUntil([] { return !sceneManager.shownOverlay() && gameStats.loaded; }));
+        ASSERT_TRUE(playUntil([] { return visitBar() && gameStats.canOnFrame; }));
+        runtime().advance(1500);  // the bar has faded in
+    }
+    void goHome() {
+        tapOn(visitBar()->homeButton);
+        ASSERT_TRUE(playUntil([] { return gameStats.myMap && gameStats.loaded && gameStats.canOnFrame; }));
+        runtime().advance(1000);
+    }
+
+    servertest::LoopbackServer loopback;
+    fs::path serverDir;
 };
 
-TEST_F(VisitScenario, LeaderboardVisitAndHomeAgain) {
-    startAndPlay(2000);
-    const std::string home = cityPrint();
+TEST_F(VisitScenario, VisitLikeAndStarsReachTheServerAndHomeIsAsItWas) {
+    otherCity("other-7", "River Bend", 900, 50000);
+    startOnline();
+    const std::string home = testsupport::cityPrint();
     ASSERT_FALSE(home.empty());
     const double xp = gameStats.xp;
     const std::string name = gameStats.cityName;
 
-    const json board = json::array({{{"deviceid", "other-7"},
-                                     {"name", "River Bend"},
-                                     {"level", 25},
-                                     {"value", 12345},
-                                     {"version", 1.2},
-                                     {"residential", 900},
-                                     {"likes", 4}}});
-    const json visited = encodeMapGrid(200, [](int, int) { return std::string("1"); });
-    server.reply("GET", "/gridmere2/php/getleaderboard.php", 200, board.dump());
-    server.on("GET", "/gridmere2/php/getmap.php", [&](const httplib::Request& req, httplib::Response& res) {
-        if (req.get_header_value("device") == "other-7")
-            res.set_content(visited.dump(), "application/json");
-        else
-            res.status = 404;
-    });
-    for (const char* script : {"logvisitlike.php", "getmyrank.php", "gettime.php"})
-        server.reply("GET", std::string("/gridmere2/php/") + script, 200, "[]");
-    for (const char* script : {"set.php", "logevent.php", "lograting.php"})
-        server.reply("POST", std::string("/gridmere2/php/") + script, 200, "ok");
-    ASSERT_TRUE(server.start());
-    onlineSettings.allowPlainHttpOnLoopback = true;
-    dataServerAddress = server.url();
-    ASSERT_TRUE(connection.test());
-
-    ASSERT_TRUE(sceneManager.showOverlay("cityleaderboard"));
-    auto board_ = std::dynamic_pointer_cast<CityLeaderboard>(sceneManager.shownOverlay());
-    ASSERT_TRUE(board_);
-    ASSERT_TRUE(playUntil([&] { return board_->ready() && board_->table()->numRows() == 1; }));
-    runtime().advance(700);  // the list has scrolled to its top
-
-    // A tap on the row's VISIT, where the player sees it.
-    engine::Group& row = *board_->table()->row(1)->group;
-    engine::DisplayPtr visit;
-    for (std::size_t i = 0; i < row.numChildren(); ++i)
-        if (row.child(i)->name() == "visit") visit = row.child(i);
-    ASSERT_TRUE(visit);
-    const engine::Bounds b = visit->contentBounds();
-    runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    board_.reset();
-
-    ASSERT_TRUE(playUntil([] { return !sceneManager.shownOverlay() && gameStats.loaded; }));
+    auto board = openLeaderboard();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(rowOf(*board, "other-7"), 1) << "the most XP ranks first";
+    visitFrom(std::move(board), "other-7");
     EXPECT_FALSE(gameStats.myMap);
     EXPECT_EQ(gameStats.citiesVisited, 1);
-    EXPECT_NE(cityPrint(), home);  // the visited city fills the map
-    std::size_t maps = 0;
-    for (const auto& r : server.requests()) maps += r.path == "/gridmere2/php/getmap.php";
-    EXPECT_EQ(maps, 1u);
-
-    // The visit bar names the city; its home button takes the player home.
-    ASSERT_TRUE(playUntil([] { return visitBar() && gameStats.canOnFrame; }));
+    EXPECT_EQ(buildings[101][101].building.str(), "r1");
     EXPECT_EQ(visitBar()->nameText->text(), "River Bend");
-    runtime().advance(1500);  // the bar has faded in
 
     // Like the city, then give it four stars on the panel the like opens.
-    auto tapOn = [](const engine::DisplayPtr& o) {
-        const engine::Bounds r = o->contentBounds();
-        runtime().input().tap((r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2);
-    };
-    tapOn(visitBar()->likeButton);
-    runtime().advance(100);
+    testsupport::likeAndRateVisitedCity(4);
     EXPECT_TRUE(visitBar()->liked);
-    EXPECT_EQ(visitBar()->likesText->text(), "5");
-    ASSERT_TRUE(visitBar()->ratingPanel);
-    engine::DisplayPtr fourth;
-    for (std::size_t i = 0; i < visitBar()->ratingPanel->numChildren(); ++i)
-        if (visitBar()->ratingPanel->child(i)->data().number("star") == 4)
-            fourth = visitBar()->ratingPanel->child(i);
-    ASSERT_TRUE(fourth);
-    tapOn(fourth);
-    auto sent = [&](const std::string& script, const std::string& key, const std::string& value) {
-        for (const auto& r : server.requests())
-            if (r.path == "/gridmere2/php/" + script && r.params.count(key) && r.params.at(key) == value)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(playUntil([&] { return sent("lograting.php", "rating", "4"); }));
-    EXPECT_TRUE(playUntil([&] { return sent("logvisitlike.php", "action", "like"); }));
-    runtime().advance(1000);  // the panel has gone
+    EXPECT_EQ(visitBar()->likesText->text(), "1");
+    ASSERT_TRUE(playUntil([&] { return loopback.storage->ratings("other-7").size() == 1; }));
 
-    const engine::Bounds h = visitBar()->homeButton->contentBounds();
-    runtime().input().tap((h.xMin + h.xMax) / 2, (h.yMin + h.yMax) / 2);
-    ASSERT_TRUE(playUntil([] { return gameStats.myMap && gameStats.loaded && gameStats.canOnFrame; }));
-    EXPECT_EQ(cityPrint(), home);
+    // The bar's ratings, fetched now, hold the four stars.
+    tapOn(visitBar()->ratingsButton);
+    ASSERT_TRUE(playUntil([] { return visitBar()->ratings.has_value(); }));
+    EXPECT_EQ(visitBar()->ratings->total, 1);
+    EXPECT_EQ(visitBar()->ratings->average, 4);
+    EXPECT_EQ(visitBar()->ratings->lines[1].number, 1);
+    runtime().advance(100);
+    runtime().input().tap(480, 270);  // any touch closes the summary
+    runtime().advance(500);
+
+    goHome();
+    EXPECT_EQ(testsupport::cityPrint(), home);
     EXPECT_FALSE(visitBar());
     EXPECT_EQ(gameStats.xp, xp);
     EXPECT_EQ(gameStats.cityName, name);
+
+    // The server counted the view and the like: the city tops both lists with one each.
+    board = openLeaderboard();
+    ASSERT_TRUE(board);
+    for (const char* tab : {"VIEWS", "LIKES"}) {
+        SCOPED_TRACE(tab);
+        showTab(*board, tab);
+        ASSERT_EQ(rowOf(*board, "other-7"), 1);
+        EXPECT_EQ(board->listData()[0].value.number(), 1);
+    }
+}
+
+TEST_F(VisitScenario, FriendAddedOnAVisitIsOnTheFriendsTabUntilRemoved) {
+    otherCity("other-7", "River Bend", 900, 50000);
+    otherCity("other-8", "Stone Ford", 400, 40000);
+    startOnline();
+    visitFrom(openLeaderboard(), "other-7");
+    tapOn(visitBar()->friendButton);
+    EXPECT_EQ(gameStats.friends, "'other-7'");
+    EXPECT_EQ(visitBarFrame(visitBar()->friendButton), 24);
+    goHome();
+
+    auto board = openLeaderboard();
+    ASSERT_TRUE(board);
+    showTab(*board, "FRIENDS");
+    ASSERT_EQ(board->listData().size(), 1u);
+    EXPECT_EQ(board->listData()[0].deviceID, "other-7");
+    EXPECT_EQ(board->listData()[0].value.number(), 900) << "a friend's value is its population";
+    EXPECT_FALSE(board->footerShown());
+
+    tapOn(findNamed(*board->table()->row(1)->group, "removeFriend"));
+    EXPECT_EQ(gameStats.friends, "");
+    runtime().advance(1000);  // the row has slid away
+    EXPECT_TRUE(board->listData().empty());
+    showTab(*board, "KZ");
+    showTab(*board, "FRIENDS");
+    EXPECT_TRUE(board->listData().empty());
+    EXPECT_EQ(board->statusText(), "nothing found");
+}
+
+TEST_F(VisitScenario, SearchFindsCitiesByTheStartOfTheirName) {
+    otherCity("other-1", "River Bend", 900, 50000);
+    otherCity("other-2", "Riverside", 500, 30000);
+    otherCity("other-3", "A+B=C Town", 100, 20000);
+    startOnline();
+    auto board = openLeaderboard();
+    ASSERT_TRUE(board);
+
+    const struct {
+        const char* typed;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"River", {"other-1", "other-2"}},
+        {"RIVERS", {"other-2"}},
+        {"a+b=c", {"other-3"}},
+        {"nowhere", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        runtime().advance(500);  // the last dialog has gone
+        tapOn(board->tabs().at("SEARCH"));
+        ASSERT_NE(board->currentKey(), "search") << "the tab was pressed";
+        ASSERT_TRUE(board->searchDialog().field);
+        board->searchDialog().field->setText(c.typed);
+        board->searchDialog().field->onSubmit();
+        ASSERT_TRUE(playUntil([&] { return board->ready() && board->currentKey() == "search"; }));
+        std::vector<std::string> found;
+        for (const ListedCity& r : board->listData()) found.push_back(r.deviceID);
+        EXPECT_EQ(found, c.found);
+        EXPECT_FALSE(board->footerShown());
+        if (c.found.empty()) {
+            EXPECT_EQ(board->statusText(), "nothing found");
+        }
+    }
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ void CityInfo::createScene(const SceneEvent&) {
     addCloseIcon(root_.get(), [this] { close(); });
     if (auto h = addText(root_.get(), 20, 25, language.translate("your progress"), 24, accentColour(), 600,
                          "left")) {
-        heading_ = h.text;
-        heading_->setName("heading");
+        heading_ = h;
+        heading_.text->setName("heading");
     }
     if (_gameOnline) addTabs();
 
@@ -133,7 +133,7 @@ void CityInfo::selectInfoTab(const std::string& id) {
             tab->setInactive();
     }
     crumb(t->crumb);
-    if (heading_) heading_->setText(language.translate(t->heading));
+    setShadowedText(heading_, language.translate(t->heading));
     // Views and likes share one list.
     const auto pageGroupOf = [](int p) { return p == Likes ? Views : p; };
     for (int p = Info; p <= More; ++p)

@@ -66,7 +66,7 @@ class CityInfo final : public Scene {
     // The value text of the INFO row with this label key ("" when there is no such row).
     std::string infoValue(const std::string& labelKey) const;
     bool hasInfoRow(const std::string& labelKey) const { return infoValues_.count(labelKey) != 0; }
-    const std::shared_ptr<engine::Text>& heading() const { return heading_; }
+    const std::shared_ptr<engine::Text>& heading() const { return heading_.text; }
     std::string statusText() const;
     const engine::GroupPtr& pageGroup(int page) const { return pages_[static_cast<std::size_t>(page - 1)]; }
     const std::optional<RatingSummary>& ratings() const { return ratings_; }
@@ -89,7 +89,7 @@ class CityInfo final : public Scene {
     engine::widgets::TableViewPtr table_;
     engine::widgets::ScrollViewPtr gamesView_;
     std::vector<engine::GroupPtr> gamePanels_;
-    std::shared_ptr<engine::Text> heading_;
+    ShadowedText heading_;
     std::map<std::string, UiTabButtonPtr> tabs_;
     std::map<std::string, std::shared_ptr<engine::Text>> infoValues_;
     CentreStatus status_;

@@ -87,8 +87,8 @@ void CityLeaderboard::createScene(const SceneEvent&) {
 
     if (auto h = addText(root_.get(), 20, 25, language.translate("Gridmere rank"), 24, accentColour(), 600,
                          "left")) {
-        heading_ = h.text;
-        heading_->setName("heading");
+        heading_ = h;
+        heading_.text->setName("heading");
     }
 
     footer_ = engine::display::newGroup(root_.get());
@@ -199,7 +199,7 @@ void CityLeaderboard::activateOnly(const std::string& id) {
 }
 
 void CityLeaderboard::setHeading(const std::string& key) {
-    if (heading_) heading_->setText(language.translate(key));
+    setShadowedText(heading_, language.translate(key));
 }
 
 void CityLeaderboard::setStatus(const std::string& key) {

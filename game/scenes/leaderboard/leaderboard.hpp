@@ -58,7 +58,7 @@ class CityLeaderboard final : public Scene {
     bool ready() const { return ready_; }
     const std::vector<ListedCity>& listData() const { return list_; }
     const engine::widgets::TableViewPtr& table() const { return table_; }
-    const std::shared_ptr<engine::Text>& heading() const { return heading_; }
+    const std::shared_ptr<engine::Text>& heading() const { return heading_.text; }
     std::string statusText() const;
     bool footerShown() const;
     std::string footerText() const;
@@ -80,7 +80,7 @@ class CityLeaderboard final : public Scene {
     engine::GroupPtr root_, strip_;
     engine::widgets::TableViewPtr table_;
     engine::widgets::ScrollViewPtr stripView_;
-    std::shared_ptr<engine::Text> heading_;
+    ShadowedText heading_;
     CentreStatus status_;
     engine::GroupPtr footer_;
     std::shared_ptr<engine::Text> footerText_;

@@ -114,18 +114,32 @@ void resetGame() {
     engine::runtime().deviceClock().anchor(engine::runtime().clock());
 }
 
-double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed,
-                              bool withTutorial) {
+namespace {
+double launchDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed, bool withTutorial,
+                       const std::string& server) {
     gridmere::StartupSettings s;
     s.skipTutorial = !withTutorial;
     s.debug = true;
-    s.offline = true;
+    s.offline = server.empty();
+    s.server = server;
+    s.website = server;
     s.deviceId = deviceId;
     if (seed) engine::seedRandom(*seed);
     engine::runtime().runFrames(1);
     const double launchedAt = engine::runtime().now();
     gridmere::launchGame(s);
     return launchedAt;
+}
+}  // namespace
+
+double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed,
+                              bool withTutorial) {
+    return launchDebugGame(deviceId, seed, withTutorial, {});
+}
+
+double launchOnlineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed,
+                             const std::string& server) {
+    return launchDebugGame(deviceId, seed, false, server);
 }
 
 void freezeDeviceClock(std::int64_t unixSeconds) {

@@ -20,5 +20,8 @@ void freezeDeviceClock(std::int64_t unixSeconds);
 // first-run tutorial as a player can, unless `withTutorial`. Returns the runtime's time at launch.
 double launchOfflineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed,
                               bool withTutorial = false);
+// The same start online: the data server (and the web site) at `server`, the tutorial skipped.
+double launchOnlineDebugGame(const std::string& deviceId, std::optional<std::uint64_t> seed,
+                             const std::string& server);
 
 }  // namespace testsupport

@@ -1,0 +1,64 @@
+#pragma once
+// Playing the headless game as a player does while it talks to a server: run on until something
+// holds, tap a display object where the player sees it, find a named object on a screen, and like
+// and rate a visited city.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/display.hpp"
+#include "engine/runtime.hpp"
+#include "scenes/visiting/visitbar.hpp"
+
+namespace testsupport {
+
+// Plays on, 33 ms of game time a step with a short real pause so that answers from the network
+// come in, until `done` holds or `limit` of real time has passed; whether it holds.
+inline bool playUntil(const std::function<bool()>& done,
+                      std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        engine::runtime().advance(33);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// A tap at the middle of the object, then 100 ms of play.
+inline void tapOn(const engine::DisplayPtr& o) {
+    ASSERT_TRUE(o);
+    const engine::Bounds b = o->contentBounds();
+    engine::runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    engine::runtime().advance(100);
+}
+
+// The first object of that name below the group, at any depth.
+inline engine::DisplayPtr findNamed(const engine::Group& g, const std::string& name) {
+    for (std::size_t i = 0; i < g.numChildren(); ++i) {
+        const engine::DisplayPtr& c = g.child(i);
+        if (c->name() == name) return c;
+        if (auto sub = std::dynamic_pointer_cast<engine::Group>(c))
+            if (auto found = findNamed(*sub, name)) return found;
+    }
+    return nullptr;
+}
+
+// On the bar of the visited city: the like, then `stars` on the panel the like opens, and the
+// second in which the panel goes.
+inline void likeAndRateVisitedCity(int stars) {
+    const gridmere::VisitBarState* bar = gridmere::visitBar();
+    ASSERT_TRUE(bar);
+    tapOn(bar->likeButton);
+    ASSERT_TRUE(bar->ratingPanel);
+    engine::DisplayPtr star;
+    for (std::size_t i = 0; i < bar->ratingPanel->numChildren(); ++i)
+        if (bar->ratingPanel->child(i)->data().number("star") == stars) star = bar->ratingPanel->child(i);
+    tapOn(star);
+    engine::runtime().advance(1000);
+}
+
+}  // namespace testsupport
