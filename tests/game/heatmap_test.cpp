@@ -315,7 +315,9 @@ TEST(HeatMiniMap, ATapIsTakenBackToItsTileAndClampedOutsideTheDiamond) {
             // row below the row it is drawn on when x + y is even (a half row sits on the row above).
             const double px = x - y + 200, py = (x + y + 1) / 2.0;
             ASSERT_EQ(miniMapTileAt(originX + 10 + 0.8 * px, originY + 10 + 0.8 * py), std::make_pair(x, y));
-            if (x + y < 400) ASSERT_LE(std::abs(py - (row + 0.5)), 0.5);
+            if (x + y < 400) {
+                ASSERT_LE(std::abs(py - (row + 0.5)), 0.5);
+            }
         }
     for (const auto& [sx, sy] :
          {std::pair{originX, originY}, std::pair{originX + 400, originY + 200},

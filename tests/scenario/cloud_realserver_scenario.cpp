@@ -28,6 +28,7 @@
 #include "server/loopback_server.hpp"
 #include "support/game/cityprint.hpp"
 #include "support/game/placebuilding.hpp"
+#include "support/game/playthrough.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
@@ -82,14 +83,14 @@ class CloudScenario : public ::testing::Test {
         engine::seedRandom(seed);
         runtime().runFrames(1);
         launchGame(s);
-        ASSERT_TRUE(until([] { return gameStats.loaded && gameStats.canOnFrame; }));
+        ASSERT_TRUE(testsupport::playUntil([] { return gameStats.loaded && gameStats.canOnFrame; }));
         ASSERT_TRUE(_gameOnline);
         runtime().advance(500);
     }
     // The player leaves: what is in flight is answered first, then the game is put back as
     // before launch. The documents stay unless the device is a new install.
     void endGame(bool newInstall = false) {
-        until([] { return engine::http::client().pendingCount() == 0; });
+        testsupport::playUntil([] { return engine::http::client().pendingCount() == 0; });
         engine::http::client().cancelAll();
         quiet_ = PortBinding();
         resetSignInWrappers();
@@ -98,22 +99,11 @@ class CloudScenario : public ::testing::Test {
             for (const auto& e : fs::directory_iterator(docs)) fs::remove_all(e.path());
     }
 
-    // Runs frames of virtual time, giving the server real time to answer, until `done`.
-    static bool until(const std::function<bool()>& done,
-                      std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            runtime().advance(33);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-
     // A forced save, as the game makes one after an action, to its end (the upload answered).
     void forcedSave() {
         bool done = false;
         gameStats.saveMap(true, [&done] { done = true; });
-        ASSERT_TRUE(until([&] { return done; }));
+        ASSERT_TRUE(testsupport::playUntil([&] { return done; }));
     }
     // The city of level `level` with its XP, as the level table has it.
     static void reachLevel(int level) {
@@ -125,7 +115,7 @@ class CloudScenario : public ::testing::Test {
         std::optional<ServerAnswer> got;
         auto keep = [&got](const ServerAnswer& a) { got = a; };
         EXPECT_TRUE(map ? gameStats.requestMap(id, keep) : gameStats.requestRecord(id, keep));
-        EXPECT_TRUE(until([&] { return got.has_value(); }));
+        EXPECT_TRUE(testsupport::playUntil([&] { return got.has_value(); }));
         if (!got || got->networkError || !got->hasData()) return std::nullopt;
         return *got->data;
     }
@@ -153,7 +143,7 @@ class CloudScenario : public ::testing::Test {
         if (!settings) return nullptr;
         runtime().advance(300);
         settings->toggleGoogleLink();
-        EXPECT_TRUE(until([settings] { return !settings->linkPending(); }));
+        EXPECT_TRUE(testsupport::playUntil([settings] { return !settings->linkPending(); }));
         return settings;
     }
     // The button `id` shown on the stage, if any.
@@ -227,7 +217,7 @@ TEST_F(CloudScenario, TheCloudCopyComesBackToANewInstallAndAFurtherLocalCityStay
     gameStats.cityName = "Brookfield Further";
     bool saved = false;
     gameStats.saveMap(false, [&saved] { saved = true; });
-    ASSERT_TRUE(until([&] { return saved; }));
+    ASSERT_TRUE(testsupport::playUntil([&] { return saved; }));
     endGame();
     play("cloud-1", 41);
     EXPECT_EQ(gameStats.xp, xp + 400);
@@ -243,7 +233,7 @@ TEST_F(CloudScenario, ACityLinkedToAnAccountIsTakenOverOnAnotherDeviceAndPlayedT
     SettingsScreen* settings = linkGoogleInSettings();
     ASSERT_TRUE(settings);
     EXPECT_EQ(gameStats.gpId, "g-100");
-    ASSERT_TRUE(until([] { return engine::http::client().pendingCount() == 0; }));
+    ASSERT_TRUE(testsupport::playUntil([] { return engine::http::client().pendingCount() == 0; }));
     runtime().advance(300);
     EXPECT_FALSE(shownButton("YES"));  // the account has no other city: nothing is offered
     settings->close();
@@ -261,10 +251,11 @@ TEST_F(CloudScenario, ACityLinkedToAnAccountIsTakenOverOnAnotherDeviceAndPlayedT
     googleAnswers("g-100");
     ASSERT_TRUE(linkGoogleInSettings());
     // "existing city found": YES.
-    ASSERT_TRUE(until([] { return shownButton("YES") != nullptr; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(
+        testsupport::playUntil([] { return shownButton("YES") != nullptr; }, std::chrono::seconds(10)));
     runtime().advance(300);
     press(shownButton("YES"));
-    ASSERT_TRUE(until([] {
+    ASSERT_TRUE(testsupport::playUntil([] {
         return _deviceID == "device-a" && gameStats.loaded && gameStats.canOnFrame &&
                !gameStats.takeOverRunning();
     }));
@@ -278,7 +269,7 @@ TEST_F(CloudScenario, ACityLinkedToAnAccountIsTakenOverOnAnotherDeviceAndPlayedT
     EXPECT_TRUE(gameStats.myMap);
     EXPECT_EQ(cityPrint(), cityA);
     EXPECT_EQ(documents::load("config").value_or(json()).value("deviceID", ""), "device-a");
-    ASSERT_TRUE(until([] { return !gameStats.saving; }));
+    ASSERT_TRUE(testsupport::playUntil([] { return !gameStats.saving; }));
     EXPECT_EQ(documents::load("data"), serverCopy(true, "device-a"));
 
     // Its next upload goes to A's city.
@@ -305,7 +296,7 @@ TEST_F(CloudScenario, OperatorsNotificationsShowOnTheScreenAndAGiftPaysOnce) {
     auto open = [] {
         EXPECT_TRUE(sceneManager.showOverlay("systemnotifications"));
         auto* s = dynamic_cast<SystemNotifications*>(sceneManager.shownOverlay().get());
-        EXPECT_TRUE(s && until([s] { return s->notificationList().size() > 1; }));
+        EXPECT_TRUE(s && testsupport::playUntil([s] { return s->notificationList().size() > 1; }));
         runtime().advance(700);
         return s;
     };
