@@ -27,11 +27,12 @@ const char* kUsage =
     "      serves HTTPS (default 127.0.0.1:8443); without --cert/--key it uses, and on the first start\n"
     "      makes, a self-signed pair beside the database (server-cert.pem, server-key.pem); a\n"
     "      PostgreSQL database (--db postgresql://USER@HOST[:PORT]/DBNAME) needs --cert/--key\n"
-    "  gridmere-server notify --db sqlite:FILE --header TEXT --text TEXT [--language CODE] [--url URL]\n"
+    "  gridmere-server notify --db DATABASE --header TEXT --text TEXT [--language CODE] [--url URL]\n"
     "                        [--image NAME] [--money N] [--gold N] [--building CODE] [--expires-in DAYS]\n"
     "                        [--signed-in-only]\n"
-    "  gridmere-server export --db sqlite:FILE --city ID [--out FILE]\n"
-    "  gridmere-server delete --db sqlite:FILE --city ID\n";
+    "  gridmere-server export --db DATABASE --city ID [--out FILE]\n"
+    "  gridmere-server delete --db DATABASE --city ID\n"
+    "  (DATABASE: sqlite:FILE or postgresql://USER@HOST[:PORT]/DBNAME, as start takes)\n";
 
 struct Options {
     std::map<std::string, std::string> values;
