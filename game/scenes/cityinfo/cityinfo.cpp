@@ -238,10 +238,10 @@ void CityInfo::drawRatings() {
     engine::Group* page = pages_[Ratings - 1].get();
     page->removeAll();
     const RatingSummary& r = *ratings_;
-    addText(page, designW - 40, 130 * H / 540,
+    addText(page, designW - 40, 100 * H / 540,
             language.translate("city views:") + "  " + comma_value(gameStats.myViews.value_or(0)), 16,
             {1, 1, 1, 1}, 300, "right");
-    addText(page, designW - 40, 155 * H / 540,
+    addText(page, designW - 40, 122 * H / 540,
             language.translate("city likes:") + "  " + comma_value(gameStats.myLikes.value_or(0)), 16,
             {1, 1, 1, 1}, 300, "right");
     if (r.total == 0) {
