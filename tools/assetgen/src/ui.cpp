@@ -666,23 +666,27 @@ void genMain(const Context& c) {
 
 void genPictures(const Context& c) {
     const Font& F = c.heavy;
-    // slider: track, filled track, knob, knob pressed, end cap
+    // slider: five frames side by side, each drawn squeezed to the widget's size (the ends and the
+    // fill 16 x 32, the handle 64 x 64): the track's left end, its middle, its right end, the fill
+    // (white, tinted by the widget) and the handle. The bar takes the middle rows of each frame.
     Image sl(464, 128);
-    roundRect(sl, 0, 0, 464, 40, 20, rgb(0x3d4856));
-    roundRect(sl, 0, 44, 464, 40, 20, kAccent);
-    sl.fillCircle(20, 108, 19, kWhite);
-    sl.fillCircle(64, 108, 19, rgb(0xdfe6ea));
-    roundRect(sl, 100, 92, 40, 34, 12, kAccent);
+    const Col track = rgb(0x3d4856);
+    // The bar runs on through the gaps between the frames, so that a frame's edge, sampled with
+    // its neighbour, keeps the bar's colour and no seam shows where two pieces meet.
+    sl.fillCircle(40, 64, 24, track);           // left end: x 0..64
+    sl.fillRect(40, 40, 144, 48, track);        // middle: x 80..144
+    sl.fillCircle(184, 64, 24, track);          // right end: x 160..224
+    sl.fillRect(240, 46, 80, 36, kWhite);       // fill: x 248..312
+    sl.fillCircle(400, 64, 46, rgb(0x8a96a3));  // handle: x 336..464
+    sl.fillCircle(400, 64, 40, kWhite);
     writeText(c.out + "/widget/slider.json",
-              "{\"sheetContentWidth\":464,\"sheetContentHeight\":128,\"frames\":[{\"name\":\"track\",\"x\":0,"
-              "\"y\":0,\"width\":464,"
-              "\"height\":40},{\"name\":\"fill\",\"x\":0,\"y\":44,\"width\":464,\"height\":40},{\"name\":"
-              "\"knob\",\"x\":0,\"y\":88,"
-              "\"width\":40,\"height\":40},{\"name\":\"knobpressed\",\"x\":44,\"y\":88,\"width\":40,"
-              "\"height\":40},{\"name\":"
-              "\"cap\",\"x\":100,\"y\":92,\"width\":40,\"height\":34}],\"frameIndex\":{\"track\":1,\"fill\":"
-              "2,\"knob\":3,"
-              "\"knobpressed\":4,\"cap\":5}}\n");
+              "{\"sheetContentWidth\":464,\"sheetContentHeight\":128,\"frames\":["
+              "{\"name\":\"left\",\"x\":0,\"y\":0,\"width\":64,\"height\":128},"
+              "{\"name\":\"middle\",\"x\":80,\"y\":0,\"width\":64,\"height\":128},"
+              "{\"name\":\"right\",\"x\":160,\"y\":0,\"width\":64,\"height\":128},"
+              "{\"name\":\"fill\",\"x\":248,\"y\":0,\"width\":64,\"height\":128},"
+              "{\"name\":\"handle\",\"x\":336,\"y\":0,\"width\":128,\"height\":128}],"
+              "\"frameIndex\":{\"left\":1,\"middle\":2,\"right\":3,\"fill\":4,\"handle\":5}}\n");
     sl.writePng(c.out + "/widget/slider.png");
 
     // loading screen: a sunset sky over a little isometric skyline, with the title
