@@ -82,7 +82,8 @@ std::shared_ptr<TradeDialog> TradeDialog::open(engine::Group& host, const TradeO
     addPanel(g.get(), 900, 510, 0, 0, 2);
     std::weak_ptr<TradeDialog> weak = d;
     if (auto close = uiImage(g.get(), "close", 50, 50)) {
-        close->setPosition(425, -230);
+        // Right over the screen's own close icon, so the two never show side by side.
+        close->setPosition(closeButtonX - g->x(), closeButtonY - g->y());
         close->setName("close");
         onEnded(close, [weak] {
             if (auto self = weak.lock()) self->close();
