@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "constants.hpp"
@@ -38,6 +39,23 @@ TEST(VisitBarRender, TheBarAndTheRatingPanelOverTheVisitedCity) {
     gameStats.myMap = false;
     hideCity("Harbour Heights", 48210, 24, 317);
     rt.advance(300);
+    // On the card each label ends where its value starts.
+    std::function<std::shared_ptr<engine::Text>(const engine::DisplayObject&, const std::string&)> find =
+        [&find](const engine::DisplayObject& o, const std::string& words) -> std::shared_ptr<engine::Text> {
+        const auto* g = dynamic_cast<const engine::Group*>(&o);
+        if (!g) return nullptr;
+        for (const auto& c : g->children()) {
+            if (auto t = std::dynamic_pointer_cast<engine::Text>(c); t && t->text() == words) return t;
+            if (auto t = find(*c, words)) return t;
+        }
+        return nullptr;
+    };
+    for (const auto& [label, value] :
+         {std::pair{"city name: ", "Harbour Heights"}, std::pair{"level: ", "24"}}) {
+        const auto l = find(rt.stage(), label), v = find(rt.stage(), value);
+        ASSERT_TRUE(l && v) << label;
+        EXPECT_LE(l->contentBounds().xMax, v->contentBounds().xMin + 1) << label;
+    }
     // The map request's answer: a city is built into the map (here the one saved on the device).
     const auto saved = gridmere::documents::load("data");
     ASSERT_TRUE(saved);

@@ -86,6 +86,10 @@ engine::DisplayPtr label(engine::Group* parent, const std::string& text, double 
                          engine::TextAlign align) {
     auto t = engine::display::newText(parent, text, x, y, textFont, size, 0, align);
     t->setFillColor(1, 1, 1, 1);
+    // A text without a box width is placed by its anchor: a right-aligned one ends at x, a
+    // left-aligned one starts there.
+    if (align == engine::TextAlign::Right) t->setAnchorX(1);
+    if (align == engine::TextAlign::Left) t->setAnchorX(0);
     return t;
 }
 
