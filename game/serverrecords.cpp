@@ -156,14 +156,4 @@ std::optional<ExistingCityRecord> readExistingCity(const json& answer) {
     return r;
 }
 
-bool isSafeCityIdentifier(std::string_view id) {
-    if (id.empty() || id.size() > 128) return false;
-    for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 }  // namespace gridmere

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "cityidentifier.hpp"
+
 namespace gridmere {
 
 // The longest text kept from an answer field.
@@ -121,9 +123,5 @@ std::optional<ExistingCityRecord> readExistingCity(const nlohmann::json& answer)
 
 // Reads one field: a number or a text of at most maxServerText bytes; nothing otherwise.
 ServerValue readServerValue(const nlohmann::json& object, std::string_view key);
-
-// A city identifier the game may put in a header, an address and a document: 1 to 128 letters,
-// digits, "-", "_" or ".".
-bool isSafeCityIdentifier(std::string_view id);
 
 }  // namespace gridmere

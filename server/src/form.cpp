@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "cityidentifier.hpp"
+
 namespace gmserver {
 
 namespace {
@@ -54,13 +56,7 @@ std::optional<std::map<std::string, std::string>> parseForm(std::string_view tex
 }
 
 bool isIdentifier(std::string_view id) {
-    if (id.empty() || id.size() > 128) return false;
-    for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
+    return gridmere::isSafeCityIdentifier(id);
 }
 
 bool isCleanText(std::string_view text) {

@@ -18,7 +18,7 @@ std::optional<std::string> formDecode(std::string_view text);
 // decode, a key comes twice or there are more than `maxPairs` pairs.
 std::optional<std::map<std::string, std::string>> parseForm(std::string_view text, std::size_t maxPairs = 64);
 
-// A city or account identifier: 1 to 128 letters, digits, "-", "_" or ".".
+// A city or account identifier: the game's own rule for a city identifier.
 bool isIdentifier(std::string_view id);
 // Valid UTF-8 without control characters other than tab, line feed and carriage return.
 bool isCleanText(std::string_view text);
