@@ -191,12 +191,17 @@ int notify(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The --city of export and delete; nothing, with the reason in `err`, when it is not an identifier.
+std::optional<std::string> cityOption(const Options& o, std::ostream& err) {
+    auto city = o.get("city");
+    if (city && isIdentifier(*city)) return city;
+    err << "--city takes a city identifier\n";
+    return std::nullopt;
+}
+
 int exportCity(const Options& o, std::ostream& out, std::ostream& err) {
-    const auto city = o.get("city");
-    if (!city || !isIdentifier(*city)) {
-        err << "--city takes a city identifier\n";
-        return 2;
-    }
+    const auto city = cityOption(o, err);
+    if (!city) return 2;
     auto storage = open(o, err);
     if (!storage) return 1;
     const auto data = storage->exportCity(*city);
@@ -218,11 +223,8 @@ int exportCity(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 int deleteCity(const Options& o, std::ostream& out, std::ostream& err) {
-    const auto city = o.get("city");
-    if (!city || !isIdentifier(*city)) {
-        err << "--city takes a city identifier\n";
-        return 2;
-    }
+    const auto city = cityOption(o, err);
+    if (!city) return 2;
     auto storage = open(o, err);
     if (!storage) return 1;
     if (!storage->deleteCity(*city)) {
