@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "constants.hpp"
 #include "engine/capture.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
+#include "game/ui_fixture.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "render/render_fixture.hpp"
@@ -40,19 +40,10 @@ TEST(VisitBarRender, TheBarAndTheRatingPanelOverTheVisitedCity) {
     hideCity("Harbour Heights", 48210, 24, 317);
     rt.advance(300);
     // On the card each label ends where its value starts.
-    std::function<std::shared_ptr<engine::Text>(const engine::DisplayObject&, const std::string&)> find =
-        [&find](const engine::DisplayObject& o, const std::string& words) -> std::shared_ptr<engine::Text> {
-        const auto* g = dynamic_cast<const engine::Group*>(&o);
-        if (!g) return nullptr;
-        for (const auto& c : g->children()) {
-            if (auto t = std::dynamic_pointer_cast<engine::Text>(c); t && t->text() == words) return t;
-            if (auto t = find(*c, words)) return t;
-        }
-        return nullptr;
-    };
     for (const auto& [label, value] :
          {std::pair{"city name: ", "Harbour Heights"}, std::pair{"level: ", "24"}}) {
-        const auto l = find(rt.stage(), label), v = find(rt.stage(), value);
+        const auto stage = rt.stage().shared_from_this();
+        const auto l = uitest::findText(stage, label), v = uitest::findText(stage, value);
         ASSERT_TRUE(l && v) << label;
         EXPECT_LE(l->contentBounds().xMax, v->contentBounds().xMin + 1) << label;
     }

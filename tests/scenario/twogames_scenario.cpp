@@ -17,6 +17,7 @@
 #include "engine/files.hpp"
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
+#include "game/ui_fixture.hpp"
 #include "hud/hud.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
@@ -35,7 +36,6 @@
 
 using namespace gridmere;
 using engine::runtime;
-using testsupport::findNamed;
 using testsupport::playUntil;
 using testsupport::tapOn;
 namespace fs = std::filesystem;
@@ -93,14 +93,14 @@ class TwoGames : public ::testing::Test {
     // The level-up pop-ups as they come, each closed by its CLOSE button, until `level`.
     static void levelUpTo(int level) {
         auto popup = [] {
-            return popupDisplayGroup ? findNamed(*popupDisplayGroup, "levelUpPopup") : nullptr;
+            return popupDisplayGroup ? uitest::findNamed(popupDisplayGroup, "levelUpPopup") : nullptr;
         };
         for (int shown = 0; gameStats.level < level || popup();) {
             ASSERT_TRUE(playUntil([&] { return popup() && popup()->alpha() == 1; }))
                 << "level " << gameStats.level;
             const auto p = std::dynamic_pointer_cast<engine::Group>(popup());
             ASSERT_TRUE(p);
-            tapOn(findNamed(*p, "CLOSE"));
+            tapOn(uitest::findNamed(p, "CLOSE"));
             ASSERT_TRUE(playUntil([&] { return !popup(); }));
             ASSERT_LT(++shown, 20);
         }
@@ -156,7 +156,7 @@ TEST_F(TwoGames, OneCitySavedAtLevelTenIsFoundVisitedLikedAndRatedAndItsOwnerSee
     runtime().advance(700);  // the list has scrolled to its top
 
     // VISIT loads A's city as A saved it.
-    const engine::DisplayPtr visit = findNamed(*board->table()->row(1)->group, "visit");
+    const engine::DisplayPtr visit = uitest::findNamed(board->table()->row(1)->group, "visit");
     tapOn(visit);
     board.reset();
     ASSERT_TRUE(playUntil([] { return !sceneManager.shownOverlay() && gameStats.loaded; }));

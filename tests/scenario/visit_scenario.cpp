@@ -17,6 +17,7 @@
 #include "constants.hpp"
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
+#include "game/ui_fixture.hpp"
 #include "hud/hud.hpp"
 #include "levelconfig.hpp"
 #include "scenes/leaderboard/leaderboard.hpp"
@@ -32,7 +33,6 @@
 using namespace gridmere;
 using engine::runtime;
 using nlohmann::json;
-using testsupport::findNamed;
 using testsupport::playUntil;
 using testsupport::tapOn;
 namespace fs = std::filesystem;
@@ -96,8 +96,8 @@ class VisitScenario : public testsupport::ScenarioGame {
     void showTab(CityLeaderboard& board, const std::string& id) {
         const engine::Bounds t = board.tabs().at(id)->contentBounds();
         const double centre = (t.xMin + t.xMax) / 2;
-        const engine::DisplayPtr next = findNamed(*board.view, "next"),
-                                 previous = findNamed(*board.view, "previous");
+        const engine::DisplayPtr next = uitest::findNamed(board.view, "next"),
+                                 previous = uitest::findNamed(board.view, "previous");
         if (next && centre >= next->contentBounds().xMin) tapOn(next);
         if (previous && centre <= previous->contentBounds().xMax) tapOn(previous);
         runtime().advance(300);  // the strip has scrolled
@@ -115,7 +115,7 @@ class VisitScenario : public testsupport::ScenarioGame {
     void visitFrom(std::shared_ptr<CityLeaderboard> board, const std::string& id) {
         const int row = rowOf(*board, id);
         ASSERT_GT(row, 0) << id;
-        tapOn(findNamed(*board->table()->row(row)->group, "visit"));
+        tapOn(uitest::findNamed(board->table()->row(row)->group, "visit"));
         board.reset();
         ASSERT_TRUE(playUntil([] { return !sceneManager.shownOverlay() && gameStats.loaded; }));
         ASSERT_TRUE(playUntil([] { return visitBar() && gameStats.canOnFrame; }));
@@ -199,7 +199,7 @@ TEST_F(VisitScenario, FriendAddedOnAVisitIsOnTheFriendsTabUntilRemoved) {
     EXPECT_EQ(board->listData()[0].value.number(), 900) << "a friend's value is its population";
     EXPECT_FALSE(board->footerShown());
 
-    tapOn(findNamed(*board->table()->row(1)->group, "removeFriend"));
+    tapOn(uitest::findNamed(board->table()->row(1)->group, "removeFriend"));
     EXPECT_EQ(gameStats.friends, "");
     runtime().advance(1000);  // the row has slid away
     EXPECT_TRUE(board->listData().empty());

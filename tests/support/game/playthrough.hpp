@@ -1,7 +1,6 @@
 #pragma once
 // Playing the headless game as a player does while it talks to a server: run on until something
-// holds, tap a display object where the player sees it, find a named object on a screen, and like
-// and rate a visited city.
+// holds, tap a display object where the player sees it, and like and rate a visited city.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,17 +33,6 @@ inline void tapOn(const engine::DisplayPtr& o) {
     const engine::Bounds b = o->contentBounds();
     engine::runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     engine::runtime().advance(100);
-}
-
-// The first object of that name below the group, at any depth.
-inline engine::DisplayPtr findNamed(const engine::Group& g, const std::string& name) {
-    for (std::size_t i = 0; i < g.numChildren(); ++i) {
-        const engine::DisplayPtr& c = g.child(i);
-        if (c->name() == name) return c;
-        if (auto sub = std::dynamic_pointer_cast<engine::Group>(c))
-            if (auto found = findNamed(*sub, name)) return found;
-    }
-    return nullptr;
 }
 
 // On the bar of the visited city: the like, then `stars` on the panel the like opens, and the
