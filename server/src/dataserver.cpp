@@ -427,10 +427,11 @@ void DataServer::routes() {
         CityUpload u;
         u.deviceId = c.device;
         u.name = c.field("name");
-        auto account = [&](const char* key) { return c.form.count(key) ? c.field(key) : std::string("0"); };
-        u.fbId = account("fbid");
-        u.gpId = account("gpid");
-        u.appleId = account("appleid");
+        // Sign-in accounts, money and gold: "0" when not sent.
+        auto orZero = [&](const char* key) { return c.form.count(key) ? c.field(key) : std::string("0"); };
+        u.fbId = orZero("fbid");
+        u.gpId = orZero("gpid");
+        u.appleId = orZero("appleid");
         u.residential = c.number("res");
         u.commercial = c.number("com");
         u.industrial = c.number("ind");
@@ -439,8 +440,8 @@ void DataServer::routes() {
         u.happiness = c.number("hap");
         u.netWorth = c.number("net");
         u.ecology = c.number("eco");
-        u.money = c.form.count("mon") ? c.field("mon") : "0";
-        u.gold = c.form.count("gol") ? c.field("gol") : "0";
+        u.money = orZero("mon");
+        u.gold = orZero("gol");
         u.version = c.field("ver");
         u.appRating = c.number("rating");
         if (c.form.count("rank1") + c.form.count("rank2") + c.form.count("rank3") + c.form.count("rank4") +
