@@ -35,8 +35,8 @@ const StandInSettings& standInSettings();
 // Reads a setting text: "" or "fill" (ads load), "nofill" (every load fails), "fail:<p1>,<p2>"
 // (those placements fail), "skip" (ads are skipped). False on an unknown text.
 bool configureStandIn(std::string_view spec);
-// Reads the same text from the environment variable of the app identity's ads setting (the game's:
-// GRIDMERE_ADS) when it is set; false when it is set to an unknown text (the settings stay as they were).
+// Reads the same text from the environment variable named by the app identity's ads setting when
+// it is set; false when it is set to an unknown text (the settings stay as they were).
 bool configureFromEnvironment();
 
 class RewardedAdNetwork {

@@ -19,10 +19,9 @@ std::filesystem::path directory(Directory dir);
 // Resource directory: the directory of the executable unless set.
 void setResourceDirectory(const std::filesystem::path& path);
 // Documents directory: $XDG_DATA_HOME/<name> (or ~/.local/share/<name>) unless set, where <name> is
-// the app identity's documents directory (the game's: gridmere2).
+// the app identity's documents directory.
 void setDocumentsDirectory(const std::filesystem::path& path);
-// Temporary directory: <system temp>/<prefix><uid> unless set, <prefix> from the app identity (the
-// game's: gridmere2-).
+// Temporary directory: <system temp>/<prefix><uid> unless set, <prefix> from the app identity.
 void setTemporaryDirectory(const std::filesystem::path& path);
 // Back to the defaults above (tests).
 void resetDirectories();

@@ -31,8 +31,8 @@ StandInAnswer standInAnswer(std::string_view provider);
 // Reads a setting text: "account:<id>", "fail" or "fail:<message>", "none" (no account). False on
 // an unknown text or an account identifier with characters outside letters, digits, "-", "_" and ".".
 bool configureStandIn(std::string_view provider, std::string_view spec);
-// Reads the app identity's sign-in setting (the game's: GRIDMERE_SIGNIN) when set: "<spec>" for every
-// provider, or "<provider>=<spec>;..." for each
+// Reads the environment variable named by the app identity's sign-in setting when set: "<spec>" for
+// every provider, or "<provider>=<spec>;..." for each
 // ("google=account:1180;facebook=fail"). False when a part is not understood (the rest still applies).
 bool configureFromEnvironment();
 // Back to the default: every provider fails (tests).

@@ -193,8 +193,8 @@ std::unique_ptr<Platform> createWindowPlatform(const WindowSettings& s) {
     };
     Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                           {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
-    // <the identity's GLES setting>=1 (the game's: GRIDMERE_GLES) tries OpenGL ES first (to check
-    // that path on a desktop).
+    // The environment variable named by the app identity's GLES setting, set to 1, tries OpenGL ES
+    // first (to check that path on a desktop).
     if (const char* es = std::getenv(appIdentity().glesSetting.c_str()); es && std::strcmp(es, "1") == 0)
         std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
