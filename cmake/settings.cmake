@@ -8,6 +8,7 @@ set(GRIDMERE_BUILD_NUMBER "1.38" CACHE STRING "Build number shown in the game an
 set(GRIDMERE_DEVELOPER_DEVICES "" CACHE STRING "Semicolon-separated device identifiers that keep console output in release builds")
 set(GRIDMERE_BUILD_CODE "1380" CACHE STRING "Build code shown on the loading screen and in diagnostics")
 set(GRIDMERE_PACKAGE_ID "net.tolvane.gridmere2" CACHE STRING "Store identifier of the application")
+set(GRIDMERE_RESOURCE_FOLDER "gridmere2" CACHE STRING "Folder of the installed resources under <prefix>/share")
 # Catalogue integrity test: the reference record, the money price this build expects for it, and the
 # prices every record gets when the catalogue file was edited.
 set(GRIDMERE_INTEGRITY_REFERENCE "r1" CACHE STRING "Code of the catalogue record the integrity test checks")

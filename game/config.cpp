@@ -63,6 +63,7 @@ engine::AppIdentity appIdentity() {
     id.name = config.applicationName;
     id.documentsDirectory = "gridmere2";
     id.temporaryPrefix = "gridmere2-";
+    id.resourceFolder = buildsettings::resourceFolder;
     id.userAgent = "Gridmere2";
     id.picturePrefix = "Gridmere2_";
     id.adsSetting = "GRIDMERE_ADS";

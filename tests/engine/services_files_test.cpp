@@ -115,3 +115,27 @@ TEST(Files, DefaultDocumentsFollowXdgDataHome) {
     EXPECT_EQ(files::directory(Directory::Resource),
               std::filesystem::read_symlink("/proc/self/exe").parent_path());
 }
+
+// An installed program (<prefix>/bin) reads <prefix>/share/<resource folder>; a program anywhere
+// else, or one whose share folder is missing, reads beside itself.
+TEST(Files, DefaultResourcesFollowTheInstalledLayout) {
+    servicestest::ScratchDirs dirs;
+    engine::AppIdentity id;
+    id.resourceFolder = "testapp";
+    engine::setAppIdentity(id);
+    const auto root = dirs.root();
+    for (const auto& d : {root / "usr/bin", root / "usr/share/testapp", root / "build/bin", root / "opt/game",
+                          root / "opt/share/testapp", root / "local/bin"})
+        std::filesystem::create_directories(d);
+    struct Case {
+        std::filesystem::path exe, expected;
+    };
+    const Case cases[] = {
+        {root / "usr/bin", root / "usr/share/testapp"},
+        {root / "build/bin", root / "build/bin"},  // a build folder: no share/ beside it
+        {root / "opt/game", root / "opt/game"},    // not in a bin/ folder
+        {root / "local/bin", root / "local/bin"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(files::defaultResourceDirectory(c.exe), c.expected) << c.exe;
+    engine::setAppIdentity({});
+}

@@ -16,8 +16,12 @@ enum class Directory { Resource, Documents, Temporary };
 // The directory itself (created on first use for documents and temporary files).
 std::filesystem::path directory(Directory dir);
 
-// Resource directory: the directory of the executable unless set.
+// Resource directory unless set: for a program installed as <prefix>/bin/<program>,
+// <prefix>/share/<name> when that folder exists (<name> is the app identity's resource folder);
+// otherwise the directory of the executable (a build folder).
 void setResourceDirectory(const std::filesystem::path& path);
+// The default above for an executable in `executableDirectory`.
+std::filesystem::path defaultResourceDirectory(const std::filesystem::path& executableDirectory);
 // Documents directory: $XDG_DATA_HOME/<name> (or ~/.local/share/<name>) unless set, where <name> is
 // the app identity's documents directory.
 void setDocumentsDirectory(const std::filesystem::path& path);

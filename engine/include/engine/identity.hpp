@@ -10,6 +10,7 @@ struct AppIdentity {
     std::string name = "App";                // shown to the player (the window title by default)
     std::string documentsDirectory = "app";  // $XDG_DATA_HOME/<this> or ~/.local/share/<this>
     std::string temporaryPrefix = "app-";    // <system temp>/<this><uid>
+    std::string resourceFolder = "app";      // installed resources: <prefix>/share/<this>
     std::string userAgent = "engine";        // the HTTP User-Agent
     std::string picturePrefix = "Picture_";  // saved pictures: <this><date>_<time>.png
     // Names of the environment settings of the stand-ins and the window.

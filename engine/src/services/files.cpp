@@ -87,7 +87,7 @@ bool makeParent(const fs::path& path) {
 fs::path directory(Directory dir) {
     switch (dir) {
         case Directory::Resource:
-            if (!gResource) gResource = executableDirectory();
+            if (!gResource) gResource = defaultResourceDirectory(executableDirectory());
             return *gResource;
         case Directory::Documents: {
             // The default follows the app identity and the environment as they are now.
@@ -104,6 +104,15 @@ fs::path directory(Directory dir) {
         }
     }
     return {};
+}
+
+fs::path defaultResourceDirectory(const fs::path& executableDirectory) {
+    if (executableDirectory.filename() == "bin") {
+        const fs::path installed = executableDirectory.parent_path() / "share" / appIdentity().resourceFolder;
+        std::error_code ec;
+        if (fs::is_directory(installed, ec)) return installed;
+    }
+    return executableDirectory;
 }
 
 void setResourceDirectory(const fs::path& path) {
