@@ -35,6 +35,7 @@ void genVehicles(const Context& c);
 void genUi(const Context& c);
 void genEffects(const Context& c);
 void genAudio(const Context& c);
+void genIcons(const Context& c);  // the application icon in its desktop sizes (icons/)
 
 // Single pictures used by the contact sheet.
 Image buildingPicture(const nlohmann::json& rec, bool night, bool full);

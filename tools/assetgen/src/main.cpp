@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     tasks.push_back([&] { ag::genUi(ctx); });
     tasks.push_back([&] { ag::genEffects(ctx); });
     tasks.push_back([&] { ag::genAudio(ctx); });
+    tasks.push_back([&] { ag::genIcons(ctx); });
     std::atomic<size_t> nextTask{0};
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
