@@ -71,6 +71,17 @@ std::filesystem::path besideProgram(const std::string& name) {
     return ec ? std::filesystem::path(name) : self.parent_path() / name;
 }
 
+// The web site's pages: beside the program in a build folder; <prefix>/share/gridmere-server/site
+// for a program installed in <prefix>/bin.
+std::filesystem::path defaultSite() {
+    const auto beside = besideProgram("server-site");
+    const auto installed = beside.parent_path().parent_path() / "share" / "gridmere-server" / "site";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec))
+        return installed;
+    return beside;
+}
+
 std::unique_ptr<Storage> open(const Options& o, std::ostream& err) {
     const auto db = o.get("db");
     if (!db) {
@@ -121,7 +132,7 @@ int start(const Options& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    so.siteDir = o.get("site") ? std::filesystem::path(*o.get("site")) : besideProgram("server-site");
+    so.siteDir = o.get("site") ? std::filesystem::path(*o.get("site")) : defaultSite();
     if (auto rate = o.get("rate")) so.ratePerSecond = readNumber(*rate).value_or(so.ratePerSecond);
     if (auto burst = o.get("burst")) so.rateBurst = readNumber(*burst).value_or(so.rateBurst);
     if (auto threads = o.get("threads"))
