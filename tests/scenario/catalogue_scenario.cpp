@@ -24,6 +24,7 @@
 
 using namespace gridmere;
 using engine::runtime;
+using testsupport::centreOf;
 
 namespace {
 
@@ -32,10 +33,6 @@ class CatalogueScenario : public testsupport::ScenarioGame {
     CatalogueScenario() : ScenarioGame("catalogue-scenario", "catalogue-city", 11) {
         // Goal rewards falling due would blur the money this test counts.
         quietGoalRewards = true;
-    }
-    static engine::Point centreOf(const engine::DisplayObject& o) {
-        const engine::Bounds b = o.contentBounds();
-        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
     }
 };
 

@@ -19,6 +19,7 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "support/game/resetgame.hpp"
+#include "support/game/tapcentre.hpp"
 #include "utils/warehouse.hpp"
 
 using namespace gridmere;
@@ -60,12 +61,10 @@ class DeleteStoreScenario : public scenariotest::CityScenario {
         buildingTools().buildingOnTouch(x, y, e);
         runtime().advance(20);
     }
-    // A tap on a piece of the tool interface, where it is on screen.
+    // A tap at the middle of a piece of the tool interface, where it is on screen.
     static void tapOn(const engine::DisplayPtr& o) {
         ASSERT_TRUE(o);
-        const engine::Point p = o->localToContent(0, 0);
-        runtime().input().tap(p.x, p.y);
-        runtime().advance(300);
+        testsupport::tapCentre(*o, 300);
     }
     static engine::DisplayPtr popupButton(double posX, double posY) {
         if (!uiOverlay) return nullptr;

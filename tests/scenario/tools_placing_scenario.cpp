@@ -21,6 +21,7 @@
 #include "seams/mapseams.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/scenariogame.hpp"
+#include "support/game/tapcentre.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -97,9 +98,7 @@ TEST_F(PlacingScenario, BuildingPlacedDraggedAndCommittedIsThereOnTheNextStart) 
     ASSERT_TRUE(uiMoveObject->data().flag("isValid"));
 
     ASSERT_TRUE(yesButton);
-    const engine::Point yes = yesButton->localToContent(iconSize / 2, iconSize / 2);
-    runtime().input().tap(yes.x, yes.y);
-    runtime().advance(100);
+    testsupport::tapCentre(*yesButton);
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(buildings[tx][ty].building.str(), code);
     EXPECT_EQ(gameStats.getMoney(), 1000000 - price);

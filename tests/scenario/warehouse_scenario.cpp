@@ -22,6 +22,7 @@
 
 using namespace gridmere;
 using engine::runtime;
+using testsupport::centreOf;
 using Phase = engine::TouchEvent::Phase;
 
 namespace {
@@ -32,10 +33,6 @@ class WarehouseScenario : public scenariotest::CityScenario {
     static void startAndPlay() {
         composeGame();
         CityScenario::startAndPlay("warehouse-city", 17);
-    }
-    static engine::Point centreOf(const engine::DisplayObject& o) {
-        const engine::Bounds b = o.contentBounds();
-        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
     }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/display.hpp"
 #include "engine/runtime.hpp"
 #include "scenes/visiting/visitbar.hpp"
+#include "support/game/tapcentre.hpp"
 
 namespace testsupport {
 
@@ -30,9 +31,7 @@ inline bool playUntil(const std::function<bool()>& done,
 // A tap at the middle of the object, then 100 ms of play.
 inline void tapOn(const engine::DisplayPtr& o) {
     ASSERT_TRUE(o);
-    const engine::Bounds b = o->contentBounds();
-    engine::runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    engine::runtime().advance(100);
+    tapCentre(*o);
 }
 
 // On the bar of the visited city: the like, then `stars` on the panel the like opens, and the

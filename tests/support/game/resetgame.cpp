@@ -53,6 +53,11 @@
 
 namespace testsupport {
 
+namespace {
+// The date a reset puts the game's device clock at: 2026-06-15 12:00:00 UTC.
+constexpr std::int64_t testDateUnix = 1781524800;
+}  // namespace
+
 void resetGame() {
     using namespace gridmere;
     // The walker and train engines of the last test go first, while their layers still exist.
@@ -110,8 +115,10 @@ void resetGame() {
     warehouse = Warehouse{};
     // The machine describes itself again (a test may have described another).
     engine::device::describeMachineAs(std::nullopt);
-    // Dates follow the runtime's clock again (a test may have held the device clock still).
-    engine::runtime().deviceClock().anchor(engine::runtime().clock());
+    // Dates follow the runtime's clock again (a test may have held the device clock still), from one
+    // fixed day whatever the day the tests run: a Monday noon in June, outside the holiday present's
+    // weeks and the winter's snow. A test that needs another day or season sets it itself.
+    engine::runtime().deviceClock().anchor(engine::runtime().clock(), static_cast<double>(testDateUnix));
 }
 
 namespace {

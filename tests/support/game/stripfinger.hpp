@@ -14,6 +14,7 @@
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "seams/mapseams.hpp"
+#include "support/game/tapcentre.hpp"
 
 namespace testsupport {
 
@@ -73,13 +74,10 @@ inline std::pair<int, int> carryToFreeTile(engine::Point from) {
     return tile;
 }
 
-// A tap on the yes button of the building being placed; false when there is none.
+// A tap at the middle of the yes button of the building being placed; false when there is none.
 inline bool tapYes() {
-    using namespace gridmere;
-    if (!yesButton) return false;
-    const engine::Point yes = yesButton->localToContent(iconSize / 2, iconSize / 2);
-    engine::runtime().input().tap(yes.x, yes.y);
-    engine::runtime().advance(100);
+    if (!gridmere::yesButton) return false;
+    tapCentre(*gridmere::yesButton);
     return true;
 }
 
