@@ -52,7 +52,8 @@ TEXT_CALLS = {"translate"}
 NOT_TEXT_PATHS = ("game/vehicles/", "game/drawing/", "game/utils/shaders.", "game/utils/documentstore.",
                   "game/utils/profiler.", "game/catalogue.cpp", "game/serverrecords.", "game/main.cpp",
                   "game/config.", "game/app/scenes.cpp", "game/mapgen.", "game/mapresize.",
-                  "game/cityrecord.", "game/tilestats.", "game/utils/tilestring.")
+                  "game/cityrecord.", "game/tilestats.", "game/utils/tilestring.", "game/utils/sfx.",
+                  "game/goals/goaltables.cpp:error")
 
 # Single words the code uses as names of properties, events, layers or options, never as texts.
 NOT_TEXT_WORDS = {
@@ -83,7 +84,8 @@ NOT_TEXT_WORDS = {
     "index", "number", "length", "threshold", "aspect", "aperture", "config", "content", "device",
     "event", "frame", "piece", "release", "debug", "escape", "fade", "tab", "link", "popup",
     "heatmap", "sfx", "flags", "grid", "mon", "lev", "lan", "hap", "ind", "res", "gol", "ver",
-    "med", "net", "did", "mb", "st", "nd", "rd", "th", "II", "Win", "MB", "Ships", "Time",
+    "med", "net", "did", "mb", "grey", "red", "yellow", "divider", "description", "message",
+    "count", "series", "platform", "sort", "action", "picture", "smoke", "plane", "in", "st", "nd", "rd", "th", "II", "Win", "MB", "Ships", "Time",
 }
 
 RESOURCE_SUFFIX = re.compile(r"\.(png|jpg|json|ttf|otf|wav|mp3|ogg|php|txt|glsl|frag|vert|hpp|cpp|h)$")
@@ -99,6 +101,8 @@ def is_not_text(s):
     if re.match(r"(Loading|Loaded|Viewing|Viewed|Playing|Played|Taking|Taken|Begin|End) ", t):
         return True  # the breadcrumbs that the crash reports carry
     if "{" in t and ";" in t:  # shader source
+        return True
+    if re.fullmatch(r"[+-][xy]|\w+(\.\w+)+", t):  # axis names, dotted identifiers
         return True
     if "/" in t and " " not in t or RESOURCE_SUFFIX.search(t) or "://" in t:
         return True
@@ -189,8 +193,9 @@ def code_literals(path, rel):
             else:
                 lit = m.group("str")
                 text = unescape(lit[lit.index('"') + 1:-1])
-            forced = any(c in TEXT_CALLS for c in calls)
-            excluded = not forced and (any(c in NOT_TEXT_CALLS for c in calls) or prev == "[")
+            # Only the first argument of translate is a key; the others are values put into it.
+            forced = any(c[0] in TEXT_CALLS and c[1] == 0 for c in calls)
+            excluded = not forced and (any(c[0] in NOT_TEXT_CALLS for c in calls) or prev == "[")
             if pending is not None:
                 pending[0] += text
             else:
@@ -208,10 +213,12 @@ def code_literals(path, rel):
         if kind == "id":
             last_id = tok
         elif tok in ("(", "[", "{"):
-            calls.append(last_id if (tok == "(" and prev == "id") else "")
+            calls.append([last_id if (tok == "(" and prev == "id") else "", 0])
         elif tok in (")", "]", "}"):
             if calls:
                 calls.pop()
+        elif tok == "," and calls:
+            calls[-1][1] += 1
         prev = "id" if kind == "id" else tok
     if pending is not None:
         flush()
