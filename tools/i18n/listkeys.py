@@ -8,8 +8,8 @@ Sources:
     identifiers (see `is_not_text` and `NOT_TEXT_CALLS`);
   * the catalogue (content/data/buildings.json): display names, types, city services,
     employment kinds and search words;
-  * keys the code builds at run time from pieces, listed in BUILT_KEYS below beside the place
-    that builds them.
+  * keys the code builds at run time from pieces: those listed in BUILT_KEYS below beside the
+    place that builds them, and the advisor's "<w>" patterns with each resource word put in.
 
 Writes content/translations/keys.json: a JSON object from key to the sorted list of places
 ("file:line"), one key per line, sorted by key, so that a change shows as a small diff.
@@ -52,8 +52,7 @@ TEXT_CALLS = {"translate"}
 NOT_TEXT_PATHS = ("game/vehicles/", "game/drawing/", "game/utils/shaders.", "game/utils/documentstore.",
                   "game/utils/profiler.", "game/catalogue.cpp", "game/serverrecords.", "game/main.cpp",
                   "game/config.", "game/app/scenes.cpp", "game/mapgen.", "game/mapresize.",
-                  "game/cityrecord.", "game/tilestats.", "game/utils/tilestring.", "game/utils/sfx.",
-                  "game/goals/goaltables.cpp:error")
+                  "game/cityrecord.", "game/tilestats.", "game/utils/tilestring.", "game/utils/sfx.")
 
 # Single words the code uses as names of properties, events, layers or options, never as texts.
 NOT_TEXT_WORDS = {
@@ -236,6 +235,10 @@ BUILT_KEYS = {
 }
 
 
+# The words the advisor puts into its "<w>" patterns (simulation/advisor.cpp, trash as its service).
+RESOURCE_WORDS = ("power", "water", "food", "trash collection")
+
+
 def catalogue_keys(places):
     rel = "content/data/buildings.json"
     path = os.path.join(ROOT, rel)
@@ -272,6 +275,12 @@ def collect():
     catalogue_keys(places)
     for key, place in BUILT_KEYS.items():
         places.setdefault(key, set()).add(place)
+    # The advisor's resource lines are patterns: the key is the pattern with the resource's word at
+    # every "<w>" (scenes/advisor/advice.cpp, keyFor); the pattern itself is never translated.
+    for pattern in [k for k in places if "<w>" in k]:
+        for word in RESOURCE_WORDS:
+            places.setdefault(pattern.replace("<w>", word), set()).update(places[pattern])
+        del places[pattern]
     return places
 
 
