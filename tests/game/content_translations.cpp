@@ -102,7 +102,8 @@ TEST(ContentTranslations, EveryListedKeyHasATextInEachLanguage) {
         }
         std::ostringstream first;
         for (std::size_t i = 0; i < missing.size() && i < 20; ++i) first << "\n  " << missing[i];
-        EXPECT_TRUE(missing.empty()) << code << ": " << missing.size() << " keys without a text" << first.str();
+        EXPECT_TRUE(missing.empty()) << code << ": " << missing.size() << " keys without a text"
+                                     << first.str();
     }
 }
 
