@@ -8,6 +8,8 @@ Sources:
     identifiers (see `is_not_text` and `NOT_TEXT_CALLS`);
   * the catalogue (content/data/buildings.json): display names, types, city services,
     employment kinds and search words;
+  * the goal tables (content/data/goals.json): achievement and challenge names, their messages
+    and descriptions, and the tutorial tasks;
   * keys the code builds at run time from pieces: those listed in BUILT_KEYS below beside the
     place that builds them, and the advisor's "<w>" patterns with each resource word put in.
 
@@ -26,7 +28,7 @@ OUTPUT = os.path.join("content", "translations", "keys.json")
 
 # Calls whose literal arguments are never shown to the player.
 NOT_TEXT_CALLS = {
-    "print", "warn", "logEvent", "logMessage", "runtime_error", "logic_error", "invalid_argument",
+    "print", "logEvent", "logMessage", "runtime_error", "logic_error", "invalid_argument",
     "out_of_range", "snprintf", "printf", "fprintf", "logProtectedFailure", "printCacheUse",
     "protectedCall", "setProperty", "getProperty", "property", "hasProperty", "number", "flag",
     "text", "value", "contains", "at", "count", "find", "erase", "emplace", "getenv", "setenv",
@@ -46,7 +48,7 @@ NOT_TEXT_CALLS = {
 }
 
 # Calls that always take a text for the player: every literal in their arguments is a key.
-TEXT_CALLS = {"translate"}
+TEXT_CALLS = {"translate", "tr"}  # tr: the screens' short local wrappers of translate
 
 # Folders and files of the game that draw no text of their own.
 NOT_TEXT_PATHS = ("game/vehicles/", "game/drawing/", "game/utils/shaders.", "game/utils/documentstore.",
@@ -56,35 +58,29 @@ NOT_TEXT_PATHS = ("game/vehicles/", "game/drawing/", "game/utils/shaders.", "gam
 
 # Single words the code uses as names of properties, events, layers or options, never as texts.
 NOT_TEXT_WORDS = {
-    "alpha", "x", "y", "z", "image", "touch", "began", "moved", "ended", "cancelled", "tap",
-    "center", "centre", "left", "right", "top", "bottom", "true", "false", "null", "key", "id",
-    "size", "radius", "intensity", "fill", "stroke", "rotation", "width", "height", "xScale",
-    "yScale", "texture", "texture0", "props", "preRender", "night", "day", "place", "pick",
-    "commit", "destroy", "start", "end", "jump", "spike", "ball", "star", "starburst",
-    "spikedball", "trail", "lightning", "rain", "snow", "keypad", "kp", "numpad", "fixit",
-    "landup", "landdown", "hard", "en", "de", "es", "fr", "it", "id", "ja", "ko", "nl", "pt",
-    "ru", "kz", "KZ", "gpid", "rewarded", "data", "likes", "views", "version", "actioned",
-    "rank", "name", "value", "level", "facebook", "google", "apple", "instagram", "twitter",
-    "buttongoogle", "chevrondown", "searchsmall", "pieslice", "streetlight", "help", "close",
-    "arrowbottomleft", "arrowbottomright", "arrowtopleft", "arrowtopright", "buttonapple",
-    "buttoncontactsupport", "buttonfacebook", "buttonviewdiscord", "buttonviewfacebook",
-    "buttonviewfeedback", "buttonviewinformation", "buttonviewinstagram", "buttonviewlog",
-    "buttonviewquestion", "buttonviewtwitter", "dirtroad", "goldbar", "happinessbar", "moneybar",
-    "padlock", "pathupgrade", "peoplebar", "rankkz", "rcibar", "roadtunnel", "roadupgrade",
-    "roundall", "saveinternet", "tmp", "tracktunnel", "treeprop", "whitestar", "i87i88", "m5m6m9",
-    "m7m8m10", "u1u4u21", "addbuilding", "addroad", "cityachievements", "cityadvisor",
-    "cityexchange", "cityinfo", "cityleaderboard", "citymap", "citystats", "citywarehouse",
-    "systemnotifications", "simpletransitions", "screencapture", "progressring", "errortext",
-    "brandenburggate", "supremecourt", "watervapour", "leftright", "lefttop", "rightdown",
-    "stopdown", "stopleft", "stopright", "stopup", "threedown", "threeleft", "threeright",
-    "threetop", "topdown", "topright", "downleft", "nofood", "nopower", "norail", "noroad",
-    "notrash", "nowater", "linkdid", "fbid", "appleid", "dx", "dy", "lr", "lu", "ud", "ld",
-    "timezone", "locale", "localhost", "ui", "com", "hash", "codes", "code", "words", "values",
-    "index", "number", "length", "threshold", "aspect", "aperture", "config", "content", "device",
-    "event", "frame", "piece", "release", "debug", "escape", "fade", "tab", "link", "popup",
-    "heatmap", "sfx", "flags", "grid", "mon", "lev", "lan", "hap", "ind", "res", "gol", "ver",
-    "med", "net", "did", "mb", "grey", "red", "yellow", "divider", "description", "message",
-    "count", "series", "platform", "sort", "action", "picture", "smoke", "plane", "in", "st", "nd", "rd", "th", "II", "Win", "MB", "Ships", "Time",
+    "alpha", "x", "y", "z", "xScale", "yScale", "texture0", "props", "preRender", "began", "moved",
+    "ended", "cancelled", "tap", "touch", "true", "false", "null", "id", "key", "fill", "stroke",
+    "rotation", "en", "de", "es", "fr", "it", "ja", "ko", "nl", "pt", "ru", "kz", "KZ", "gpid",
+    "fbid", "appleid", "linkdid", "dx", "dy", "lr", "lu", "ud", "ld", "hash", "locale",
+    "localhost", "ui", "com", "st", "nd", "rd", "th", "mon", "lev", "lan", "hap", "ind", "res",
+    "gol", "ver", "med", "net", "did", "mb", "MB", "tmp", "grey", "red", "yellow", "divider",
+    "keypad", "kp", "numpad", "fixit", "landup", "landdown", "rewarded", "errortext", "sfx",
+    # picture and frame names
+    "buttongoogle", "chevrondown", "searchsmall", "pieslice", "streetlight", "arrowbottomleft",
+    "arrowbottomright", "arrowtopleft", "arrowtopright", "buttonapple", "buttoncontactsupport",
+    "buttonfacebook", "buttonviewdiscord", "buttonviewfacebook", "buttonviewfeedback",
+    "buttonviewinformation", "buttonviewinstagram", "buttonviewlog", "buttonviewquestion",
+    "buttonviewtwitter", "dirtroad", "goldbar", "happinessbar", "moneybar", "padlock",
+    "pathupgrade", "peoplebar", "rankkz", "rcibar", "roadtunnel", "roadupgrade", "roundall",
+    "saveinternet", "tracktunnel", "treeprop", "whitestar", "i87i88", "m5m6m9", "m7m8m10",
+    "u1u4u21", "starburst", "spikedball", "brandenburggate", "supremecourt", "watervapour",
+    "leftright", "lefttop", "rightdown", "stopdown", "stopleft", "stopright", "stopup",
+    "threedown", "threeleft", "threeright", "threetop", "topdown", "topright", "downleft",
+    "nofood", "nopower", "norail", "noroad", "notrash", "nowater", "screencapture",
+    "progressring", "simpletransitions",
+    # scene names
+    "addbuilding", "addroad", "cityachievements", "cityadvisor", "cityexchange", "cityinfo",
+    "cityleaderboard", "citymap", "citystats", "citywarehouse", "systemnotifications",
 }
 
 RESOURCE_SUFFIX = re.compile(r"\.(png|jpg|json|ttf|otf|wav|mp3|ogg|php|txt|glsl|frag|vert|hpp|cpp|h)$")
@@ -108,7 +104,7 @@ def is_not_text(s):
     if "%" in t and re.search(r"%[-+ 0#]*\d*(\.\d+)?[sdifgxXcul]", t):
         return True
     if " " not in t:
-        if re.fullmatch(r"[A-Za-z]+\d+[A-Za-z]?", t):  # building codes, numbered names
+        if re.fullmatch(r"[A-Za-z]+\d+[A-Za-z]?|popup[a-z]+", t):  # building codes, pop-up pictures
             return True
         if re.search(r"[a-z][A-Z]", t) or "_" in t or re.search(r"[a-z]-[a-z0-9]|\d-\d", t):
             return True  # camelCase identifiers, snake names, hyphenated asset names
@@ -259,6 +255,24 @@ def catalogue_keys(places):
                     places.setdefault(v.lower(), set()).add(place)
 
 
+def goal_keys(places):
+    """The names and texts of the achievements, challenges and tutorial tasks (data/goals.json)."""
+    rel = "content/data/goals.json"
+    lines = open(os.path.join(ROOT, rel), encoding="utf-8").read().split("\n")
+    data = json.loads("\n".join(lines))
+    fields = {"achievements": ("name", "message"), "challenges": ("name", "description"),
+              "tutorials": ("message",)}
+    for table, names in fields.items():
+        for row in data.get(table, []):
+            for field in names:
+                v = row.get(field)
+                if not isinstance(v, str) or not v.strip():
+                    continue
+                needle = json.dumps(v, ensure_ascii=False)
+                line = next((n for n, l in enumerate(lines, 1) if needle in l), 1)
+                places.setdefault(v, set()).add(f"{rel}:{line}")
+
+
 def collect():
     places = {}
     for base, dirs, files in os.walk(os.path.join(ROOT, "game")):
@@ -273,6 +287,7 @@ def collect():
             for text, place in code_literals(path, rel):
                 places.setdefault(text, set()).add(place)
     catalogue_keys(places)
+    goal_keys(places)
     for key, place in BUILT_KEYS.items():
         places.setdefault(key, set()).add(place)
     # The advisor's resource lines are patterns: the key is the pattern with the resource's word at
