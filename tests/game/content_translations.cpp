@@ -1,7 +1,7 @@
 // Checks of the shipped translation table (translations/translations.json) against the list of
 // every key the game can translate (translations/keys.json, written by tools/i18n/listkeys.py):
 // each listed key has a text in each of the ten languages, and each text keeps its key's "<>" and
-// "<w>" placeholders, its line breaks and its case.
+// "<w>" placeholders, its line breaks and its case, in its language's script.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,8 +41,8 @@ const json& table() {
     return data;
 }
 
-// Languages still being written, one code a line in pending.txt: their missing texts are counted,
-// not failed. The file goes when all ten are complete.
+// Languages still being written, one code a line in an optional pending.txt: their missing texts
+// are counted, not failed.
 std::set<std::string> pendingLanguages() {
     std::set<std::string> out;
     std::ifstream in(folder / "pending.txt");
@@ -119,7 +119,12 @@ TEST(ContentTranslations, TextsKeepPlaceholdersLineBreaksAndCase) {
             EXPECT_EQ(occurrences(text, "<>"), occurrences(key, "<>")) << "placeholders of " << where;
             EXPECT_EQ(occurrences(text, "<w>"), occurrences(key, "<w>")) << "resource word of " << where;
             EXPECT_EQ(occurrences(text, "\n"), occurrences(key, "\n")) << "line breaks of " << where;
+            const bool cyrillicScript = std::string(code) == "ru";
             for (std::uint32_t c : codePoints(text)) {
+                if (!cyrillicScript && c >= 0x400 && c <= 0x4FF) {
+                    ADD_FAILURE() << "Cyrillic letter in a text of another script: " << where;
+                    break;
+                }
                 if (upperKey && isLowerOutsideAscii(c)) {
                     ADD_FAILURE() << "lower-case letter in the text of an upper-case key: " << where;
                     break;
