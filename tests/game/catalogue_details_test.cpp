@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -265,6 +266,30 @@ TEST_F(Details, ArrowsLeadToTheNeighbouringRecordsOfTheList) {
     gameStats.firstLoad = 1;
     show("c1");
     EXPECT_FALSE(buildingDetailsView().hasPrevious || buildingDetailsView().hasNext);
+}
+
+TEST_F(Details, ThePanelAndItsControlsStayOnScreenWhereTheStripCannotScrollFurther) {
+    struct Area {
+        double width, height, left, top;
+    };
+    // 1280 x 720 and 1920 x 1080, 2400 x 1080 (wider), 1024 x 768 (taller).
+    for (const Area a : {Area{960, 540, 0, 0}, Area{1200, 540, -120, 0}, Area{960, 720, 0, -90}}) {
+        setVisibleArea(a.width, a.height, a.left, a.top);
+        strip.view->setX(originX);
+        // The strip's content ends 100 past the last slot: it scrolls no further than that.
+        strip.minOffset = std::min(0.0, W - (strip.list.back().second + 100));
+        strip.maxOffset = 0;
+        for (const char* code : {"r1", "u1", "r3"}) {
+            SCOPED_TRACE(std::string(code) + " in a visible area " + std::to_string(W) + " wide");
+            show(code);
+            for (const char* part : {"panelBack", "panelClose", "mainButton"}) {
+                const engine::Bounds b = named(part).contentBounds();
+                EXPECT_GE(b.xMin, originX) << part;
+                EXPECT_LE(b.xMax, originX + W) << part;
+            }
+        }
+    }
+    setVisibleArea(contentWidth, contentHeight, 0, 0);
 }
 
 TEST_F(Details, ATouchOnTheScreenLockClosesThePanelAndFreesTheStripHalfASecondLater) {
