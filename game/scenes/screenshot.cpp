@@ -198,7 +198,9 @@ const std::optional<std::filesystem::path>& saveScreenToPhotoLibrary() {
 void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& developerPanels) {
     crumb("Taking a screenshot");
     gameStats.canOnFrame = false;
-    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})
+    // The picture holds the city alone: the HUD, the banners and any pop-up (the screenshot
+    // question itself, when the space key comes while it is open) stay out of it.
+    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup, popupDisplayGroup})
         if (layer) layer->setAlpha(0);
     for (const auto& panel : developerPanels)
         if (panel) panel->setAlpha(0);
@@ -209,7 +211,7 @@ void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& deve
     saveScreenToPhotoLibrary();
 
     if (watermark) watermark->removeSelf();
-    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})
+    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup, popupDisplayGroup})
         if (layer) layer->setAlpha(1);
     for (const auto& panel : developerPanels)
         if (panel) panel->setAlpha(1);
