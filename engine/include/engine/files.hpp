@@ -21,8 +21,8 @@ void setResourceDirectory(const std::filesystem::path& path);
 // Documents directory: $XDG_DATA_HOME/<name> (or ~/.local/share/<name>) unless set, where <name> is
 // the app identity's documents directory (the game's: gridmere2).
 void setDocumentsDirectory(const std::filesystem::path& path);
-// Temporary directory: <system temp>/<prefix><uid> unless set, <prefix> from the app identity (the
-// game's: gridmere2-).
+// Temporary directory: <system temp>/<prefix><uid>/<pid> unless set, <prefix> from the app identity
+// (the game's: gridmere2-); each process has its own, removed when it exits normally.
 void setTemporaryDirectory(const std::filesystem::path& path);
 // Back to the defaults above (tests).
 void resetDirectories();
