@@ -19,6 +19,7 @@
 #include "scenes/level/animations.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
+#include "utils/backkey.hpp"
 #include "utils/motion.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
@@ -154,6 +155,7 @@ void showScreenshotDialog() {
             after(250, [centre] { animateText(centre.x, centre.y, language.translate("screenshot saved")); });
         });
     };
+    closeOnBackKey(dialog, [end] { end(false); });
     for (const auto& [key, x, yes] : {std::tuple{"YES", 110.0, true}, std::tuple{"NO", -110.0, false}}) {
         ButtonOptions b;
         b.group = g;

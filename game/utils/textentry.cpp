@@ -5,6 +5,7 @@
 #include "engine/utf8.hpp"
 #include "levelfunctions_ui.hpp"
 #include "scenes/popup.hpp"
+#include "utils/backkey.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -149,6 +150,7 @@ Dialog create(const std::string& titleKey, const std::string& buttonKey, const s
     if (titleKey != "search") d.field->setPlaceholder(language.translate("enter the city name"));
     d.field->onSubmit = [finish] { finish(true); };
     d.field->setFocus(true);
+    closeOnBackKey(d.group, [finish] { finish(false); });
     *state = d;
     return d;
 }
