@@ -689,28 +689,35 @@ void genPictures(const Context& c) {
               "\"frameIndex\":{\"left\":1,\"middle\":2,\"right\":3,\"fill\":4,\"handle\":5}}\n");
     sl.writePng(c.out + "/widget/slider.png");
 
-    // loading screen: a sunset sky over a little isometric skyline, with the title
-    Image ld(540, 960);
+    // loading screen: a sunset sky over a little isometric skyline, laid out for the landscape
+    // content area (960 x 540). The screen draws the title over it, so the picture holds none.
+    Image ld(960, 540);
     ld.gradient(rgb(0x1f6fa8), rgb(0xf6c27a));
-    for (int i = 0; i < 60; ++i)
-        ld.fillCircle(hashf(i, 5) * 540, hashf(i, 6) * 360, 0.8f + hashf(i, 7), withAlpha(kWhite, 0.5f));
-    Image city(540, 420);
+    for (int i = 0; i < 110; ++i)
+        ld.fillCircle(hashf(i, 5) * 960, hashf(i, 6) * 200, 0.8f + hashf(i, 7), withAlpha(kWhite, 0.5f));
+    Image city(960, 300);
     const nlohmann::json* picks[6] = {};
     const char* wanted[6] = {"r46", "c153", "r12", "c55", "r7", "u8"};
     for (const auto& rec : c.catalogue)
         for (int k = 0; k < 6; ++k)
             if (rec.value("name", "") == wanted[k]) picks[k] = &rec;
-    const float xs[6] = {150, 300, 60, 420, 230, 480};
-    for (int k = 0; k < 6; ++k)
-        if (picks[k]) {
+    // Two rows of the six buildings along the bottom, the back row smaller and to the sides of the
+    // title, the front row spread across the whole width.
+    const float backXs[6] = {70, 880, 190, 760, 120, 830};
+    const float frontXs[6] = {260, 480, 90, 700, 380, 880};
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 6; ++k) {
+            if (!picks[k]) continue;
             Image b = buildingPicture(*picks[k], false, true);
-            city.draw(b, int(xs[k] - b.width() / 2), 420 - b.height() - (k % 2) * 20);
+            // Short enough to leave the title's band of sky clear.
+            const float scale = std::min(row == 0 ? 0.7f : 1.f, (row == 0 ? 140.f : 200.f) / b.height());
+            const float w = b.width() * scale, h = b.height() * scale;
+            const float x = (row == 0 ? backXs[k] : frontXs[k]) - w / 2;
+            const float base = row == 0 ? 230.f : 300.f - (k % 2) * 14;
+            city.drawScaled(b, x, base - h, w, h);
         }
-    ld.fillRect(0, 860, 540, 100, pal::grass);
-    ld.draw(city, 0, 460);
-    F.drawCentred(ld, "GRIDMERE", 270, 230, 84, withAlpha(rgb(0x000000), 0.3f));
-    F.drawCentred(ld, "GRIDMERE", 270, 226, 84, kWhite);
-    c.light.drawCentred(ld, "build your city", 270, 280, 34, kWhite);
+    ld.fillRect(0, 470, 960, 70, pal::grass);
+    ld.draw(city, 0, 240);
     ld.writeJpg(c.out + "/images/loading.jpg", 90);
 
     Image logo(400, 160);
