@@ -748,7 +748,8 @@ void genPictures(const Context& c) {
             const float a = a0 + (a1 - a0) * i / 10;
             seg.push_back({300 + std::cos(a) * 290, 300 + std::sin(a) * 290});
         }
-        db.fillPolygon(seg, k % 2 ? kAccent : rgb(0xf2f2ee));
+        // Two deep colours, so that the white prize labels read on every segment.
+        db.fillPolygon(seg, k % 2 ? kAccent : rgb(0x6a3d9a));
     }
     db.ring(300, 300, 296, 296, 14, kGold);
     db.writePng(c.out + "/images/dailybonus.png");
