@@ -9,6 +9,7 @@
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "support/game/stripfinger.hpp"
+#include "ui_fixture.hpp"
 #include "utils/textentry.hpp"
 #include "utils/warehouse.hpp"
 
@@ -52,6 +53,30 @@ TEST_F(CatalogueTest, SlotCentresRunFromTenAndTheCountLabelCountsThem) {
     EXPECT_DOUBLE_EQ(state().strip.contentWidth, 90 + 20 + 144 + 20);
     EXPECT_EQ(state().countLabel->text(), "2 buildings");
     EXPECT_TRUE(entry("r1").isVisible);
+}
+
+TEST_F(CatalogueTest, ANameOnTwoLinesStaysAboveThePrice) {
+    // A name too long for its tile's width.
+    for (auto& spec : building_Specs)
+        if (spec.name == "r1") spec.displayName = "small residential wind turbine";
+    show();
+    int twoLines = 0;
+    state().hideLocked = false;
+    for (const std::string tab : {"residential", "decorations"}) {
+        SCOPED_TRACE(tab);
+        refreshCatalogueList(tab);
+        engine::runtime().advance(300);
+        for (const auto& e : state().strip.list) {
+            if (!e.object || !e.text) continue;
+            const auto name = uitest::findText(e.object, gridmere::language.translate(e.spec->displayName));
+            ASSERT_TRUE(name) << e.spec->name;
+            const double line =
+                engine::measureText("x", name->font(), name->fontSize(), 0, engine::TextAlign::Center).height;
+            if (name->height() > 1.5 * line) ++twoLines;
+            EXPECT_LE(name->contentBounds().yMax, e.text->contentBounds().yMin + 0.5) << e.spec->name;
+        }
+    }
+    EXPECT_GT(twoLines, 0) << "the fixture lists a name long enough to wrap";
 }
 
 TEST_F(CatalogueTest, ArrowsShowOnlyMoreThanAHundredPixelsFromTheEnds) {

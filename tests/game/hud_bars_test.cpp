@@ -5,6 +5,7 @@
 #include "constants.hpp"
 #include "hud_fixture.hpp"
 #include "ports/compositionroot.hpp"
+#include "utils/multipackmanager.hpp"
 
 using namespace gridmere;
 using hudtest::HudTest;
@@ -167,4 +168,33 @@ TEST_F(HudTest, CountersCountOverElevenFramesAndSmallChangesAtOnce) {
     EXPECT_LT(first, 1005);
     rt.runFrames(12);
     EXPECT_EQ(hud.moneyText->getNumber(), 1005);
+}
+
+TEST_F(HudTest, EachFigureBeginsAfterItsIconAndTheFramesStayOnScreen) {
+    struct Area {
+        double width, height, left, top;
+    };
+    for (const Area a : {Area{960, 540, 0, 0}, Area{1200, 540, -120, 0}, Area{960, 720, 0, -90}}) {
+        SCOPED_TRACE(std::to_string(a.width) + " x " + std::to_string(a.height));
+        SetUp();
+        ASSERT_GT(assetsManager.init(), 0);  // the frames' own pictures
+        setVisibleArea(a.width, a.height, a.left, a.top);
+        build();
+        hud.moneyText->setText(2027500.0);
+        hud.happinessText->setText(100.0);
+        const std::pair<engine::DisplayPtr, UiNumberLabelPtr> pairs[] = {
+            {hud.moneyFrame, hud.moneyText},
+            {hud.goldFrame, hud.goldText},
+            {hud.populationFrame, hud.populationText},
+            {hud.happinessFrame, hud.happinessText}};
+        for (const auto& [frame, figure] : pairs) {
+            ASSERT_TRUE(frame && figure);
+            const engine::Bounds f = frame->contentBounds();
+            // The icon is the frame's round left end, as wide as the frame is high.
+            EXPECT_GE(figure->label->contentBounds().xMin, f.xMin + f.height() - 1) << frame->name();
+            EXPECT_GE(f.xMin, originX) << frame->name();
+            EXPECT_LE(f.xMax, originX + W) << frame->name();
+        }
+    }
+    setVisibleArea(contentWidth, contentHeight, 0, 0);
 }

@@ -348,11 +348,14 @@ void genMain(const Context& c) {
             img.fillEllipse(cx, cy, r * 0.5f, r * 0.5f, rgb(0xffe27a));
             star(img, cx, cy, r * 0.3f, rgb(0xd99a10));
         }));
-    add("moneybar", bar(330, 70, kGreen, textGlyph(F, "$")));
+    // The HUD places each frame by its centre and its figure by a fixed left edge: the money bar
+    // is long enough that its $ icon ends before the figure begins, and the happiness bar short
+    // enough to end inside the screen's right edge.
+    add("moneybar", bar(440, 70, kGreen, textGlyph(F, "$")));
     add("goldbar", bar(330, 70, kGold, starGlyph()));
     add("rcibar", bar(330, 70, kAccent, bars()));
     add("peoplebar", bar(330, 70, rgb(0x8e4fb8), house()));
-    add("happinessbar", bar(330, 70, rgb(0xf2b81f), textGlyph(F, ":)", 0.7f)));
+    add("happinessbar", bar(250, 70, rgb(0xf2b81f), textGlyph(F, ":)", 0.7f)));
     {
         Image s(45, 45);
         star(s, 22.5f, 23, 21, kWhite);
