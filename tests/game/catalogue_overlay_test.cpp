@@ -79,6 +79,27 @@ TEST_F(CatalogueTest, ANameOnTwoLinesStaysAboveThePrice) {
     EXPECT_GT(twoLines, 0) << "the fixture lists a name long enough to wrap";
 }
 
+TEST_F(CatalogueTest, TabIconsKeepTheDayLookAtNight) {
+    // The shipped catalogue holds the tabs' icon buildings.
+    clearBuildingCatalogue();
+    ASSERT_TRUE(loadBuildingCatalogue().ok);
+    gameStats.isNight = true;
+    gameStats.dayOrNight = "night";
+    show();
+    int pictures = 0;
+    for (const auto& hit : state().tabs) {
+        ASSERT_TRUE(hit->parent());
+        uitest::find<engine::Image>(hit->parent()->shared_from_this(), [&pictures](const engine::Image& i) {
+            if (!i.texture()) return false;
+            ++pictures;
+            EXPECT_EQ(i.texture()->key.find("/night/"), std::string::npos) << i.texture()->key;
+            EXPECT_EQ(i.fillColor().r, 1) << i.texture()->key;
+            return false;
+        });
+    }
+    EXPECT_GE(pictures, 10);
+}
+
 TEST_F(CatalogueTest, ArrowsShowOnlyMoreThanAHundredPixelsFromTheEnds) {
     show();
     // Most names of the fixture hold an "o": a list wider than the screen.
