@@ -23,6 +23,7 @@
 #include "scenes/catalogue/unlock.hpp"
 #include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
+#include "support/game/visibleareas.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
@@ -269,12 +270,8 @@ TEST_F(Details, ArrowsLeadToTheNeighbouringRecordsOfTheList) {
 }
 
 TEST_F(Details, ThePanelAndItsControlsStayOnScreenWhereTheStripCannotScrollFurther) {
-    struct Area {
-        double width, height, left, top;
-    };
-    // 1280 x 720 and 1920 x 1080, 2400 x 1080 (wider), 1024 x 768 (taller).
-    for (const Area a : {Area{960, 540, 0, 0}, Area{1200, 540, -120, 0}, Area{960, 720, 0, -90}}) {
-        setVisibleArea(a.width, a.height, a.left, a.top);
+    for (const testsupport::VisibleArea& a : testsupport::windowShapes()) {
+        a.use();
         strip.view->setX(originX);
         // The strip's content ends 100 past the last slot: it scrolls no further than that.
         strip.minOffset = std::min(0.0, W - (strip.list.back().second + 100));
@@ -289,7 +286,7 @@ TEST_F(Details, ThePanelAndItsControlsStayOnScreenWhereTheStripCannotScrollFurth
             }
         }
     }
-    setVisibleArea(contentWidth, contentHeight, 0, 0);
+    testsupport::useContentArea();
 }
 
 TEST_F(Details, ATouchOnTheScreenLockClosesThePanelAndFreesTheStripHalfASecondLater) {

@@ -5,6 +5,7 @@
 #include "constants.hpp"
 #include "hud_fixture.hpp"
 #include "ports/compositionroot.hpp"
+#include "support/game/visibleareas.hpp"
 #include "utils/multipackmanager.hpp"
 
 using namespace gridmere;
@@ -171,14 +172,11 @@ TEST_F(HudTest, CountersCountOverElevenFramesAndSmallChangesAtOnce) {
 }
 
 TEST_F(HudTest, EachFigureBeginsAfterItsIconAndTheFramesStayOnScreen) {
-    struct Area {
-        double width, height, left, top;
-    };
-    for (const Area a : {Area{960, 540, 0, 0}, Area{1200, 540, -120, 0}, Area{960, 720, 0, -90}}) {
-        SCOPED_TRACE(std::to_string(a.width) + " x " + std::to_string(a.height));
+    for (const testsupport::VisibleArea& a : testsupport::windowShapes()) {
+        SCOPED_TRACE(a.name());
         SetUp();
         ASSERT_GT(assetsManager.init(), 0);  // the frames' own pictures
-        setVisibleArea(a.width, a.height, a.left, a.top);
+        a.use();
         build();
         hud.moneyText->setText(2027500.0);
         hud.happinessText->setText(100.0);
@@ -196,5 +194,5 @@ TEST_F(HudTest, EachFigureBeginsAfterItsIconAndTheFramesStayOnScreen) {
             EXPECT_LE(f.xMax, originX + W) << frame->name();
         }
     }
-    setVisibleArea(contentWidth, contentHeight, 0, 0);
+    testsupport::useContentArea();
 }

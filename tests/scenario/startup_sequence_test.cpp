@@ -16,6 +16,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "support/game/resetgame.hpp"
+#include "support/game/visibleareas.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/connection.hpp"
@@ -183,14 +184,10 @@ TEST_F(StartupSequence, LoadingScreenMembersInOrderAndSwallowingTouches) {
 }
 
 TEST_F(StartupSequence, TheLoadingPictureCoversTheWindowAndTheTitlesLandInsideIt) {
-    struct Area {
-        double width, height, left, top;
-    };
-    // 1280 x 720, 2400 x 1080 (wider) and 1024 x 768 (taller).
-    for (const Area a : {Area{960, 540, 0, 0}, Area{1200, 540, -120, 0}, Area{960, 720, 0, -90}}) {
-        SCOPED_TRACE(std::to_string(a.width) + " x " + std::to_string(a.height));
+    for (const testsupport::VisibleArea& a : testsupport::windowShapes()) {
+        SCOPED_TRACE(a.name());
         resetAll();
-        setVisibleArea(a.width, a.height, a.left, a.top);
+        a.use();
         launch();
         at(5700);
         ASSERT_NE(loadingImage, nullptr);
@@ -213,7 +210,7 @@ TEST_F(StartupSequence, TheLoadingPictureCoversTheWindowAndTheTitlesLandInsideIt
             EXPECT_GE(b.yMin, originY) << t->text();
         }
     }
-    setVisibleArea(contentWidth, contentHeight, 0, 0);
+    testsupport::useContentArea();
 }
 
 TEST_F(StartupSequence, ConsoleStaysOnOnlyForDebugBuildsAndDeveloperDevices) {
