@@ -83,21 +83,25 @@ TEST_F(CatalogueTest, TabIconsKeepTheDayLookAtNight) {
     // The shipped catalogue holds the tabs' icon buildings.
     clearBuildingCatalogue();
     ASSERT_TRUE(loadBuildingCatalogue().ok);
+    // Every picture of the tab bar: its texture and its tint.
+    const auto tabPictures = [this] {
+        std::vector<std::pair<std::string, float>> out;
+        for (const auto& hit : state().tabs)
+            uitest::find<engine::Image>(hit->parent()->shared_from_this(), [&out](const engine::Image& i) {
+                out.emplace_back(i.texture() ? i.texture()->key : "", i.fillColor().r);
+                return false;
+            });
+        return out;
+    };
+    show();
+    const auto byDay = tabPictures();
+    hide();
     gameStats.isNight = true;
     gameStats.dayOrNight = "night";
     show();
-    int pictures = 0;
-    for (const auto& hit : state().tabs) {
-        ASSERT_TRUE(hit->parent());
-        uitest::find<engine::Image>(hit->parent()->shared_from_this(), [&pictures](const engine::Image& i) {
-            if (!i.texture()) return false;
-            ++pictures;
-            EXPECT_EQ(i.texture()->key.find("/night/"), std::string::npos) << i.texture()->key;
-            EXPECT_EQ(i.fillColor().r, 1) << i.texture()->key;
-            return false;
-        });
-    }
-    EXPECT_GE(pictures, 10);
+    const auto atNight = tabPictures();
+    EXPECT_GE(byDay.size(), 10u);
+    EXPECT_EQ(atNight, byDay);
 }
 
 TEST_F(CatalogueTest, ArrowsShowOnlyMoreThanAHundredPixelsFromTheEnds) {
