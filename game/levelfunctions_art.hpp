@@ -36,9 +36,9 @@ BuildingEmitters getBuildingEmitter(std::string_view code, engine::Group* group,
 // The name of the texture-buffer entry a building's stand-alone picture shows.
 std::string buildingPictureName(std::string_view code);
 // A stand-alone picture of a building, inserted into parent when one is given. A code the
-// catalogue does not hold gives an empty group.
+// catalogue does not hold gives an empty group. dayLook keeps the day picture at night.
 engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent = nullptr,
-                                  bool noEmitters = false, bool withMask = false);
+                                  bool noEmitters = false, bool withMask = false, bool dayLook = false);
 
 // The frame a static plane shows and where ("plane13" at x -2 for code number 125).
 struct StaticPlaneFrame {

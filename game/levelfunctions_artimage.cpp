@@ -157,14 +157,14 @@ std::string buildingPictureName(std::string_view code) {
 }
 
 engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, bool noEmitters,
-                                  bool withMask) {
+                                  bool withMask, bool dayLook) {
     auto g = std::make_shared<engine::Group>();
     if (parent) parent->insert(g);
     const BuildingSpec* spec = getBuilding(code);
     if (!spec) return g;
     const PngInfo png = getPngInfo(code);
     const int n = static_cast<int>(png.size);
-    const bool night = gameStats.isNight;
+    const bool night = gameStats.isNight && !dayLook;
 
     // 1. Ground: a patch of the record's land texture, or its road piece.
     engine::DisplayPtr ground;
@@ -194,7 +194,8 @@ engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, 
     };
     if (isBuildingATree(p)) {
         tree(p, png.width, png.height);
-    } else if (engine::TexturePtr tex = textureBuffer.getTextureFromTextureBuffer(p)) {
+    } else if (engine::TexturePtr tex = dayLook ? textureBuffer.getDayTextureFromTextureBuffer(p)
+                                                : textureBuffer.getTextureFromTextureBuffer(p)) {
         picture = std::make_shared<engine::Image>(tex);
         picture->setSize(png.width, png.height);
     } else {

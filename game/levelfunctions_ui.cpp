@@ -20,6 +20,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/popup.hpp"
 #include "seams/mapseams.hpp"
+#include "utils/backkey.hpp"
 #include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
@@ -301,6 +302,7 @@ engine::GroupPtr msgbox(const std::string& titleKey, const std::string& textKey,
     };
     boxButton(b.group.get(), language.translate("CLOSE"), "CLOSE", 0, kBoxH / 2 - 40, close);
     onEnded(b.close, close);
+    closeOnBackKey(b.group, close);
     return b.group;
 }
 
@@ -354,6 +356,7 @@ engine::GroupPtr yesNoBox(const std::string& titleKey, const std::string& textKe
     boxButton(g, language.translate("YES"), "YES", kBoxW / 4, kBoxH / 2 - 40, [answer] { answer("YES"); });
     boxButton(g, language.translate("NO"), "NO", -kBoxW / 4, kBoxH / 2 - 40, [answer] { answer("NO"); });
     onEnded(b.close, [answer] { answer("NO"); });
+    closeOnBackKey(b.group, [answer] { answer("NO"); });
     return b.group;
 }
 
@@ -414,6 +417,7 @@ engine::GroupPtr contactSupport(std::optional<bool> ask) {
     });
     boxButton(g, language.translate("NO"), "NO", -kBoxW / 4, kBoxH / 2 - 40, close);
     onEnded(b.close, close);
+    closeOnBackKey(b.group, close);
     return b.group;
 }
 
@@ -549,6 +553,7 @@ engine::GroupPtr rateAppBox() {
         }
     });
     onEnded(b.close, close);
+    closeOnBackKey(b.group, close);
     return b.group;
 }
 

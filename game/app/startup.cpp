@@ -1,5 +1,6 @@
 #include "app/startup.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/statsloadingbar.hpp"
@@ -106,6 +107,12 @@ engine::GroupPtr buildLoadingScreen() {
 
     // 1: the picture, which takes every touch and tap.
     engine::DisplayPtr picture = engine::display::newImage(g.get(), "images/loading.jpg");
+    // The picture covers the visible area whatever the window's shape, cut at two edges rather
+    // than leaving bars.
+    if (picture && picture->width() > 0 && picture->height() > 0) {
+        const double cover = std::max(W / picture->width(), H / picture->height());
+        picture->setScale(cover, cover);
+    }
     if (!picture) {
         auto r = engine::display::newRect(g.get(), 0, 0, W, H);
         r->setFillColor(0, 0, 0, 1);
@@ -131,8 +138,10 @@ engine::GroupPtr buildLoadingScreen() {
     const std::string version =
         "v" + _buildNumber + "   -   " + language.translate("version") + " " + _buildCode;
     ShadowedText versionLine = addText(g.get(), 0, bottom - 30, version, 18, {1, 1, 1, 1}, 800);
-    addText(g.get(), 0, bottom - 100, language.translate("downloading data, please wait..."), 18,
-            {1, 1, 1, 1}, 800);
+    // Offline nothing is downloaded: the city is read from the device.
+    addText(g.get(), 0, bottom - 100,
+            language.translate(_gameOnline ? "downloading data, please wait..." : "loading, please wait..."),
+            18, {1, 1, 1, 1}, 800);
 
     // 8 and 9: the two title lines, sliding in from the sides.
     auto title1 = engine::display::newText(g.get(), "GRIDMERE", -1000, -60, monserratLight, 80, 800,

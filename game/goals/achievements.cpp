@@ -40,7 +40,9 @@ void fiveStars(AchievementProgress& r, const AchievementRow& row) {
     r.message = starMessage(row);
 }
 
-void rebuildAchievements() {
+// With `textsOnly` no star rises and every waiting reward stays as it is: only the texts, rewards
+// and progress of the stars held are worked out.
+void rebuildAchievements(bool textsOnly) {
     GameStats& g = gameStats;
     const auto& old = g.achievements;
     const auto savedOf = [&old](const std::string& name) {
@@ -65,7 +67,7 @@ void rebuildAchievements() {
             r.message = starMessage(row);
         }
         if (c == 0) continue;
-        if (row.threshold <= c && !r.awarded) {
+        if (row.threshold <= c && !r.awarded && (!textsOnly || row.star <= saved)) {
             r.star = row.star;
             if (row.star == 5) {
                 fiveStars(r, row);
@@ -92,7 +94,7 @@ void rebuildAchievements() {
     for (const auto& name : achievementNames()) {
         AchievementProgress& r = fresh[name];
         const AchievementProgress saved = savedOf(name);
-        if (r.star < saved.star) {
+        if (r.star < saved.star || textsOnly) {
             r.star = saved.star;
             r.active = saved.active;
         }
@@ -103,7 +105,9 @@ void rebuildAchievements() {
 
     AchievementProgress& host = fresh[masterfulHost];
     const double n = rows / 5;
-    const int hostStar = std::max(static_cast<int>(std::floor(total / n)), savedOf(masterfulHost).star);
+    const int hostStar = textsOnly
+                             ? savedOf(masterfulHost).star
+                             : std::max(static_cast<int>(std::floor(total / n)), savedOf(masterfulHost).star);
     host.star = hostStar;
     host.currentMoney = host.rewardMoney = 0;
     host.currentGold = 5.0 * hostStar;
@@ -120,6 +124,10 @@ void rebuildAchievements() {
             language.translate("complete <>% of the achievements", std::to_string((hostStar + 1) * 20));
     }
 
+    if (textsOnly) {
+        g.achievements = std::move(fresh);
+        return;
+    }
     int waiting = 0;
     for (const auto& name : achievementNames()) {
         AchievementProgress& r = fresh[name];
@@ -143,9 +151,18 @@ GoalReward achievementStarReward(const std::string& name, int star) {
 }
 
 void recalculateAchievements() {
-    if (!gameStats.myMap || gameStats.achievementsActive != 0 || achievements.empty()) return;
+    if (!gameStats.myMap || achievements.empty()) return;
+    if (gameStats.achievementsActive != 0) {
+        // Rewards read from a save wait for the tick while the records still hold their stars
+        // alone: the screen needs their texts, so those are worked out without raising a star.
+        const bool textless = std::any_of(gameStats.achievements.begin(), gameStats.achievements.end(),
+                                          [](const auto& r) { return r.second.message.empty(); });
+        if (textless || gameStats.achievements.empty())
+            callProtected("recalculateAchievements", [] { rebuildAchievements(true); });
+        return;
+    }
     // A failed rebuild leaves the records as they were: they are replaced only at its end.
-    callProtected("recalculateAchievements", rebuildAchievements);
+    callProtected("recalculateAchievements", [] { rebuildAchievements(false); });
 }
 
 }  // namespace gridmere

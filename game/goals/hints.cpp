@@ -141,8 +141,11 @@ void rebuildColumn() {
 
     auto holder = engine::display::newGroup(uiBottomButtons.get());
     const double x = hud.buildButton ? hud.buildButton->x() : 0;
-    const double height = H - 160;
-    holder->setPosition(x, -height / 2 - 37);
+    // The column keeps its top under the top bar and ends above the status banner's band (100
+    // above the bottom edge, 36 high), so neither the banner nor the bottom bar runs over it.
+    constexpr double clearOfBanner = 52;
+    const double height = H - 160 - clearOfBanner;
+    holder->setPosition(x, -height / 2 - 37 - clearOfBanner);
     engine::widgets::ScrollViewOptions o;
     o.x = 0;
     o.y = 0;

@@ -166,7 +166,29 @@ void collect(const std::shared_ptr<Wheel>& w) {
     });
 }
 
+// The dial stands between the title and the bottom edge: a landscape screen is too low for the
+// full-size wheel under the title, so it shrinks (never grows) and sits just below the title.
+void fitDial(engine::Group& dial, double titleBottom) {
+    constexpr double pointerTop = 255 + 15, wheelBottom = 255, gap = 6;
+    const double room = (centreY - gap) - (titleBottom + gap);
+    const double scale = std::min(1.0, room / (pointerTop + wheelBottom));
+    dial.setScale(scale, scale);
+    dial.setY(std::max(0.0, titleBottom + gap + pointerTop * scale));
+    if (dial.y() + wheelBottom * scale > centreY - gap) dial.setY(centreY - gap - wheelBottom * scale);
+}
+
+// What the wheel landed on, beside it at the left, once it has stopped.
+void showPrize(const std::shared_ptr<Wheel>& w) {
+    const DailyPrize& prize = w->roll.segments[static_cast<std::size_t>(w->roll.winner)];
+    const double x = -centreX + 30;
+    addText(w->popup.get(), x, -24, language.translate("daily bonus"), 24, white, 240, "left");
+    addText(w->popup.get(), x, 16, dailyPrizeLabel(prize), 40, titleGold, 240, "left", "", std::nullopt,
+            monserratBlack)
+        .text->setName("prize");
+}
+
 void showCloseButton(const std::shared_ptr<Wheel>& w) {
+    showPrize(w);
     ButtonOptions b;
     b.group = w->popup.get();
     b.x = 0;
@@ -265,7 +287,10 @@ void CityPopupsModule::showDailyBonus() {
     addDecoration(w->popup.get(), day);
     w->roll = rollDailyBonus(day);
 
-    w->wheel = engine::display::newGroup(w->popup.get());
+    // The wheel, its pointer and its hub turn and scale as one dial.
+    auto dial = engine::display::newGroup(w->popup.get());
+    dial->setName("dial");
+    w->wheel = engine::display::newGroup(dial.get());
     w->wheel->setName("wheel");
     w->wheel->setScale(0.85, 0.85);
     w->wheel->setRotation(startRotation);
@@ -275,12 +300,13 @@ void CityPopupsModule::showDailyBonus() {
     }
     addSegments(w);
     for (int copy = 0; copy < 2; ++copy)
-        if (auto ticker = uiImage(w->popup.get(), "dailybonusticker", std::nullopt, std::nullopt)) {
+        if (auto ticker = uiImage(dial.get(), "dailybonusticker", std::nullopt, std::nullopt)) {
             ticker->setScale(0.75, 0.75);
             ticker->setY(-255);
+            ticker->setName("pointer");
             if (copy == 1) ticker->setBlendMode(engine::BlendMode::Screen);
         }
-    uiImage(w->popup.get(), "dailybonuscentre", std::nullopt, std::nullopt);
+    uiImage(dial.get(), "dailybonuscentre", std::nullopt, std::nullopt);
 
     auto title = addText(w->popup.get(), 0, -centreY + 50 - (H > 600 ? (H - 560) / 4 : 0),
                          language.translate("DAILY BONUS"), 68, titleGold, 900, "center", "", std::nullopt,
@@ -289,6 +315,7 @@ void CityPopupsModule::showDailyBonus() {
         title.text->setXScale(1.2);
         title.shadow->setXScale(1.2);
     }
+    if (title) fitDial(*dial, title.text->y() + title.text->height() / 2);
 
     // A touch begun on the wheel marks it; the end of a touch on the marked wheel spins it, once.
     w->wheel->addTouchListener([weak = std::weak_ptr<Wheel>(w)](engine::TouchEvent& e) {

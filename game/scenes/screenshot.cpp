@@ -19,6 +19,7 @@
 #include "scenes/level/animations.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
+#include "utils/backkey.hpp"
 #include "utils/motion.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
@@ -154,6 +155,7 @@ void showScreenshotDialog() {
             after(250, [centre] { animateText(centre.x, centre.y, language.translate("screenshot saved")); });
         });
     };
+    closeOnBackKey(dialog, [end] { end(false); });
     for (const auto& [key, x, yes] : {std::tuple{"YES", 110.0, true}, std::tuple{"NO", -110.0, false}}) {
         ButtonOptions b;
         b.group = g;
@@ -198,7 +200,9 @@ const std::optional<std::filesystem::path>& saveScreenToPhotoLibrary() {
 void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& developerPanels) {
     crumb("Taking a screenshot");
     gameStats.canOnFrame = false;
-    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})
+    // The picture holds the city alone: the HUD, the banners and any pop-up (the screenshot
+    // question itself, when the space key comes while it is open) stay out of it.
+    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup, popupDisplayGroup})
         if (layer) layer->setAlpha(0);
     for (const auto& panel : developerPanels)
         if (panel) panel->setAlpha(0);
@@ -209,7 +213,7 @@ void takeScreenshot(bool withClouds, const std::vector<engine::DisplayPtr>& deve
     saveScreenToPhotoLibrary();
 
     if (watermark) watermark->removeSelf();
-    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup})
+    for (const auto& layer : {uiDisplayGroup, messageDisplayGroup, popupDisplayGroup})
         if (layer) layer->setAlpha(1);
     for (const auto& panel : developerPanels)
         if (panel) panel->setAlpha(1);

@@ -27,8 +27,10 @@
 #include "tools/deletestore.hpp"
 #include "tools/placementlook.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/helper.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
+#include "utils/translate.hpp"
 
 namespace gridmere {
 
@@ -282,6 +284,12 @@ void startPlacingBuilding(const PlacementStart& st) {
         gameStats.currentMoveGold = gameStats.currentMoveCost = 0;
     }
     showActionBar();
+    if (auto* cost = dynamic_cast<engine::Text*>(levelState.actionCostText.get())) {
+        if (gameStats.currentMoveGold > 0)
+            cost->setText(comma_value(gameStats.currentMoveGold) + " " + language.translate("gold"));
+        else if (gameStats.currentMoveCost > 0)
+            cost->setText("$" + comma_value(gameStats.currentMoveCost));
+    }
     gameStats.overlayEndedResult.clear();
 
     if (drag) {

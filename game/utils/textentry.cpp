@@ -5,6 +5,7 @@
 #include "engine/utf8.hpp"
 #include "levelfunctions_ui.hpp"
 #include "scenes/popup.hpp"
+#include "utils/backkey.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -108,15 +109,26 @@ Dialog create(const std::string& titleKey, const std::string& buttonKey, const s
     });
     auto panelGroup = engine::display::newGroup(d.group.get());
     panelGroup->setPosition(cx, cy);
-    // The panel and its title take no touches: a touch there reaches the lock and cancels.
-    addPanel(panelGroup.get(), 500, 200, 0, 0, 2);
+    // The panel takes every touch on it, so that only a touch outside it (or on its close icon)
+    // cancels: a tap beside the field or on the title keeps what was typed.
+    auto panel = addPanel(panelGroup.get(), 500, 200, 0, 0, 2);
+    panel->setHitTestable(true);
+    panel->addTouchListener([](engine::TouchEvent&) { return true; });
+    panel->addTapListener([](engine::TouchEvent&) { return true; });
     auto bar = engine::display::newRect(panelGroup.get(), 0, -75, 500, 50);
     bar->setFillColor(0.2f, 0.2f, 0.2f, 0.5f);
     const Colour tc = textColour;
     addText(panelGroup.get(), 0, -75, language.translate(titleKey), 24,
             {static_cast<float>(tc.r), static_cast<float>(tc.g), static_cast<float>(tc.b), 1}, 440);
     auto close = uiImage(panelGroup.get(), "close", 40, 40);
-    if (close) close->setPosition(225, -75);
+    if (close) {
+        close->setName("close");
+        close->setPosition(225, -75);
+        close->addTouchListener([finish](engine::TouchEvent& e) {
+            if (e.phase == engine::TouchEvent::Phase::Ended) finish(false);
+            return true;
+        });
+    }
 
     ButtonOptions o;
     o.group = panelGroup.get();
@@ -138,6 +150,7 @@ Dialog create(const std::string& titleKey, const std::string& buttonKey, const s
     if (titleKey != "search") d.field->setPlaceholder(language.translate("enter the city name"));
     d.field->onSubmit = [finish] { finish(true); };
     d.field->setFocus(true);
+    closeOnBackKey(d.group, [finish] { finish(false); });
     *state = d;
     return d;
 }

@@ -59,6 +59,12 @@ engine::TexturePtr TextureBuffer::getTextureFromTextureBuffer(std::string_view n
     return make(name).texture;
 }
 
+engine::TexturePtr TextureBuffer::getDayTextureFromTextureBuffer(std::string_view name) {
+    BuildingTextureEntry& e = make(name);
+    if (gameStats.dayOrNight != "night" || isBuildingATree(e.pictureName)) return e.texture;
+    return engine::textures().load("images/assets/day/" + e.pictureName + ".png");
+}
+
 engine::TexturePtr TextureBuffer::getMaskFromTextureBuffer(std::string_view name) {
     return make(name).mask;
 }

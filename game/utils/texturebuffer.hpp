@@ -25,6 +25,8 @@ class TextureBuffer {
   public:
     void addTextureToTextureBuffer(std::string_view name);
     engine::TexturePtr getTextureFromTextureBuffer(std::string_view name);
+    // The day picture of the entry's building whatever the city's look (the catalogue's tab icons).
+    engine::TexturePtr getDayTextureFromTextureBuffer(std::string_view name);
     engine::TexturePtr getMaskFromTextureBuffer(std::string_view name);
     engine::TexturePtr getBorderFromTextureBuffer(std::string_view name);
     // Empties the list (without releasing: start-up).

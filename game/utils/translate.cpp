@@ -5,6 +5,7 @@
 #include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/files.hpp"
+#include "engine/fonts.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
@@ -38,13 +39,23 @@ std::string localePreference(std::string_view) {
 bool usesSystemFont(std::string_view code) {
     return code == "ru" || code == "ja" || code == "ko";
 }
+// The text font of the language, which the platform's own faces (the kit's default for buttons,
+// tabs, bars and the text field) stand for, so that every text of the kit shares one face.
+void useTextFont(const char* font) {
+    textFont = font;
+    const std::string file = engine::fonts::resolve(textFont);
+    if (file.empty()) return;  // no resources: the engine's own faces stay
+    for (const char* platformFace : {"", "native.systemFont", "native.systemFontBold"})
+        engine::fonts::setAlias(platformFace, file);
+}
+
 }  // namespace
 
 void Language::reset() {
     current_.clear();
     table_.clear();
     devicePreference = nullptr;
-    textFont = defaultTextFont;
+    useTextFont(defaultTextFont);
 }
 
 bool Language::loadTableText(std::string_view jsonText) {
@@ -77,7 +88,7 @@ bool Language::loadTable(std::string_view resourceName) {
 
 std::string Language::setLanguage(std::optional<std::string_view> code) {
     std::string chosen;
-    textFont = defaultTextFont;
+    const char* font = defaultTextFont;
     if (!code) {
         auto pref = devicePreference ? devicePreference : localePreference;
         const std::string ui = pref("ui");
@@ -87,7 +98,7 @@ std::string Language::setLanguage(std::optional<std::string_view> code) {
         const std::string two = lowerAscii(std::string_view(isAndroid ? locale : ui).substr(0, 2));
         if (usesSystemFont(two)) {
             chosen = two;
-            textFont = systemBoldFont;
+            font = systemBoldFont;
         } else if (two == "id" || two == "in") {
             chosen = "id";
         } else if (two == "en" || two == "fr" || two == "de" || two == "es" || two == "pt" || two == "nl" ||
@@ -98,8 +109,9 @@ std::string Language::setLanguage(std::optional<std::string_view> code) {
         }
     } else {
         chosen = lowerAscii(*code);
-        if (usesSystemFont(chosen)) textFont = systemBoldFont;
+        if (usesSystemFont(chosen)) font = systemBoldFont;
     }
+    useTextFont(font);
     current_ = chosen;
     engine::console::print("language set to " + chosen);
     gameStats.language = chosen;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <fstream>
 
@@ -99,10 +100,31 @@ TEST(Files, DefaultDocumentsFollowXdgDataHome) {
     // The names come from the app identity (the engine knows no product).
     EXPECT_EQ(files::directory(Directory::Documents), base / "testapp-docs");
     EXPECT_TRUE(std::filesystem::is_directory(base / "testapp-docs"));
-    EXPECT_EQ(files::directory(Directory::Temporary).filename().string(),
-              "testapp-tmp-" + std::to_string(::getuid()));
+    const std::filesystem::path temporary = files::directory(Directory::Temporary);
+    EXPECT_EQ(temporary.parent_path().filename().string(), "testapp-tmp-" + std::to_string(::getuid()));
+    // Another process of the same user gets a temporary folder of its own.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string theirs = files::directory(Directory::Temporary).string();
+        const ssize_t n = ::write(pipeEnds[1], theirs.data(), theirs.size());
+        ::_exit(n == static_cast<ssize_t>(theirs.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string theirs;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) theirs.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(std::filesystem::path(theirs).parent_path(), temporary.parent_path());
+    EXPECT_NE(theirs, temporary.string());
     std::error_code ec;
-    std::filesystem::remove(files::directory(Directory::Temporary), ec);
+    std::filesystem::remove(theirs, ec);
+    std::filesystem::remove(temporary, ec);
+    std::filesystem::remove(temporary.parent_path(), ec);
     std::filesystem::remove_all(base, ec);
     engine::setAppIdentity({});
     if (saved)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +23,7 @@
 #include "scenes/catalogue/unlock.hpp"
 #include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
+#include "support/game/visibleareas.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
 #include "utils/warehouse.hpp"
@@ -265,6 +267,26 @@ TEST_F(Details, ArrowsLeadToTheNeighbouringRecordsOfTheList) {
     gameStats.firstLoad = 1;
     show("c1");
     EXPECT_FALSE(buildingDetailsView().hasPrevious || buildingDetailsView().hasNext);
+}
+
+TEST_F(Details, ThePanelAndItsControlsStayOnScreenWhereTheStripCannotScrollFurther) {
+    for (const testsupport::VisibleArea& a : testsupport::windowShapes()) {
+        a.use();
+        strip.view->setX(originX);
+        // The strip's content ends 100 past the last slot: it scrolls no further than that.
+        strip.minOffset = std::min(0.0, W - (strip.list.back().second + 100));
+        strip.maxOffset = 0;
+        for (const char* code : {"r1", "u1", "r3"}) {
+            SCOPED_TRACE(std::string(code) + " in a visible area " + std::to_string(W) + " wide");
+            show(code);
+            for (const char* part : {"panelBack", "panelClose", "mainButton"}) {
+                const engine::Bounds b = named(part).contentBounds();
+                EXPECT_GE(b.xMin, originX) << part;
+                EXPECT_LE(b.xMax, originX + W) << part;
+            }
+        }
+    }
+    testsupport::useContentArea();
 }
 
 TEST_F(Details, ATouchOnTheScreenLockClosesThePanelAndFreesTheStripHalfASecondLater) {

@@ -9,6 +9,7 @@
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "support/game/stripfinger.hpp"
+#include "ui_fixture.hpp"
 #include "utils/textentry.hpp"
 #include "utils/warehouse.hpp"
 
@@ -52,6 +53,55 @@ TEST_F(CatalogueTest, SlotCentresRunFromTenAndTheCountLabelCountsThem) {
     EXPECT_DOUBLE_EQ(state().strip.contentWidth, 90 + 20 + 144 + 20);
     EXPECT_EQ(state().countLabel->text(), "2 buildings");
     EXPECT_TRUE(entry("r1").isVisible);
+}
+
+TEST_F(CatalogueTest, ANameOnTwoLinesStaysAboveThePrice) {
+    // A name too long for its tile's width.
+    for (auto& spec : building_Specs)
+        if (spec.name == "r1") spec.displayName = "small residential wind turbine";
+    show();
+    int twoLines = 0;
+    state().hideLocked = false;
+    for (const std::string tab : {"residential", "decorations"}) {
+        SCOPED_TRACE(tab);
+        refreshCatalogueList(tab);
+        engine::runtime().advance(300);
+        for (const auto& e : state().strip.list) {
+            if (!e.object || !e.text) continue;
+            const auto name = uitest::findText(e.object, gridmere::language.translate(e.spec->displayName));
+            ASSERT_TRUE(name) << e.spec->name;
+            const double line =
+                engine::measureText("x", name->font(), name->fontSize(), 0, engine::TextAlign::Center).height;
+            if (name->height() > 1.5 * line) ++twoLines;
+            EXPECT_LE(name->contentBounds().yMax, e.text->contentBounds().yMin + 0.5) << e.spec->name;
+        }
+    }
+    EXPECT_GT(twoLines, 0) << "the fixture lists a name long enough to wrap";
+}
+
+TEST_F(CatalogueTest, TabIconsKeepTheDayLookAtNight) {
+    // The shipped catalogue holds the tabs' icon buildings.
+    clearBuildingCatalogue();
+    ASSERT_TRUE(loadBuildingCatalogue().ok);
+    // Every picture of the tab bar: its texture and its tint.
+    const auto tabPictures = [this] {
+        std::vector<std::pair<std::string, float>> out;
+        for (const auto& hit : state().tabs)
+            uitest::find<engine::Image>(hit->parent()->shared_from_this(), [&out](const engine::Image& i) {
+                out.emplace_back(i.texture() ? i.texture()->key : "", i.fillColor().r);
+                return false;
+            });
+        return out;
+    };
+    show();
+    const auto byDay = tabPictures();
+    hide();
+    gameStats.isNight = true;
+    gameStats.dayOrNight = "night";
+    show();
+    const auto atNight = tabPictures();
+    EXPECT_GE(byDay.size(), 10u);
+    EXPECT_EQ(atNight, byDay);
 }
 
 TEST_F(CatalogueTest, ArrowsShowOnlyMoreThanAHundredPixelsFromTheEnds) {

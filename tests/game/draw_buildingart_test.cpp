@@ -2,9 +2,15 @@
 // particle effects and the stand-alone pictures of the screens.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "catalogue.hpp"
 #include "engine/particles.hpp"
+#include "engine/texture.hpp"
 #include "levelconfig.hpp"
+#include "levelfunctions.hpp"
 #include "levelfunctions_art.hpp"
 #include "levelfunctions_draw.hpp"
 #include "support/game/resetgame.hpp"
@@ -273,3 +279,28 @@ TEST_F(BuildingArt, StandAlonePictureHasGroundPictureMovingPartsAndEffects) {
 }
 
 }  // namespace
+
+TEST_F(BuildingArt, TheDuckPondIsAPondInAGardenNotASquareOfWater) {
+    // Day and night: the corners of the footprint are grass, the middle is water.
+    for (const char* look : {"day", "night"}) {
+        SCOPED_TRACE(look);
+        const auto resolved = engine::textures().resolve(std::string("images/assets/") + look + "/d20.png");
+        const std::optional<engine::Texture> pond = engine::decodeImageFile(resolved);
+        ASSERT_TRUE(pond);
+        const PngInfo png = getPngInfo("d20");
+        ASSERT_EQ(png.size, 2);
+        const auto colour = [&](int x, int y) {
+            const std::uint8_t* p = &pond->pixels[(static_cast<std::size_t>(y) * pond->width + x) * 4];
+            return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+        };
+        // The footprint's diamond fills the picture's width at its foot: 120 x 60.
+        const int middleY = pond->height - 30;
+        for (const int x : {6, pond->width - 7}) {
+            const auto c = colour(x, middleY);
+            EXPECT_GT(c[3], 200) << x;
+            EXPECT_GT(c[1], c[2]) << "grass, not water, at the side " << x;
+        }
+        const auto centre = colour(pond->width / 2, middleY);
+        EXPECT_GT(centre[2], centre[1]) << "water in the middle";
+    }
+}

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "constants.hpp"
 #include "engine/files.hpp"
+#include "engine/fonts.hpp"
 #include "engine/log.hpp"
 #include "levelconfig.hpp"
 #include "utils/translate.hpp"
@@ -99,6 +104,10 @@ TEST_F(FrameTranslate, DeviceLanguageAndFont) {
         EXPECT_EQ(language.setLanguage(), c.code) << c.preference;
         EXPECT_EQ(language.getLanguage(), c.code);
         EXPECT_EQ(textFont, c.font) << c.preference;
+        // The platform's faces, which the kit's buttons, tabs and text field use, follow it.
+        for (const char* face : {"native.systemFont", "native.systemFontBold"})
+            EXPECT_EQ(engine::fonts::resolve(face), engine::fonts::resolve(c.font))
+                << c.preference << " " << face;
         EXPECT_EQ(gameStats.language, c.code);
     }
     EXPECT_TRUE(printed("ui language"));
@@ -112,6 +121,19 @@ TEST_F(FrameTranslate, DeviceLanguageAndFont) {
     EXPECT_EQ(textFont, systemBoldFont);
     language.setLanguage("en");
     EXPECT_EQ(textFont, defaultTextFont);
+}
+
+TEST_F(FrameTranslate, NumberLabelsAndTheMiniGameCountersShareTheKitsFace) {
+    const auto face = [](const std::string& font) {
+        std::ifstream in(engine::fonts::resolve(font), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    language.setLanguage("en");
+    const std::string kit = face(textFont);
+    ASSERT_FALSE(kit.empty());
+    for (const std::string font :
+         {std::string("fonts/vanilla.ttf"), std::string(numberFont), std::string("native.systemFontBold")})
+        EXPECT_TRUE(face(font) == kit) << font;
 }
 
 TEST(FrameTranslateTable, ShippedTableLoads) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "catalogue.hpp"
+#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "engine/widgets.hpp"
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
 #include "goals/hints.hpp"
@@ -97,6 +99,27 @@ TEST_F(GoalScreens, HintPicturesStandApartByKindWithRoomAfterTheWindTurbineAndTh
         EXPECT_DOUBLE_EQ(item->x(), 50);
     }
     EXPECT_EQ(gameStats.tutorialHasChanged, false);
+}
+
+TEST_F(GoalScreens, TheHintColumnStandsBetweenTheTopBarAndTheBanner) {
+    tutorials = {{1, "a", 1, "u1", 5}, {2, "b", 1, "r1", 1}, {3, "c", 1, "r6", 1}};
+    for (const double height : {540.0, 720.0}) {
+        SCOPED_TRACE(height);
+        setVisibleArea(960, height, 0, (540 - height) / 2);
+        uiBottomButtons->setY(originY + H - 35);  // where the HUD puts its bottom bar
+        gameStats.tutorialHasChanged = true;
+        recalculateTutorials();
+        refreshTutorialHints();
+        ASSERT_TRUE(levelState.tutorialHintList);
+        const engine::Group& holder = *levelState.tutorialHintList;
+        auto view = std::dynamic_pointer_cast<engine::widgets::ScrollView>(holder.child(0));
+        ASSERT_TRUE(view);
+        // The view stands at its top left corner.
+        const double top = uiBottomButtons->y() + holder.y() + view->y();
+        EXPECT_LE(top + view->viewHeight(), originY + H - 100 - 18) << "the banner's band";
+        EXPECT_GE(top, originY + 80) << "the top bar";
+    }
+    setVisibleArea(contentWidth, contentHeight, 0, 0);
 }
 
 TEST_F(GoalScreens, ACompletedTaskIsTickedForASecondAndThenLeavesTheColumn) {

@@ -251,6 +251,20 @@ TEST_F(Goals, ARewardReachedButUnpaidIsPaidAfterARestart) {
     gameStats.applySavedStats(saved);
     EXPECT_EQ(record("road worker").star, 1);
     EXPECT_EQ(gameStats.achievementsActive, 1);
+    // The screen opens before the tick has paid: every record gets its texts, but no star rises
+    // (the counter is past the next one) and the waiting reward stays owed.
+    const double roads = gameStats.totalRoadsPlaced;
+    gameStats.totalRoadsPlaced = row("road worker", 3).threshold;
+    recalculateAchievements();
+    for (const char* name : {"road worker", "masterful host", "challenge master"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(record(name).message.empty());
+        EXPECT_FALSE(record(name).progress.empty());
+    }
+    EXPECT_EQ(record("road worker").star, 1);
+    EXPECT_EQ(record("road worker").active, 1);
+    EXPECT_EQ(gameStats.achievementsActive, 1);
+    gameStats.totalRoadsPlaced = roads;
 
     const auto money = gameStats.getMoney();
     payNextGoalReward();  // the challenge first, with its table reward

@@ -13,10 +13,12 @@
 #include "map_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/heatmap/heatgrid.hpp"
+#include "scenes/level/camera.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "simulation/tick.hpp"
 #include "tilestats.hpp"
+#include "ui_fixture.hpp"
 #include "utils/renderer.hpp"
 
 using namespace gridmere;
@@ -251,6 +253,18 @@ TEST_F(HeatMapView, ClosingRestoresTheHudOrTheVisitBarTheCloudsAndTheWeather) {
         EXPECT_FALSE(buildings[30][30].details().gridView_Colour);
         for (const auto& bar : {uiBottomButtons, uiTopButtons}) bar->setAlpha(0);
     }
+}
+
+TEST_F(HeatMapView, TheBackKeyClosesTheHeatMapWithoutAskingToQuit) {
+    gameStats.myMap = true;
+    open();
+    ASSERT_TRUE(heatMapShown());
+    EXPECT_TRUE(onKey({"escape", engine::KeyEvent::Phase::Up}));
+    rt.advance(400);
+    EXPECT_FALSE(heatMapShown());
+    EXPECT_EQ(uiMode, "");
+    for (const auto& c : rt.stage().children())
+        EXPECT_FALSE(!c->isRemoved() && uitest::findText(c, language.translate("Quit your game?")));
 }
 
 TEST_F(HeatMapView, TabsSwitchLayersAndUpgradesLeavesTheLandUncoloured) {

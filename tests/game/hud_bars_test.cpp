@@ -5,6 +5,8 @@
 #include "constants.hpp"
 #include "hud_fixture.hpp"
 #include "ports/compositionroot.hpp"
+#include "support/game/visibleareas.hpp"
+#include "utils/multipackmanager.hpp"
 
 using namespace gridmere;
 using hudtest::HudTest;
@@ -167,4 +169,30 @@ TEST_F(HudTest, CountersCountOverElevenFramesAndSmallChangesAtOnce) {
     EXPECT_LT(first, 1005);
     rt.runFrames(12);
     EXPECT_EQ(hud.moneyText->getNumber(), 1005);
+}
+
+TEST_F(HudTest, EachFigureBeginsAfterItsIconAndTheFramesStayOnScreen) {
+    for (const testsupport::VisibleArea& a : testsupport::windowShapes()) {
+        SCOPED_TRACE(a.name());
+        SetUp();
+        ASSERT_GT(assetsManager.init(), 0);  // the frames' own pictures
+        a.use();
+        build();
+        hud.moneyText->setText(2027500.0);
+        hud.happinessText->setText(100.0);
+        const std::pair<engine::DisplayPtr, UiNumberLabelPtr> pairs[] = {
+            {hud.moneyFrame, hud.moneyText},
+            {hud.goldFrame, hud.goldText},
+            {hud.populationFrame, hud.populationText},
+            {hud.happinessFrame, hud.happinessText}};
+        for (const auto& [frame, figure] : pairs) {
+            ASSERT_TRUE(frame && figure);
+            const engine::Bounds f = frame->contentBounds();
+            // The icon is the frame's round left end, as wide as the frame is high.
+            EXPECT_GE(figure->label->contentBounds().xMin, f.xMin + f.height() - 1) << frame->name();
+            EXPECT_GE(f.xMin, originX) << frame->name();
+            EXPECT_LE(f.xMax, originX + W) << frame->name();
+        }
+    }
+    testsupport::useContentArea();
 }

@@ -257,13 +257,14 @@ TEST_F(SceneBadges, ThePictureLeavesOutTheHudAndInlandPadlocksAndCarriesTheWater
         _debug = debug;
         struct Seen {
             std::vector<bool> padlocks;
-            double hudAlpha = 1;
+            double hudAlpha = 1, popupAlpha = 1;
             bool canOnFrame = true, watermark = false;
         } seen;
         captureForScreenshot = [&](const std::filesystem::path& png) {
             for (auto [x, y] : spots)
                 seen.padlocks.push_back(buildings[x][y].graphics().buildingGraphic->isVisible());
             seen.hudAlpha = uiDisplayGroup->alpha();
+            seen.popupAlpha = popupDisplayGroup->alpha();
             seen.canOnFrame = gameStats.canOnFrame;
             seen.watermark = findNamed(rt.stage().shared_from_this(), "watermark") != nullptr;
             engine::Pixmap p;
@@ -271,9 +272,17 @@ TEST_F(SceneBadges, ThePictureLeavesOutTheHudAndInlandPadlocksAndCarriesTheWater
             p.pixels = {1, 2, 3, 255};
             return engine::writePng(png.string(), p);
         };
+        // The space key while "take a screenshot?" is open: the question stays out of the picture.
+        showScreenshotDialog();
+        rt.advance(300);
         takeScreenshot(false);
         EXPECT_EQ(seen.padlocks, (std::vector<bool>{true, false, false, true, true}));
         EXPECT_DOUBLE_EQ(seen.hudAlpha, 0);
+        EXPECT_DOUBLE_EQ(seen.popupAlpha, 0);
+        ASSERT_TRUE(screenshotDialog());
+        EXPECT_DOUBLE_EQ(popupDisplayGroup->alpha(), 1);
+        tapNamed(screenshotDialog(), "NO");
+        rt.advance(300);
         EXPECT_FALSE(seen.canOnFrame);
         EXPECT_EQ(seen.watermark, !debug);
 

@@ -1,12 +1,17 @@
 // The camera's gestures and keys: the tap threshold, pinch limits, the glide, the snap back over
 // the map, the double click, the keyboard zoom, the back key and the registration on the engine.
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "levelfunctions_ui.hpp"
 #include "scene_fixture.hpp"
 #include "seams/mapseams.hpp"
 #include "simulation/tick.hpp"
+#include "ui_fixture.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/textentry.hpp"
 
 using namespace gridmere;
 using Phase = engine::TouchEvent::Phase;
@@ -237,4 +242,38 @@ TEST_F(CameraTest, SuspendRollsBackAToolButLeavesTheHeatMapOpen) {
     EXPECT_EQ(gameStats.resumeCount, resumes + 1);
     for (int i = 0; i < 600; ++i) countIdleSecond();
     EXPECT_TRUE(levelState.idleTimerOn);
+}
+
+TEST_F(CameraTest, TheBackKeyClosesTheDialogInFrontBeforeItAsksToQuitAndClosesTheQuitQuestion) {
+    gameStats.canOnFrame = true;
+    const auto shown = [this](const std::string& key) {
+        for (const auto& c : rt.stage().children())
+            if (!c->isRemoved() && uitest::findText(c, language.translate(key))) return true;
+        return false;
+    };
+    const auto escape = [this] {
+        EXPECT_TRUE(onKey({"escape", engine::KeyEvent::Phase::Up}));
+        rt.advance(400);
+    };
+    // On the plain city it asks; a second Escape answers NO and closes the question.
+    escape();
+    ASSERT_TRUE(shown("Quit your game?"));
+    escape();
+    EXPECT_FALSE(shown("Quit your game?"));
+
+    // A message box, a question and the text entry each close first, without the quit question.
+    bool closed = false;
+    msgbox("notice", "a message", [&closed] { closed = true; });
+    escape();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(shown("a message"));
+    std::string answer;
+    yesNoBox("question", "a question", [&answer](const std::string& a, bool) { answer = a; });
+    escape();
+    EXPECT_EQ(answer, "NO");
+    std::optional<std::string> entered;
+    textentry::create("city name", "RENAME", "Old Town", [&entered](const std::string& t) { entered = t; });
+    escape();
+    EXPECT_EQ(entered, std::string());
+    EXPECT_FALSE(shown("Quit your game?"));
 }

@@ -205,6 +205,10 @@ TEST_F(ScenePopups, OneSwipeSpinsTheWheelAndCollectingPaysItsPrizeAndStartsANewD
         EXPECT_EQ(wheel->rotation(), stopped);
         EXPECT_EQ(gameStats.getMoney() + gameStats.getGold(), 0);  // paid on collecting
 
+        // Landed: it says what was won.
+        ASSERT_TRUE(find("prize"));
+        EXPECT_EQ(std::static_pointer_cast<engine::Text>(find("prize"))->text(), dailyPrizeLabel(prize));
+
         tapCentreOf("CLOSE");
         advance(200);
         EXPECT_FALSE(find("dailyBonusPopup"));
@@ -215,6 +219,28 @@ TEST_F(ScenePopups, OneSwipeSpinsTheWheelAndCollectingPaysItsPrizeAndStartsANewD
         advance(800);
         EXPECT_TRUE(gameStats.canOnFrame);
     }
+}
+
+TEST_F(ScenePopups, TheWheelAndItsPointerStandBelowTheTitleInsideTheScreen) {
+    for (const double height : {540.0, 720.0}) {
+        SCOPED_TRACE(height);
+        setVisibleArea(960, height, 0, (540 - height) / 2);
+        gameStats.gameTime = 2'000'000;
+        sceneManager.canOverlay = false;
+        compositionRoot().cityPopups.get().showDailyBonus();
+        advance(300);
+        auto title = uitest::findText(popupDisplayGroup, language.translate("DAILY BONUS"));
+        auto pointer = find("pointer");
+        auto wheel = find("wheel");
+        ASSERT_TRUE(title && pointer && wheel);
+        EXPECT_LE(title->contentBounds().yMax, pointer->contentBounds().yMin);
+        // The wheel's rim (its picture is 600 units across) lies inside the screen.
+        const engine::Point top = wheel->localToContent(0, -300), bottom = wheel->localToContent(0, 300);
+        EXPECT_GE(std::min(top.y, bottom.y), originY);
+        EXPECT_LE(std::max(top.y, bottom.y), originY + H);
+        find("dailyBonusPopup")->removeSelf();
+    }
+    setVisibleArea(contentWidth, contentHeight, 0, 0);
 }
 
 TEST(NewDay, CountsTheDayResetsTheDailyCountersAndShiftsEverySeries) {

@@ -8,6 +8,7 @@
 
 #include "building.hpp"
 #include "engine/runtime.hpp"
+#include "hud/messages.hpp"
 #include "levelconfig.hpp"
 #include "levelfunctions_stats.hpp"
 #include "levelfunctions_tiles.hpp"
@@ -268,6 +269,11 @@ TEST_F(ToolsFrame, OverlayBeganDropsTheChargeAndTheToolInterface) {
     EXPECT_FALSE(levelState.actionBar);
     EXPECT_FALSE(levelState.mapTouchListening);
     EXPECT_EQ(gameStats.overlayEndedResult, "");
+    // The HUD layer with its banner stays out of the screen's way until the screen ends.
+    addMessage("new achievement", "", "", {1, 1, 1, 1}, 6000);
+    EXPECT_FALSE(uiDisplayGroup->isVisible());
+    endOverlay("");
+    EXPECT_TRUE(uiDisplayGroup->isVisible());
 }
 
 TEST_F(ToolsFrame, ClosingAnOverlayPausesTheHudAndTheTileTouches) {

@@ -92,6 +92,11 @@ struct Placing : ::testing::Test {
         startPlacingBuilding(s);
     }
     static engine::PropertyBag& picture() { return uiMoveObject->data(); }
+    // The price figure of the action bar.
+    static std::string costShown() {
+        auto* t = dynamic_cast<engine::Text*>(levelState.actionCostText.get());
+        return t ? t->text() : "(none)";
+    }
     static void yes() {
         ASSERT_TRUE(yesButton);
         engine::TouchEvent e;
@@ -133,6 +138,7 @@ TEST_F(Placing, StartWritesTheCatalogueFiguresAndThePendingCharge) {
     EXPECT_EQ(t.details().displayName.str(), "shop");
     EXPECT_EQ(gameStats.currentMoveCost, 500);
     EXPECT_EQ(gameStats.currentMoveGold, 0);
+    EXPECT_EQ(costShown(), "$500");
     EXPECT_EQ(gameStats.currentMoveXP, 3);
     EXPECT_EQ(picture().number("startX"), 50);
     EXPECT_EQ(picture().number("radius"), 6 + 1);  // no radius in the record: 6, plus floor(3 / 2)
@@ -144,6 +150,7 @@ TEST_F(Placing, StartWritesTheCatalogueFiguresAndThePendingCharge) {
     EXPECT_EQ(buildings[60][60].timeLastYield, 0);
     EXPECT_EQ(gameStats.currentMoveGold, 3);
     EXPECT_EQ(gameStats.currentMoveCost, 0);
+    EXPECT_EQ(costShown(), "3 gold");
 }
 
 TEST_F(Placing, NoRoomChargesNothingAndKeepsTheMode) {

@@ -71,8 +71,8 @@ TEST(StartupProgram, DebugRunDrawsTheFrameRateMeterWithGL) {
     ASSERT_EQ(w, 960);
     ASSERT_EQ(h, 540);
     // The meter: a black panel at 60 % over the scene, 20 units in from the left and 140 above the
-    // bottom edge, scaled 0.8 (240 x 84 units, y 400 .. 484); a pixel inside it is darker than one
-    // just below it (both left of the loading picture and between the loading screen's bands).
+    // bottom edge, scaled 0.8 (240 x 84 units, y 400 .. 484), above the loading screen; a pixel
+    // inside it is darker than one just below it (both between the loading screen's bands).
     auto lum = [&](int x, int y) {
         const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
         return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];

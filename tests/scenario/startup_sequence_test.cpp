@@ -16,6 +16,7 @@
 #include "engine/runtime.hpp"
 #include "levelconfig.hpp"
 #include "support/game/resetgame.hpp"
+#include "support/game/visibleareas.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/connection.hpp"
@@ -157,8 +158,8 @@ TEST_F(StartupSequence, LoadingScreenMembersInOrderAndSwallowingTouches) {
     EXPECT_EQ(loadingImage->child(2)->y(), H / 2 - 30);
     ASSERT_TRUE(text(3) && text(4) && text(5) && text(6) && text(7) && text(8));
     EXPECT_EQ(text(4)->text(), "v1.38   -   version 1380");
-    EXPECT_EQ(text(3)->text(), text(4)->text());  // shadow, then text
-    EXPECT_EQ(text(6)->text(), "downloading data, please wait...");
+    EXPECT_EQ(text(3)->text(), text(4)->text());            // shadow, then text
+    EXPECT_EQ(text(6)->text(), "loading, please wait...");  // offline: nothing is downloaded
     EXPECT_EQ(text(7)->text(), "GRIDMERE");
     EXPECT_EQ(text(7)->font(), monserratLight);
     EXPECT_EQ(text(8)->text(), "II");
@@ -180,6 +181,36 @@ TEST_F(StartupSequence, LoadingScreenMembersInOrderAndSwallowingTouches) {
     runtime().input().tap(originX + 10, originY + 10);
     runtime().input().tap(originX + centreX, originY + centreY);
     EXPECT_EQ(below, 0);
+}
+
+TEST_F(StartupSequence, TheLoadingPictureCoversTheWindowAndTheTitlesLandInsideIt) {
+    for (const testsupport::VisibleArea& a : testsupport::windowShapes()) {
+        SCOPED_TRACE(a.name());
+        resetAll();
+        a.use();
+        launch();
+        at(5700);
+        ASSERT_NE(loadingImage, nullptr);
+        const engine::Bounds picture = loadingImage->child(0)->contentBounds();
+        EXPECT_LE(picture.xMin, originX + 0.5);
+        EXPECT_GE(picture.xMax, originX + W - 0.5);
+        EXPECT_LE(picture.yMin, originY + 0.5);
+        EXPECT_GE(picture.yMax, originY + H - 0.5);
+        // The titles' letters (not their text boxes) lie inside the window.
+        for (std::size_t title : {7u, 8u}) {
+            const auto t = std::dynamic_pointer_cast<engine::Text>(loadingImage->child(title));
+            ASSERT_TRUE(t);
+            const engine::Bounds b = t->contentBounds();
+            const double ink =
+                engine::measureText(t->text(), t->font(), t->fontSize(), 0, engine::TextAlign::Center).width *
+                t->xScale();
+            const double middle = (b.xMin + b.xMax) / 2;
+            EXPECT_GE(middle - ink / 2, originX) << t->text();
+            EXPECT_LE(middle + ink / 2, originX + W) << t->text();
+            EXPECT_GE(b.yMin, originY) << t->text();
+        }
+    }
+    testsupport::useContentArea();
 }
 
 TEST_F(StartupSequence, ConsoleStaysOnOnlyForDebugBuildsAndDeveloperDevices) {

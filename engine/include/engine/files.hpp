@@ -25,7 +25,8 @@ std::filesystem::path defaultResourceDirectory(const std::filesystem::path& exec
 // Documents directory: $XDG_DATA_HOME/<name> (or ~/.local/share/<name>) unless set, where <name> is
 // the app identity's documents directory.
 void setDocumentsDirectory(const std::filesystem::path& path);
-// Temporary directory: <system temp>/<prefix><uid> unless set, <prefix> from the app identity.
+// Temporary directory: <system temp>/<prefix><uid>/<pid> unless set, <prefix> from the app identity;
+// each process has its own, removed when it exits normally.
 void setTemporaryDirectory(const std::filesystem::path& path);
 // Back to the defaults above (tests).
 void resetDirectories();

@@ -37,11 +37,22 @@ fs::path defaultDocuments() {
     return fs::current_path() / "documents";
 }
 
-fs::path defaultTemporary() {
+fs::path userTemporary() {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
     return base / (appIdentity().temporaryPrefix + std::to_string(::getuid()));
+}
+
+// The process's own folder inside the user's: two games of one user never write the same
+// temporary file. It goes when the process ends normally.
+fs::path gProcessTemporary;
+void removeProcessTemporary() {
+    std::error_code ec;
+    if (!gProcessTemporary.empty()) fs::remove_all(gProcessTemporary, ec);
+}
+fs::path defaultTemporary() {
+    return userTemporary() / std::to_string(::getpid());
 }
 
 bool writeAll(int fd, std::string_view content) {
@@ -97,9 +108,20 @@ fs::path directory(Directory dir) {
             return dir;
         }
         case Directory::Temporary: {
-            const fs::path dir = gTemporary ? *gTemporary : defaultTemporary();
             std::error_code ec;
+            if (gTemporary) {
+                if (fs::create_directories(*gTemporary, ec))
+                    fs::permissions(*gTemporary, fs::perms::owner_all, ec);
+                return *gTemporary;
+            }
+            const fs::path user = userTemporary(), dir = defaultTemporary();
+            if (fs::create_directories(user, ec)) fs::permissions(user, fs::perms::owner_all, ec);
             if (fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, ec);
+            if (gProcessTemporary != dir) {
+                // Registered once per process: a fork that resolves it anew changes the folder named.
+                if (gProcessTemporary.empty()) std::atexit(removeProcessTemporary);
+                gProcessTemporary = dir;
+            }
             return dir;
         }
     }

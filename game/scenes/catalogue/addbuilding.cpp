@@ -170,7 +170,8 @@ void buildCategoryTabs() {
         const std::string code = icons[tab - 1];
         const PngInfo png = getPngInfo(code);
         auto icon = engine::display::newGroup(group.get());
-        getBuildingImage(code, icon.get(), true);
+        // The tabs are signs, not part of the city: they keep the day look at night.
+        getBuildingImage(code, icon.get(), true, false, true);
         // As wide as 80 units of a 960 frame; a tall picture is kept inside the band.
         const double scale = std::min(80 * (W / 960) / (png.size * tileW), (tabBandH - 16) / png.height);
         icon->setScale(scale, scale);

@@ -1,5 +1,6 @@
 #include "scenes/catalogue/details.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -421,6 +422,25 @@ std::string detailMainButton(const BuildingSpec& spec) {
 
 // ------------------------------------------------------------------ the panel
 
+namespace {
+
+// The strip stops at its ends, so for the last tiles of a category or a short filtered list the
+// jump cannot centre the panel: it slides back inside the visible area, its pointer still over
+// the tile (as far as the panel's edge allows).
+void keepPanelOnScreen(engine::Group& panel, const engine::DisplayObject& back,
+                       engine::DisplayObject& pointer) {
+    constexpr double margin = 8;
+    const engine::Bounds b = back.contentBounds();
+    double dx = 0;
+    if (b.xMax > originX + W - margin) dx = originX + W - margin - b.xMax;
+    if (b.xMin + dx < originX + margin) dx = originX + margin - b.xMin;
+    if (dx == 0) return;
+    panel.setX(panel.x() + dx);
+    pointer.setX(std::clamp(pointer.x() - dx, -panelW / 2 + 24, panelW / 2 - 24));
+}
+
+}  // namespace
+
 void bindCatalogueDetails(DetailsHost* host) {
     dropPanel();
     cancelInputUnlock();
@@ -464,13 +484,17 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     lock->addTapListener([](engine::TouchEvent&) { return true; });
     onTouchBeganAndEnded(lock, [] { closeBuildingDetails(); });
     auto back = engine::display::newRoundedRect(&panel, 0, 0, panelW, panelH, 8);
+    back->setName("panelBack");
     back->setFillColor(0, 0, 0, 1);
     back->setStrokeColor(0.25f, 0.25f, 0.25f, 1);
     back->setStrokeWidth(1);
     auto pointer = engine::display::newPolygon(&panel, -panelRightOfTile, panelH / 2 + 9,
                                                {{-14, -10}, {14, -10}, {0, 10}});
     pointer->setFillColor(0, 0, 0, 1);
-    if (auto close = uiImage(&panel, "close", 36, 36)) close->setPosition(panelW / 2 - 24, -panelH / 2 + 24);
+    if (auto close = uiImage(&panel, "close", 36, 36)) {
+        close->setName("panelClose");
+        close->setPosition(panelW / 2 - 24, -panelH / 2 + 24);
+    }
 
     // What it shows of the building.
     addPreview(panel, *spec);
@@ -489,6 +513,7 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
 
     // The strip jumps so that the tile stands 400 px left of the screen's centre.
     host.jumpStripTo(centreX - panelRightOfTile - state.x);
+    keepPanelOnScreen(panel, *back, *pointer);
 
     // The arrows to the neighbouring records.
     addArrows(*spec);

@@ -259,7 +259,17 @@ void makeTile(CatalogueEntry& entry) {
 
     const bool shownNew = s.isNew && gameStats.startVersion < gameStats.currentVersion && !hasPlaced(code);
     const engine::Color nameColour = shownNew ? engine::Color{1, 1, 0.25f, 1} : engine::Color{1, 1, 1, 1};
-    addText(tile.get(), 0, nameLabelY, language.translate(s.displayName), english ? 13 : 12, nameColour, tw);
+    const double nameSize = english ? 13 : 12;
+    const ShadowedText name =
+        addText(tile.get(), 0, nameLabelY, language.translate(s.displayName), nameSize, nameColour, tw);
+    // A name that wraps grows upwards, so that its last line keeps its place above the price.
+    if (name.text) {
+        const double oneLine =
+            engine::measureText("x", name.text->font(), nameSize, 0, engine::TextAlign::Center).height;
+        const double rise = std::max(0.0, (name.text->height() - oneLine) / 2);
+        for (const auto& t : {name.text, name.shadow})
+            if (t) t->setY(t->y() - rise);
+    }
 
     std::string priceText;
     if (price.inGold) {

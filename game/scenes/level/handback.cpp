@@ -263,10 +263,14 @@ void overlayBegan() {
     hideOverlays();
     cityView().resetTouch();
     listenForMapTouch(false);
+    // The screens lie over the city scene with see-through backdrops: the HUD, its banner and the
+    // hint column would show through behind their titles and texts, so the layer goes while one is up.
+    if (uiDisplayGroup) uiDisplayGroup->setVisible(false);
 }
 
 void overlayEnded() {
     if (masterDisplayGroup) masterDisplayGroup->setAlpha(1);
+    if (uiDisplayGroup) uiDisplayGroup->setVisible(true);
     sceneManager.isOverlay = false;
     sceneManager.activeScene.reset();
     levelState.hudReady = false;

@@ -13,6 +13,7 @@
 #include "seams/mapseams.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/backkey.hpp"
 #include "utils/connection.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
@@ -24,6 +25,9 @@ namespace gridmere {
 namespace {
 
 void backKey() {
+    // A dialog in front (a message box, the quit question itself, the text entry, the heat map)
+    // closes first.
+    if (closeFrontDialogOnBackKey()) return;
     if (!gameStats.canOnFrame) return;  // a pop-up, a screenshot, a load or a take-over is under way
     if (sceneManager.isOverlay) {
         const bool cityMap = sceneManager.activeScene == "cityMap";

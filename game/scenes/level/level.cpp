@@ -115,7 +115,9 @@ void LevelScene::createScene(const SceneEvent&) {
                     if (auto p = weak.lock()) p->onTap();
             });
         } else {
-            fpsMeter = FpsMeter::create(originX + 20, originY + H - 140, &v);
+            // On the stage itself, so that the loading screen (which covers the whole window)
+            // does not hide it while the city loads.
+            fpsMeter = FpsMeter::create(originX + 20, originY + H - 140, &rt().stage());
         }
     }
 
@@ -271,6 +273,7 @@ void LevelScene::destroyScene(const SceneEvent&) {
     citySceneBinding_.release();
     miniGameSwitchBinding_.release();
     resetLevelRun();
+    if (fpsMeter && fpsMeter->group) fpsMeter->group->removeSelf();
     fpsMeter.reset();
     profiler.reset();
 }

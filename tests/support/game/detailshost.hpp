@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue overlay as the detail panel sees it, for the panel's tests: a strip content inside
 // a view, a list of records at their slot centres, and a record of what the panel asked of it.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@ struct FakeCatalogue : gridmere::DetailsHost {
     std::vector<std::pair<int, double>> list;  // catalogue index, slot centre
     bool chromeVisible = true, inputLock = false, worker = true, buildingToOpen = true;
     double offset = 0;
+    // How far the strip scrolls: a real strip stops at the ends of its content.
+    double minOffset = -1e9, maxOffset = 1e9;
     int refreshes = 0;
 
     // The view inside parent, its content `top` below the view's top.
@@ -29,8 +32,8 @@ struct FakeCatalogue : gridmere::DetailsHost {
     int listIndexAt(std::size_t p) const override { return list.at(p - 1).first; }
     double listXAt(std::size_t p) const override { return list.at(p - 1).second; }
     void jumpStripTo(double o) override {
-        offset = o;
-        content->setX(o);
+        offset = std::clamp(o, minOffset, maxOffset);
+        content->setX(offset);
     }
     void setStripWorker(bool on) override { worker = on; }
     void setChromeVisible(bool v) override { chromeVisible = v; }

@@ -35,6 +35,7 @@
 #include "simulation/tick.hpp"
 #include "tilestats.hpp"
 #include "utils/admanager.hpp"
+#include "utils/backkey.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/renderer.hpp"
@@ -95,6 +96,7 @@ void resetGame() {
     resetTutorialHints();
     resetTutorial();
     resetScreenshots();
+    resetBackKeyDialogs();
     resetNotices();
     resetHeatMap();
     resetVisitBar();

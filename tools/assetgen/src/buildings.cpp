@@ -417,13 +417,32 @@ void drawPark(IsoPen& p, const Spec& s) {
         has(s.name, "fountain") || has(s.name, "statue") || has(s.name, "memorial") || has(s.name, "gate");
     if (paved) p.diamond(0.15f * n, n - 0.15f * n, 0.15f * n, n - 0.15f * n, 0, pal::paving);
     const float top = std::max(10.f, roomFor(s, 0.2f * n, 2));
-    if (s.water) {  // pond: water ground from the catalogue, a rim and reeds
-        p.img.ring(p.iso.p(n / 2, n / 2).x, p.iso.p(n / 2, n / 2).y, 21.f * n, 10.5f * n, 3,
-                   p.look.c(pal::sand));
-        for (int k = 0; k < 6; ++k) p.tree(0.1f + hashf(k, 1) * 0.3f, 0.1f + k * n / 6, 5, 0);
-        const Pt d = p.iso.p(n * 0.55f, n * 0.5f);
-        p.img.fillEllipse(d.x, d.y, 3, 2, p.look.c(rgb(0xf4f4f0)));
-        p.img.fillCircle(d.x + 2.5f, d.y - 2, 1.5f, p.look.c(rgb(0x2f6f3a)));
+    if (s.water) {  // pond: a grassy plot round an oval of water with a sandy rim, reeds, lilies, ducks
+        p.ground(pal::grass);
+        const Pt c = p.iso.p(n / 2, n / 2);
+        const float rx = 19.f * n, ry = 9.5f * n;
+        p.img.fillEllipse(c.x, c.y, rx + 3, ry + 2, p.look.c(pal::sand));
+        p.img.fillEllipse(c.x, c.y, rx, ry, p.look.c(pal::water));
+        p.img.fillEllipse(c.x - rx * 0.25f, c.y - ry * 0.3f, rx * 0.45f, ry * 0.25f,
+                          withAlpha(p.look.c(rgb(0xcfeaf8)), 0.45f));  // the sky's reflection
+        for (int k = 0; k < 5; ++k) {                                  // lily pads
+            const float a = 0.9f + k * 1.1f;
+            p.img.fillEllipse(c.x + std::cos(a) * rx * 0.6f, c.y + std::sin(a) * ry * 0.55f, 2.6f, 1.4f,
+                              p.look.c(rgb(0x3f8a3a)));
+        }
+        for (int k = 0; k < 9; ++k) {  // reeds along the back of the rim
+            const float a = 3.4f + k * 0.32f;
+            const Pt r{c.x + std::cos(a) * (rx + 1), c.y + std::sin(a) * (ry + 1)};
+            p.img.line(r, {r.x + (k % 3 - 1) * 0.8f, r.y - 6 - hashf(k, 8) * 3}, 1, p.look.c(rgb(0x5c7f2e)));
+            p.img.fillEllipse(r.x, r.y - 6, 0.8f, 1.8f, p.look.c(rgb(0x7a4a22)));
+        }
+        for (int k = 0; k < 3; ++k) {  // ducks: a white body, a green head, an orange beak
+            const Pt d{c.x + (k - 1) * rx * 0.45f, c.y + (k == 1 ? -ry * 0.2f : ry * 0.25f)};
+            p.img.fillEllipse(d.x, d.y, 3, 1.8f, p.look.c(rgb(0xf4f4f0)));
+            p.img.fillCircle(d.x + 2.4f, d.y - 1.8f, 1.3f, p.look.c(rgb(0x2f6f3a)));
+            p.img.fillRect(d.x + 3.4f, d.y - 1.9f, 1.4f, 0.8f, p.look.c(rgb(0xe88a20)));
+        }
+        for (int k = 0; k < 3; ++k) p.tree(0.12f + k * 0.1f, n - 0.15f - k * 0.05f * n, 6 + k, k % 2);
         return;
     }
     if (has(s.name, "fountain")) {
@@ -484,19 +503,58 @@ void drawPark(IsoPen& p, const Spec& s) {
     }
     if (has(s.name, "flag")) {
         const float h = std::min(top, 70.f);
-        p.box(0.4f, 0.6f, 0.4f, 0.6f, 0, 4, rgb(0xd8d2c4), rgb(0xe4dfd2));
-        p.pole(0.5f, 0.5f, 4, h, 1.5f, rgb(0xc0c0c0));
+        p.box(0.38f, 0.62f, 0.38f, 0.62f, 0, 3, rgb(0xb9b2a4), rgb(0xd8d2c4));
+        p.box(0.43f, 0.57f, 0.43f, 0.57f, 3, 6, rgb(0xc9c2b4), rgb(0xe4dfd2));
+        p.pole(0.5f, 0.5f, 6, h, 1.5f, rgb(0xc0c0c0));
+        const Pt tip = p.iso.p(0.5f, 0.5f, h);
+        p.img.fillCircle(tip.x, tip.y - 1, 1.8f, p.look.c(rgb(0xe0b030)));
         if (s.full || s.code != "d210") {
+            // A flag in the wind: two colours in bands that follow a wave, a darker fold
+            // where the cloth turns away from the light.
             const Pt f = p.iso.p(0.5f, 0.5f, h - 2);
-            const Col a = kAccents[s.seed % 6];
-            p.img.fillRect(f.x + 1, f.y, 18, 12, p.look.c(a));
-            p.img.fillRect(f.x + 1, f.y + 4, 18, 4, p.look.c(rgb(0xffffff)));
+            const Col a = kAccents[s.seed % 6], b = rgb(0xffffff);
+            const float len = 22, high = 13;
+            for (int i = 0; i < 22; ++i) {
+                const float x0 = i * len / 22, x1 = (i + 1) * len / 22;
+                const float w0 = std::sin(x0 / len * 6.283f) * 2.2f * (x0 / len),
+                            w1 = std::sin(x1 / len * 6.283f) * 2.2f * (x1 / len);
+                const float shade = 0.85f + 0.15f * std::cos(x0 / len * 6.283f);
+                for (int band = 0; band < 3; ++band) {
+                    const float y0 = band * high / 3, y1 = (band + 1) * high / 3;
+                    p.img.fillPolygon({{f.x + 1 + x0, f.y + y0 + w0},
+                                       {f.x + 1 + x1, f.y + y0 + w1},
+                                       {f.x + 1 + x1, f.y + y1 + w1},
+                                       {f.x + 1 + x0, f.y + y1 + w0}},
+                                      p.look.c(band == 1 ? b : a, shade));
+                }
+            }
         }
         return;
     }
     if (has(s.name, "kiosk")) {
-        p.box(0.25f, 0.75f, 0.25f, 0.75f, 0, 22, kAccents[4], rgb(0xf0a830));
-        p.windowsLeft(0.75f, 0.3f, 0.7f, 4, 18, 14, 12, 0.8f);
+        // A games kiosk: a booth with a serving window, a striped awning, a lit sign on the roof
+        // with a joystick, and a glowing screen at the side.
+        p.diamond(0.1f, 0.9f, 0.1f, 0.9f, 0, pal::paving);
+        p.box(0.25f, 0.75f, 0.25f, 0.75f, 0, 20, rgb(0x7a3fb0), rgb(0x9a5fd0));
+        p.windowsLeft(0.75f, 0.32f, 0.68f, 6, 14, 10, 12, 0.8f);
+        const Pt s0 = p.iso.p(0.8f, 0.25f, 21), s1 = p.iso.p(0.8f, 0.75f, 21);
+        for (int k = 0; k < 6; ++k) {  // the awning over the window, in stripes
+            const float t0 = k / 6.f, t1 = (k + 1) / 6.f;
+            const Pt a{s0.x + (s1.x - s0.x) * t0, s0.y + (s1.y - s0.y) * t0},
+                b{s0.x + (s1.x - s0.x) * t1, s0.y + (s1.y - s0.y) * t1};
+            p.img.fillPolygon({a, b, {b.x - 3, b.y + 5}, {a.x - 3, a.y + 5}},
+                              p.look.c(k % 2 ? rgb(0xffffff) : rgb(0xe84a5f)));
+        }
+        const Pt side = p.iso.p(0.5f, 0.75f, 10);
+        p.img.fillRect(side.x - 9, side.y - 5, 7, 6, p.look.night ? rgb(0x80f0ff) : p.look.c(rgb(0x3ac0e0)));
+        p.box(0.35f, 0.65f, 0.45f, 0.55f, 20, 30, rgb(0x222833), rgb(0x2c3440));  // the sign
+        const Pt sign = p.iso.p(0.5f, 0.5f, 27);
+        for (int k = 0; k < 5; ++k)
+            p.img.fillCircle(sign.x - 8 + k * 4, sign.y - 1, 1.2f,
+                             p.look.night ? kAccents[k % 6] : p.look.c(kAccents[k % 6]));
+        const Pt stick = p.iso.p(0.5f, 0.5f, 30);
+        p.img.line(stick, {stick.x + 1.5f, stick.y - 6}, 1.2f, p.look.c(rgb(0x333333)));
+        p.img.fillCircle(stick.x + 1.5f, stick.y - 6.5f, 2, p.look.c(rgb(0xe84a5f)));
         return;
     }
     // a park: paths, trees, a bench

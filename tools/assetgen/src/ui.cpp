@@ -348,11 +348,14 @@ void genMain(const Context& c) {
             img.fillEllipse(cx, cy, r * 0.5f, r * 0.5f, rgb(0xffe27a));
             star(img, cx, cy, r * 0.3f, rgb(0xd99a10));
         }));
-    add("moneybar", bar(330, 70, kGreen, textGlyph(F, "$")));
+    // The HUD places each frame by its centre and its figure by a fixed left edge: the money bar
+    // is long enough that its $ icon ends before the figure begins, and the happiness bar short
+    // enough to end inside the screen's right edge.
+    add("moneybar", bar(440, 70, kGreen, textGlyph(F, "$")));
     add("goldbar", bar(330, 70, kGold, starGlyph()));
     add("rcibar", bar(330, 70, kAccent, bars()));
     add("peoplebar", bar(330, 70, rgb(0x8e4fb8), house()));
-    add("happinessbar", bar(330, 70, rgb(0xf2b81f), textGlyph(F, ":)", 0.7f)));
+    add("happinessbar", bar(250, 70, rgb(0xf2b81f), textGlyph(F, ":)", 0.7f)));
     {
         Image s(45, 45);
         star(s, 22.5f, 23, 21, kWhite);
@@ -689,28 +692,35 @@ void genPictures(const Context& c) {
               "\"frameIndex\":{\"left\":1,\"middle\":2,\"right\":3,\"fill\":4,\"handle\":5}}\n");
     sl.writePng(c.out + "/widget/slider.png");
 
-    // loading screen: a sunset sky over a little isometric skyline, with the title
-    Image ld(540, 960);
+    // loading screen: a sunset sky over a little isometric skyline, laid out for the landscape
+    // content area (960 x 540). The screen draws the title over it, so the picture holds none.
+    Image ld(960, 540);
     ld.gradient(rgb(0x1f6fa8), rgb(0xf6c27a));
-    for (int i = 0; i < 60; ++i)
-        ld.fillCircle(hashf(i, 5) * 540, hashf(i, 6) * 360, 0.8f + hashf(i, 7), withAlpha(kWhite, 0.5f));
-    Image city(540, 420);
+    for (int i = 0; i < 110; ++i)
+        ld.fillCircle(hashf(i, 5) * 960, hashf(i, 6) * 200, 0.8f + hashf(i, 7), withAlpha(kWhite, 0.5f));
+    Image city(960, 300);
     const nlohmann::json* picks[6] = {};
     const char* wanted[6] = {"r46", "c153", "r12", "c55", "r7", "u8"};
     for (const auto& rec : c.catalogue)
         for (int k = 0; k < 6; ++k)
             if (rec.value("name", "") == wanted[k]) picks[k] = &rec;
-    const float xs[6] = {150, 300, 60, 420, 230, 480};
-    for (int k = 0; k < 6; ++k)
-        if (picks[k]) {
+    // Two rows of the six buildings along the bottom, the back row smaller and to the sides of the
+    // title, the front row spread across the whole width.
+    const float backXs[6] = {70, 880, 190, 760, 120, 830};
+    const float frontXs[6] = {260, 480, 90, 700, 380, 880};
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 6; ++k) {
+            if (!picks[k]) continue;
             Image b = buildingPicture(*picks[k], false, true);
-            city.draw(b, int(xs[k] - b.width() / 2), 420 - b.height() - (k % 2) * 20);
+            // Short enough to leave the title's band of sky clear.
+            const float scale = std::min(row == 0 ? 0.7f : 1.f, (row == 0 ? 140.f : 200.f) / b.height());
+            const float w = b.width() * scale, h = b.height() * scale;
+            const float x = (row == 0 ? backXs[k] : frontXs[k]) - w / 2;
+            const float base = row == 0 ? 230.f : 300.f - (k % 2) * 14;
+            city.drawScaled(b, x, base - h, w, h);
         }
-    ld.fillRect(0, 860, 540, 100, pal::grass);
-    ld.draw(city, 0, 460);
-    F.drawCentred(ld, "GRIDMERE", 270, 230, 84, withAlpha(rgb(0x000000), 0.3f));
-    F.drawCentred(ld, "GRIDMERE", 270, 226, 84, kWhite);
-    c.light.drawCentred(ld, "build your city", 270, 280, 34, kWhite);
+    ld.fillRect(0, 470, 960, 70, pal::grass);
+    ld.draw(city, 0, 240);
     ld.writeJpg(c.out + "/images/loading.jpg", 90);
 
     Image logo(400, 160);
@@ -741,7 +751,8 @@ void genPictures(const Context& c) {
             const float a = a0 + (a1 - a0) * i / 10;
             seg.push_back({300 + std::cos(a) * 290, 300 + std::sin(a) * 290});
         }
-        db.fillPolygon(seg, k % 2 ? kAccent : rgb(0xf2f2ee));
+        // Two deep colours, so that the white prize labels read on every segment.
+        db.fillPolygon(seg, k % 2 ? kAccent : rgb(0x6a3d9a));
     }
     db.ring(300, 300, 296, 296, 14, kGold);
     db.writePng(c.out + "/images/dailybonus.png");
