@@ -216,12 +216,13 @@ bool subwayViewShown() {
 void setTileFillEffect(MapTile& t, const std::string& effect) {
     TileGraphics* g = t.graphicsIfAny();
     if (!g) return;
-    const engine::DisplayPtr pictures[] = {g->landGraphic,      g->landGraphicSide,    g->waterGraphic,
-                                           g->waterGraphicSide, g->roadGraphic,        g->pathGraphic,
-                                           g->trackGraphic,     g->bridgeGraphic,      g->overpassGraphic,
-                                           g->tunnelGraphic,    g->streetLightGraphic, g->aeroplaneGraphic,
-                                           g->buildingGraphic,  g->balloonGraphic,     g->balloonGraphic2};
-    for (const engine::DisplayPtr& o : pictures)
+    engine::DisplayObject* const pictures[] = {
+        g->landGraphic.get(),      g->landGraphicSide.get(),    g->waterGraphic.get(),
+        g->waterGraphicSide.get(), g->roadGraphic.get(),        g->pathGraphic.get(),
+        g->trackGraphic.get(),     g->bridgeGraphic.get(),      g->overpassGraphic.get(),
+        g->tunnelGraphic.get(),    g->streetLightGraphic.get(), g->aeroplaneGraphic.get(),
+        g->buildingGraphic.get(),  g->balloonGraphic.get(),     g->balloonGraphic2.get()};
+    for (engine::DisplayObject* o : pictures)
         if (o) callProtected("setTileFillEffect", [&] { setEffectOn(*o, effect); });
 }
 
