@@ -12,8 +12,9 @@
 // GPU wait included. BM_FullRender: the city map's full render (frames until done, total time) and
 // its end. "rssMB": the resident memory of the process with the city loaded and drawn.
 // BM_SubwayViewOpenClose: the subway tool's underground view opened over the whole city (grid,
-// ghosts, stations, diamonds of the tiles on screen) and closed again. BM_SubwayViewPan: frames of
-// panning with the view open (the culling pass moving the diamonds), submitted to the null renderer.
+// ghosts, stations, diamonds of the tiles on screen; the traffic stopped) and closed again (the
+// traffic started again). BM_SubwayViewPan: frames of panning with the view open (the culling pass
+// moving the diamonds), submitted to the null renderer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
 #include "networks/networks.hpp"
+#include "scenes/level/animations.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/layers.hpp"
 #include "utils/multipackmanager.hpp"
@@ -246,6 +248,8 @@ void BM_SubwayViewOpenClose(benchmark::State& state) {
     CityView& c = city();
     c.place(1.1);
     preRender(true);
+    // The traffic and animations run, as in play, before the view first opens (and after it closes).
+    enableAllAnimations();
     double openMs = 0, closeMs = 0, shown = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -26,11 +26,10 @@ struct Drawn {
             }
         assetsManager.init();
         initTextureCaches();
-        for (engine::GroupPtr* layer :
-             {&subwayDisplayGroup, &landDisplayGroup, &waterDisplayGroup, &pathDisplayGroup,
-              &roadDisplayGroup, &trackDisplayGroup, &overpassDisplayGroup, &buildingDisplayGroup})
-            *layer = std::make_shared<engine::Group>();
+        // The city scene's layers, pools as the scene makes them (unordered).
+        createLayerStack(*view);
     }
+    engine::GroupPtr view = std::make_shared<engine::Group>();
 };
 
 Drawn& drawn() {

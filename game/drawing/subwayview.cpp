@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "building.hpp"
 #include "constants.hpp"
@@ -29,6 +30,19 @@ namespace gridmere {
 namespace {
 
 constexpr double kFadeMs = 150;
+
+// The tiles that have taken the view's look since it opened, by grid position. A tile off screen
+// takes it when the culling pass first shows it, so opening and closing touch the tiles in view
+// and those seen since, not every picture of the map.
+std::vector<bool> lookTaken;
+std::size_t lookIndex(const MapTile& t) {
+    return static_cast<std::size_t>(t.gridX) * static_cast<std::size_t>(maxTilesY + 2) +
+           static_cast<std::size_t>(t.gridY);
+}
+bool hasLook(const MapTile& t) {
+    const std::size_t i = lookIndex(t);
+    return i < lookTaken.size() && lookTaken[i];
+}
 
 void setVisible(const engine::GroupPtr& g, bool visible) {
     if (g) g->setVisible(visible);
@@ -140,14 +154,14 @@ void drawTileInView(MapTile& t) {
         addOverPicture(t, 1);
     else if (isRunway(t))
         addOverPicture(t, 0.3);
-    applySubwayLook(t);
+    if (t.isVisible) applySubwayLook(t);
 }
 
 // The surface look of one tile again.
 void restoreTile(MapTile& t) {
     TileGraphics* g = t.graphicsIfAny();
     if (!g) return;
-    setTileFillEffect(t, "");
+    if (hasLook(t)) setTileFillEffect(t, "");
     if (const engine::GroupPtr& group = g->buildingGraphic; group && group->data().has("oldY")) {
         group->setY(group->data().number("oldY"));
         group->data().erase("oldY");
@@ -216,12 +230,13 @@ bool subwayViewShown() {
 void setTileFillEffect(MapTile& t, const std::string& effect) {
     TileGraphics* g = t.graphicsIfAny();
     if (!g) return;
-    const engine::DisplayPtr pictures[] = {g->landGraphic,      g->landGraphicSide,    g->waterGraphic,
-                                           g->waterGraphicSide, g->roadGraphic,        g->pathGraphic,
-                                           g->trackGraphic,     g->bridgeGraphic,      g->overpassGraphic,
-                                           g->tunnelGraphic,    g->streetLightGraphic, g->aeroplaneGraphic,
-                                           g->buildingGraphic,  g->balloonGraphic,     g->balloonGraphic2};
-    for (const engine::DisplayPtr& o : pictures)
+    engine::DisplayObject* const pictures[] = {
+        g->landGraphic.get(),      g->landGraphicSide.get(),    g->waterGraphic.get(),
+        g->waterGraphicSide.get(), g->roadGraphic.get(),        g->pathGraphic.get(),
+        g->trackGraphic.get(),     g->bridgeGraphic.get(),      g->overpassGraphic.get(),
+        g->tunnelGraphic.get(),    g->streetLightGraphic.get(), g->aeroplaneGraphic.get(),
+        g->buildingGraphic.get(),  g->balloonGraphic.get(),     g->balloonGraphic2.get()};
+    for (engine::DisplayObject* o : pictures)
         if (o) callProtected("setTileFillEffect", [&] { setEffectOn(*o, effect); });
 }
 
@@ -243,9 +258,14 @@ void addSubwayTouchDiamond(MapTile& t) {
     g.subwayTouchRect = d;
 }
 
+void applySubwayLookOnce(MapTile& t) {
+    if (!hasLook(t)) applySubwayLook(t);
+}
+
 void applySubwayLook(MapTile& t) {
     TileGraphics* g = t.graphicsIfAny();
     if (!g) return;
+    if (const std::size_t i = lookIndex(t); i < lookTaken.size()) lookTaken[i] = true;
     if (g->streetLightGraphic) g->streetLightGraphic->setVisible(false);
     if (g->tunnelGraphic) g->tunnelGraphic->setVisible(false);
     if (g->bridgeGraphic) g->bridgeGraphic->setY(t.y + 7.5);
@@ -263,6 +283,8 @@ void showSubwayView() {
     setAlpha(display_buildingDisplayGroup, 0.3);
     disableAllAnimations();
     gameStats.subwayViewShown = true;
+    lookTaken.assign(static_cast<std::size_t>(maxTilesX + 2) * static_cast<std::size_t>(maxTilesY + 2),
+                     false);
 
     if (subwayGridDisplayGroup) {
         cleanGroup(subwayGridDisplayGroup.get());
@@ -312,6 +334,7 @@ void hideSubwayView() {
     hideOverlays();
 
     forEachTile(restoreTile, "subwayViewRestore");
+    lookTaken.clear();
     for (const engine::GroupPtr& g : {subwayGridDisplayGroup, subwayOverlayDisplayGroup})
         if (g) cleanGroup(g.get());
 }

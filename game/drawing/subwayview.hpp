@@ -28,6 +28,9 @@ void setTileFillEffect(MapTile& tile, const std::string& effect);
 // "oldY"), its bridge lowered, its street light and tunnel mouth hidden.
 void addSubwayTouchDiamond(MapTile& tile);
 void applySubwayLook(MapTile& tile);
+// The look for a tile the view shows, unless it has taken it since the view opened (opening gives
+// it to the tiles on screen only; the others take it as the culling pass shows them).
+void applySubwayLookOnce(MapTile& tile);
 
 // The ghost piece the view draws for a road or railway piece: slope ends, tunnel mouths at the
 // high end and (roads only) bridge pieces as the straight piece of their axis; 0 for the tunnel

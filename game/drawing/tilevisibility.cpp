@@ -171,7 +171,10 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
 
     // The subway view.
     if (subwayViewOpen()) {
-        if (visible) addSubwayTouchDiamond(t);
+        if (visible) {
+            addSubwayTouchDiamond(t);
+            applySubwayLookOnce(t);
+        }
         show(g.streetLightGraphic, false);
         show(g.tunnelGraphic, false);
     }

@@ -224,6 +224,7 @@ class TileRouteEngine {
     // Unregisters the frame handler, removes the sprites and forgets the agents.
     void destroyAllTraffic() {
         stopHandler();
+        beforeDestroy();
         for (Group& g : traffic)
             for (auto& a : g) releaseAgent(*a);
         traffic.clear();
@@ -339,6 +340,8 @@ class TileRouteEngine {
         if (a.image) a.image->removeSelf();
         a.image.reset();
     }
+    // Before and after the agents are released by destroyAllTraffic.
+    virtual void beforeDestroy() {}
     virtual void afterDestroy() {}
     // The tile reached by leaving (x, y) by the agent's exit (engines add tunnel jumps).
     virtual TilePos nextTile(A& a) {

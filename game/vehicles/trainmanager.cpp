@@ -154,7 +154,19 @@ double TrainManager::originConstant() const {
 void TrainManager::createVehicles(const std::vector<SpawnRecord>& spawns, int groups,
                                   const engine::GroupPtr& layer) {
     layer_ = layer;
+    // Spawning empties the layer first; the sprites then go on it together, in the order that
+    // putting each train on top and moving its carriages one by one would give.
+    stacking_.emplace();
     spawn(spawns, groups);
+    Stacking s = std::move(*stacking_);
+    stacking_.reset();
+    if (!layer) return;
+    const bool empty = layer->numChildren() == 0;
+    if (empty)
+        for (auto it = s.toBottom.rbegin(); it != s.toBottom.rend(); ++it) layer->insert(*it);
+    else
+        for (const engine::DisplayPtr& o : s.toBottom) layer->insert(0, o);
+    for (const engine::DisplayPtr& o : s.onTop) layer->insert(o);
 }
 
 bool TrainManager::prepareAgent(Train& a, const SpawnRecord& r) {
@@ -187,7 +199,8 @@ void TrainManager::onSpawned(Train& a) {
     setFrame(*a.image, a.frame);
     a.image->setPosition(a.x, a.y);
     const auto layer = layer_.lock();
-    if (layer) layer->insert(a.image);
+    if (layer && stacking_) stacking_->onTop.push_back(a.image);
+    if (layer && !stacking_) layer->insert(a.image);
     // The trail: a straight line behind the engine, one step back along the route per record.
     a.carriagePath.clear();
     for (int i = 1; i <= Train::trailLength; ++i)
@@ -199,12 +212,16 @@ void TrainManager::onSpawned(Train& a) {
         c->setPosition(r.x, r.y);
         setFrame(*c, r.heading);
         a.carriageFrame[static_cast<std::size_t>(k - 1)] = r.heading;
-        if (layer) {
+        if (layer && !stacking_) {
             layer->insert(c);
             c->toBack();
         }
     }
-    if (a.frame <= 3 && layer) {
+    const bool up = a.frame <= 3;
+    if (layer && stacking_) {
+        // The engine is on top already; the carriages go below everything, or (heading up) on top.
+        for (auto& c : a.carriages) (up ? stacking_->onTop : stacking_->toBottom).push_back(c);
+    } else if (up && layer) {
         a.image->toFront();
         for (auto& c : a.carriages) c->toFront();
     }
@@ -218,7 +235,8 @@ void TrainManager::releaseAgent(Train& a) {
     TileRouteEngine::releaseAgent(a);
 }
 
-void TrainManager::afterDestroy() {
+void TrainManager::beforeDestroy() {
+    // Emptied from the top first: releasing the trains one by one would search the layer for each.
     if (auto layer = layer_.lock()) cleanGroup(layer.get());
 }
 

@@ -74,7 +74,7 @@ class TrainManager final : public TileRouteEngine<Train> {
     int spawnPoint(const Train&) override { return 1; }
     void onSpawned(Train& a) override;
     void releaseAgent(Train& a) override;
-    void afterDestroy() override;
+    void beforeDestroy() override;
     void updateAgent(Train& a, const ScreenRect& screen) override;
     void onRespawned(Train& a) override;
     void onRespawnFailed(Train& a, const RespawnTile& t) override;
@@ -87,6 +87,12 @@ class TrainManager final : public TileRouteEngine<Train> {
     void orderSprites(Train& a, int heading);
     // The layer the sprites go on; it may go before the engine (a city scene that ends).
     std::weak_ptr<engine::Group> layer_;
+    // While createVehicles spawns: the sprites that go on top of the layer and those that go
+    // below everything (in the order they go there), put on the layer at the end in one pass.
+    struct Stacking {
+        std::vector<engine::DisplayPtr> onTop, toBottom;
+    };
+    std::optional<Stacking> stacking_;
 };
 
 // The trains' spawn list for the current map: beside every station, one record each way.

@@ -144,6 +144,11 @@ void VehicleManager::uncount(CarAgent& a) {
     if (!a.countedTile) return;
     int& n = countOf((*map)[a.countedTile->x][a.countedTile->y], a.countedLayer);
     n = std::max(n - 1, 0);
+    CarAgent*& link = a.prevOnTile ? a.prevOnTile->nextOnTile
+                                   : counted_[tileSlot(a.countedTile->x, a.countedTile->y, a.countedLayer)];
+    link = a.nextOnTile;
+    if (a.nextOnTile) a.nextOnTile->prevOnTile = a.prevOnTile;
+    a.prevOnTile = a.nextOnTile = nullptr;
     a.countedTile.reset();
 }
 
@@ -153,6 +158,10 @@ void VehicleManager::recount(CarAgent& a) {
     ++countOf((*map)[a.xTile][a.yTile], a.roadType);
     a.countedTile = TilePos{a.xTile, a.yTile};
     a.countedLayer = a.roadType;
+    CarAgent*& first = counted_[tileSlot(a.xTile, a.yTile, a.roadType)];
+    a.nextOnTile = first;
+    if (first) first->prevOnTile = &a;
+    first = &a;
 }
 
 // ------------------------------------------------------------------ routes
@@ -289,8 +298,10 @@ bool VehicleManager::isQuadFree(const CarAgent& car, int x, int y, int heading, 
     }
     // Nobody counted on the tile ahead: nobody drawn there either.
     if (!onMap(ax, ay) || countOf((*map)[ax][ay], car.roadType) < 1) return true;
-    for (const CarAgent* o : visible_)
-        if (o != &car && o->xTile == ax && o->yTile == ay && o->quad == aquad && o->roadType == car.roadType)
+    // A drawn vehicle is counted where it is, so only those counted on the tile ahead can be there.
+    for (const CarAgent* o = counted_[tileSlot(ax, ay, car.roadType)]; o; o = o->nextOnTile)
+        if (o != &car && o->isVisible && o->xTile == ax && o->yTile == ay && o->quad == aquad &&
+            o->roadType == car.roadType)
             return false;
     return true;
 }

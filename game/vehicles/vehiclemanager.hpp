@@ -31,9 +31,11 @@ struct CarAgent : trafficAgent {
     int frame = 0;
     double rotation = 0;
     double offsetY = 0;  // the sprite's vertical offset
-    // Where the vehicle is counted (none while off the map).
+    // Where the vehicle is counted (none while off the map), and its neighbours in the list of the
+    // vehicles counted there.
     std::optional<TilePos> countedTile;
     CarLayer countedLayer = CarLayer::road;
+    CarAgent *prevOnTile = nullptr, *nextOnTile = nullptr;
 };
 
 // Vehicle type ranges.
@@ -119,6 +121,11 @@ class VehicleManager final : public TileRouteEngine<CarAgent> {
     void drawCar(CarAgent& a, bool onScreen);
     void setLayer(CarAgent& a, CarLayer layer);
     void uncount(CarAgent& a);
+    // The place in counted_ of a map tile's list.
+    static std::size_t tileSlot(int x, int y, CarLayer layer) {
+        const int l = layer == CarLayer::road ? 0 : 1;
+        return static_cast<std::size_t>((l * mapSide + x - 1) * mapSide + y - 1);
+    }
     void show(CarAgent& a, bool shown);
     void flipLights();
 
@@ -129,6 +136,8 @@ class VehicleManager final : public TileRouteEngine<CarAgent> {
     }
     std::vector<TilePos> crossroads_;
     std::vector<CarAgent*> visible_;
+    // The vehicles counted on each map tile, by layer: the quadrant test looks at one tile's.
+    std::vector<CarAgent*> counted_ = std::vector<CarAgent*>(2 * mapSide * mapSide, nullptr);
 };
 
 }  // namespace gridmere

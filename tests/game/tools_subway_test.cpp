@@ -223,4 +223,30 @@ TEST_F(SubwayTool, TheViewGreysTheCityButStationsAndRunwaysAndGhostsTheSurface) 
     EXPECT_EQ(subwayOverlayDisplayGroup->numChildren(), 0u);
 }
 
+TEST_F(SubwayTool, ATileOffScreenTakesTheLookWhenPannedToAndLosesItWhenTheViewCloses) {
+    place(150, 151, "r1");
+    MapTile& house = buildings[150][151];
+    house.landHeight = 2;
+    centreCameraOn(150, 150);
+    house.drawGraphic();
+    const double houseY = house.graphics().buildingGraphic->y();
+    centreCameraOn(100, 100);
+    ASSERT_FALSE(house.isVisible);
+
+    startTransportTool("subway");
+    for (int pass = 0; pass < 2; ++pass) {  // there, away and back: lowered once
+        centreCameraOn(150, 150);
+        ASSERT_TRUE(house.isVisible);
+        for (const engine::DisplayPtr& c : house.graphics().buildingGraphic->children())
+            EXPECT_EQ(c->fillEffect(), shaders::colourise);
+        EXPECT_DOUBLE_EQ(house.graphics().buildingGraphic->y(), houseY + 2 * tileZ);
+        centreCameraOn(100, 100);
+    }
+
+    cancelAction();
+    EXPECT_DOUBLE_EQ(house.graphics().buildingGraphic->y(), houseY);
+    for (const engine::DisplayPtr& c : house.graphics().buildingGraphic->children())
+        EXPECT_EQ(c->fillEffect(), "");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -360,6 +361,42 @@ TEST_F(CarTest, OccupancyCountsFollowTheCarsThroughRespawnsTunnelsAndLayers) {
     e->destroyAllTraffic();
     expectCountsMatch(*e);
     EXPECT_EQ(roadLayer->numChildren() + overpassLayer->numChildren(), 0u);
+}
+
+TEST_F(CarTest, TheQuadrantAheadIsTakenExactlyWhereADrawnCarIs) {
+    // A busy grid of rows and columns with crossroads, all on screen; the quadrant test is asked
+    // after every frame about every quadrant of every road tile, from the tile itself (headings 1,
+    // 3, 5 and 7 with quadrant 0 look at quadrants 1, 3, 4 and 2 of the same tile), and must answer
+    // as the drawn cars stand, also after they have moved on.
+    for (int y = 100; y <= 110; y += 5) rowX(y, 90, 110);
+    for (int x = 95; x <= 105; x += 5) {
+        rowY(x, 95, 115);
+        for (int y = 100; y <= 110; y += 5) road(x, y, 15);
+    }
+    std::vector<SpawnRecord> spawns;
+    for (int x = 91; x < 110; ++x) spawns.push_back({x, 100, 8});
+    for (int y = 96; y < 115; ++y) spawns.push_back({100, y, 8});
+    showWholeMap();
+    auto e = engineFor(spawns);
+    CarAgent probe;
+    constexpr std::pair<int, int> headingFor[] = {{1, 1}, {3, 3}, {5, 4}, {7, 2}};  // heading, quadrant
+    int taken = 0, wrong = 0;
+    for (int f = 0; f < 300; ++f) {
+        e->onFrame();
+        std::set<std::tuple<int, int, int>> drawn;
+        for (const CarAgent* c : e->visibleCars()) drawn.insert({c->xTile, c->yTile, c->quad});
+        for (int x = 90; x <= 110; ++x)
+            for (int y = 95; y <= 115; ++y) {
+                if (tileStats[x][y].roadTile == 0 || tileStats[x][y].roadTile == 15) continue;
+                for (const auto& [heading, quad] : headingFor) {
+                    const bool free = e->isQuadFree(probe, x, y, heading, 0);
+                    taken += !free;
+                    wrong += free == drawn.count({x, y, quad}) > 0;
+                }
+            }
+    }
+    EXPECT_GT(taken, 100);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(CarTest, CarsDriveUpARampOverTheDeckAndDownOnTheirLayers) {

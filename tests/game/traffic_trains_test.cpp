@@ -2,7 +2,9 @@
 // running, and the shipped table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "building.hpp"
 #include "catalogue_codes.hpp"
@@ -166,6 +168,50 @@ TEST_F(TrainTest, TunnelMouthsHideTheCarriagesAlsoWhenTheFarMouthIsOutOfView) {
     for (int i = 0; i < 100; ++i) m->onFrame();
     EXPECT_EQ(carriagesShown(), 0) << "and all vanish there";
     EXPECT_FALSE(t.image->isVisible());
+}
+
+TEST_F(TrainTest, TheLayerStacksTheTrainsAsPuttingThemOnOneByOneWouldAndEmptiesWithThem) {
+    // Two lines, each with trains both ways: headings 1 and 3 start heading up, 5 and 7 down.
+    line(20, 40, 50);
+    for (int y = 60; y <= 80; ++y) rail(30, y, 13);
+    std::vector<SpawnRecord> records;
+    for (const auto& [x, y] : {std::pair{25, 50}, std::pair{30, 70}, std::pair{35, 50}})
+        for (int route : {1, 2}) {
+            SpawnRecord r(x, y);
+            r.route = route;
+            records.push_back(r);
+        }
+    auto layer = std::make_shared<engine::Group>();
+    trafficConfig config = trainTrafficConfig();
+    auto m = std::make_unique<TrainManager>(config);
+    m->createVehicles(records, 2, layer);
+    // Each engine on top; each carriage on top and then to the bottom; a train heading up then
+    // brings its engine and carriages to the top.
+    std::vector<const engine::DisplayObject*> want;
+    auto toTop = [&](const engine::DisplayObject* o) {
+        std::erase(want, o);
+        want.push_back(o);
+    };
+    // Spawned in record order, dealt to the two update groups in turn.
+    ASSERT_EQ(m->agentCount(), records.size());
+    std::vector<Train*> trains;
+    for (std::size_t i = 0; i < records.size(); ++i) trains.push_back(m->traffic[i % 2][i / 2].get());
+    std::set<int> headings;
+    for (Train* t : trains) {
+        headings.insert(t->frame);
+        want.push_back(t->image.get());
+        for (auto& c : t->carriages) want.insert(want.begin(), c.get());
+        if (t->frame <= 3) {
+            toTop(t->image.get());
+            for (auto& c : t->carriages) toTop(c.get());
+        }
+    }
+    EXPECT_EQ(headings, (std::set<int>{1, 3, 5, 7}));
+    std::vector<const engine::DisplayObject*> got;
+    for (const engine::DisplayPtr& c : layer->children()) got.push_back(c.get());
+    EXPECT_EQ(got, want);
+    m->destroyAllTraffic();
+    EXPECT_EQ(layer->numChildren(), 0u);
 }
 
 TEST_F(TrainTest, TotalTrainsCountsTheTrainsThatRun) {

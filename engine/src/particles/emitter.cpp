@@ -247,13 +247,17 @@ void Emitter::update(double dt) {
 }
 
 void Emitter::rebuildMesh() {
-    vertices.clear();
-    indices.clear();
-    if (!particles_.empty()) {
-        vertices.reserve(particles_.size() * 4);
-        indices.reserve(particles_.size() * 6);
+    const std::size_t n = particles_.size();
+    vertices.resize(n * 4);
+    // Particle k's two triangles are always (4k, 4k+1, 4k+2) and (4k, 4k+2, 4k+3): only a change of
+    // count changes the list, and then only at its end.
+    if (indices.size() > n * 6) indices.resize(n * 6);
+    for (auto base = static_cast<std::uint32_t>(indices.size() / 6 * 4); indices.size() < n * 6; base += 4)
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (n > 0) {
         // Particle space -> emitter space for drawing (the identity without another group).
         const Affine back = intoSet_ ? spaceTransform().inverse() : Affine{};
+        MeshVertex* out = vertices.data();
         for (const auto& p : particles_) {
             const Point c = back.apply(p.x, p.y);
             const double h = p.size / 2;
@@ -261,18 +265,12 @@ void Emitter::rebuildMesh() {
             const double cs = std::cos(rot) * h, sn = std::sin(rot) * h;
             const Color col{std::clamp(p.r, 0.f, 1.f), std::clamp(p.g, 0.f, 1.f), std::clamp(p.b, 0.f, 1.f),
                             std::clamp(p.a, 0.f, 1.f)};
-            const auto base = static_cast<std::uint32_t>(vertices.size());
             // Corners (-h,-h) (h,-h) (h,h) (-h,h) turned clockwise on screen by `rotation`.
             const double cx = c.x, cy = c.y;
-            vertices.push_back(
-                {static_cast<float>(cx - cs + sn), static_cast<float>(cy - sn - cs), 0, 0, col});
-            vertices.push_back(
-                {static_cast<float>(cx + cs + sn), static_cast<float>(cy + sn - cs), 1, 0, col});
-            vertices.push_back(
-                {static_cast<float>(cx + cs - sn), static_cast<float>(cy + sn + cs), 1, 1, col});
-            vertices.push_back(
-                {static_cast<float>(cx - cs - sn), static_cast<float>(cy - sn + cs), 0, 1, col});
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            *out++ = {static_cast<float>(cx - cs + sn), static_cast<float>(cy - sn - cs), 0, 0, col};
+            *out++ = {static_cast<float>(cx + cs + sn), static_cast<float>(cy + sn - cs), 1, 0, col};
+            *out++ = {static_cast<float>(cx + cs - sn), static_cast<float>(cy + sn + cs), 1, 1, col};
+            *out++ = {static_cast<float>(cx - cs - sn), static_cast<float>(cy - sn + cs), 0, 1, col};
         }
     }
     changed();

@@ -65,9 +65,10 @@ struct PoolPair {
 };
 const std::array<PoolPair, 7>& poolPairs();
 
-// Makes the world group and its 35 layers in order (pools hidden, the transparent ones at alpha 0,
-// the doNotRemove ones flagged so that removing a city keeps their content) and the five screen
-// layers, and puts them into `view` bottom to top: the world group, then the screen layers.
+// Makes the world group and its 35 layers in order (pools hidden and unordered, the transparent
+// ones at alpha 0, the doNotRemove ones flagged so that removing a city keeps their content) and
+// the five screen layers, and puts them into `view` bottom to top: the world group, then the
+// screen layers.
 void createLayerStack(engine::Group& view);
 // The flag that keeps a world layer's content when a city is removed.
 inline constexpr const char* doNotRemoveFlag = "doNotRemove";
