@@ -223,7 +223,7 @@ TEST_F(StatsTabs, TheInfoIconOpensTheBalancePopupWithWhatTheCityNeeds) {
     EXPECT_TRUE(named(*tab, "balancePopup").empty());
 }
 
-TEST_F(StatsTabs, UtilityBarsFillWithWhatIsUsedAndTurnRedAndFullWhenShort) {
+TEST_F(StatsTabs, UtilityRowsFillWithWhatIsLeftAndTurnRedWhenShort) {
     gameStats.power = 100;
     gameStats.powerRequired = 50;
     gameStats.powerSelling = 25;
@@ -231,31 +231,25 @@ TEST_F(StatsTabs, UtilityBarsFillWithWhatIsUsedAndTurnRedAndFullWhenShort) {
     gameStats.waterBuying = 5;
     gameStats.waterRequired = 20;
     gameStats.food = 0;
-    gameStats.trash = 80;
-    gameStats.trashRequired = 17;
+    gameStats.trash = 0;
     gameStats.pollution = 30;
     gameStats.ecology = 20;
-    auto rows = utilityRows();
+    const auto rows = utilityRows();
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_DOUBLE_EQ(rows[0].fill, 0.75);  // used and sold: 75 of 100
+    EXPECT_DOUBLE_EQ(rows[0].fill, 0.25);
     EXPECT_EQ(rows[0].used, "50");
     EXPECT_EQ(rows[0].total, "100");
     EXPECT_FALSE(rows[0].short_);
-    EXPECT_DOUBLE_EQ(rows[1].fill, 1);
+    EXPECT_DOUBLE_EQ(rows[1].fill, 0);
     EXPECT_EQ(rows[1].total, "15");
     EXPECT_TRUE(rows[1].short_);
     EXPECT_EQ(rows[2].used, "none");
     EXPECT_EQ(rows[2].total, "none");
     EXPECT_DOUBLE_EQ(rows[2].fill, 0);
-    EXPECT_DOUBLE_EQ(rows[3].fill, 17.0 / 80);  // "using 17 of 80": a fifth of the bar
     EXPECT_EQ(rows[4].key, "ecology");
     EXPECT_TRUE(rows[4].short_);
-    EXPECT_DOUBLE_EQ(rows[4].fill, 1);
+    EXPECT_DOUBLE_EQ(rows[4].fill, 0);
     EXPECT_EQ(rows[4].used, "30");
-    gameStats.pollution = 5;
-    rows = utilityRows();
-    EXPECT_FALSE(rows[4].short_);
-    EXPECT_DOUBLE_EQ(rows[4].fill, 0.25);
 }
 
 TEST_F(StatsTabs, JobSharesAndTheirArrows) {

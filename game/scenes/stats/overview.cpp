@@ -207,8 +207,7 @@ void buildUtilitiesPage(engine::Group& page, const Layout& l) {
     for (const UtilityRow& r : utilityRows()) {
         if (r.key == "ecology") y += 15;
         addText(&page, 0, l.y(y), tr(r.key), statsValueSize, white, l.x(140), "left");
-        statsBar(page, l, y, r.fill,
-                 r.short_ ? engine::Color{0.8f, 0.2f, 0.2f, 1} : engine::Color{0, 0.6f, 0, 1});
+        statsBar(page, l, y, r.fill, {0, 0.6f, 0, 1});
         const engine::Color c = r.short_ ? red : white;
         addStatsCell(page, l.x(800), l.y(y), r.used, statsValueSize, c, l.x(100), "center", false);
         addStatsCell(page, l.x(900), l.y(y), r.total, statsValueSize, c, l.x(100), "center", false);
@@ -283,21 +282,20 @@ std::vector<UtilityRow> utilityRows() {
     for (const Resource& r : resources) {
         UtilityRow row;
         row.key = r.key;
-        // The bar shows the share of what the city holds that it uses (or sells), beside the
-        // "using" and "total" figures; more use than supply fills it.
         const double held = r.S + r.B;
-        row.fill = held <= 0 ? 0 : std::clamp((r.D + r.X) / held, 0.0, 1.0);
+        row.fill = r.S == 0 ? 0 : std::max(0.0, 1 - (r.D + r.X) / held);
         row.used = statsOrNone(r.D);
         row.total = held <= 0 ? tr("none") : formatStatsNumber(held);
         row.short_ = r.D > held;
-        if (row.short_) row.fill = 1;
+        if (row.short_) row.fill = 0;
         rows.push_back(row);
     }
     UtilityRow eco;
     eco.key = "ecology";
     const double p = g.pollution, e = g.ecology;
-    eco.short_ = p > e && p > 0;
-    eco.fill = eco.short_ ? 1 : e <= 0 ? 0 : std::clamp(p / e, 0.0, 1.0);
+    const double fill = e == 0 ? 0 : 1 - p / e;
+    eco.short_ = e != 0 && fill < 0;
+    eco.fill = eco.short_ ? 0 : fill;
     eco.used = statsOrNone(p);
     eco.total = statsOrNone(e);
     rows.push_back(eco);
