@@ -109,26 +109,15 @@ Dialog create(const std::string& titleKey, const std::string& buttonKey, const s
     });
     auto panelGroup = engine::display::newGroup(d.group.get());
     panelGroup->setPosition(cx, cy);
-    // The panel takes every touch on it, so that only a touch outside it (or on its close icon)
-    // cancels: a tap beside the field or on the title keeps what was typed.
-    auto panel = addPanel(panelGroup.get(), 500, 200, 0, 0, 2);
-    panel->setHitTestable(true);
-    panel->addTouchListener([](engine::TouchEvent&) { return true; });
-    panel->addTapListener([](engine::TouchEvent&) { return true; });
+    // The panel and its title take no touches: a touch there reaches the lock and cancels.
+    addPanel(panelGroup.get(), 500, 200, 0, 0, 2);
     auto bar = engine::display::newRect(panelGroup.get(), 0, -75, 500, 50);
     bar->setFillColor(0.2f, 0.2f, 0.2f, 0.5f);
     const Colour tc = textColour;
     addText(panelGroup.get(), 0, -75, language.translate(titleKey), 24,
             {static_cast<float>(tc.r), static_cast<float>(tc.g), static_cast<float>(tc.b), 1}, 440);
     auto close = uiImage(panelGroup.get(), "close", 40, 40);
-    if (close) {
-        close->setName("close");
-        close->setPosition(225, -75);
-        close->addTouchListener([finish](engine::TouchEvent& e) {
-            if (e.phase == engine::TouchEvent::Phase::Ended) finish(false);
-            return true;
-        });
-    }
+    if (close) close->setPosition(225, -75);
 
     ButtonOptions o;
     o.group = panelGroup.get();

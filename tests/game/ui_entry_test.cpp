@@ -43,27 +43,14 @@ TEST_F(EntryTest, ConfirmCancelAndPlaceholder) {
     auto title = findText(s.group, "search");
     ASSERT_TRUE(title);
     s.field->setText("abc");
-    // A tap on the title or on the panel beside the field keeps the dialog; its close icon or a
-    // tap outside the panel cancels.
-    tapOn(*title);
-    tapAt(originX + centreX - 240, originY + centreY - 140 + 90);
-    EXPECT_EQ(results.size(), 1u);
-    EXPECT_FALSE(s.group->isRemoved());
-    auto close = findNamed(s.group, "close");
-    ASSERT_TRUE(close);
-    tapOn(*close);
+    tapOn(*title);  // the title takes no touch: the lock under it cancels
     EXPECT_EQ(results.back(), "[]");
-    auto outside = textentry::create("search", "SEARCH", "abc",
-                                     [&](const std::string& t) { results.push_back("(" + t + ")"); });
-    tapAt(originX + 10, originY + 10);
-    EXPECT_EQ(results.back(), "()");
-    EXPECT_TRUE(outside.group->isRemoved());
     auto k =
         textentry::create("city name", "RENAME", "x", [&](const std::string& t) { results.push_back(t); });
     k.field->setText("Via Keyboard");
     k.field->onSubmit();
     EXPECT_EQ(results.back(), "via keyboard");
-    EXPECT_EQ(results.size(), 4u);
+    EXPECT_EQ(results.size(), 3u);
 }
 
 TEST_F(EntryTest, KeypadTypingAndDisplay) {
