@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs that the back key (Escape on a desktop) closes before it does anything else: a
-// message box, the text entry, the heat map. Each registers how it closes with the display object
+// message box, the quit question, the text entry. Each registers how it closes with the display object
 // that stands for it; the back key closes the front-most one still on the stage.
 #include <functional>
 

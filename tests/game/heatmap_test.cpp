@@ -255,16 +255,24 @@ TEST_F(HeatMapView, ClosingRestoresTheHudOrTheVisitBarTheCloudsAndTheWeather) {
     }
 }
 
-TEST_F(HeatMapView, TheBackKeyClosesTheHeatMapWithoutAskingToQuit) {
+TEST_F(HeatMapView, TheBackKeyAsksToQuitAsOnTheCityAndAgainClosesTheQuestion) {
     gameStats.myMap = true;
     open();
     ASSERT_TRUE(heatMapShown());
+    auto quitQuestionShown = [&] {
+        for (const auto& c : rt.stage().children())
+            if (!c->isRemoved() && uitest::findText(c, language.translate("Quit your game?")))
+                return true;
+        return false;
+    };
     EXPECT_TRUE(onKey({"escape", engine::KeyEvent::Phase::Up}));
     rt.advance(400);
-    EXPECT_FALSE(heatMapShown());
-    EXPECT_EQ(uiMode, "");
-    for (const auto& c : rt.stage().children())
-        EXPECT_FALSE(!c->isRemoved() && uitest::findText(c, language.translate("Quit your game?")));
+    EXPECT_TRUE(heatMapShown());
+    EXPECT_TRUE(quitQuestionShown());
+    EXPECT_TRUE(onKey({"escape", engine::KeyEvent::Phase::Up}));
+    rt.advance(400);
+    EXPECT_FALSE(quitQuestionShown());
+    EXPECT_TRUE(heatMapShown());
 }
 
 TEST_F(HeatMapView, TabsSwitchLayersAndUpgradesLeavesTheLandUncoloured) {

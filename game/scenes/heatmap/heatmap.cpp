@@ -23,7 +23,6 @@
 #include "seams/mapseams.hpp"
 #include "tilestats.hpp"
 #include "tools/toolstate.hpp"
-#include "utils/backkey.hpp"
 #include "utils/motion.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
@@ -294,8 +293,6 @@ void showHeatmaps() {
     view.panel->toFront();
     popIn(view.closeButton, 300);
     popIn(view.eyeButton, 500);
-    // The back key closes the heat map as its close button does.
-    closeOnBackKey(view.panel, [] { closeHeatmaps(); });
 }
 
 void showHeatLayer(const std::string& layerId) {
