@@ -136,7 +136,7 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    // The first polls start the first 100 transfers (8 a poll); they are reported apart.
+    // The first polls start the first 100 transfers (2 a poll); they are reported apart.
     state.counters["first_poll_us"] = times.empty() ? 0 : times.front();
     state.counters["p50_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["p99_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
@@ -144,7 +144,7 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     const auto worst = std::max_element(times.begin(), times.end());
     state.counters["worst_poll_at"] = worst == times.end() ? 0 : static_cast<double>(worst - times.begin());
     // After the polls that start the first 100 transfers.
-    constexpr std::size_t startPolls = 100 / 8 + 1;
+    constexpr std::size_t startPolls = 100 / 2 + 1;
     state.counters["worst_after_start_us"] =
         times.size() > startPolls ? *std::max_element(times.begin() + startPolls, times.end()) : 0;
     state.counters["polls_over_1ms"] =
