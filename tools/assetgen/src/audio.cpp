@@ -1,8 +1,8 @@
 // Sounds synthesised from code: effect clicks and chimes, rain and thunder noise, and the music
 // loops at the lengths the game's rotation schedules (142, 150, 156, 150 and 154 s).
-// Effects and weather are written as 16-bit PCM WAV, the music as Ogg Vorbis (the game streams it
-// from the file: minutes of it decoded whole would hold tens of megabytes); the stems are the names
-// the game asks for.
+// Effects are written as 16-bit PCM WAV; what the game plays as streams (the music, rain and thunder)
+// as Ogg Vorbis, which the engine streams from the file (minutes of music decoded whole would hold
+// tens of megabytes); the stems are the names the game asks for.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -193,7 +193,7 @@ void genAudio(const Context& c) {
         noise(r, 0, 6, 0.9f, 160, 0.08f, 0.55f, 17);
         noise(l, 0.05f, 0.6f, 0.6f, 4000, 0.002f, 8, 18);
         noise(r, 0.05f, 0.6f, 0.6f, 4000, 0.002f, 8, 19);
-        writeWav(dir + "thunder.wav", l, r);
+        writeOgg(dir + "thunder.ogg", l, r);  // streamed, as the game plays it
     }
     {  // rain: steady filtered noise that loops
         std::vector<float> l = silence(10), r = silence(10);
@@ -203,7 +203,7 @@ void genAudio(const Context& c) {
             const float edge = std::min(1.f, std::min(float(i), float(l.size() - i)) / (0.5f * kRate));
             l[i] *= edge, r[i] *= edge;
         }
-        writeWav(dir + "rain.wav", l, r);
+        writeOgg(dir + "rain.ogg", l, r);
     }
     {  // alarm: a short high beep, one a second in the run's last seconds
         auto s = silence(0.25f);
