@@ -2,7 +2,8 @@
 // frame is never delayed by more than 1 ms. A small loopback server answers each request a while
 // after it arrives (never, within the run, or 100 to 500 ms later); finished requests are replaced
 // at once, so 100 stay in flight throughout. The counters give the median, 99th percentile and
-// worst poll; worst values also catch the scheduler's pauses on a busy machine.
+// worst poll; worst values also catch the scheduler's pauses on a busy machine. The same figures in
+// the polling thread's CPU time ("cpu_" counters) tell the client's own work from those pauses.
 //
 // Every repetition has a server of its own, which closes its connections when the repetition ends:
 // connections left open from earlier repetitions would make the process grow its descriptor table
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "cputime.hpp"
 #include "engine/http.hpp"
 
 namespace {
@@ -120,11 +122,13 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
         client.get(url, again);
     };
     for (int i = 0; i < 100; ++i) client.get(url, again);
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     for (auto _ : state) {
+        const double c0 = benchclock::cpuMs();
         auto t0 = std::chrono::steady_clock::now();
         client.poll();
         auto t1 = std::chrono::steady_clock::now();
+        cpuTimes.push_back((benchclock::cpuMs() - c0) * 1000);
         double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
         times.push_back(us);
         state.SetIterationTime(us / 1e6);
@@ -132,7 +136,7 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    // The first polls start the first 100 transfers (8 a poll); they are reported apart.
+    // The first polls start the first 100 transfers (2 a poll); they are reported apart.
     state.counters["first_poll_us"] = times.empty() ? 0 : times.front();
     state.counters["p50_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["p99_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
@@ -140,11 +144,14 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     const auto worst = std::max_element(times.begin(), times.end());
     state.counters["worst_poll_at"] = worst == times.end() ? 0 : static_cast<double>(worst - times.begin());
     // After the polls that start the first 100 transfers.
-    constexpr std::size_t startPolls = 100 / 8 + 1;
+    constexpr std::size_t startPolls = 100 / 2 + 1;
     state.counters["worst_after_start_us"] =
         times.size() > startPolls ? *std::max_element(times.begin() + startPolls, times.end()) : 0;
     state.counters["polls_over_1ms"] =
         static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double us) { return us > 1000; }));
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    state.counters["cpu_p99_poll_us"] = cpuTimes.empty() ? 0 : cpuTimes[cpuTimes.size() * 99 / 100];
+    state.counters["cpu_worst_poll_us"] = cpuTimes.empty() ? 0 : cpuTimes.back();
     state.counters["completed"] = static_cast<double>(completed);
     state.counters["in_flight"] = static_cast<double>(client.pendingCount());
 }

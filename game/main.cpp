@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
     // Scenes and their textures go while the engine still exists.
     gridmere::sceneManager.reset();
     gridmere::resetStartup();
+    // The mixer with the samples of every sound, and the open fonts.
+    engine::audio().close();
+    engine::fonts::closeFonts();
     if (gridmere::startupStage() == gridmere::StartupStage::Failed) return code ? code : 2;
     return code;
 }

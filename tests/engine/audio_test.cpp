@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/runtime.hpp"
+#include "oggvorbis.hpp"
 #include "services_tempdir.hpp"
 
 using namespace engine;
@@ -44,6 +45,15 @@ void writeWav(const std::filesystem::path& path, double ms, int amplitude) {
     f.write(reinterpret_cast<const char*>(data.data()), bytes);
 }
 
+// A stereo 44.1 kHz Ogg Vorbis stream of a 441 Hz sine of the given length and amplitude (0 .. 1).
+void writeOgg(const std::filesystem::path& path, double ms, float amplitude) {
+    const std::size_t frames = static_cast<std::size_t>(44100 * ms / 1000);
+    std::vector<float> wave(frames);
+    for (std::size_t i = 0; i < frames; ++i) wave[i] = amplitude * std::sin(6.2831853f * 441.f * i / 44100.f);
+    std::ofstream f(path, std::ios::binary);
+    ag::writeOggVorbis(f, wave.data(), wave.data(), frames, 44100);
+}
+
 struct AudioTest : ::testing::Test {
     servicestest::ScratchDirs dirs;
     void SetUp() override {
@@ -60,6 +70,30 @@ struct AudioTest : ::testing::Test {
         runtime().reset();
     }
 };
+
+// Opens the mixer on SDL's disk driver, which writes the mixed samples to `out` in real time.
+AudioSystem::Mode openOnDisk(const std::filesystem::path& out) {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    const auto mode = audio().init(false);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return mode;
+}
+
+// The peaks of the left channel in 10 ms blocks of what the disk driver wrote.
+std::vector<int> leftPeaks(const std::filesystem::path& out) {
+    std::ifstream g(out, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(g)), {});
+    const std::size_t frames = bytes.size() / 4;
+    const auto* pcm = reinterpret_cast<const std::int16_t*>(bytes.data());
+    std::vector<int> peaks;
+    for (std::size_t b = 0; b + 441 <= frames; b += 441) {
+        int p = 0;
+        for (std::size_t i = b; i < b + 441; ++i) p = std::max(p, std::abs(static_cast<int>(pcm[2 * i])));
+        peaks.push_back(p);
+    }
+    return peaks;
+}
 
 double wallMs() {
     using namespace std::chrono;
@@ -231,11 +265,7 @@ TEST_F(AudioTest, DeviceReplayOnTheSameChannelKeepsTheNewSound) {
 
 TEST_F(AudioTest, DiskDriverSamplesShowTheChannelVolumeAndTheFade) {
     const auto out = dirs.root() / "mix.raw";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    const auto mode = audio().init(false);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(mode, AudioSystem::Mode::Device);
+    ASSERT_EQ(openOnDisk(out), AudioSystem::Mode::Device);
     ASSERT_EQ(audio().driver(), "disk");
     audio().setTimeSource(wallMs);
     writeWav(dirs.root() / "res" / "audio" / "long.wav", 3000, 10000);
@@ -261,18 +291,8 @@ TEST_F(AudioTest, DiskDriverSamplesShowTheChannelVolumeAndTheFade) {
     EXPECT_FALSE(audio().isChannelActive(2));
     audio().close();  // flushes the file
 
-    // Peaks of 10 ms blocks of the left channel.
-    std::ifstream g(out, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(g)), {});
-    const std::size_t frames = bytes.size() / 4;
-    ASSERT_GT(frames, 44100u);
-    const auto* pcm = reinterpret_cast<const std::int16_t*>(bytes.data());
-    std::vector<int> peaks;
-    for (std::size_t b = 0; b + 441 <= frames; b += 441) {
-        int p = 0;
-        for (std::size_t i = b; i < b + 441; ++i) p = std::max(p, std::abs(static_cast<int>(pcm[2 * i])));
-        peaks.push_back(p);
-    }
+    const std::vector<int> peaks = leftPeaks(out);
+    ASSERT_GT(peaks.size(), 100u);
     auto near = [](int v, int want) { return std::abs(v - want) <= want / 50 + 2; };
     long firstHalf = -1, lastHalf = -1, firstFull = -1, lastFull = -1;
     for (long i = 0; i < static_cast<long>(peaks.size()); ++i)
@@ -308,4 +328,57 @@ TEST_F(AudioTest, DiskDriverSamplesShowTheChannelVolumeAndTheFade) {
     EXPECT_NEAR(static_cast<double>(silentAt - lastFull), 60, 15);
     EXPECT_GT(mid, 2500);  // halfway through the fade the level is about half
     EXPECT_LT(mid, 7500);
+}
+
+TEST_F(AudioTest, OggStreamsPlayFromTheirFileRepeatAndEnd) {
+    writeOgg(dirs.root() / "res" / "audio" / "tune.ogg", 300, 0.3f);
+    // Silent: the length is read from the file, and the play-out follows it.
+    audio().init(true);
+    auto tune = audio().loadStream("audio/tune.ogg");
+    ASSERT_TRUE(tune);
+    EXPECT_TRUE(tune->isReady());
+    EXPECT_NEAR(tune->durationMs(), 300, 1);
+    std::vector<bool> ends;
+    PlayOptions o;
+    o.channel = 2;
+    o.loops = 2;
+    o.onComplete = [&](const AudioCompletion& c) { ends.push_back(c.completed); };
+    ASSERT_EQ(audio().play(tune, o), 2);
+    runtime().advance(850);
+    EXPECT_TRUE(ends.empty());
+    runtime().advance(100);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    audio().close();
+
+    // On the disk driver: the samples reach the output at the channel's volume, twice over (one
+    // repeat), and the stream reports its end.
+    const auto out = dirs.root() / "stream.raw";
+    ASSERT_EQ(openOnDisk(out), AudioSystem::Mode::Device);
+    audio().setTimeSource(wallMs);
+    tune = audio().loadStream("audio/tune.ogg");
+    ASSERT_TRUE(tune);
+    EXPECT_NEAR(tune->durationMs(), 300, 1);
+    audio().setVolume(0.5, 2);
+    ends.clear();
+    o.loops = 1;
+    ASSERT_EQ(audio().play(tune, o), 2);
+    const double t0 = wallMs();
+    while (ends.empty() && wallMs() - t0 < 4000) {
+        audio().update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_GE(wallMs() - t0, 550);
+    EXPECT_FALSE(audio().isChannelActive(2));
+    audio().close();  // flushes the file
+
+    // 10 ms blocks of the left channel that carry the tone: about 600 ms of it, at half its level
+    // (0.3 of full scale at half volume: about 4,900).
+    int loud = 0, highest = 0;
+    for (int p : leftPeaks(out)) {
+        if (p > 2000) ++loud;
+        highest = std::max(highest, p);
+    }
+    EXPECT_NEAR(loud, 60, 4);
+    EXPECT_NEAR(highest, 4900, 500);
 }

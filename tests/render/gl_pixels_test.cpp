@@ -410,6 +410,7 @@ TEST_F(RenderTest, FrameOfAGeneratedSheetDrawsItsOwnPixels) {
     img->setAnchor(0, 0);
     img->setPosition(50 - f.width / 2, 50 - f.height / 2);
     draw();
+    ASSERT_TRUE(ensurePixels(*sheet->texture));  // GL holds the picture; its pixels decode again
     // Probe a few points of the frame against the picture itself (straight colour over black).
     for (auto [fx, fy] : {std::pair{0.5, 0.5}, {0.25, 0.25}, {0.75, 0.6}}) {
         const int lx = static_cast<int>(f.width * fx), ly = static_cast<int>(f.height * fy);

@@ -20,12 +20,16 @@
 
 namespace engine {
 
+namespace oggstream {
+class Voice;
+}
+
 class Sound {
   public:
     ~Sound();
     const std::string& path() const { return path_; }
     bool isStream() const { return stream_; }
-    // 0 until a stream has been decoded.
+    // 0 until a stream has been decoded (an Ogg Vorbis stream knows it at once).
     double durationMs() const { return durationMs_; }
     // False while a stream is still being decoded in the background.
     bool isReady() const { return !loading_; }
@@ -39,6 +43,7 @@ class Sound {
     double durationMs_ = 0;
     void* chunk_ = nullptr;  // Mix_Chunk*
     std::unique_ptr<Loading> loading_;
+    std::string streamFile_;  // an Ogg Vorbis stream: played from this file, never decoded whole
 };
 using SoundPtr = std::shared_ptr<Sound>;
 
@@ -67,16 +72,20 @@ class AudioSystem {
     // Opens the device (falling back to the dummy driver) or, with `silent`, runs without one.
     // Returns the mode reached. Calling it again closes and reopens.
     Mode init(bool silent = false);
+    // Stops every channel and closes the mixer; the samples of every sound loaded are freed with
+    // it (the sounds stay, and play nothing until loaded again).
     void close();
     Mode mode() const { return mode_; }
     // The SDL driver in use ("" when silent).
     const std::string& driver() const { return driver_; }
 
     // Loads a whole sound or a stream (music) from the resource directory; nullptr and one console line
-    // when it cannot be read. A sound is decoded at once. A stream is decoded in full too (several
-    // streams play on numbered channels at once), but on a worker thread when a device is open, so
-    // that a long track does not stall a frame: playing it before it is ready holds its channel and
-    // starts the moment the samples are there (silent runs decode at once, for repeatable runs).
+    // when it cannot be read. A sound is decoded at once. A stream in Ogg Vorbis is played from its
+    // file, decoded a little at a time as it plays (each play on its own channel has its own decoder),
+    // so that minutes of music never sit decoded in memory; a silent run only reads its length. A
+    // stream in another format is decoded in full, on a worker thread when a device is open, so that
+    // a long track does not stall a frame: playing it before it is ready holds its channel and starts
+    // the moment the samples are there (silent runs decode at once, for repeatable runs).
     SoundPtr loadSound(const std::string& path);
     SoundPtr loadStream(const std::string& path);
     // Stops every channel playing the sound and frees its samples.
@@ -127,6 +136,7 @@ class AudioSystem {
         double playedMs = 0, lastTick = 0;  // silent play-out
         std::uint64_t serial = 0;
         std::function<void(const AudioCompletion&)> onComplete;
+        std::shared_ptr<oggstream::Voice> voice;  // the decoder of an Ogg stream playing here
     };
     SoundPtr load(const std::string& path, bool stream);
     bool valid(int channel) const { return channel >= 1 && channel <= totalChannels(); }
@@ -152,7 +162,10 @@ class AudioSystem {
     // never matches a later one.
     std::uint64_t nextSerial_ = 0;
     std::vector<std::weak_ptr<Sound>> loading_;
+    std::vector<std::weak_ptr<Sound>> sounds_;  // every sound loaded: close() frees their samples
     void startWaiting(const SoundPtr& sound);
+    // Plays `sound` on `channel` from the SDL side: its chunk, or a voice of its Ogg stream.
+    bool startOnDevice(int channel, const SoundPtr& sound, int loops);
 };
 
 // The engine's audio.

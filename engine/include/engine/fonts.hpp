@@ -16,6 +16,8 @@ namespace engine::fonts {
 // Initialises SDL_ttf and installs the measurer; false (and estimates stay) when it cannot.
 bool install();
 bool installed();
+// Closes every font opened so far (at shutdown); a later text opens what it needs again.
+void closeFonts();
 void setAlias(const std::string& name, const std::string& file);
 // The file a font name resolves to ("" when none can be found).
 std::string resolve(const std::string& name);

@@ -16,7 +16,10 @@ struct Texture {
     std::string key;       // file path or a name given by the creator
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // may be emptied once the backend holds the texture
+    // Empty until decoded when `source` is set (see ensurePixels); may be emptied again once the
+    // backend holds the texture.
+    std::vector<std::uint8_t> pixels;
+    std::string source;  // the image file the pixels decode from ("" for textures made by code)
     std::uintptr_t backendHandle = 0;
     bool dirty = true;  // pixels changed since the backend last uploaded them
     bool released = false;
@@ -30,6 +33,10 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // Creates a texture from pixels (or an empty one of the given size).
 TexturePtr makeTexture(int width, int height, std::vector<std::uint8_t> pixels = {}, std::string key = {});
+
+// Makes sure the texture's pixels are there, decoding them again from its source file when they were
+// never decoded or were let go; false when there are none (a released texture, an unreadable file).
+bool ensurePixels(Texture& texture);
 
 // A rectangle of an image sheet. (sourceX, sourceY, sourceWidth, sourceHeight) describe trimming:
 // the frame's pixels sit at (sourceX, sourceY) inside an untrimmed picture of sourceWidth x sourceHeight.
@@ -77,8 +84,13 @@ class TextureStore {
     // Called when a texture is released so the backend can free its copy.
     void setReleaseHook(std::function<void(Texture&)> h) { releaseHook_ = std::move(h); }
     std::string resolve(const std::string& path) const;
+    // With `onDemand`, a loaded image only reads its size: its pixels are decoded when something
+    // asks for them (ensurePixels). Renderers without pixels (headless) never do.
+    void setDecodeOnDemand(bool onDemand) { decodeOnDemand_ = onDemand; }
 
   private:
+    TexturePtr loadFile(const std::string& path, const std::string& key);
+    bool decodeOnDemand_ = false;
     std::map<std::string, TexturePtr> textures_;
     std::function<std::string(const std::string&)> resolver_;
     std::function<void(Texture&)> releaseHook_;

@@ -9,6 +9,7 @@
 #include <future>
 #include <mutex>
 
+#include "audio/oggstream.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
@@ -95,6 +96,7 @@ AudioSystem::Mode AudioSystem::init(bool silent) {
         Mix_ChannelFinished(&AudioSystem::onChannelFinished);
         Mix_Volume(-1, MIX_MAX_VOLUME);
         Mix_MasterVolume(MIX_MAX_VOLUME);
+        oggstream::openCarrier();
         if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
     } else {
         console::print(std::string("Audio: cannot open even the dummy driver (") + SDL_GetError() +
@@ -128,6 +130,15 @@ void AudioSystem::close() {
         gFinished.clear();
     }
     if (sdlOpen_) {
+        // The samples of every sound still loaded go with the mixer that decoded them; the sounds
+        // stay, with nothing to play.
+        for (auto& w : sounds_)
+            if (auto s = w.lock(); s && s->chunk_) {
+                Mix_FreeChunk(static_cast<Mix_Chunk*>(s->chunk_));
+                s->chunk_ = nullptr;
+            }
+        sounds_.clear();
+        oggstream::closeCarrier();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdlOpen_ = false;
@@ -149,8 +160,17 @@ SoundPtr AudioSystem::load(const std::string& path, bool stream) {
     if (!real) return fail("not an acceptable file name");
     if (!files::exists(path, files::Directory::Resource)) return fail("no such file");
     SoundPtr s(new Sound());
+    std::erase_if(sounds_, [](const std::weak_ptr<Sound>& w) { return w.expired(); });
+    sounds_.push_back(s);
     s->path_ = path;
     s->stream_ = stream;
+    if (stream && oggstream::isOgg(real->string())) {
+        const auto ms = oggstream::durationMs(real->string());
+        if (!ms) return fail("not an Ogg Vorbis stream that decodes");
+        s->streamFile_ = real->string();
+        s->durationMs_ = *ms;
+        return s;
+    }
     if (sdlOpen_) {
         if (stream && mode_ == Mode::Device) {
             s->loading_ = std::make_unique<Sound::Loading>();
@@ -188,7 +208,7 @@ void AudioSystem::dispose(const SoundPtr& sound) {
 
 int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
     if (!sound || mode_ == Mode::Closed) return 0;
-    if (mode_ == Mode::Device && !sound->chunk_ && !sound->loading_) return 0;
+    if (mode_ == Mode::Device && !sound->chunk_ && !sound->loading_ && sound->streamFile_.empty()) return 0;
     int ch = o.channel;
     if (ch == 0) ch = findFreeChannel(1);
     if (!valid(ch)) return 0;
@@ -213,8 +233,7 @@ int AudioSystem::play(const SoundPtr& sound, const PlayOptions& o) {
     if (mode_ == Mode::Device && !c.waiting) {
         gSerials[ch - 1].store(c.serial);
         applyVolume(ch);
-        if (Mix_PlayChannel(ch - 1, static_cast<Mix_Chunk*>(sound->chunk_), o.loops < 0 ? -1 : o.loops) < 0) {
-            lastError_ = Mix_GetError();
+        if (!startOnDevice(ch, sound, o.loops < 0 ? -1 : o.loops)) {
             const double keepVolume = c.volume;
             c = Channel{};
             c.volume = keepVolume;
@@ -239,6 +258,7 @@ void AudioSystem::finish(int ch, bool completed) {
         gSerials[ch - 1].store(c.serial);
         Mix_HaltChannel(ch - 1);
     }
+    c.voice.reset();  // the mixer is done with it once the channel has halted
     if (p.callback) pending_.push_back(std::move(p));
 }
 
@@ -276,7 +296,9 @@ bool AudioSystem::rewind(int channel) {
     Channel& c = channels_[channel - 1];
     if (!c.active) return false;
     c.playedMs = 0;
-    if (mode_ == Mode::Device && !c.waiting) {
+    if (mode_ == Mode::Device && c.voice) {
+        c.voice->rewind(c.loopsLeft < 0 ? -1 : c.loopsLeft);
+    } else if (mode_ == Mode::Device && !c.waiting) {
         // Playing the chunk again on its channel starts it from the top; the halt this causes is not
         // an end of the sound.
         c.serial = ++nextSerial_;
@@ -410,6 +432,10 @@ void AudioSystem::update() {
     for (int ch = 1; ch <= totalChannels(); ++ch) {
         Channel& c = channels_[ch - 1];
         if (!c.active) continue;
+        if (c.voice && c.voice->ended()) {  // a stream played out its last repeat
+            finish(ch, true);
+            continue;
+        }
         if (c.fading) {
             const double f = std::clamp((t - c.fadeStart) / c.fadeMs, 0.0, 1.0);
             c.volume = c.fadeFrom + (c.fadeTo - c.fadeFrom) * f;
@@ -445,6 +471,25 @@ void AudioSystem::update() {
     std::vector<Pending> calls;
     calls.swap(pending_);
     for (auto& p : calls) runtime_.guarded([&] { p.callback(p.completion); });
+}
+
+bool AudioSystem::startOnDevice(int ch, const SoundPtr& sound, int loops) {
+    Channel& c = channels_[ch - 1];
+    c.voice.reset();
+    if (!sound->streamFile_.empty()) {
+        std::shared_ptr<oggstream::Voice> voice = oggstream::Voice::open(sound->streamFile_, loops);
+        if (!voice || !voice->start(ch - 1)) {
+            lastError_ = voice ? Mix_GetError() : "cannot decode \"" + sound->path() + "\"";
+            return false;
+        }
+        c.voice = std::move(voice);
+        return true;
+    }
+    if (Mix_PlayChannel(ch - 1, static_cast<Mix_Chunk*>(sound->chunk_), loops) < 0) {
+        lastError_ = Mix_GetError();
+        return false;
+    }
+    return true;
 }
 
 void AudioSystem::startWaiting(const SoundPtr& sound) {

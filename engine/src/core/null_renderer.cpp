@@ -43,12 +43,13 @@ void NullRenderer::walk(const DisplayObject& o, State& s) {
         if (breaks) s.open = false;
         return;
     }
-    // The triangles the GL backend would build (where a text's picture sits does not change them).
-    if (!gl::tessellate(o, {0, 0, 1, 1}, *tess_)) return;
+    // The triangles the GL backend would build, counted without building them.
+    gl::TriangleCounts n;
+    if (!gl::countTriangles(o, n, *tess_)) return;
     const std::uint64_t mask = o.mask() && o.mask()->texture ? o.mask()->texture->id : s.groupMask;
-    emit(s, textureOf(o), o.fillEffect(), o.blendMode(), tess_->fill.indices.size() / 3, mask);
+    emit(s, textureOf(o), o.fillEffect(), o.blendMode(), n.fill, mask);
     // An outline is untextured: it joins the fill's batch unless the fill has a texture.
-    emit(s, 0, o.fillEffect(), o.blendMode(), tess_->outline.indices.size() / 3, mask, false);
+    emit(s, 0, o.fillEffect(), o.blendMode(), n.outline, mask, false);
 }
 
 NullRenderer::NullRenderer() : tess_(std::make_unique<gl::Tessellation>()) {}

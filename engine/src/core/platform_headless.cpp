@@ -3,6 +3,7 @@
 #include "engine/platform.hpp"
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
+#include "engine/texture.hpp"
 
 namespace engine {
 
@@ -37,7 +38,11 @@ class HeadlessPlatform final : public Platform {
     bool pumpEvents(Runtime&) override { return true; }
     void present() override {}
     const Viewport& viewport() const override { return viewport_; }
-    std::unique_ptr<Renderer> createRenderer() override { return std::make_unique<NullRenderer>(); }
+    std::unique_ptr<Renderer> createRenderer() override {
+        // Nothing headless reads the pictures' pixels unless it asks for them.
+        textures().setDecodeOnDemand(true);
+        return std::make_unique<NullRenderer>();
+    }
 
   private:
     Viewport viewport_;

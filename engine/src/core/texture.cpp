@@ -1,6 +1,7 @@
 #include "engine/texture.hpp"
 
 #include <SDL_image.h>
+#include <stb_image.h>
 
 #include <atomic>
 
@@ -44,6 +45,16 @@ std::optional<Texture> decodeImageFile(const std::string& path) {
     return t;
 }
 
+bool ensurePixels(Texture& t) {
+    if (t.released) return false;
+    if (t.pixels.size() >= t.bytes()) return true;
+    if (t.source.empty()) return false;
+    auto decoded = decodeImageFile(t.source);
+    if (!decoded || decoded->width != t.width || decoded->height != t.height) return false;
+    t.pixels = std::move(decoded->pixels);
+    return true;
+}
+
 std::string TextureStore::resolve(const std::string& path) const {
     if (resolver_) return resolver_(path);
     if (path.empty() || path.front() == '/') return path;
@@ -52,21 +63,37 @@ std::string TextureStore::resolve(const std::string& path) const {
 
 TexturePtr TextureStore::load(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end() && !it->second->released) return it->second;
-    const std::string real = resolve(path);
-    auto decoded = decodeImageFile(real);
-    if (!decoded) {
+    auto t = loadFile(path, path);
+    if (!t) {
         console::print("Texture: cannot read image \"" + path + "\"");
         return nullptr;
     }
-    auto t = makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), path);
     textures_[path] = t;
     return t;
 }
 
+TexturePtr TextureStore::loadFile(const std::string& path, const std::string& key) {
+    const std::string real = resolve(path);
+    TexturePtr t;
+    int w = 0, h = 0, channels = 0;
+    if (decodeOnDemand_ && stbi_info(real.c_str(), &w, &h, &channels) && w > 0 && h > 0) {
+        t = std::make_shared<Texture>();
+        t->id = gNextTextureId++;
+        t->width = w;
+        t->height = h;
+        t->key = key;
+    } else {
+        auto decoded = decodeImageFile(real);
+        if (!decoded) return nullptr;
+        t = makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), key);
+    }
+    t->source = real;
+    return t;
+}
+
 TexturePtr TextureStore::loadAs(const std::string& path, const std::string& name) {
-    auto decoded = decodeImageFile(resolve(path));
-    if (!decoded) return nullptr;
-    auto t = makeTexture(decoded->width, decoded->height, std::move(decoded->pixels), name);
+    auto t = loadFile(path, name);
+    if (!t) return nullptr;
     put(name, t);
     return t;
 }

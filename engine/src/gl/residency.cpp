@@ -17,6 +17,14 @@ std::vector<std::uint8_t> premultiplied(const Texture& t) {
     return out;
 }
 
+// Once GL holds a picture read from a file, the process keeps no second copy of its pixels: they
+// decode from the file again when needed (another context, a frame cut out of a sheet).
+void letGoOfFilePixels(Texture& t) {
+    if (t.source.empty()) return;
+    t.pixels.clear();
+    t.pixels.shrink_to_fit();
+}
+
 void setFilter(const Texture& t) {
     const GLint f = t.linearFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -31,8 +39,9 @@ GLuint TextureResidency::allocate(const TexturePtr& t, bool fromPixels) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     setFilter(*t);
-    const bool have = fromPixels && t->pixels.size() >= t->bytes();
+    const bool have = fromPixels && ensurePixels(*t);
     std::vector<std::uint8_t> px = have ? premultiplied(*t) : std::vector<std::uint8_t>{};
+    letGoOfFilePixels(*t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  have ? px.data() : nullptr);
@@ -60,8 +69,9 @@ GLuint TextureResidency::id(const TexturePtr& t) {
     if (t->dirty) {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t->backendHandle));
         setFilter(*t);
-        if (t->pixels.size() >= t->bytes()) {
+        if (ensurePixels(*t)) {
             const auto px = premultiplied(*t);
+            letGoOfFilePixels(*t);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE,
                             px.data());

@@ -133,7 +133,7 @@ ImageSheetPtr makeGridSheet(TexturePtr texture, int frameWidth, int frameHeight,
 
 TexturePtr frameTexture(const ImageSheet& sheet, int frame) {
     const TexturePtr& t = sheet.texture;
-    if (!t || frame < 0 || frame >= static_cast<int>(sheet.frames.size()) || t->pixels.size() < t->bytes())
+    if (!t || frame < 0 || frame >= static_cast<int>(sheet.frames.size()) || !ensurePixels(*t))
         return nullptr;
     const SheetFrame& f = sheet.frames[static_cast<std::size_t>(frame)];
     const int x0 = std::clamp(f.x, 0, t->width), y0 = std::clamp(f.y, 0, t->height);

@@ -182,4 +182,45 @@ bool tessellate(const DisplayObject& o, const std::array<float, 4>& textUV, Tess
     return true;
 }
 
+bool countTriangles(const DisplayObject& o, TriangleCounts& out, Tessellation& scratch) {
+    using K = DisplayObject::Kind;
+    out = {};
+    const bool stroked = o.strokeWidth() > 0 && o.strokeColor().a > 0;
+    switch (o.kind()) {
+        case K::Image:
+        case K::Sprite: {
+            const auto& img = static_cast<const Image&>(o);
+            if (!img.texture() || img.texture()->released) return false;
+            out.fill = 2;  // one quad
+            return true;
+        }
+        case K::Text:
+            if (static_cast<const Text&>(o).text().empty()) return false;
+            out.fill = 2;
+            return true;
+        case K::Rect: {
+            out.fill = 2;
+            if (stroked) {
+                // Four sides of two triangles each; a side of no length adds none.
+                const double w = o.width(), h = o.height();
+                const double x0 = -o.anchorX() * w, y0 = -o.anchorY() * h, x1 = x0 + w, y1 = y0 + h;
+                out.outline = (x1 != x0 ? 4u : 0u) + (y1 != y0 ? 4u : 0u);
+            }
+            return true;
+        }
+        case K::Circle:
+            if (!stroked) {
+                out.fill = static_cast<std::size_t>(circleSegments(static_cast<const Circle&>(o)));  // a fan
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!tessellate(o, {0, 0, 1, 1}, scratch)) return false;
+    out.fill = scratch.fill.indices.size() / 3;
+    out.outline = scratch.outline.indices.size() / 3;
+    return true;
+}
+
 }  // namespace engine::gl

@@ -20,7 +20,10 @@ namespace {
 
 bool gForcedOffline = false;
 std::string gTrustedCaFile;
-constexpr size_t kMaxStartsPerPoll = 8;
+// A transfer's start costs a connect (on loopback the kernel runs the handshake inside it, some
+// 50 to 150 us on a busy machine) and a finished one a close: two starts a poll keep a poll well
+// under a millisecond while still starting 60 requests a second at 30 frames a second.
+constexpr size_t kMaxStartsPerPoll = 2;
 
 void globalInit() {
     static std::once_flag once;
@@ -148,17 +151,17 @@ struct Client::Impl {
     }
     void drive() {
         int running = 0;
-        epoll_event events[64];
-        for (int round = 0; round < 4; ++round) {
-            int n = epoll_wait(epoll, events, 64, 0);
-            for (int i = 0; i < n; ++i) {
-                int flags = 0;
-                if (events[i].events & EPOLLIN) flags |= CURL_CSELECT_IN;
-                if (events[i].events & EPOLLOUT) flags |= CURL_CSELECT_OUT;
-                if (events[i].events & (EPOLLERR | EPOLLHUP)) flags |= CURL_CSELECT_ERR;
-                curl_multi_socket_action(multi, events[i].data.fd, flags, &running);
-            }
-            if (n < 64) break;
+        // A bounded number of ready sockets a poll (a finished answer costs its close): the rest stay
+        // ready and are served by the next polls.
+        constexpr int kMaxEvents = 8;
+        epoll_event events[kMaxEvents];
+        const int n = epoll_wait(epoll, events, kMaxEvents, 0);
+        for (int i = 0; i < n; ++i) {
+            int flags = 0;
+            if (events[i].events & EPOLLIN) flags |= CURL_CSELECT_IN;
+            if (events[i].events & EPOLLOUT) flags |= CURL_CSELECT_OUT;
+            if (events[i].events & (EPOLLERR | EPOLLHUP)) flags |= CURL_CSELECT_ERR;
+            curl_multi_socket_action(multi, events[i].data.fd, flags, &running);
         }
         if (deadline && std::chrono::steady_clock::now() >= *deadline) {
             deadline.reset();

@@ -141,6 +141,12 @@ bool installed() {
     return gInstalled;
 }
 
+void closeFonts() {
+    for (auto& [key, font] : gFonts)
+        if (font) TTF_CloseFont(font);
+    gFonts.clear();
+}
+
 void setAlias(const std::string& name, const std::string& file) {
     gAliases[name] = file;
     gResolved.clear();

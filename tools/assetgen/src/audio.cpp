@@ -1,13 +1,19 @@
 // Sounds synthesised from code: effect clicks and chimes, rain and thunder noise, and the music
 // loops at the lengths the game's rotation schedules (142, 150, 156, 150 and 154 s).
-// Written as 16-bit PCM WAV; the stems are the names the game asks for.
+// Effects are written as 16-bit PCM WAV; what the game plays as streams (the music, rain and thunder)
+// as Ogg Vorbis, which the engine streams from the file (minutes of music decoded whole would hold
+// tens of megabytes); the stems are the names the game asks for.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "families.hpp"
+#include "oggvorbis.hpp"
 
 namespace ag {
 
@@ -40,6 +46,17 @@ void writeWav(const std::string& path, const std::vector<float>& left, const std
         pcm[i * 2 + 1] = int16_t(std::lround(std::clamp(right[i], -1.f, 1.f) * 32000));
     }
     out.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+}
+
+// The music as Ogg Vorbis at kRate (oggvorbis.hpp). A WAV of the same stem from an older build
+// would still be found beside it; it is removed so the resource directory holds one file per sound.
+void writeOgg(const std::string& path, const std::vector<float>& left, const std::vector<float>& right) {
+    ensureDir(path.substr(0, path.rfind('/')));
+    std::ofstream out(path, std::ios::binary);
+    writeOggVorbis(out, left.data(), right.data(), left.size(), kRate);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    std::error_code ec;
+    std::filesystem::remove(path.substr(0, path.rfind('.')) + ".wav", ec);
 }
 
 void writeMono(const std::string& path, const std::vector<float>& s) {
@@ -120,7 +137,7 @@ void music(const std::string& path, float secs, int key, uint32_t seed) {
         l[i] *= g, r[i] *= g;
         l[l.size() - 1 - i] *= g, r[r.size() - 1 - i] *= g;
     }
-    writeWav(path, l, r);
+    writeOgg(path, l, r);
 }
 
 }  // namespace
@@ -176,7 +193,7 @@ void genAudio(const Context& c) {
         noise(r, 0, 6, 0.9f, 160, 0.08f, 0.55f, 17);
         noise(l, 0.05f, 0.6f, 0.6f, 4000, 0.002f, 8, 18);
         noise(r, 0.05f, 0.6f, 0.6f, 4000, 0.002f, 8, 19);
-        writeWav(dir + "thunder.wav", l, r);
+        writeOgg(dir + "thunder.ogg", l, r);  // streamed, as the game plays it
     }
     {  // rain: steady filtered noise that loops
         std::vector<float> l = silence(10), r = silence(10);
@@ -186,7 +203,7 @@ void genAudio(const Context& c) {
             const float edge = std::min(1.f, std::min(float(i), float(l.size() - i)) / (0.5f * kRate));
             l[i] *= edge, r[i] *= edge;
         }
-        writeWav(dir + "rain.wav", l, r);
+        writeOgg(dir + "rain.ogg", l, r);
     }
     {  // alarm: a short high beep, one a second in the run's last seconds
         auto s = silence(0.25f);
@@ -204,11 +221,11 @@ void genAudio(const Context& c) {
         tone(s, 0, 0.22f, 330, 0.25f, 9, 3.f);
         writeMono(dir + "jump.wav", s);
     }
-    music(dir + "minigame.wav", 32, 62, 7);
+    music(dir + "minigame.ogg", 32, 62, 7);
     const float lengths[5] = {142, 150, 156, 150, 154};
     const int keys[5] = {60, 57, 62, 65, 59};
     for (int k = 0; k < 5; ++k)
-        music(dir + "music" + std::to_string(k + 1) + ".wav", lengths[k], keys[k], uint32_t(k + 1));
+        music(dir + "music" + std::to_string(k + 1) + ".ogg", lengths[k], keys[k], uint32_t(k + 1));
 }
 
 }  // namespace ag
