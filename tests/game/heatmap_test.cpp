@@ -261,8 +261,7 @@ TEST_F(HeatMapView, TheBackKeyAsksToQuitAsOnTheCityAndAgainClosesTheQuestion) {
     ASSERT_TRUE(heatMapShown());
     auto quitQuestionShown = [&] {
         for (const auto& c : rt.stage().children())
-            if (!c->isRemoved() && uitest::findText(c, language.translate("Quit your game?")))
-                return true;
+            if (!c->isRemoved() && uitest::findText(c, language.translate("Quit your game?"))) return true;
         return false;
     };
     EXPECT_TRUE(onKey({"escape", engine::KeyEvent::Phase::Up}));
