@@ -15,7 +15,7 @@ Sources:
 
 Writes content/translations/keys.json: a JSON object from key to the sorted list of places
 ("file:line"), one key per line, sorted by key, so that a change shows as a small diff.
-With --check it writes nothing and exits 1 when the committed list differs from a fresh one.
+With --check it writes nothing and exits 1 when the committed list's keys differ from a fresh one's.
 """
 import argparse
 import json
@@ -317,11 +317,18 @@ def main():
     args = ap.parse_args()
     text = render(collect())
     if args.check:
+        # Only the keys matter here: the places move with every edit of the code and are
+        # refreshed whenever the tool writes the list.
         try:
-            old = open(args.output, encoding="utf-8").read()
-        except OSError:
-            old = ""
-        if old != text:
+            committed = set(json.load(open(args.output, encoding="utf-8")))
+        except (OSError, ValueError):
+            committed = set()
+        fresh = set(json.loads(text))
+        if committed != fresh:
+            for k in sorted(fresh - committed):
+                print(f"not listed: {json.dumps(k, ensure_ascii=False)}", file=sys.stderr)
+            for k in sorted(committed - fresh):
+                print(f"no longer used: {json.dumps(k, ensure_ascii=False)}", file=sys.stderr)
             print(f"{OUTPUT} is stale: run tools/i18n/listkeys.py", file=sys.stderr)
             return 1
         return 0
