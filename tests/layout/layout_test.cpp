@@ -1,0 +1,65 @@
+// The layout check: the headless game at five window sizes, every screen and overlay opened in turn
+// through the game's own flows, and each looked at for things off the window, texts over each
+// other, banners over a screen, placeholder pictures and texts in a foreign face. Texts measure with
+// the real fonts. The language is GRIDMERE_LAYOUT_LANGUAGE (two letters; English when unset).
+//
+// With GRIDMERE_SCREENS_DIR set, the run also draws every screen on an offscreen GL window and
+// writes it there as a PNG (scripts/screens).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "layout/knownfaults.hpp"
+#include "layout/screentour.hpp"
+
+namespace {
+
+struct WindowSize {
+    int width, height;
+};
+
+std::string sizeName(const WindowSize& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+class LayoutCheck : public layouttour::TourGame, public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    LayoutCheck() : TourGame("layout-check") {}
+};
+
+TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
+    const WindowSize size = GetParam();
+    const char* lang = std::getenv("GRIDMERE_LAYOUT_LANGUAGE");
+    const std::string language = lang && *lang ? lang : "en";
+    layouttour::Tour tour(sizeName(size), size.width, size.height, language);
+    ASSERT_NO_FATAL_FAILURE(startTour(tour));
+    tour.visitAll();
+
+    std::cout << "layout check " << tour.sizeName() << " (" << language << "): " << tour.visited().size()
+              << " screens visited:\n";
+    for (const std::string& s : tour.visited()) std::cout << "  " << s << "\n";
+    int known = 0;
+    for (const layouttour::ScreenFault& f : tour.faults()) {
+        if (const layoutcheck::KnownFault* k = layoutcheck::knownFault(f.screen, f.fault)) {
+            ++known;
+            std::cout << "  known (fault " << k->issueFault << "): " << f.screen << ": " << f.fault.kind
+                      << " " << f.fault.object << "\n";
+            continue;
+        }
+        ADD_FAILURE() << tour.sizeName() << ": " << f.screen << ": " << f.fault.kind << " " << f.fault.object
+                      << " " << f.fault.detail;
+    }
+    std::cout << "  " << known << " known faults\n";
+    for (const std::string& s : tour.missed()) ADD_FAILURE() << tour.sizeName() << ": could not open " << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheck,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{960, 540},
+                                           WindowSize{1920, 1080}, WindowSize{2400, 1080},
+                                           WindowSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<WindowSize>& i) { return sizeName(i.param); });
+
+}  // namespace

@@ -1,0 +1,346 @@
+// The screens of the tour, opened as a player opens them: the HUD and its menus by their buttons,
+// the screens behind them, every tab of a screen by its tab button, the boxes by their keys.
+#include <algorithm>
+#include <set>
+
+#include "building.hpp"
+#include "engine/platform.hpp"
+#include "engine/runtime.hpp"
+#include "game/ui_fixture.hpp"
+#include "hud/hud.hpp"
+#include "hud/hudbuttons.hpp"
+#include "layout/screentour.hpp"
+#include "levelconfig.hpp"
+#include "scenes/catalogue/addbuilding.hpp"
+#include "scenes/catalogue/details.hpp"
+#include "scenes/catalogue/filters.hpp"
+#include "scenes/catalogue/strip.hpp"
+#include "scenes/level/layers.hpp"
+#include "scenes/level/levelstate.hpp"
+#include "tools/buildingtouch.hpp"
+#include "tools/infopopup.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/ui.hpp"
+
+namespace layouttour {
+
+namespace {
+
+using gridmere::sceneManager;
+
+void play(double ms) {
+    engine::runtime().advance(ms);
+}
+
+// A tap at the middle of what the player sees of `o`.
+bool tap(const engine::DisplayObject* o, double waitMs = 150) {
+    if (!o) return false;
+    const engine::Bounds b = o->contentBounds();
+    if (b.empty()) return false;
+    engine::runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    play(waitMs);
+    return true;
+}
+
+bool shownAtAll(const engine::DisplayObject& o) {
+    for (const engine::DisplayObject* p = &o; p; p = p->parent())
+        if (!p->isVisible() || p->alpha() <= 0) return false;
+    return true;
+}
+
+void collectTabs(const engine::DisplayObject& o, std::vector<const gridmere::UiTabButton*>& out) {
+    if (!o.isVisible()) return;
+    if (auto* t = dynamic_cast<const gridmere::UiTabButton*>(&o)) {
+        out.push_back(t);
+        return;
+    }
+    if (o.isGroup())
+        for (const auto& c : static_cast<const engine::Group&>(o).children()) collectTabs(*c, out);
+}
+
+std::string tabName(const gridmere::UiTabButton& t, std::size_t index) {
+    if (t.text && !t.text->text().empty()) return t.text->text();
+    if (!t.id.empty()) return t.id;
+    return "tab " + std::to_string(index + 1);
+}
+
+engine::DisplayObject* overlayView() {
+    const gridmere::ScenePtr& s = sceneManager.shownOverlay();
+    return s && s->view ? s->view.get() : nullptr;
+}
+
+// The city scene's view, under every overlay.
+const engine::DisplayObject* cityView() {
+    const gridmere::ScenePtr s = sceneManager.getScene("level");
+    return s ? s->view.get() : nullptr;
+}
+
+// The item of a HUD menu that shows icon `frame`.
+const engine::DisplayObject* menuItem(const gridmere::HudMenu& menu, int frame) {
+    if (!menu.group) return nullptr;
+    for (const auto& c : menu.group->children())
+        if (c->data().has("frame") && static_cast<int>(c->data().number("frame")) == frame) return c.get();
+    return nullptr;
+}
+
+// A button of the building info pop-up by its icon frame.
+const engine::DisplayObject* popupButton(int frame) {
+    if (!gridmere::uiOverlay) return nullptr;
+    for (const auto& c : gridmere::uiOverlay->children())
+        if (c->data().has("frame") && static_cast<int>(c->data().number("frame")) == frame) return c.get();
+    return nullptr;
+}
+
+class Visits {
+  public:
+    explicit Visits(Tour& tour) : tour_(tour) {}
+
+    // The overlay's every tab, and the tabs a tab brings up, each looked at once.
+    void tabsOf(const std::string& screen) {
+        std::set<std::string> seen;
+        walkTabs(screen, seen, 0);
+    }
+
+    // Opens a screen by `open`, looks at it and its tabs, and closes it.
+    void overlay(const std::string& screen, const std::function<void()>& open, bool withTabs = true) {
+        open();
+        play(800);
+        engine::DisplayObject* view = overlayView();
+        if (!view) {
+            tour_.miss(screen);
+            return;
+        }
+        tour_.look(screen, *view);
+        if (withTabs) tabsOf(screen);
+        closeOverlay();
+    }
+
+    void closeOverlay() {
+        if (sceneManager.shownOverlay()) sceneManager.hideOverlay();
+        play(600);
+    }
+
+    void hud() {
+        using gridmere::hud;
+        if (!gridmere::uiDisplayGroup) return tour_.miss("HUD");
+        tour_.look("HUD", *gridmere::uiDisplayGroup);
+
+        hudMenu("HUD / build menu", hud.buildMenuButton, hud.buildMenu);
+        hudMenu("HUD / more menu", hud.moreButton, hud.moreMenu);
+    }
+
+    // A menu of the bottom bar opened by its button, looked at, and closed.
+    void hudMenu(const std::string& screen, const engine::DisplayPtr& button, const gridmere::HudMenu& menu) {
+        tap(button.get(), 400);
+        if (menu.group && shownAtAll(*menu.group))
+            tour_.look(screen, *gridmere::uiDisplayGroup);
+        else
+            tour_.miss(screen);
+        gridmere::closeHudMenus();
+        play(300);
+    }
+
+    // A screen behind an item of a HUD menu.
+    void fromMenu(const std::string& screen, gridmere::HudMenu& menu, const engine::DisplayPtr& button,
+                  int frame) {
+        overlay(screen, [&] {
+            tap(button.get(), 400);
+            tap(menuItem(menu, frame), 200);
+        });
+    }
+
+    void screens() {
+        using gridmere::hud;
+        catalogue();
+        overlay("transport picker", [] {
+            tap(hud.buildMenuButton.get(), 400);
+            tap(menuItem(hud.buildMenu, 37), 200);
+        });
+        overlay("advisor", [] { tap(hud.advisorButton.get()); });
+        // Below level 10 the warehouse button says when the warehouse opens.
+        tap(hud.warehouseButton.get(), 600);
+        box("message box (warehouse locked)");
+        gridmere::gameStats.level = std::max(gridmere::gameStats.level, 10);
+        overlay("warehouse", [] { tap(hud.warehouseButton.get()); });
+        // Offline, the leaderboard button says so in a message box.
+        tap(hud.leaderboardButton.get(), 600);
+        box("message box (no connection)");
+        overlay("leaderboard", [] { gridmere::openOverlay("cityleaderboard"); });
+        overlay("city information", [] { gridmere::openOverlay("cityinfo"); });
+        overlay("statistics", [] { gridmere::openOverlay("citystats"); });
+        fromMenu("notifications", hud.moreMenu, hud.moreButton, 26);
+        fromMenu("city map", hud.moreMenu, hud.moreButton, 33);
+        fromMenu("achievements", hud.moreMenu, hud.moreButton, 19);
+        fromMenu("settings", hud.moreMenu, hud.moreButton, 11);
+        overlay("exchange (gold to money)", [] {
+            gridmere::openOverlay("cityexchange", {{"buyWhat", "exchangeGold"}});
+        });
+        overlay("exchange (money to gold)", [] {
+            gridmere::openOverlay("cityexchange", {{"buyWhat", "exchangeMoney"}});
+        });
+    }
+
+    // Every tab of the catalogue with the details of its first and of its last card, the filter
+    // panel, and a search with its entry.
+    void catalogue() {
+        tap(gridmere::hud.buildButton.get());
+        play(800);
+        gridmere::CatalogueState* st = gridmere::catalogueState();
+        engine::DisplayObject* view = overlayView();
+        if (!st || !view) return tour_.miss("catalogue");
+        tour_.look("catalogue", *view);
+        const std::vector<engine::DisplayPtr> tabs = st->tabs;
+        for (const engine::DisplayPtr& tab : tabs) {
+            const std::string name =
+                "catalogue / " +
+                std::string(gridmere::categoryName(static_cast<int>(tab->data().number("tab"))));
+            tap(tab.get(), 900);
+            if (!(st = gridmere::catalogueState()) || !overlayView()) return tour_.miss(name);
+            tour_.look(name, *overlayView());
+            cardDetails(name + " / first card", true);
+            cardDetails(name + " / last card", false);
+        }
+        if ((st = gridmere::catalogueState())) {
+            tap(st->filterIcon.get(), 600);
+            if (st->filterPanel && shownAtAll(*st->filterPanel))
+                tour_.look("catalogue / filters", *overlayView());
+            else
+                tour_.miss("catalogue / filters");
+            tap(st->filterIcon.get(), 600);
+        }
+        if ((st = gridmere::catalogueState())) {
+            tap(st->searchIcon.get(), 600);
+            box("text entry (catalogue search)");
+            gridmere::applySearchText("park");
+            play(900);
+            if (overlayView()) tour_.look("catalogue / search 'park'", *overlayView());
+        }
+        closeOverlay();
+    }
+
+    // The details panel of the first or the last card of the strip, opened by a tap on the card
+    // (the strip scrolled to its end for the last), then closed.
+    void cardDetails(const std::string& screen, bool first) {
+        gridmere::CatalogueState* st = gridmere::catalogueState();
+        if (!st || !st->strip.view) return tour_.miss(screen);
+        // The strip's right arrow pages on until the end of the list (the first card is the one
+        // the list opens at).
+        for (int page = 0; !first && page < 80 && st->rightArrow && shownAtAll(*st->rightArrow); ++page)
+            tap(st->rightArrow.get(), 600);
+        play(600);
+        const gridmere::CatalogueEntry* card = nullptr;
+        for (const gridmere::CatalogueEntry& e : st->strip.list)
+            if (e.isVisible && e.image && (!card || (first ? e.x < card->x : e.x > card->x))) card = &e;
+        if (!card || !tap(card->image.get(), 700) || !gridmere::isBuildingDetailsOpen())
+            return tour_.miss(screen);
+        tour_.look(screen, *overlayView());
+        gridmere::closeBuildingDetails();
+        play(700);
+    }
+
+    void inspector() {
+        // The building nearest the middle of the screen, as a player taps one in view.
+        int gx = 0, gy = 0;
+        double best = 1e18;
+        const engine::Viewport& vp = engine::currentViewport();
+        const double cx = vp.screenOriginX + vp.actualWidth / 2, cy = vp.screenOriginY + vp.actualHeight / 2;
+        for (int x = 1; x <= 200; ++x)
+            for (int y = 1; y <= 200; ++y) {
+                gridmere::MapTile* t = gridmere::buildings.at(x, y);
+                if (!t || !t->detailsIfAny()) continue;
+                const engine::DisplayObject* p = gridmere::pictureOf(*t);
+                if (!p) continue;
+                const engine::Bounds b = p->contentBounds();
+                const double dx = (b.xMin + b.xMax) / 2 - cx, dy = (b.yMin + b.yMax) / 2 - cy;
+                if (!b.empty() && dx * dx + dy * dy < best) best = dx * dx + dy * dy, gx = x, gy = y;
+            }
+        if (!gx) return tour_.miss("building info pop-up");
+        gridmere::addInfoOverlay(gx, gy);
+        play(400);
+        if (gridmere::uiOverlay)
+            tour_.look("building info pop-up", *gridmere::uiOverlay);
+        else
+            tour_.miss("building info pop-up");
+        // The pop-up's inspect button (icon 12) and upgrade button (icon 13).
+        overlay("inspector", [&] { tap(popupButton(12)); });
+        gridmere::addInfoOverlay(gx, gy);
+        play(400);
+        overlay("inspector (upgrade)", [&] { tap(popupButton(13)); });
+    }
+
+    // The box on top of the stage (a message box, a question): looked at, then closed by its
+    // close icon or its NO button.
+    void box(const std::string& screen) {
+        const engine::DisplayPtr top = topBox();
+        if (!top) {
+            tour_.miss(screen);
+            return;
+        }
+        tour_.look(screen, *top);
+        engine::DisplayPtr close = uitest::findNamed(top, "close");
+        if (!close) close = uitest::findButton(top, "NO");
+        tap(close.get(), 600);
+    }
+
+  private:
+    // A box stands above the overlay: the stage's top child is not the overlay's view.
+    static bool boxOnTop() { return topBox() != nullptr; }
+    // The top-most group of the stage above the overlay (or above the city scene) that shows
+    // something: a box. Particles and hidden blockers do not count.
+    static engine::DisplayPtr topBox() {
+        const auto& stage = engine::runtime().stage().children();
+        const engine::DisplayObject* view = overlayView();
+        for (auto it = stage.rbegin(); it != stage.rend(); ++it) {
+            const engine::DisplayObject& c = **it;
+            if (&c == view || &c == cityView()) return nullptr;
+            if (c.kind() == engine::DisplayObject::Kind::Group && c.isVisible() && c.alpha() > 0 &&
+                static_cast<const engine::Group&>(c).numChildren() > 0)
+                return *it;
+        }
+        return nullptr;
+    }
+
+    // Tabs not seen yet are marked all at once before the first is tapped, so that a tab's walk
+    // goes only into the tabs it brings up itself.
+    void walkTabs(const std::string& screen, std::set<std::string>& seen, int depth) {
+        engine::DisplayObject* view = overlayView();
+        if (!view || depth > 1) return;
+        std::vector<const gridmere::UiTabButton*> tabs;
+        collectTabs(*view, tabs);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < tabs.size(); ++i)
+            if (seen.insert(tabName(*tabs[i], i)).second) names.push_back(tabName(*tabs[i], i));
+        for (const std::string& name : names) {
+            view = overlayView();
+            if (!view) return;
+            std::vector<const gridmere::UiTabButton*> now;
+            collectTabs(*view, now);
+            const gridmere::UiTabButton* tab = nullptr;
+            for (std::size_t i = 0; i < now.size(); ++i)
+                if (tabName(*now[i], i) == name) tab = now[i];
+            if (!tab) continue;
+            tap(tab, 700);
+            if (!overlayView()) return;
+            if (boxOnTop()) {
+                box(screen + " / " + name);
+                continue;
+            }
+            tour_.look(screen + " / " + name, *overlayView());
+            walkTabs(screen + " / " + name, seen, depth + 1);
+        }
+    }
+
+    Tour& tour_;
+};
+
+}  // namespace
+
+void Tour::visitAll() {
+    Visits v(*this);
+    v.hud();
+    v.screens();
+    v.inspector();
+    finish();
+}
+
+}  // namespace layouttour
