@@ -41,22 +41,31 @@ std::string frameName(const engine::Image& img) {
 // Where a text's letters are: a text with a wrap width is as wide as that width, but a line
 // shorter than it sits inside it by the text's alignment. The lines as SDL_ttf measures them,
 // placed as the text aligns them, in content space.
-engine::Bounds lettersOf(const engine::Text& t) {
+engine::Bounds lettersBox(const engine::Text& t) {
     const engine::Bounds box = t.ownBounds();
-    if (box.empty() || t.wrapWidth() <= 0) return t.contentBounds();
+    if (box.empty() || t.wrapWidth() <= 0) return box;
     const engine::TextLayout one = engine::fonts::measure(t.text(), t.font(), t.fontSize(), 0, t.align());
-    if (one.width >= box.width()) return t.contentBounds();
+    if (one.width >= box.width()) return box;
     engine::Bounds letters = box;
-    if (t.align() == engine::TextAlign::Left)
+    if (t.align() == engine::TextAlign::Left) {
         letters.xMax = box.xMin + one.width;
-    else if (t.align() == engine::TextAlign::Right)
+    } else if (t.align() == engine::TextAlign::Right) {
         letters.xMin = box.xMax - one.width;
-    else {
+    } else {
         const double mid = (box.xMin + box.xMax) / 2;
         letters.xMin = mid - one.width / 2;
         letters.xMax = mid + one.width / 2;
     }
-    return engine::transformBounds(t.contentTransform(), letters);
+    return letters;
+}
+
+void placeLetters(const engine::Text& t, Seen& s) {
+    const engine::Bounds l = lettersBox(t);
+    const engine::Affine m = t.contentTransform();
+    s.corners = {m.apply(l.xMin, l.yMin), m.apply(l.xMax, l.yMin), m.apply(l.xMax, l.yMax),
+                 m.apply(l.xMin, l.yMax)};
+    s.turned = std::abs(m.b) > 1e-6 || std::abs(m.c) > 1e-6;
+    s.bounds = engine::transformBounds(m, l);
 }
 
 bool isPlaceholder(const engine::Image& img) {
@@ -137,7 +146,7 @@ struct Walker {
             if (words.empty() || fill < kAlpha) return;
             Seen s = seen(What::Text, words, o);
             s.font = t->font();
-            s.bounds = lettersOf(*t);
+            placeLetters(*t, s);
             add(std::move(s), here);
             return;
         }
@@ -187,6 +196,39 @@ double shareY(const engine::Bounds& a, const engine::Bounds& b) {
 }
 bool overlap(const engine::Bounds& a, const engine::Bounds& b) {
     return shareX(a, b) > kOverlap && shareY(a, b) > kOverlap;
+}
+
+// Two turned rectangles, each shrunk by the tolerance towards its middle, overlap when no edge
+// of either separates them.
+bool cornersOverlap(const std::array<engine::Point, 4>& a0, const std::array<engine::Point, 4>& b0) {
+    auto shrink = [](const std::array<engine::Point, 4>& q) {
+        std::array<engine::Point, 4> r = q;
+        const double cx = (q[0].x + q[2].x) / 2, cy = (q[0].y + q[2].y) / 2;
+        for (engine::Point& p : r) {
+            const double dx = p.x - cx, dy = p.y - cy, len = std::hypot(dx, dy);
+            const double k = len > kOverlap ? (len - kOverlap) / len : 0;
+            p = {cx + dx * k, cy + dy * k};
+        }
+        return r;
+    };
+    const auto a = shrink(a0), b = shrink(b0);
+    for (const auto* q : {&a, &b})
+        for (int i = 0; i < 4; ++i) {
+            const engine::Point p0 = (*q)[i], p1 = (*q)[(i + 1) % 4];
+            const double nx = p0.y - p1.y, ny = p1.x - p0.x;
+            double aMin = 1e18, aMax = -1e18, bMin = 1e18, bMax = -1e18;
+            for (const engine::Point& p : a)
+                aMin = std::min(aMin, p.x * nx + p.y * ny), aMax = std::max(aMax, p.x * nx + p.y * ny);
+            for (const engine::Point& p : b)
+                bMin = std::min(bMin, p.x * nx + p.y * ny), bMax = std::max(bMax, p.x * nx + p.y * ny);
+            if (aMax < bMin || bMax < aMin) return false;
+        }
+    return true;
+}
+
+bool textsOverlap(const Seen& a, const Seen& b) {
+    if (!overlap(a.bounds, b.bounds)) return false;
+    return !(a.turned || b.turned) || cornersOverlap(a.corners, b.corners);
 }
 
 // A text's shadow is the same words drawn a unit or two beside it.
@@ -281,7 +323,7 @@ std::vector<Fault> faultsOf(const std::vector<Seen>& front, const std::vector<Se
         if (front[i].what == What::Text && !hidden(i)) texts.push_back(&front[i]);
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (overlap(texts[i]->bounds, texts[j]->bounds) && !shadowPair(*texts[i], *texts[j]))
+            if (textsOverlap(*texts[i], *texts[j]) && !shadowPair(*texts[i], *texts[j]))
                 faults.push_back({"overlap", describe(*texts[i]),
                                   boxText(texts[i]->bounds) + " over " + describe(*texts[j]) + " " +
                                       boxText(texts[j]->bounds)});

@@ -5,6 +5,7 @@
 // of the front screen over each other, something above the front screen over one of its texts, a
 // picture from the missing-image placeholder or an empty texture, a text in another face than the
 // game's.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,12 @@ struct Seen {
     std::string label;  // how the fault names it: the text's words, the button's id, the frame name
     engine::Bounds bounds;
     const engine::DisplayObject* object = nullptr;
-    std::string font;          // texts
-    bool placeholder = false;  // pictures: the missing-image frame or an empty texture
-    bool opaque = false;       // covers what lies under it (shapes and pictures drawn solid)
-    bool glow = false;         // pictures drawn adding light
+    std::string font;                        // texts
+    std::array<engine::Point, 4> corners{};  // texts: the letters' rectangle as drawn, turned or not
+    bool turned = false;                     // texts: drawn at an angle
+    bool placeholder = false;                // pictures: the missing-image frame or an empty texture
+    bool opaque = false;                     // covers what lies under it (shapes and pictures drawn solid)
+    bool glow = false;                       // pictures drawn adding light
 };
 
 // Every visible thing under `root`, in drawing order, clipped by the containers above it (what a

@@ -11,14 +11,18 @@
 #include "hud/hudbuttons.hpp"
 #include "layout/screentour.hpp"
 #include "levelconfig.hpp"
+#include "minigame/play.hpp"
+#include "ports/compositionroot.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
+#include "scenes/heatmap/heatmap.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
+#include "tools/maptools.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
 
@@ -98,7 +102,7 @@ class Visits {
     // The overlay's every tab, and the tabs a tab brings up, each looked at once.
     void tabsOf(const std::string& screen) {
         std::set<std::string> seen;
-        walkTabs(screen, seen, 0);
+        walkTabs(screen, seen, 0, overlayView);
     }
 
     // Opens a screen by `open`, looks at it and its tabs, and closes it.
@@ -238,6 +242,140 @@ class Visits {
         play(700);
     }
 
+    // The heat map over the city with each of its layer tabs, closed by its close button.
+    void heatMap() {
+        tap(gridmere::hud.heatmapButton.get(), 900);
+        if (!gridmere::heatMapShown() || !gridmere::uiDisplayGroup) return tour_.miss("heat map");
+        tour_.look("heat map", *gridmere::uiDisplayGroup);
+        std::set<std::string> seen;
+        walkTabs("heat map", seen, 1, [] { return gridmere::uiDisplayGroup.get(); });
+        gridmere::closeHeatmaps();
+        play(600);
+    }
+
+    // The tools of the build menu with their bars: the bulldozer's action bar, the land tools,
+    // the textures; a road from the transport picker with its line bar.
+    void toolBars() {
+        using gridmere::hud;
+        const std::pair<int, const char*> items[] = {
+            {18, "action bar (bulldoze)"}, {39, "action bar (land)"}, {38, "action bar (textures)"}};
+        for (const auto& [frame, screen] : items) {
+            tap(hud.buildMenuButton.get(), 400);
+            tap(menuItem(hud.buildMenu, frame), 600);
+            if (gridmere::uiMode.empty()) {
+                tour_.miss(screen);
+                continue;
+            }
+            tour_.look(screen, *gridmere::uiDisplayGroup);
+            gridmere::endToolOnSuspend();
+            play(600);
+        }
+        tap(hud.buildMenuButton.get(), 400);
+        tap(menuItem(hud.buildMenu, 37), 800);
+        engine::DisplayObject* view = overlayView();
+        engine::DisplayPtr road =
+            view ? uitest::find(sceneManager.shownOverlay()->view,
+                                [](const engine::DisplayObject& o) {
+                                    return o.data().text("toolId").find("road") != std::string::npos &&
+                                           o.hasTapListeners();
+                                })
+                 : nullptr;
+        if (!road || !tap(road.get(), 900) || gridmere::uiMode.empty()) {
+            closeOverlay();
+            return tour_.miss("line bar (road)");
+        }
+        tour_.look("line bar (road)", *gridmere::uiDisplayGroup);
+        gridmere::endToolOnSuspend();
+        play(600);
+    }
+
+    // BUILD on the details of the first house: the building follows the finger with its floating
+    // bar of YES and NO.
+    void placing() {
+        tap(gridmere::hud.buildButton.get(), 900);
+        gridmere::CatalogueState* st = gridmere::catalogueState();
+        if (!st) return tour_.miss("floating bar (placing)");
+        const gridmere::CatalogueEntry* card = nullptr;
+        for (const gridmere::CatalogueEntry& e : st->strip.list)
+            if (e.isVisible && e.image && e.canDrag && !card) card = &e;
+        if (card) tap(card->image.get(), 700);
+        const gridmere::BuildingDetailsView v = gridmere::buildingDetailsView();
+        engine::DisplayPtr build = v.panel ? uitest::findNamed(v.panel, "mainButton") : nullptr;
+        if (!build || !tap(build.get(), 900) || gridmere::uiMode.empty() || !gridmere::uiOverlay) {
+            closeOverlay();
+            return tour_.miss("floating bar (placing)");
+        }
+        tour_.look("action bar (placing)", *gridmere::uiDisplayGroup);
+        tour_.look("floating bar (placing)", *gridmere::uiOverlay);
+        gridmere::endToolOnSuspend();
+        play(600);
+    }
+
+    // Boxes of the city scene: Escape asks whether to quit; the settings' rename opens the
+    // city-name entry.
+    void boxes() {
+        auto& input = engine::runtime().input();
+        input.key("escape", engine::KeyEvent::Phase::Down);
+        input.key("escape", engine::KeyEvent::Phase::Up);
+        play(800);
+        box("quit box (Escape)");
+        tap(gridmere::hud.moreButton.get(), 400);
+        tap(menuItem(gridmere::hud.moreMenu, 6), 800);
+        box("screenshot box");
+        gridmere::openOverlay("settings");
+        play(800);
+        if (!overlayView()) return tour_.miss("text entry (city name)");
+        engine::DisplayPtr rename = uitest::findButton(sceneManager.shownOverlay()->view, "rename");
+        if (!rename) rename = uitest::findText(sceneManager.shownOverlay()->view, "rename");
+        tap(rename.get(), 800);
+        box("text entry (city name)");
+        closeOverlay();
+    }
+
+    // The daily bonus wheel, shown as a new day shows it, and spun by a swipe over it.
+    void dailyBonus() {
+        gridmere::cityPopups().showDailyBonus();
+        play(1200);
+        const engine::DisplayPtr stage = engine::runtime().stagePtr();
+        engine::DisplayPtr popup = uitest::findNamed(stage, "dailyBonusPopup");
+        if (!popup) return tour_.miss("daily bonus");
+        tour_.look("daily bonus", *popup);
+        if (engine::DisplayPtr wheel = uitest::findNamed(popup, "wheel")) {
+            const engine::Bounds b = wheel->contentBounds();
+            const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+            auto& input = engine::runtime().input();
+            input.touch(engine::TouchEvent::Phase::Began, x, y);
+            play(50);
+            input.touch(engine::TouchEvent::Phase::Moved, x + 100, y + 50);
+            play(50);
+            input.touch(engine::TouchEvent::Phase::Ended, x + 200, y + 100);
+            play(8000);
+            if (uitest::findNamed(stage, "dailyBonusPopup")) tour_.look("daily bonus (landed)", *popup);
+            for (int i = 0; i < 20 && uitest::findNamed(stage, "dailyBonusPopup"); ++i) tap(popup.get(), 500);
+        }
+    }
+
+    // The mini-game over the paused city, played without a jump until its game-over panel.
+    void miniGame() {
+        gridmere::miniGameSwitch().startMiniGame();
+        play(3000);
+        auto* game = dynamic_cast<gridmere::MiniGamePlay*>(sceneManager.shownOverlay().get());
+        if (!game) return tour_.miss("mini-game");
+        // The run's world scrolls and falls past the window by design: the check reads the run's
+        // counters and its game-over panel.
+        tour_.look("mini-game", *game->hudGroup());
+        for (int i = 0; i < 120 && !(game->gameOverPanel() && shownAtAll(*game->gameOverPanel())); ++i)
+            play(500);
+        if (game->gameOverPanel() && shownAtAll(*game->gameOverPanel())) {
+            play(1000);
+            tour_.look("mini-game / game over", *game->gameOverPanel());
+        } else {
+            tour_.miss("mini-game / game over");
+        }
+        if (game->closeButton()) tap(game->closeButton().get(), 1500);
+        if (sceneManager.shownOverlay()) closeOverlay();
+    }
+
     void inspector() {
         // The building nearest the middle of the screen, as a player taps one in view.
         int gx = 0, gy = 0;
@@ -279,7 +417,14 @@ class Visits {
         tour_.look(screen, *top);
         engine::DisplayPtr close = uitest::findNamed(top, "close");
         if (!close) close = uitest::findButton(top, "NO");
-        tap(close.get(), 600);
+        if (close) {
+            tap(close.get(), 600);
+            return;
+        }
+        // A text entry is cancelled by a tap outside its panel.
+        const engine::Viewport& vp = engine::currentViewport();
+        engine::runtime().input().tap(vp.screenOriginX + 5, vp.screenOriginY + vp.actualHeight - 5);
+        play(600);
     }
 
   private:
@@ -292,18 +437,23 @@ class Visits {
         const engine::DisplayObject* view = overlayView();
         for (auto it = stage.rbegin(); it != stage.rend(); ++it) {
             const engine::DisplayObject& c = **it;
-            if (&c == view || &c == cityView()) return nullptr;
+            if (&c == view) return nullptr;
+            if (&c == cityView()) break;
             if (c.kind() == engine::DisplayObject::Kind::Group && c.isVisible() && c.alpha() > 0 &&
                 static_cast<const engine::Group&>(c).numChildren() > 0)
                 return *it;
         }
+        // Over the city alone, the scene's pop-up layer holds its own boxes.
+        if (!view && gridmere::popupDisplayGroup && gridmere::popupDisplayGroup->numChildren() > 0)
+            return gridmere::popupDisplayGroup->children().back();
         return nullptr;
     }
 
     // Tabs not seen yet are marked all at once before the first is tapped, so that a tab's walk
     // goes only into the tabs it brings up itself.
-    void walkTabs(const std::string& screen, std::set<std::string>& seen, int depth) {
-        engine::DisplayObject* view = overlayView();
+    void walkTabs(const std::string& screen, std::set<std::string>& seen, int depth,
+                  const std::function<engine::DisplayObject*()>& root) {
+        engine::DisplayObject* view = root();
         if (!view || depth > 1) return;
         std::vector<const gridmere::UiTabButton*> tabs;
         collectTabs(*view, tabs);
@@ -311,7 +461,7 @@ class Visits {
         for (std::size_t i = 0; i < tabs.size(); ++i)
             if (seen.insert(tabName(*tabs[i], i)).second) names.push_back(tabName(*tabs[i], i));
         for (const std::string& name : names) {
-            view = overlayView();
+            view = root();
             if (!view) return;
             std::vector<const gridmere::UiTabButton*> now;
             collectTabs(*view, now);
@@ -320,13 +470,13 @@ class Visits {
                 if (tabName(*now[i], i) == name) tab = now[i];
             if (!tab) continue;
             tap(tab, 700);
-            if (!overlayView()) return;
+            if (!root()) return;
             if (boxOnTop()) {
                 box(screen + " / " + name);
                 continue;
             }
-            tour_.look(screen + " / " + name, *overlayView());
-            walkTabs(screen + " / " + name, seen, depth + 1);
+            tour_.look(screen + " / " + name, *root());
+            walkTabs(screen + " / " + name, seen, depth + 1, root);
         }
     }
 
@@ -340,6 +490,12 @@ void Tour::visitAll() {
     v.hud();
     v.screens();
     v.inspector();
+    v.heatMap();
+    v.toolBars();
+    v.placing();
+    v.boxes();
+    v.dailyBonus();
+    v.miniGame();
     finish();
 }
 
