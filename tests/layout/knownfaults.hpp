@@ -18,6 +18,8 @@ inline constexpr KnownFault knownFaults[] = {
     // The details panel of the last cards stands at the card and runs off the right edge.
     {"catalogue", "outside", "button 'UNLOCK'", 1},
     {"catalogue", "outside", "button 'BUILD'", 1},
+    // The loading screen is laid out for a portrait screen: its two title lines meet.
+    {"loading screen", "overlap", "text 'GRIDMERE'", 5},
     // The daily bonus title stands above the wheel's pointer and, in a 4:3 window, above the window.
     {"daily bonus", "outside", "text 'DAILY BONUS'", 8},
     // The happiness panel runs past the right edge of the top bar.

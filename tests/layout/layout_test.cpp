@@ -30,16 +30,15 @@ class LayoutCheck : public layouttour::TourGame, public ::testing::WithParamInte
     LayoutCheck() : TourGame("layout-check") {}
 };
 
-TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
-    const WindowSize size = GetParam();
+std::string layoutLanguage() {
     const char* lang = std::getenv("GRIDMERE_LAYOUT_LANGUAGE");
-    const std::string language = lang && *lang ? lang : "en";
-    layouttour::Tour tour(sizeName(size), size.width, size.height, language);
-    ASSERT_NO_FATAL_FAILURE(startTour(tour));
-    tour.visitAll();
+    return lang && *lang ? lang : "en";
+}
 
-    std::cout << "layout check " << tour.sizeName() << " (" << language << "): " << tour.visited().size()
-              << " screens visited:\n";
+// The screens the tour saw, printed, and its faults: a known one printed, any other a failure.
+void report(const layouttour::Tour& tour) {
+    std::cout << "layout check " << tour.sizeName() << " (" << tour.language()
+              << "): " << tour.visited().size() << " screens visited:\n";
     for (const std::string& s : tour.visited()) std::cout << "  " << s << "\n";
     int known = 0;
     for (const layouttour::ScreenFault& f : tour.faults()) {
@@ -54,6 +53,22 @@ TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
     }
     std::cout << "  " << known << " known faults\n";
     for (const std::string& s : tour.missed()) ADD_FAILURE() << tour.sizeName() << ": could not open " << s;
+}
+
+TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
+    const WindowSize size = GetParam();
+    layouttour::Tour tour(sizeName(size), size.width, size.height, layoutLanguage());
+    ASSERT_NO_FATAL_FAILURE(startTour(tour));
+    tour.visitAll();
+    report(tour);
+}
+
+TEST_P(LayoutCheck, EveryTutorialStepFitsTheWindow) {
+    const WindowSize size = GetParam();
+    layouttour::Tour tour(sizeName(size) + "-tutorial", size.width, size.height, layoutLanguage());
+    ASSERT_NO_FATAL_FAILURE(startTour(tour, true));
+    tour.visitTutorial();
+    report(tour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheck,

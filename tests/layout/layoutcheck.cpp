@@ -290,12 +290,13 @@ std::vector<Fault> faultsOf(const std::vector<Seen>& front, const std::vector<Se
     };
     auto edgeAndFace = [&](const std::vector<Seen>& list) {
         for (const Seen& s : list) {
+            // Texts, buttons and icons must lie inside the window; a picture (a backdrop, the
+            // tutorial's presenter rising from the bottom edge) may be cut by it.
             if (s.what == What::Shape) continue;
             const engine::Bounds& b = s.bounds;
             const bool out = b.xMin < window.xMin - kEdge || b.yMin < window.yMin - kEdge ||
                              b.xMax > window.xMax + kEdge || b.yMax > window.yMax + kEdge;
-            if (out && !s.glow &&
-                !((s.what == What::Picture || s.what == What::Icon) && isBackdrop(s, window)))
+            if (out && s.what != What::Picture && !s.glow && !(s.what == What::Icon && isBackdrop(s, window)))
                 faults.push_back({"outside", describe(s), boxText(b) + " window " + boxText(window)});
             if ((s.what == What::Picture || s.what == What::Icon) && s.placeholder)
                 faults.push_back({"placeholder", describe(s), boxText(b)});

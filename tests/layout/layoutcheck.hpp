@@ -14,11 +14,11 @@
 namespace layoutcheck {
 
 // Tolerances, in content units (the window is 960 x 540 of them at 1280 x 720 and more or less
-// than that elsewhere). A thing may stick out of the window by `kEdge` (a glow, and a picture as
-// wide or as tall as 90 % of the window, a backdrop, may go past it); two boxes "overlap" when
-// they share more than `kOverlap` in both directions (a text's box is its line box, taller than its
-// glyphs: texts set line under line touch without their letters touching); an object is visible
-// from `kAlpha` of opacity up.
+// than that elsewhere). A text, button or icon may stick out of the window by `kEdge` (a glow,
+// an icon as wide or as tall as 90 % of the window, a backdrop, and any picture may go past it); two boxes
+// "overlap" when they share more than `kOverlap` in both directions (a text's box is its line box, taller
+// than its glyphs: texts set line under line touch without their letters touching); an object is visible from
+// `kAlpha` of opacity up.
 inline constexpr double kEdge = 1.5;
 inline constexpr double kOverlap = 2.5;
 inline constexpr double kAlpha = 0.05;

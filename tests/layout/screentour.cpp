@@ -11,6 +11,7 @@
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
+#include "game/ui_fixture.hpp"
 #include "utils/translate.hpp"
 
 namespace layouttour {
@@ -171,7 +172,7 @@ void Tour::finish() {
     if (pictures_) pictures_->contactSheet(size_);
 }
 
-void TourGame::startTour(Tour& tour) {
+void TourGame::startTour(Tour& tour, bool withTutorial) {
     engine::fonts::install();
     const char* folder = std::getenv("GRIDMERE_SCREENS_DIR");
     tour.drawInto(folder ? folder : "");
@@ -181,7 +182,24 @@ void TourGame::startTour(Tour& tour) {
                                                   tour.height()));
     const std::string language = tour.language();
     gridmere::language.devicePreference = [language](std::string_view) { return language; };
-    startAndPlay(3000);
+    startAndPlay(3000, withTutorial, [&tour] {
+        // The splash a moment after the launch (the top of the stage), then the loading screen
+        // once its titles have slid in.
+        engine::Runtime& rt = engine::runtime();
+        rt.advance(400);
+        if (rt.stage().numChildren() == 0)
+            tour.miss("splash");
+        else
+            tour.look("splash", *rt.stage().children().back());
+        engine::DisplayPtr loading;
+        for (int i = 0; i < 200 && !loading; ++i) {
+            rt.advance(50);
+            loading = uitest::findNamed(rt.stagePtr(), "loadingImage");
+        }
+        if (!loading) return tour.miss("loading screen");
+        rt.advance(1500);
+        if (loading->parent()) tour.look("loading screen", *loading);
+    });
 }
 
 void TourGame::TearDown() {

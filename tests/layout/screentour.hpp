@@ -37,6 +37,8 @@ class Tour {
 
     // Opens every screen in turn, then writes the contact sheet when pictures are drawn.
     void visitAll();
+    // Every step of the first-run tutorial in turn (the game started with it).
+    void visitTutorial();
     void finish();
 
     // Looks at the screen whose front-most part is `front`: everything drawn after it on the stage
@@ -63,7 +65,9 @@ class Tour {
 class TourGame : public testsupport::ScenarioGame {
   protected:
     explicit TourGame(std::string documents) : ScenarioGame(std::move(documents), "layout-city", 47) {}
-    void startTour(Tour& tour);
+    // Starts the game at the tour's size (looking at the loading screen on the way); with
+    // `withTutorial` a new player's first run.
+    void startTour(Tour& tour, bool withTutorial = false);
     void TearDown() override;
 };
 

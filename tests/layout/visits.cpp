@@ -20,6 +20,7 @@
 #include "scenes/heatmap/heatmap.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
+#include "scenes/tutorial.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/maptools.hpp"
@@ -484,6 +485,19 @@ class Visits {
 };
 
 }  // namespace
+
+void Tour::visitTutorial() {
+    for (int step = 1; step <= gridmere::tutorialStepCount(); ++step) {
+        gridmere::gameStats.tutorialStep = step;
+        gridmere::cityTutorial().showTutorialStep();
+        play(900);
+        if (gridmere::tutorialDisplayGroup && gridmere::tutorialView().drawnStep == step)
+            look("tutorial step " + std::to_string(step), *gridmere::tutorialDisplayGroup);
+        else
+            miss("tutorial step " + std::to_string(step));
+    }
+    finish();
+}
 
 void Tour::visitAll() {
     Visits v(*this);
