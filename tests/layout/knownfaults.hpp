@@ -23,7 +23,7 @@ inline constexpr KnownFault knownFaults[] = {
     // The daily bonus title stands above the wheel's pointer and, in a 4:3 window, above the window.
     {"daily bonus", "outside", "text 'DAILY BONUS'", 8},
     // The happiness panel runs past the right edge of the top bar.
-    {"HUD", "outside", "happinessbar", 9},
+    {"*", "outside", "icon 'happinessbar'", 9},
     // Two-line names of catalogue cards run down over the card's price.
     {"catalogue", "overlap", "over text '$", 9},
     // Buttons, tab labels and a few figures are drawn in the system's font aliases.

@@ -1,6 +1,7 @@
 // The screens of the tour, opened as a player opens them: the HUD and its menus by their buttons,
 // the screens behind them, every tab of a screen by its tab button, the boxes by their keys.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "building.hpp"
@@ -18,9 +19,13 @@
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "scenes/heatmap/heatmap.hpp"
+#include "scenes/inspector/inspector.hpp"
 #include "scenes/level/layers.hpp"
 #include "scenes/level/levelstate.hpp"
 #include "scenes/tutorial.hpp"
+#include "scenes/visiting/visitbar.hpp"
+#include "scenes/visiting/visitflow.hpp"
+#include "serverrecords.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/maptools.hpp"
@@ -171,8 +176,14 @@ class Visits {
         tap(hud.leaderboardButton.get(), 600);
         box("message box (no connection)");
         overlay("leaderboard", [] { gridmere::openOverlay("cityleaderboard"); });
+        // The city information's tabs are there while the game is online; offline, their pages
+        // show what a failed request leaves.
+        const bool online = gridmere::_gameOnline;
+        gridmere::_gameOnline = true;
         overlay("city information", [] { gridmere::openOverlay("cityinfo"); });
+        gridmere::_gameOnline = online;
         overlay("statistics", [] { gridmere::openOverlay("citystats"); });
+        tradeDialog();
         fromMenu("notifications", hud.moreMenu, hud.moreButton, 26);
         fromMenu("city map", hud.moreMenu, hud.moreButton, 33);
         fromMenu("achievements", hud.moreMenu, hud.moreButton, 19);
@@ -241,6 +252,45 @@ class Visits {
         tour_.look(screen, *overlayView());
         gridmere::closeBuildingDetails();
         play(700);
+    }
+
+    // The TRADING tab's CHANGE button opens the dialog that sets a resource's trade.
+    void tradeDialog() {
+        gridmere::openOverlay("citystats", {{"showWhat", "trading"}});
+        play(900);
+        engine::DisplayPtr change =
+            overlayView() ? uitest::findButton(sceneManager.shownOverlay()->view, "CHANGE") : nullptr;
+        if (!change && overlayView())
+            change = uitest::find<gridmere::UiPressable>(
+                sceneManager.shownOverlay()->view,
+                [](const gridmere::UiPressable& b) { return b.text && b.text->text() == "CHANGE"; });
+        if (!change || !tap(change.get(), 900) || !overlayView()) {
+            closeOverlay();
+            return tour_.miss("statistics / TRADING / trade dialog");
+        }
+        tour_.look("statistics / TRADING / trade dialog", *overlayView());
+        closeOverlay();
+    }
+
+    // Another player's city with the visit bar in place of the HUD, and its rating panel. The
+    // city stays a visited one: this comes last.
+    void visitBar() {
+        gridmere::ListedCity city;
+        city.deviceID = "layout-other";
+        city.name = "Harbour Heights";
+        city.level = 24.0;
+        city.residential = 48210.0;
+        city.likes = 317.0;
+        gridmere::visitingBar().showVisitedCityBar(gridmere::listedCityJson(city).dump());
+        play(2500);
+        const gridmere::VisitBarState* bar = gridmere::visitBar();
+        if (!bar || !gridmere::levelState.visitingBar) return tour_.miss("visit bar");
+        tour_.look("visit bar", *gridmere::uiDisplayGroup);
+        tap(bar->likeButton.get(), 600);
+        if ((bar = gridmere::visitBar()) && bar->ratingPanel)
+            tour_.look("visit bar / rating", *gridmere::uiDisplayGroup);
+        else
+            tour_.miss("visit bar / rating");
     }
 
     // The heat map over the city with each of its layer tabs, closed by its close button.
@@ -352,8 +402,14 @@ class Visits {
             input.touch(engine::TouchEvent::Phase::Ended, x + 200, y + 100);
             play(8000);
             if (uitest::findNamed(stage, "dailyBonusPopup")) tour_.look("daily bonus (landed)", *popup);
-            for (int i = 0; i < 20 && uitest::findNamed(stage, "dailyBonusPopup"); ++i) tap(popup.get(), 500);
+            // Its CLOSE button takes the prize and closes the wheel.
+            const engine::DisplayPtr close =
+                uitest::find<gridmere::UiPressable>(popup, [](const gridmere::UiPressable& b) {
+                    return b.id == "CLOSE" || (b.text && b.text->text() == "CLOSE");
+                });
+            tap(close.get(), 1500);
         }
+        if (uitest::findNamed(stage, "dailyBonusPopup")) tour_.miss("daily bonus (closed by CLOSE)");
     }
 
     // The mini-game over the paused city, played without a jump until its game-over panel.
@@ -400,8 +456,28 @@ class Visits {
             tour_.look("building info pop-up", *gridmere::uiOverlay);
         else
             tour_.miss("building info pop-up");
-        // The pop-up's inspect button (icon 12) and upgrade button (icon 13).
+        // The pop-up's inspect button (icon 12) and upgrade button (icon 13); in the inspector
+        // the figure icons open their pop-ups.
         overlay("inspector", [&] { tap(popupButton(12)); });
+        const std::pair<const char*, engine::DisplayPtr gridmere::InfoPaneView::*> icons[] = {
+            {"inspector / figures pop-up", &gridmere::InfoPaneView::statsIcon},
+            {"inspector / residents pop-up", &gridmere::InfoPaneView::residentsInfo},
+            {"inspector / jobs pop-up", &gridmere::InfoPaneView::jobsInfo}};
+        for (const auto& [screen, icon] : icons) {
+            gridmere::addInfoOverlay(gx, gy);
+            play(400);
+            tap(popupButton(12), 900);
+            auto* inspector = dynamic_cast<gridmere::BuildingInspector*>(sceneManager.shownOverlay().get());
+            if (!inspector) {
+                tour_.miss(screen);
+                continue;
+            }
+            const engine::DisplayPtr& shown = inspector->pane().*icon;
+            if (shown && shownAtAll(*shown) && tap(shown.get(), 700)) tour_.look(screen, *inspector->view);
+            closeOverlay();
+        }
+        gridmere::addInfoOverlay(gx, gy);
+        play(400);
         gridmere::addInfoOverlay(gx, gy);
         play(400);
         overlay("inspector (upgrade)", [&] { tap(popupButton(13)); });
@@ -418,6 +494,7 @@ class Visits {
         tour_.look(screen, *top);
         engine::DisplayPtr close = uitest::findNamed(top, "close");
         if (!close) close = uitest::findButton(top, "NO");
+        if (!close) close = uitest::findNamed(top, "NO");
         if (close) {
             tap(close.get(), 600);
             return;
@@ -510,6 +587,7 @@ void Tour::visitAll() {
     v.boxes();
     v.dailyBonus();
     v.miniGame();
+    v.visitBar();
     finish();
 }
 
