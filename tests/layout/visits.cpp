@@ -321,21 +321,32 @@ class Visits {
             gridmere::endToolOnSuspend();
             play(600);
         }
+        const std::pair<const char*, const char*> cards[] = {{"road", "line bar (road)"},
+                                                             {"roadUpgrade", "style bar (road upgrade)"},
+                                                             {"roadTunnel", "tunnel bar (road tunnel)"},
+                                                             {"overpass", "overpass bar"}};
+        for (const auto& [tool, screen] : cards) transportTool(tool, screen);
+    }
+
+    // A card of the transport picker by the start of its tool's id, and the tool's bar it starts.
+    void transportTool(const std::string& tool, const std::string& screen) {
+        using gridmere::hud;
         tap(hud.buildMenuButton.get(), 400);
         tap(menuItem(hud.buildMenu, 37), 800);
-        engine::DisplayObject* view = overlayView();
-        engine::DisplayPtr road =
-            view ? uitest::find(sceneManager.shownOverlay()->view,
-                                [](const engine::DisplayObject& o) {
-                                    return o.data().text("toolId").find("road") != std::string::npos &&
-                                           o.hasTapListeners();
-                                })
-                 : nullptr;
-        if (!road || !tap(road.get(), 900) || gridmere::uiMode.empty()) {
+        const engine::DisplayPtr card =
+            overlayView()
+                ? uitest::find(sceneManager.shownOverlay()->view,
+                               [&](const engine::DisplayObject& o) {
+                                   const std::string id = o.data().text("toolId");
+                                   return o.hasTapListeners() &&
+                                          (id == tool || (tool != "road" && id.rfind(tool, 0) == 0));
+                               })
+                : nullptr;
+        if (!card || !tap(card.get(), 900) || gridmere::uiMode.empty()) {
             closeOverlay();
-            return tour_.miss("line bar (road)");
+            return tour_.miss(screen);
         }
-        tour_.look("line bar (road)", *gridmere::uiDisplayGroup);
+        tour_.look(screen, *gridmere::uiDisplayGroup);
         gridmere::endToolOnSuspend();
         play(600);
     }
