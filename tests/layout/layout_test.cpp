@@ -7,6 +7,7 @@
 // writes it there as a PNG (scripts/screens).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -71,10 +72,15 @@ TEST_P(LayoutCheck, EveryTutorialStepFitsTheWindow) {
     report(tour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheck,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{960, 540},
-                                           WindowSize{1920, 1080}, WindowSize{2400, 1080},
-                                           WindowSize{1024, 768}),
+// The five sizes of the check, or the one size GRIDMERE_SCREENS_SIZE names ("1600x900").
+std::vector<WindowSize> windowSizes() {
+    const char* chosen = std::getenv("GRIDMERE_SCREENS_SIZE");
+    int w = 0, h = 0;
+    if (chosen && std::sscanf(chosen, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) return {{w, h}};
+    return {{1280, 720}, {960, 540}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheck, ::testing::ValuesIn(windowSizes()),
                          [](const ::testing::TestParamInfo<WindowSize>& i) { return sizeName(i.param); });
 
 }  // namespace

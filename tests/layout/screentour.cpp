@@ -61,17 +61,23 @@ engine::Pixmap shrink(const engine::Pixmap& p, int w) {
 
 }  // namespace
 
-// The offscreen window, its renderer and the pictures drawn so far.
+struct Thumb {
+    std::string name;
+    engine::Pixmap pixels;
+};
+// The pictures of this run so far (the tours of one size share the folder and its sheet).
+std::vector<Thumb>& thumbs() {
+    static std::vector<Thumb> all;
+    return all;
+}
+
+// The offscreen window, its renderer and the folder the pictures go to.
 struct Tour::Pictures {
     std::string folder;
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::Renderer> renderer;
     engine::GLRenderer* gl = nullptr;
-    struct Thumb {
-        std::string name;
-        engine::Pixmap pixels;
-    };
-    std::vector<Thumb> thumbs;
+    std::vector<Thumb>& thumbs = layouttour::thumbs();
 
     void draw(const std::string& screen) {
         if (!gl) return;
@@ -84,7 +90,7 @@ struct Tour::Pictures {
     }
 
     // All pictures, six to a row, each with its name under it.
-    void contactSheet(const std::string& sizeName) {
+    void contactSheet() {
         if (thumbs.empty()) return;
         const int cols = 6, tw = 320, th = thumbs.front().pixels.height, label = 20;
         const int rows = (static_cast<int>(thumbs.size()) + cols - 1) / cols;
@@ -113,7 +119,7 @@ struct Tour::Pictures {
                 }
         }
         for (std::size_t i = 0; i < sheet.pixels.size(); i += 4) sheet.pixels[i + 3] = 255;
-        const std::string path = folder + "/contact-sheet-" + sizeName + ".png";
+        const std::string path = folder + "/contact-sheet.png";
         engine::writePng(path, sheet);
         std::cout << "contact sheet: " << path << "\n";
     }
@@ -127,7 +133,7 @@ Tour::~Tour() = default;
 void Tour::drawInto(std::string folder) {
     if (folder.empty()) return;
     pictures_ = std::make_unique<Pictures>();
-    pictures_->folder = folder + "/" + size_;
+    pictures_->folder = folder + "/" + std::to_string(width_) + "x" + std::to_string(height_);
     std::filesystem::create_directories(pictures_->folder);
 }
 
@@ -169,7 +175,7 @@ void Tour::look(const std::string& screen, const engine::DisplayObject& front) {
 }
 
 void Tour::finish() {
-    if (pictures_) pictures_->contactSheet(size_);
+    if (pictures_) pictures_->contactSheet();
 }
 
 void TourGame::startTour(Tour& tour, bool withTutorial) {
