@@ -22,6 +22,9 @@ inline constexpr KnownFault knownFaults[] = {
     {"loading screen", "overlap", "text 'GRIDMERE'", 5},
     // The daily bonus title stands above the wheel's pointer and, in a 4:3 window, above the window.
     {"daily bonus", "outside", "text 'DAILY BONUS'", 8},
+    // The HUD's counters and the status banner show through the screens over the city, under
+    // their titles and texts.
+    {"*", "through", "", 4},
     // The happiness panel runs past the right edge of the top bar.
     {"*", "outside", "icon 'happinessbar'", 9},
     // Two-line names of catalogue cards run down over the card's price.

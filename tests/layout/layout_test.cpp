@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,18 +42,20 @@ void report(const layouttour::Tour& tour) {
     std::cout << "layout check " << tour.sizeName() << " (" << tour.language()
               << "): " << tour.visited().size() << " screens visited:\n";
     for (const std::string& s : tour.visited()) std::cout << "  " << s << "\n";
-    int known = 0;
+    // Known faults once each (by fault, kind and object), with how many screens show them.
+    std::map<std::string, std::pair<int, std::string>> known;
     for (const layouttour::ScreenFault& f : tour.faults()) {
         if (const layoutcheck::KnownFault* k = layoutcheck::knownFault(f.screen, f.fault)) {
-            ++known;
-            std::cout << "  known (fault " << k->issueFault << "): " << f.screen << ": " << f.fault.kind
-                      << " " << f.fault.object << "\n";
+            auto& [count, first] = known["known (fault " + std::to_string(k->issueFault) +
+                                         "): " + f.fault.kind + " " + f.fault.object];
+            if (count++ == 0) first = f.screen;
             continue;
         }
         ADD_FAILURE() << tour.sizeName() << ": " << f.screen << ": " << f.fault.kind << " " << f.fault.object
                       << " " << f.fault.detail;
     }
-    std::cout << "  " << known << " known faults\n";
+    for (const auto& [what, seen] : known)
+        std::cout << "  " << what << " (" << seen.first << " times, first on " << seen.second << ")\n";
     for (const std::string& s : tour.missed()) ADD_FAILURE() << tour.sizeName() << ": could not open " << s;
 }
 

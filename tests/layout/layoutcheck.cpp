@@ -172,6 +172,7 @@ struct Walker {
                 if (fill < 0.3) return;  // a light tint or a tap area: nothing is hidden under it
                 Seen s = seen(What::Shape, o.name(), o);
                 s.opaque = true;
+                s.alpha = fill;
                 add(std::move(s), here);
                 return;
             }
@@ -275,6 +276,30 @@ std::vector<Seen> look(const engine::DisplayObject& root, const engine::Bounds& 
     engine::Bounds everywhere{-1e9, -1e9, 1e9, 1e9};
     w.walk(root, alpha, everywhere);
     return std::move(w.out);
+}
+
+double coverOf(const std::vector<Seen>& front, const engine::Bounds& window) {
+    double through = 1;
+    for (const Seen& s : front)
+        if (s.what == What::Shape && s.bounds.width() >= 0.9 * window.width() &&
+            s.bounds.height() >= 0.9 * window.height())
+            through *= 1 - std::min(1.0, s.alpha);
+    return 1 - through;
+}
+
+std::vector<Fault> showingThrough(const std::vector<Seen>& front, const std::vector<Seen>& behind,
+                                  double cover) {
+    std::vector<Fault> faults;
+    if (cover >= kShowThrough) return faults;
+    for (const Seen& b : behind) {
+        if (b.what != What::Text) continue;
+        for (const Seen& t : front)
+            if (t.what == What::Text && overlap(t.bounds, b.bounds))
+                faults.push_back({"through", describe(t),
+                                  boxText(t.bounds) + " over " + describe(b) + " " + boxText(b.bounds) +
+                                      " behind the screen"});
+    }
+    return faults;
 }
 
 std::vector<Fault> faultsOf(const std::vector<Seen>& front, const std::vector<Seen>& above,

@@ -37,6 +37,7 @@ struct Seen {
     bool placeholder = false;                // pictures: the missing-image frame or an empty texture
     bool opaque = false;                     // covers what lies under it (shapes and pictures drawn solid)
     bool glow = false;                       // pictures drawn adding light
+    double alpha = 1;                        // shapes: the opacity they are drawn with
 };
 
 // Every visible thing under `root`, in drawing order, clipped by the containers above it (what a
@@ -54,6 +55,16 @@ struct Fault {
 // it (banners, the HUD); `face`: the font file every text should resolve to.
 std::vector<Fault> faultsOf(const std::vector<Seen>& front, const std::vector<Seen>& above,
                             const engine::Bounds& window, const std::string& face);
+
+// How much of what lies behind a screen it hides: its screen-wide shapes (locks, backdrops)
+// laid over each other, 0 (all shows through) to 1.
+double coverOf(const std::vector<Seen>& front, const engine::Bounds& window);
+
+// The texts of the city's HUD and banner that show through a screen drawn over them with `cover`
+// (from `kShowThrough` less) and meet one of the screen's texts: a fault "through" each.
+inline constexpr double kShowThrough = 0.95;
+std::vector<Fault> showingThrough(const std::vector<Seen>& front, const std::vector<Seen>& behind,
+                                  double cover);
 
 std::string describe(const Seen& s);
 

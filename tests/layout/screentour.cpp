@@ -12,6 +12,8 @@
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
+#include "scenes/level/layers.hpp"
+#include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 
 namespace layouttour {
@@ -170,6 +172,14 @@ void Tour::look(const std::string& screen, const engine::DisplayObject& front) {
     }
     for (layoutcheck::Fault& f : layoutcheck::faultsOf(shown, above, window, gridmere::textFont))
         faults_.push_back({screen, std::move(f)});
+    // A screen over the city: the HUD and the banner may show through it.
+    const gridmere::ScenePtr city = gridmere::sceneManager.getScene("level");
+    if (gridmere::uiDisplayGroup && city && city->view && onStage(front) != city->view.get()) {
+        const std::vector<layoutcheck::Seen> behind = layoutcheck::look(*gridmere::uiDisplayGroup, window);
+        for (layoutcheck::Fault& f :
+             layoutcheck::showingThrough(shown, behind, layoutcheck::coverOf(shown, window)))
+            faults_.push_back({screen, std::move(f)});
+    }
     visited_.push_back(screen);
     if (pictures_) pictures_->draw(screen);
 }

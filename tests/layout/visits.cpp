@@ -10,6 +10,7 @@
 #include "game/ui_fixture.hpp"
 #include "hud/hud.hpp"
 #include "hud/hudbuttons.hpp"
+#include "hud/messages.hpp"
 #include "layout/screentour.hpp"
 #include "levelconfig.hpp"
 #include "minigame/play.hpp"
@@ -183,6 +184,16 @@ class Visits {
         overlay("city information", [] { gridmere::openOverlay("cityinfo"); });
         gridmere::_gameOnline = online;
         overlay("statistics", [] { gridmere::openOverlay("citystats"); });
+        // A message of the status banner while a screen is open (an achievement, the advisor).
+        overlay(
+            "statistics with a banner",
+            [] {
+                gridmere::openOverlay("citystats");
+                play(600);
+                gridmere::addMessage("new achievement (community provider, 1 star)", "", "", {1, 1, 1, 1},
+                                     5000);
+            },
+            false);
         tradeDialog();
         fromMenu("notifications", hud.moreMenu, hud.moreButton, 26);
         fromMenu("city map", hud.moreMenu, hud.moreButton, 33);
