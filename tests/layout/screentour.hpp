@@ -44,6 +44,8 @@ class Tour {
     // Looks at the screen whose front-most part is `front`: everything drawn after it on the stage
     // counts as above it. Records the screen as visited, its faults, and its picture.
     void look(const std::string& screen, const engine::DisplayObject& front);
+    // A fault the tour found itself on a screen (what the look cannot see from the tree alone).
+    void fault(const std::string& screen, layoutcheck::Fault f) { faults_.push_back({screen, std::move(f)}); }
     // A screen that could not be opened.
     void miss(const std::string& screen) { missed_.push_back(screen); }
 

@@ -224,6 +224,7 @@ class Visits {
             tap(tab.get(), 900);
             if (!(st = gridmere::catalogueState()) || !overlayView()) return tour_.miss(name);
             tour_.look(name, *overlayView());
+            blankCards(name);
             cardDetails(name + " / first card", true);
             cardDetails(name + " / last card", false);
         }
@@ -245,6 +246,27 @@ class Visits {
         closeOverlay();
     }
 
+    // A card of the strip in view whose picture group draws nothing: a blank card.
+    void blankCards(const std::string& screen) {
+        gridmere::CatalogueState* st = gridmere::catalogueState();
+        if (!st) return;
+        const engine::Viewport& vp = engine::currentViewport();
+        const engine::Bounds window{vp.screenOriginX, vp.screenOriginY, vp.screenOriginX + vp.actualWidth,
+                                    vp.screenOriginY + vp.actualHeight};
+        for (const gridmere::CatalogueEntry& e : st->strip.list) {
+            if (!e.isVisible || !e.image || !e.object || !e.object->contentBounds().intersects(window))
+                continue;
+            const std::vector<layoutcheck::Seen> seen = layoutcheck::look(*e.image, window);
+            const bool drawn = std::any_of(seen.begin(), seen.end(), [](const layoutcheck::Seen& s) {
+                return (s.what == layoutcheck::What::Picture || s.what == layoutcheck::What::Icon) &&
+                       !s.placeholder;
+            });
+            if (!drawn)
+                tour_.fault(screen,
+                            {"placeholder", "card '" + e.spec->name + "'", "its picture draws nothing"});
+        }
+    }
+
     // The details panel of the first or the last card of the strip, opened by a tap on the card
     // (the strip scrolled to its end for the last), then closed.
     void cardDetails(const std::string& screen, bool first) {
@@ -258,6 +280,7 @@ class Visits {
         const gridmere::CatalogueEntry* card = nullptr;
         for (const gridmere::CatalogueEntry& e : st->strip.list)
             if (e.isVisible && e.image && (!card || (first ? e.x < card->x : e.x > card->x))) card = &e;
+        if (!first) blankCards(screen.substr(0, screen.rfind(" / ")) + " (scrolled to the end)");
         if (!card || !tap(card->image.get(), 700) || !gridmere::isBuildingDetailsOpen())
             return tour_.miss(screen);
         tour_.look(screen, *overlayView());
