@@ -31,6 +31,7 @@
 #include "tools/infopopup.hpp"
 #include "tools/maptools.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace layouttour {
@@ -51,6 +52,11 @@ bool tap(const engine::DisplayObject* o, double waitMs = 150) {
     engine::runtime().input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     play(waitMs);
     return true;
+}
+
+// A label as the game shows it in the tour's language.
+std::string shown(const std::string& key) {
+    return gridmere::language.translate(key);
 }
 
 bool shownAtAll(const engine::DisplayObject& o) {
@@ -297,7 +303,7 @@ class Visits {
         if (!change && overlayView())
             change = uitest::find<gridmere::UiPressable>(
                 sceneManager.shownOverlay()->view,
-                [](const gridmere::UiPressable& b) { return b.text && b.text->text() == "CHANGE"; });
+                [](const gridmere::UiPressable& b) { return b.text && b.text->text() == shown("CHANGE"); });
         if (!change || !tap(change.get(), 900) || !overlayView()) {
             closeOverlay();
             return tour_.miss("statistics / TRADING / trade dialog");
@@ -422,7 +428,7 @@ class Visits {
         play(800);
         if (!overlayView()) return tour_.miss("text entry (city name)");
         engine::DisplayPtr rename = uitest::findButton(sceneManager.shownOverlay()->view, "rename");
-        if (!rename) rename = uitest::findText(sceneManager.shownOverlay()->view, "rename");
+        if (!rename) rename = uitest::findText(sceneManager.shownOverlay()->view, shown("rename"));
         tap(rename.get(), 800);
         box("text entry (city name)");
         closeOverlay();
@@ -448,9 +454,10 @@ class Visits {
             play(8000);
             if (uitest::findNamed(stage, "dailyBonusPopup")) tour_.look("daily bonus (landed)", *popup);
             // Its CLOSE button takes the prize and closes the wheel.
-            const engine::DisplayPtr close =
-                uitest::find<gridmere::UiPressable>(popup, [](const gridmere::UiPressable& b) {
-                    return b.id == "CLOSE" || (b.text && b.text->text() == "CLOSE");
+            engine::DisplayPtr close = uitest::findNamed(popup, "CLOSE");
+            if (!close)
+                close = uitest::find<gridmere::UiPressable>(popup, [](const gridmere::UiPressable& b) {
+                    return b.id == "CLOSE" || (b.text && b.text->text() == shown("CLOSE"));
                 });
             tap(close.get(), 1500);
         }
