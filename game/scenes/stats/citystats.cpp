@@ -73,8 +73,9 @@ void CityStats::close() {
 void CityStats::setHeading(const std::string& key, const TrArg& value) {
     if (heading_.text) heading_.text->removeSelf();
     if (heading_.shadow) heading_.shadow->removeSelf();
-    heading_ = addText(statsGroup_.get(), headingTextX, headingTextY, language.translate(key, value), 24,
-                       accent(), 800, "left");
+    // The heading's place is in screen terms; the group stands at the top of the visible area.
+    heading_ = addText(statsGroup_.get(), headingTextX - statsGroup_->x(), headingTextY - statsGroup_->y(),
+                       language.translate(key, value), 24, accent(), 800, "left");
 }
 
 void CityStats::createScene(const SceneEvent& e) {
@@ -87,7 +88,7 @@ void CityStats::createScene(const SceneEvent& e) {
     setHeading("overview");
 
     if (auto close = uiImage(statsGroup_.get(), "close", 50, 50)) {
-        close->setPosition(closeButtonX, closeButtonY);
+        close->setPosition(closeButtonX - statsGroup_->x(), closeButtonY - statsGroup_->y());
         close->setName("close");
         close->setHitTestable(true);
         std::weak_ptr<Scene> weak = weak_from_this();

@@ -82,8 +82,10 @@ std::shared_ptr<TradeDialog> TradeDialog::open(engine::Group& host, const TradeO
     addPanel(g.get(), 900, 510, 0, 0, 2);
     std::weak_ptr<TradeDialog> weak = d;
     if (auto close = uiImage(g.get(), "close", 50, 50)) {
-        // Right over the screen's own close icon, so the two never show side by side.
-        close->setPosition(closeButtonX - g->x(), closeButtonY - g->y());
+        // Right over the screen's own close icon, so the two never show side by side: the icon's
+        // place on the screen, in the dialog's own space (the host stands where the screen puts it).
+        const engine::Point at = g->contentToLocal(closeButtonX, closeButtonY);
+        close->setPosition(at.x, at.y);
         close->setName("close");
         onEnded(close, [weak] {
             if (auto self = weak.lock()) self->close();

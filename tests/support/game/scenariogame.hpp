@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/startup.hpp"
@@ -32,11 +33,15 @@ class ScenarioGame : public ::testing::Test {
         engine::files::resetDirectories();
         std::filesystem::remove_all(docs);
     }
-    // Starts the game and waits until the city is loaded and live, then `settleMs` more.
-    void startAndPlay(double settleMs = 500) {
+    // Starts the game and waits until the city is loaded and live, then `settleMs` more. A new
+    // city shows the first-run tutorial when `withTutorial`; `whileLoading` runs once right after
+    // the launch, while the loading screen is up.
+    void startAndPlay(double settleMs = 500, bool withTutorial = false,
+                      const std::function<void()>& whileLoading = {}) {
         gridmere::composeGame();
         if (quietGoalRewards) quiet_ = gridmere::compositionRoot().goalRewards.bind(noRewards_);
-        launchOfflineDebugGame(device_, seed_);
+        launchOfflineDebugGame(device_, seed_, withTutorial);
+        if (whileLoading) whileLoading();
         auto& g = gridmere::gameStats;
         for (int i = 0; i < 400 && !(g.loaded && g.canOnFrame); ++i) engine::runtime().advance(50);
         ASSERT_TRUE(g.loaded && g.canOnFrame);
