@@ -148,7 +148,7 @@ void send(Call c, AnswerCallback onAnswer) {
             if (response.isError)
                 serverreach::noteFailure(response.errorMessage);
             else
-                serverreach::noteAnswer();
+                serverreach::noteAnswer(response.status);
             if (response.isError || response.status >= 300) {
                 a.networkError = true;
                 a.errorText = response.isError
