@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/json.hpp"
+#include "utils/mapgridshape.hpp"
 
 namespace gridmere {
 
@@ -154,6 +155,10 @@ std::optional<ExistingCityRecord> readExistingCity(const json& answer) {
     r.residential = readServerValue(o, "residential");
     r.likes = readServerValue(o, "likes");
     return r;
+}
+
+bool holdsCityMap(const ServerAnswer& a) {
+    return !a.networkError && a.hasData() && isSquareTextMapGrid(*a.data);
 }
 
 }  // namespace gridmere
