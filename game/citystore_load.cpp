@@ -267,16 +267,8 @@ void CityStore::getMyMap(std::function<void()> onReady) {
     const bool sent = requestMap(deviceID, [watch, localRead, onReady, failed](const ServerAnswer& a) {
         if (*watch && !(*watch)->answered()) return;
         if (!holdsCityMap(a)) {
-            if (a.networkError) {
-                print("This is bad");
-            } else if (a.hasData()) {
-                // A grid of other values would be built as bare land and saved over the city.
-                print(
-                    "map internet load failed: the server's map is no grid of tile texts; the city stays as "
-                    "it was");
-            } else {
-                print("map internet load failed");
-            }
+            // A refused map leaves the local city in play (or a new one where there is none).
+            print(a.networkError ? "This is bad" : "map internet load failed");
             failed();
             return;
         }

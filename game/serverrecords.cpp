@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/json.hpp"
+#include "engine/log.hpp"
 #include "utils/mapgridshape.hpp"
 
 namespace gridmere {
@@ -158,7 +159,11 @@ std::optional<ExistingCityRecord> readExistingCity(const json& answer) {
 }
 
 bool holdsCityMap(const ServerAnswer& a) {
-    return !a.networkError && a.hasData() && isSquareTextMapGrid(*a.data);
+    if (a.networkError || !a.hasData()) return false;
+    if (isSquareTextMapGrid(*a.data)) return true;
+    // A grid of other values would be built as bare land and saved over a city.
+    engine::console::print("map refused: the server's map is no square grid of tile texts");
+    return false;
 }
 
 }  // namespace gridmere

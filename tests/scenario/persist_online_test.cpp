@@ -209,7 +209,8 @@ TEST_F(PersistOnline, ServerMapOfNumbersIsRefusedAndTheReplacedCityIsKeptAside) 
     const auto localRecord = documents::load("config"), localMap = documents::load("data");
     documents::resetForTests();
     EXPECT_EQ(loadCity(), 1);
-    EXPECT_TRUE(printed("the server's map is no grid of tile texts"));
+    EXPECT_TRUE(printed("map refused: the server's map is no square grid of tile texts"));
+    EXPECT_TRUE(printed("map internet load failed"));
     EXPECT_FALSE(printed("map internet load ok"));
     EXPECT_EQ(buildings[101][101].building, "t110");
     // Copies of both local documents, as they were, beside the documents.
