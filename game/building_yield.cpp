@@ -13,6 +13,7 @@
 #include "utils/helper.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
+#include "wholeamount.hpp"
 
 namespace gridmere {
 
@@ -254,9 +255,19 @@ Collected TileModule::collectGoldYield(MapTile& t) {
     return result;
 }
 
+namespace {
+
+// The money price of the step to `level`: price + level * 1.2 * price, rounded down, computed as
+// price * (10 + 12 * level) / 10.
+std::int64_t upgradeStepCost(double price, int level) {
+    return static_cast<std::int64_t>(std::fabs(floorOfShare(price, 10 + 12 * std::int64_t{level}, 10)));
+}
+
+}  // namespace
+
 std::int64_t MapTile::getUpgradeCost() const {
     if (gold > 0) return 0;
-    return static_cast<std::int64_t>(std::fabs(std::floor(price + ((upgrade + 1) * 1.2) * price)));
+    return upgradeStepCost(price, upgrade + 1);
 }
 
 std::int64_t MapTile::getUpgradeMaxCost() const {
@@ -264,8 +275,7 @@ std::int64_t MapTile::getUpgradeMaxCost() const {
     // them together never costs less than buying them one by one.
     if (gold > 0 || price <= 0) return 0;
     std::int64_t sum = 0;
-    for (int level = upgrade + 1; level <= 10; ++level)
-        sum += static_cast<std::int64_t>(std::fabs(std::floor(price + (level * 1.2) * price)));
+    for (int level = upgrade + 1; level <= 10; ++level) sum += upgradeStepCost(price, level);
     return sum;
 }
 

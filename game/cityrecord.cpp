@@ -709,9 +709,13 @@ json GameStats::buildRecord() {
     return record;
 }
 
-void GameStats::saveData() {
+bool GameStats::recordIsSaved() const {
     // Only the own city is saved, and not while the first-run tutorial runs.
-    if (!myMap || firstLoad != 0) return;
+    return myMap && firstLoad == 0;
+}
+
+void GameStats::saveData() {
+    if (!recordIsSaved()) return;
     json record = buildRecord();
     if (!documents::save("config", record) && !_customerDebug) {
         engine::console::print("save failed: the record could not be written");

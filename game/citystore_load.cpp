@@ -161,7 +161,13 @@ void CityStore::getData() {
         } else {
             const json& server = *a.data;
             const double serverXp = server["xp"].get<double>();
-            if (serverXp > gameStats.xp || gameStats.timePlayed == 0) {
+            const bool further = serverXp > gameStats.xp || gameStats.timePlayed == 0;
+            // The local city the server's copy replaces is kept first; without a copy it stays.
+            if (further && !documents::keepCityCopy("replaced")) {
+                print(
+                    "load data... the server's record is not taken: the local city could not be kept aside");
+                gameStats.needsMyMapRefresh = false;
+            } else if (further) {
                 if (gameStats.xp == 0) {
                     gameStats.logEvent("local config was nil, restoring from internet");
                     persistCrumb("Local config was nil.  Loading internet save.");
@@ -260,7 +266,8 @@ void CityStore::getMyMap(std::function<void()> onReady) {
     const auto handleBefore = networkID;
     const bool sent = requestMap(deviceID, [watch, localRead, onReady, failed](const ServerAnswer& a) {
         if (*watch && !(*watch)->answered()) return;
-        if (a.networkError || !a.hasData() || !isSquareMapGrid(*a.data)) {
+        if (!holdsCityMap(a)) {
+            // A refused map leaves the local city in play (or a new one where there is none).
             print(a.networkError ? "This is bad" : "map internet load failed");
             failed();
             return;

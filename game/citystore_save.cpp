@@ -1,5 +1,5 @@
-// Saving the player's city: the map grid as "data", then the record as "config", and with a forced
-// save the upload to the data server.
+// Saving the player's city: the map grid as "data" and the record as "config", written as one pair,
+// and with a forced save the upload to the data server.
 //
 // A save writes one consistent state of the map: the grid is taken from the tiles in the frame the
 // save is asked for (encoding the 40,000 short records is a few milliseconds). A stepping save then
@@ -153,8 +153,15 @@ void finishSave(const std::shared_ptr<MapSave>& save) {
         endWithoutUpload(save);
         return;
     }
-    if (!_customerDebug) {
-        if (!documents::save("data", save->grid)) {
+    if (_customerDebug) {
+        gameStats.saveData();  // writes nothing; the record of this state is kept
+    } else {
+        // The map and the record go to disk as one pair: a kill leaves both old or both new.
+        const bool withRecord = gameStats.recordIsSaved();
+        json record = withRecord ? gameStats.buildRecord() : json();
+        const bool written = withRecord ? documents::savePair("data", save->grid, "config", record)
+                                        : documents::save("data", save->grid);
+        if (!written) {
             // The old documents stand, "data" and "config" alike.
             print("save failed: the map could not be written");
             documents::tellPlayer("Your city could not be saved. Its last saved state is kept.");
@@ -162,10 +169,10 @@ void finishSave(const std::shared_ptr<MapSave>& save) {
             endWithoutUpload(save);
             return;
         }
+        if (withRecord) gameStats.lastSavedRecord = std::move(record);
         print("saved");
     }
     endOfSave();
-    gameStats.saveData();
     persistCrumb("Saved game data");
     if (save->forced && _gameOnline && !_customerDebug) {
         upload(save);

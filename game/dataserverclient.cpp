@@ -22,7 +22,6 @@
 #include "utils/connection.hpp"
 #include "utils/documentstore.hpp"
 #include "utils/helper.hpp"
-#include "utils/mapgridshape.hpp"
 #include "utils/protectedcall.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/serverreach.hpp"
@@ -148,7 +147,7 @@ void send(Call c, AnswerCallback onAnswer) {
             if (response.isError)
                 serverreach::noteFailure(response.errorMessage);
             else
-                serverreach::noteAnswer();
+                serverreach::noteAnswer(response.status);
             if (response.isError || response.status >= 300) {
                 a.networkError = true;
                 a.errorText = response.isError
@@ -446,7 +445,9 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
     const std::optional<json> oldData = documents::load("data");
     json record = t->record;
     record["deviceID"] = t->deviceId;
-    if (!documents::save("data", grid) || !documents::save("config", record)) {
+    if (!documents::keepCityCopy("replaced"))
+        return failTakeOver(t, "the city on this device could not be kept aside");
+    if (!documents::savePair("data", grid, "config", record)) {
         restoreDocument("data", oldData);
         restoreDocument("config", oldConfig);
         failTakeOver(t, "the found city could not be saved");
@@ -552,8 +553,7 @@ void DataServerClient::syncToExistingMap(const std::string& deviceId, const std:
         send(std::move(map), [t](const ServerAnswer& m) {
             if (t->over) return;
             if (m.networkError) return failTakeOver(t, "the map request failed");
-            if (!m.hasData() || !isSquareTextMapGrid(*m.data))
-                return failTakeOver(t, "the server has no map of that city");
+            if (!holdsCityMap(m)) return failTakeOver(t, "the server has no map of that city");
             commitTakeOver(t, *m.data);
         });
     });
@@ -577,7 +577,7 @@ void DataServerClient::getMap(const std::string& deviceId, std::function<void(bo
     c.cityId = deviceId;
     c.maxBytes = kMapAnswerBytes;
     send(std::move(c), [this, deviceId, report](const ServerAnswer& a) {
-        if (a.networkError || !a.hasData() || !isSquareTextMapGrid(*a.data)) {
+        if (!holdsCityMap(a)) {
             loaded = false;
             return report(false);
         }

@@ -39,7 +39,7 @@ void DataServerClient::getTime() {
         if (r.isError)
             serverreach::noteFailure(r.errorMessage);
         else
-            serverreach::noteAnswer();
+            serverreach::noteAnswer(r.status);
         if (r.isError || r.status >= 300) {
             engine::console::print("Cannot get server time");
             engine::console::print("Network error: " + r.errorMessage + r.body);

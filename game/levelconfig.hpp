@@ -31,6 +31,8 @@ class GameStats final : public CityStore {
     // ------------------------------------------------------------------ the saved record
     // Builds the record from the fields (rounding and clamping as the writer does), without saving.
     nlohmann::json buildRecord();
+    // Whether the record is written at all: only for the own city, not during the first-run tutorial.
+    bool recordIsSaved() const;
     // The writer: builds the record, saves it as the document "config" and keeps it in `gameStats`.
     void saveData();
     // The reader: copies a record into the fields, with the default for every key that is absent

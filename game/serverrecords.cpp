@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "utils/mapgridshape.hpp"
 
 namespace gridmere {
 
@@ -154,6 +156,14 @@ std::optional<ExistingCityRecord> readExistingCity(const json& answer) {
     r.residential = readServerValue(o, "residential");
     r.likes = readServerValue(o, "likes");
     return r;
+}
+
+bool holdsCityMap(const ServerAnswer& a) {
+    if (a.networkError || !a.hasData()) return false;
+    if (isSquareTextMapGrid(*a.data)) return true;
+    // A grid of other values would be built as bare land and saved over a city.
+    engine::console::print("map refused: the server's map is no square grid of tile texts");
+    return false;
 }
 
 }  // namespace gridmere

@@ -102,6 +102,11 @@ struct ServerAnswer {
     bool hasData() const { return data != nullptr; }
 };
 
+// Whether a city's map may be taken from the answer (the own city's, a visited one's, a taken-over
+// one's): answered, and a square grid whose every tile is a text. Anything else changes no city; a
+// grid of another kind is named on the console.
+bool holdsCityMap(const ServerAnswer& a);
+
 using AnswerCallback = std::function<void(const ServerAnswer&)>;
 using CityRowsCallback = std::function<void(const std::optional<std::vector<CityRow>>& rows)>;
 using RatingsCallback = std::function<void(const std::vector<RatingCount>& counts)>;

@@ -10,6 +10,18 @@
 
 namespace gridmere {
 
+// ---------------------------------------------------------------------- exact shares
+
+double floorOfShare(double amount, std::int64_t numerator, std::int64_t denominator) {
+    constexpr double exactLimit = 9007199254740992.0;  // 2^53: every whole double below is exact
+    if (denominator <= 0 || !(std::fabs(amount) < exactLimit) || amount != std::floor(amount))
+        return std::floor(amount * static_cast<double>(numerator) / static_cast<double>(denominator));
+    const __int128 product = static_cast<__int128>(static_cast<std::int64_t>(amount)) * numerator;
+    __int128 quotient = product / denominator;
+    if (product % denominator != 0 && product < 0) --quotient;  // toward minus infinity
+    return static_cast<double>(quotient);
+}
+
 // ---------------------------------------------------------------------- decimal digit lists
 
 namespace {

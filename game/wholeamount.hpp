@@ -8,6 +8,12 @@
 
 namespace gridmere {
 
+// amount * numerator / denominator rounded down, exact for a whole amount: a decimal factor such as
+// 1.2 or 0.1 given as a fraction (12 / 10, 1 / 10) brings no binary error into the floor, so a
+// price of 10,000 times 11.8 is 118,000 and not 117,999. An amount that is not whole or is beyond
+// 2^53, and a denominator that is not positive, take the product in doubles.
+double floorOfShare(double amount, std::int64_t numerator, std::int64_t denominator);
+
 class WholeAmount {
   public:
     using Digits = std::vector<std::uint8_t>;

@@ -28,6 +28,27 @@ std::optional<nlohmann::json> load(std::string_view name, Directory directory = 
 // whether the document was replaced; on failure the previous document stays as it was.
 bool save(std::string_view name, const nlohmann::json& document);
 
+// Writes two documents as one pair (the map grid and the record of one save): after a kill at any
+// instant the next load finds both previous documents or both new ones, never one of each. Each
+// new text is first written beside its document ("<name>.next") and flushed; then a marker
+// ("savepair", the digests of both texts) commits the save; then both are renamed into place and
+// the marker removed. A load completes a committed save the marker names and drops an uncommitted
+// one. The same checks as save() apply to each; false when nothing changed.
+bool savePair(std::string_view firstName, const nlohmann::json& first, std::string_view secondName,
+              const nlohmann::json& second);
+
+// Copies a document as it stands on disk to "<name>.<why>.<time>" before something replaces it
+// (true also when there is none). False when it could not be copied.
+bool keepCopy(std::string_view name, std::string_view why);
+// The city on the device, "config" and "data", copied so before another city replaces it.
+bool keepCityCopy(std::string_view why);
+
+// Tests: called with the name of each step of a pair save ("write data.next", "sync data.next",
+// ..., "write savepair", "sync savepair", "rename data.next", "rename config.next", "sync
+// directory", "remove savepair") before it is taken; false stops the save there, as a kill would,
+// leaving the files as they are. Empty: no probe.
+void setPairStepProbe(std::function<bool(std::string_view step)> probe);
+
 // Keeps a document that was read but cannot be used (a record or a grid of the wrong shape) aside
 // as an unreadable one. False when it could only stay in place (it is then not saved over).
 bool keepAside(std::string_view name);

@@ -1,5 +1,7 @@
 #include "utils/serverreach.hpp"
 
+#include <string>
+
 #include "engine/log.hpp"
 
 namespace gridmere::serverreach {
@@ -8,10 +10,10 @@ namespace {
 bool gSettled = false;  // a request was answered or failed
 std::optional<std::string> gFailure;
 bool gReportWaits = false;
+bool gAnswered = false;  // a request was answered with success since the last one that got no answer
 
 void printPlaying() {
-    engine::console::print(gFailure ? "playing offline (the data server cannot be reached: " + *gFailure + ")"
-                                    : "playing online");
+    engine::console::print(gFailure ? "playing offline (" + *gFailure + ")" : "playing online");
 }
 
 void settle() {
@@ -23,13 +25,23 @@ void settle() {
 }
 }  // namespace
 
-void noteAnswer() {
-    gFailure.reset();
+void noteAnswer(int status) {
+    if (status >= 200 && status < 300) {
+        gFailure.reset();
+        gAnswered = true;
+    } else if (!gAnswered) {
+        // Only errors or redirects so far: the server is there, but there is nothing to play with.
+        gFailure = status >= 300 && status < 400
+                       ? "the data server answered with a redirect, which the game does not follow: HTTP " +
+                             std::to_string(status)
+                       : "the data server answered with an error: HTTP " + std::to_string(status);
+    }
     settle();
 }
 
 void noteFailure(const std::string& why) {
-    gFailure = why;
+    gFailure = "the data server cannot be reached: " + why;
+    gAnswered = false;
     settle();
 }
 
@@ -51,6 +63,7 @@ void reset() {
     gSettled = false;
     gFailure.reset();
     gReportWaits = false;
+    gAnswered = false;
 }
 
 }  // namespace gridmere::serverreach

@@ -7,13 +7,16 @@
 
 namespace gridmere::serverreach {
 
-// The data server answered (whatever the HTTP status).
-void noteAnswer();
+// The data server answered with this HTTP status. Errors and redirects (which the game never
+// follows) with no success since the last missing answer count against playing online as a missing
+// answer does; a success clears both.
+void noteAnswer(int status);
 // A request got no answer; `why` is the transport's message.
 void noteFailure(const std::string& why);
-// Why the data server could not be reached, when no answer came since the last failure.
+// Why the data server could not be reached or used, when no good answer came since.
 std::optional<std::string> lastFailure();
-// Prints "playing online", or "playing offline" with the reason. Online with no request settled
+// Prints "playing online", or "playing offline" with the reason (no answer, or only error or
+// redirect answers). Online with no request settled
 // yet, the line waits for the first answer or failure.
 void reportPlaying(bool online);
 void reset();

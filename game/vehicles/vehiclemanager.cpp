@@ -252,7 +252,9 @@ bool VehicleManager::needsLaybyStop(const CarAgent& car, int x, int y, int entry
     const BuildingCode& b = side.building;
     const int t = car.carType;
     if (t == 16 && isOneOf(b, {"g1", "g38", "g134", "g158", "g80", "g254"})) return true;
-    if (t >= 3 && t <= 6 && isOneOf(b, {"m1", "g4", "g137", "g158", "c254"})) return true;
+    // Buses serve schools and bus stations: types 3 to 6 always pull in there, type 2 never (bus
+    // stations are no city service, so the chance below would otherwise apply to them).
+    if (t >= 2 && t <= 6 && isOneOf(b, {"m1", "g4", "g137", "g158", "c254"})) return t != 2;
     if (t == 15 && isOneOf(b, {"g2", "g39", "g135", "g80"})) return true;
     if (t == 1 && isOneOf(b, {"g3", "g10", "g136", "g80"})) return true;
     if (t >= 17) {

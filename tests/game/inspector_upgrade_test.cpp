@@ -99,9 +99,9 @@ TEST_F(InspectorUpgrade, BothTabsCostEachLevelAtItsOwnStepPriceAndGiveTheCatalog
         const char *oneLevel, *maximum;
         double xpOne, xpMax;
     } cases[] = {
-        {0, "$2,200", "$75,999", 50, 500},
-        {4, "$7,000", "$59,999", 50, 300},
-        {8, "$11,799", "$24,799", 50, 100},
+        {0, "$2,200", "$76,000", 50, 500},
+        {4, "$7,000", "$60,000", 50, 300},
+        {8, "$11,800", "$24,800", 50, 100},
         {9, "$13,000", "$13,000", 50, 50},
     };
     for (const Case& c : cases) {
@@ -125,19 +125,19 @@ TEST_F(InspectorUpgrade, MaximumRaisesTheBuildingToTenChargesCountsAndEndsTheIns
     EXPECT_EQ(upgradePanelView().costText, "$7,000");
     chooseMaximum();
     EXPECT_EQ(upgradePanelView().tab, UpgradeTab::Maximum);
-    EXPECT_EQ(upgradePanelView().costText, "$59,999");
+    EXPECT_EQ(upgradePanelView().costText, "$60,000");
     EXPECT_EQ(upgradePanelView().control, "UPGRADE");
     pressUpgrade();
 
     const MapTile& t = buildings[10][10];
     EXPECT_EQ(t.upgrade, 10);
     EXPECT_EQ(t.details().rt_residential, 300);  // its own figures follow the new level
-    EXPECT_EQ(gameStats.getMoney(), 1'000'000 - 59'999);
+    EXPECT_EQ(gameStats.getMoney(), 1'000'000 - 60'000);
     EXPECT_EQ(gameStats.xp, 1300);
     EXPECT_EQ(gameStats.totalBuildingsUpgraded, 6);
     EXPECT_EQ(gameStats.totalUpgradesToLevelTen, 1);
-    EXPECT_EQ(gameStats.totalMoneySpent, 59'999);
-    EXPECT_EQ(gameStats.totalSpentOnResidential, 59'999);
+    EXPECT_EQ(gameStats.totalMoneySpent, 60'000);
+    EXPECT_EQ(gameStats.totalSpentOnResidential, 60'000);
     EXPECT_TRUE(host->upgraded);
     EXPECT_EQ(host->results, std::vector<std::string>{"upgrade"});
     ASSERT_EQ(host->tiles.size(), 1u);

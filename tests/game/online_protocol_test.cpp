@@ -1,6 +1,7 @@
 // The data-server protocol on the wire: headers, addresses, form-encoding, the upload fields,
 // gating while offline, and the failure, no-data and empty-list paths of the answers.
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <regex>
@@ -9,8 +10,10 @@
 #include "config.hpp"
 #include "engine/crypto.hpp"
 #include "engine/json.hpp"
+#include "engine/log.hpp"
 #include "online_fixture.hpp"
 #include "utils/helper.hpp"
+#include "utils/serverreach.hpp"
 
 using namespace onlinetest;
 using gridmere::gameStats;
@@ -518,6 +521,45 @@ TEST_F(OnlineTest, KeptHandleIsClearedByItsOwnAnswerOnly) {
     EXPECT_EQ(gameStats.networkID.value_or(0), second);
     ASSERT_TRUE(drain());
     EXPECT_FALSE(gameStats.networkID.has_value());
+}
+
+// The start-up's line on playing online says what the answers to its requests (the time and the
+// record) showed: a server that answers only with errors or only with redirects is none to play with.
+TEST_F(OnlineTest, StartUpAnsweredOnlyWithErrorsOrRedirectsIsReportedAsOffline) {
+    std::atomic<int> status{200};
+    auto answer = [&status](const httplib::Request& req, httplib::Response& res) {
+        res.status = status;
+        if (status == 302) res.set_header("Location", "http://127.0.0.1:1/elsewhere");
+        res.set_content(req.path.find("gettime") != std::string::npos ? "1700000000" : R"({"xp": 1})",
+                        "application/json");
+    };
+    server.on("GET", ".*", answer);
+    server.on("POST", ".*", answer);
+    startServer();
+    struct Case {
+        int status;
+        const char* line;
+    } cases[] = {
+        {500, "playing offline (the data server answered with an error: HTTP 500)"},
+        {302,
+         "playing offline (the data server answered with a redirect, which the game does not follow: HTTP "
+         "302)"},
+        {200, "playing online"},
+    };
+    for (const auto& c : cases) {
+        status = c.status;
+        gridmere::serverreach::reset();
+        gameStats.gotData = false;
+        gameStats.getTime();
+        gameStats.getData();
+        ASSERT_TRUE(
+            pumpUntil([] { return gameStats.gotData && engine::http::client().pendingCount() == 0; }));
+        std::vector<std::string> lines;
+        auto previous = engine::console::setSink([&lines](std::string_view l) { lines.emplace_back(l); });
+        gridmere::serverreach::reportPlaying(true);
+        engine::console::setSink(previous);
+        EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.status;
+    }
 }
 
 TEST_F(OnlineTest, PlainHttpIsRefusedUnlessOnLoopbackAndAllowed) {

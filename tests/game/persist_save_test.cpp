@@ -1,5 +1,7 @@
 // The map save: its refusals, one consistent state of the map, failures that keep the old
 // documents, and the loader's padlocks.
+#include <fstream>
+
 #include "mapgen.hpp"
 #include "persist_fixture.hpp"
 
@@ -108,8 +110,8 @@ TEST_F(MapSave, FailedOrAbortedSaveKeepsTheOldDocumentsAndClearsSaving) {
     const auto oldConfig = document("config");
     ASSERT_TRUE(oldData && oldConfig);
 
-    // The map cannot be written (its temporary file's place is taken by a folder).
-    std::filesystem::create_directories(dir / "datatmp");
+    // The map cannot be written (the place of its new text is taken by a folder).
+    std::filesystem::create_directories(dir / "data.next");
     gameStats.xp = 12345;
     TileModule::initInto(buildings[150][150], 150, 150, std::optional<std::string_view>("1,r1"));
     bool called = false;
@@ -118,7 +120,7 @@ TEST_F(MapSave, FailedOrAbortedSaveKeepsTheOldDocumentsAndClearsSaving) {
     EXPECT_FALSE(gameStats.saving);
     EXPECT_EQ(document("data"), oldData);
     EXPECT_EQ(document("config"), oldConfig);
-    std::filesystem::remove_all(dir / "datatmp");
+    std::filesystem::remove_all(dir / "data.next");
 
     // The city is removed while a stepping save waits: nothing is written.
     gameStats.saveMap();
@@ -152,4 +154,68 @@ TEST_F(MapSave, SavedCityLoadsBackTileForTile) {
     EXPECT_EQ(buildings[101][102].timeLastYield, 1700000100);
     EXPECT_EQ(buildings[101][102].groundType, 4);
     EXPECT_TRUE(buildings[102][102].isRoad && buildings[102][102].isPath);
+}
+
+// A save stopped at any step, as a kill stops it (at a write the new text is cut short), leaves the
+// next load both previous documents until the save's marker is written whole, and both new ones
+// from then on: never the new map beside the previous record.
+TEST_F(MapSave, SaveStoppedAtAnyStepLoadsTheWholeOldOrTheWholeNewPair) {
+    const std::vector<std::pair<std::string, bool>> steps = {
+        {"write data.next", false},
+        {"sync data.next", false},
+        {"write config.next", false},
+        {"sync config.next", false},
+        {"write savepair", false},
+        {"sync savepair", true},
+        {"commit", true},
+        {"rename data.next", true},
+        {"rename config.next", true},
+        {"sync directory", true},
+        {"remove savepair", true},
+    };
+    auto city = [](int n) {
+        gameStats.xp = n;
+        TileModule::initInto(buildings[150][150], 150, 150,
+                             std::optional<std::string_view>(std::to_string(n)));
+    };
+    // What the next start loads: the record's XP and the tile's height, which each save sets alike.
+    auto loadedPair = [] {
+        documents::resetForTests();
+        const auto config = documents::load("config");
+        const auto data = documents::load("data");
+        EXPECT_TRUE(config && data);
+        if (!config || !data) return std::pair<int, int>{-1, -1};
+        return std::pair<int, int>{(*config)["xp"].get<int>(),
+                                   std::stoi((*data)[149][149].get<std::string>())};
+    };
+
+    // A whole save takes these steps in this order.
+    std::vector<std::string> taken;
+    documents::setPairStepProbe([&taken](std::string_view step) {
+        taken.emplace_back(step);
+        return true;
+    });
+    city(1);
+    gameStats.saveMap(true, nullptr);
+    ASSERT_EQ(taken.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(taken[i], steps[i].first);
+
+    for (const auto& [stop, committed] : steps) {
+        SCOPED_TRACE(stop);
+        city(1);
+        documents::setPairStepProbe(nullptr);
+        gameStats.saveMap(true, nullptr);
+        city(2);
+        documents::setPairStepProbe([this, stop = stop](std::string_view step) {
+            if (step != stop) return true;
+            if (step.substr(0, 6) == "write ") std::ofstream(dir / std::string(step.substr(6))) << "U2FsdGVk";
+            return false;
+        });
+        gameStats.saveMap(true, nullptr);
+        const int expected = committed ? 2 : 1;
+        EXPECT_EQ(loadedPair(), (std::pair<int, int>{expected, expected}));
+        // Nothing of the save is left beside the documents.
+        for (const char* name : {"data.next", "config.next", "savepair"})
+            EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    }
 }

@@ -50,8 +50,14 @@ TEST_F(CameraTest, AMoveCountsOnlyBeyondFiveUnitsOnEitherAxis) {
         double dx, dy;
         bool counts;
     };
-    // Vertical travel is taken at 1/0.9: 4.5 screen units are 5 map-touch units.
-    for (const Case c : std::vector<Case>{{5, 0, false}, {5.5, 0, true}, {-5, 4.5, false}, {0, -4.6, true}}) {
+    // The threshold is in screen units on both axes, although the map then follows 1/0.9 of the
+    // vertical travel: 5 units up or down is still a tap.
+    for (const Case c : std::vector<Case>{{5, 0, false},
+                                          {5.5, 0, true},
+                                          {-5, 5, false},
+                                          {0, -5, false},
+                                          {0, 5.5, true},
+                                          {0, -5.1, true}}) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         const engine::Point before = camera();
         const Finger f = began(400, 300);

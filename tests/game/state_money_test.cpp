@@ -219,3 +219,23 @@ TEST(MoneyDigits, AdditionsBetweenReadsAddUpExactly) {
         }
     }
 }
+
+// A whole amount times a decimal factor given as a fraction is floored exactly; amounts that are
+// not whole keep the product in doubles.
+TEST(MoneyShares, WholeAmountsTimesDecimalFactorsFloorExactly) {
+    struct Case {
+        double amount;
+        std::int64_t numerator, denominator;
+        double floor;
+    } cases[] = {
+        {10000, 118, 10, 118000},  // 11.8 in doubles: 117,999
+        {800, 46, 10, 3680},       // 4.6 in doubles: 3,679
+        {60, 4, 10, 24},           // the gain to level 10 from level 6: 60 - 6 * 0.1 * 60 gives 23
+        {60, 1, 10, 6},           {-7, 1, 2, -4},  // toward minus infinity
+        {0, 12, 10, 0},           {2.5, 1, 1, 2},  // not whole: the double product
+        {1e17, 3, 10, 3e16},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gridmere::floorOfShare(c.amount, c.numerator, c.denominator), c.floor)
+            << c.amount << " * " << c.numerator << " / " << c.denominator;
+}

@@ -12,6 +12,7 @@
 #include "building.hpp"
 #include "catalogue.hpp"
 #include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
@@ -27,7 +28,11 @@ namespace {
 constexpr const char* catalogue = R"([
  {"name": "r1", "displayName": "House", "type": "residential", "width": 60, "height": 60, "price": 100, "xp": 1},
  {"name": "g1", "displayName": "Police Station", "type": "community", "width": 60, "height": 60, "price": 100, "xp": 1, "cityService": "police"},
- {"name": "g4", "displayName": "School", "type": "community", "width": 60, "height": 60, "price": 100, "xp": 1, "cityService": "education"}
+ {"name": "g4", "displayName": "School", "type": "community", "width": 60, "height": 60, "price": 100, "xp": 1, "cityService": "education"},
+ {"name": "g137", "displayName": "High School", "type": "community", "width": 60, "height": 60, "price": 100, "xp": 1, "cityService": "education"},
+ {"name": "g158", "displayName": "University", "type": "community", "width": 60, "height": 60, "price": 100, "xp": 1, "cityService": "education"},
+ {"name": "m1", "displayName": "Bus Station", "type": "transport", "width": 60, "height": 60, "price": 100, "xp": 1},
+ {"name": "c254", "displayName": "Bus Terminal", "type": "transport", "width": 60, "height": 60, "price": 100, "xp": 1}
 ])";
 
 std::string sourceTable() {
@@ -229,6 +234,26 @@ TEST_F(CarTest, LightsFlipEvery501FramesAndHoldOneAxis) {
         if (waits) {
             EXPECT_EQ(*a.pause, 500 - 101);
         }
+    }
+}
+
+// Beside every school and bus station a bus of type 2 never pulls in (not even by the chance of
+// other buildings: bus stations are no city service), and types 3 to 6 always do.
+TEST_F(CarTest, BusOfTypeTwoNeverPullsInAtSchoolsOrBusStations) {
+    rowX(100, 80, 130);
+    const char* stops[] = {"g4", "g137", "g158", "m1", "c254"};
+    for (int i = 0; i < 5; ++i) placeBuilding(90 + i, 101, stops[i]);
+    rebuildBuildings();
+    auto e = engineFor({{85, 100, 3}});
+    engine::seedRandom(3);
+    CarAgent bus;
+    for (int i = 0; i < 5; ++i) {
+        int pulledIn = 0;
+        bus.carType = 2;
+        for (int n = 0; n < 200; ++n) pulledIn += e->needsLaybyStop(bus, 90 + i, 100, 4, true);
+        EXPECT_EQ(pulledIn, 0) << stops[i];
+        for (bus.carType = 3; bus.carType <= 6; ++bus.carType)
+            EXPECT_TRUE(e->needsLaybyStop(bus, 90 + i, 100, 4, true)) << stops[i] << " type " << bus.carType;
     }
 }
 

@@ -140,6 +140,7 @@ TEST_F(PersistDamaged, FailedSavesAreReportedAndLeaveTheLastSavedCity) {
     // The temporary files cannot be made: neither document can be replaced.
     fs::create_directories(docs / "configtmp");
     fs::create_directories(docs / "datatmp");
+    fs::create_directories(docs / "data.next");  // where the map save puts its new texts first
     told.clear();
     lines.clear();
     gameStats.saveData();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -193,6 +194,43 @@ TEST_F(PersistOnline, AdoptedRecordWithAFailedMapFetchPlaysTheLocalMap) {
     EXPECT_EQ(requestsTo("getmap.php"), 1u);
     EXPECT_EQ(buildings[101][101].building, "t110");
     EXPECT_TRUE(gameStats.loaded);
+}
+
+// A server that answers with a record further on and a map of 200 x 200 numbers (no tile texts):
+// the local map stays, nothing of it is uploaded, and the local documents are kept aside before
+// the server's record replaces them.
+TEST_F(PersistOnline, ServerMapOfNumbersIsRefusedAndTheReplacedCityIsKeptAside) {
+    server.reply("GET", "/gridmere2/php/get.php.*", 200,
+                 R"({"xp": 900, "deviceID": "city-1", "firstLoad": 0})");
+    server.reply("GET", "/gridmere2/php/getmap.php.*", 200, json(200, json(200, 1)).dump());
+    server.reply("POST", "/gridmere2/php/set.php", 200, "ok");
+    startServer();
+    localCity(800, 50, "2,t110");
+    const auto localRecord = documents::load("config"), localMap = documents::load("data");
+    documents::resetForTests();
+    EXPECT_EQ(loadCity(), 1);
+    EXPECT_TRUE(printed("map refused: the server's map is no square grid of tile texts"));
+    EXPECT_TRUE(printed("map internet load failed"));
+    EXPECT_FALSE(printed("map internet load ok"));
+    EXPECT_EQ(buildings[101][101].building, "t110");
+    // Copies of both local documents, as they were, beside the documents.
+    std::map<std::string, json> kept;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* document : {"config", "data"})
+            if (name.rfind(std::string(document) + ".replaced.", 0) == 0)
+                kept[document] =
+                    *documents::decipher(*engine::files::read(name, engine::files::Directory::Documents));
+    }
+    EXPECT_EQ(kept["config"], *localRecord);
+    EXPECT_EQ(kept["data"], *localMap);
+    // A forced save uploads the local map, not the server's.
+    gameStats.level = 10;
+    gameStats.residential = 100;
+    gameStats.saveMap(true, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo("set.php") > 0; }));
+    for (const auto& r : server.requests())
+        if (r.path == "/gridmere2/php/set.php") EXPECT_NE(r.body.find("t110"), std::string::npos);
 }
 
 TEST_F(PersistOnline, MapRequestCancelledOrUnansweredCountsAsFailed) {

@@ -52,6 +52,10 @@ bool write(std::string_view name, Directory dir, std::string_view content);
 bool writeAtomic(std::string_view name, Directory dir, std::string_view content,
                  std::string_view tempSuffix = "tmp");
 
+// Flushes a written file, or the directory's own entries (names made, renamed, removed), to disk.
+// False when it cannot be opened or flushed.
+bool syncFile(std::string_view name, Directory dir);
+bool syncDirectory(Directory dir);
 // Renames within one directory; an existing target is replaced atomically.
 bool rename(std::string_view from, std::string_view to, Directory dir);
 

@@ -214,6 +214,24 @@ bool writeAtomic(std::string_view name, Directory dir, std::string_view content,
     return true;
 }
 
+bool syncFile(std::string_view name, Directory dir) {
+    if (dir == Directory::Resource) return false;
+    auto path = resolve(name, dir);
+    if (!path) return false;
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+bool syncDirectory(Directory dir) {
+    if (dir == Directory::Resource) return false;
+    int fd = ::open(directory(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 bool rename(std::string_view from, std::string_view to, Directory dir) {
     if (dir == Directory::Resource) return false;
     auto a = resolve(from, dir);

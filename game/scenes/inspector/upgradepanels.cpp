@@ -20,6 +20,7 @@
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "wholeamount.hpp"
 
 namespace gridmere {
 
@@ -71,9 +72,8 @@ Gains oneBuildingGains(const MapTile& t, bool toTen) {
         g.people = toTen ? std::floor(0.2 * base * q * left) : std::floor(0.2 * base * q);
         if (!toTen && g.people == 0) g.people = 1;
     }
-    if (t.yield > 0)
-        g.income =
-            toTen ? std::floor(t.yield * m - u * 0.1 * (t.yield * m)) : std::floor(0.1 * (t.yield * m));
+    // A tenth of the income per level: (10 - u) tenths to level 10, in whole tenths.
+    if (t.yield > 0) g.income = floorOfShare(t.yield * m, toTen ? 10 - u : 1, 10);
     if (happinessByRatio(t)) {
         const double qH = d.happiness != 0 ? d.rt_happiness / d.happiness : 0;
         g.happiness = toTen ? std::floor(0.1 * d.happiness * qH * left) : std::floor(0.1 * d.happiness * qH);
@@ -93,7 +93,7 @@ Gains oneBuildingGains(const MapTile& t, bool toTen) {
 Gains allOfKindGains(const std::vector<InspectedPosition>& tiles, bool toTen) {
     const double m = gameStats.incomeMulitplier;
     Gains g;
-    double people = 0;
+    double people = 0, incomeTenths = 0;
     for (const InspectedPosition& p : tiles) {
         const MapTile* t = buildings.at(p.x, p.y);
         if (!t) continue;
@@ -103,7 +103,7 @@ Gains allOfKindGains(const std::vector<InspectedPosition>& tiles, bool toTen) {
         if (d.residential > 0)
             people += 0.2 * d.residential * doingRatio(d.rt_residential, d.residential, u) * levels;
         if (d.jobs > 0) people += 0.2 * d.jobs * doingRatio(d.rt_jobs, d.jobs, u) * levels;
-        if (t->yield > 0) g.income += toTen ? t->yield * m - u * 0.1 * (t->yield * m) : 0.1 * (t->yield * m);
+        if (t->yield > 0) incomeTenths += t->yield * m * (toTen ? 10 - u : 1);
         g.happiness += 0.1 * d.happiness * levels;
         g.ecology += std::fabs(0.1 * t->pollution) * levels;
         g.food += 0.1 * d.food * levels;
@@ -111,7 +111,7 @@ Gains allOfKindGains(const std::vector<InspectedPosition>& tiles, bool toTen) {
     }
     g.people = std::floor(people);
     if (!toTen && g.people == 0) g.people = 1;
-    g.income = std::floor(g.income);
+    g.income = floorOfShare(incomeTenths, 1, 10);
     g.happiness = std::floor(g.happiness);
     g.ecology = std::floor(g.ecology);
     g.food = std::floor(g.food);

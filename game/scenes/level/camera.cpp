@@ -211,7 +211,9 @@ bool onMapTouch(engine::TouchEvent& event) {
     }
     if (!g.isFocus.value_or(false)) return true;
     if (e.phase == Phase::Moved) {
-        if (std::abs(e.x - e.xStart) > kMoveThreshold || std::abs(e.y - e.yStart) > kMoveThreshold)
+        // The threshold is in screen units on both axes: 5 units up is still a tap.
+        if (std::abs(event.x - event.xStart) > kMoveThreshold ||
+            std::abs(event.y - event.yStart) > kMoveThreshold)
             countedMove(e, fingers);
         return true;
     }
