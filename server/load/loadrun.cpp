@@ -227,6 +227,7 @@ class City {
     bool savedMap() const { return ackedRecord_.has_value(); }
     std::vector<double> latencies[KindCount];
     std::int64_t failed[KindCount] = {};
+    std::int64_t retried = 0;
     double sent[KindCount] = {}, received[KindCount] = {};
 
   private:
@@ -241,9 +242,20 @@ class City {
                                     const std::string& body, const std::string& device) {
         const std::string target = kPhp + pathAndQuery;
         const auto start = Clock::now();
-        httplib::Result res =
-            post ? client_.Post(target.c_str(), headersOf(device), body, "application/x-www-form-urlencoded")
-                 : client_.Get(target.c_str(), headersOf(device));
+        auto send = [&] {
+            return post ? client_.Post(target.c_str(), headersOf(device), body,
+                                       "application/x-www-form-urlencoded")
+                        : client_.Get(target.c_str(), headersOf(device));
+        };
+        const bool reused = client_.is_socket_open();
+        httplib::Result res = send();
+        // A kept connection that the server closed (idle too long) just as the request left: the
+        // request never reached it, and it goes again once on a fresh connection.
+        if (!res && reused && res.error() != httplib::Error::Connection) {
+            ++retried;
+            client_.stop();
+            res = send();
+        }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         latencies[kind].push_back(ms);
         sent[kind] += static_cast<double>(body.size());
@@ -522,11 +534,12 @@ LoadReport runLoad(const LoadOptions& options) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::atomic<std::int64_t> lost{0}, unread{0};
-    eachCity([&](City& c) {
-        const City::Check r = c.check();
-        lost += r == City::Check::Lost;
-        unread += r == City::Check::Unread;
-    });
+    if (options.readBack)
+        eachCity([&](City& c) {
+            const City::Check r = c.check();
+            lost += r == City::Check::Lost;
+            unread += r == City::Check::Unread;
+        });
 
     LoadReport report;
     report.clients = n;
@@ -554,7 +567,8 @@ LoadReport runLoad(const LoadOptions& options) {
     report.perSecond = seconds > 0 ? static_cast<double>(report.requests) / seconds : 0;
     report.p50Ms = percentile(all, 50);
     report.p99Ms = percentile(all, 99);
-    report.citiesChecked = n;
+    report.citiesChecked = options.readBack ? n : 0;
+    for (const auto& c : cities) report.retried += c->retried;
     report.lostWrites = lost.load();
     report.citiesUnread = unread.load();
     for (const auto& c : cities) report.mapSavesAcknowledged += c->savedMap() ? 1 : 0;
@@ -580,7 +594,7 @@ void printReport(const LoadReport& r, std::ostream& out) {
             << k.receivedBytes * per << "\n";
     }
     out << "(sent and recv: the mean body of one request, as sent and as decoded)\n";
-    out << "failed requests: " << r.failed << "\n";
+    out << "failed requests: " << r.failed << " (sent again on a fresh connection: " << r.retried << ")\n";
     out << "cities read back: " << r.citiesChecked << " (" << r.mapSavesAcknowledged
         << " with an acknowledged map), not read: " << r.citiesUnread << ", lost writes: " << r.lostWrites
         << "\n";

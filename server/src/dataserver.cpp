@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "form.hpp"
@@ -273,7 +274,8 @@ bool DataServer::bind(std::string& error) {
     limits.idleTimeout = std::chrono::seconds(std::max(1, options_.keepAliveSeconds));
     limits.connectionsPerAddress = std::max(1, options_.connectionsPerAddress);
     limits.connections = std::max(1, options_.connections);
-    limits.requestThreads = std::max(1, options_.workerThreads);
+    limits.writeThreads = std::max(1, options_.workerThreads / 4);
+    limits.readThreads = std::max(1, options_.workerThreads - limits.writeThreads);
     server_ = std::make_unique<https::Server>(
         limits, [this](const https::Request& req, https::Response& res) { return front(req, res, true); },
         [this](const https::Request& req, https::Response& res) { work(req, res); });
@@ -315,6 +317,11 @@ void DataServer::routes() {
 
     // Every data-server path: the fields of the query (and of a POST's body) checked by the rules,
     // the "device" and "hash" headers checked as naming a city, then the handler.
+    // The paths whose requests write.
+    static const std::set<std::string> kWriting = {"set.php",       "setfb.php",     "setgp.php",
+                                                   "setapple.php",  "linkgames.php", "logvisitlike.php",
+                                                   "lograting.php", "setscore.php",  "logbuilding.php",
+                                                   "logevent.php",  "logerror.php"};
     auto add = [this](bool post, const std::string& script, std::vector<FieldRule> rules, Handler handler) {
         auto wrapped = [rules = std::move(rules), handler = std::move(handler)](const Request& req,
                                                                                 Response& res) {
@@ -339,7 +346,7 @@ void DataServer::routes() {
                 refuse(res, 500, "storage failure");
             }
         };
-        phpRoutes_[kPhp + script] = PhpRoute{post, std::move(wrapped)};
+        phpRoutes_[kPhp + script] = PhpRoute{post, kWriting.count(script) > 0, std::move(wrapped)};
     };
     using K = FieldKind;
 
@@ -555,33 +562,34 @@ void DataServer::routes() {
     add(false, "delete.php", {}, [](Call& c) { refuse(c.res, 403, "cities are deleted by the operator"); });
 }
 
-bool DataServer::front(const https::Request& req, https::Response& res, bool limited) {
+https::Server::Lane DataServer::front(const https::Request& req, https::Response& res, bool limited) {
+    using Lane = https::Server::Lane;
     if (limited && !limiter_.allow(req.remoteAddr)) {
         refuse(res, 429, "too many requests");
-        return true;
+        return Lane::Answered;
     }
     const bool get = req.method == "GET" || req.method == "HEAD";
     // The time request carries no city headers.
     if (req.path == std::string(kPhp) + "gettime.php" && get) {
         res.setContent(std::to_string(now()), "text/plain");
-        return true;
+        return Lane::Answered;
     }
     auto route = phpRoutes_.find(req.path);
     if (route != phpRoutes_.end() && (req.method == "POST") == route->second.post &&
         (route->second.post || get))
-        return false;
+        return route->second.writes ? Lane::Write : Lane::Read;
     // The web site's pages, read once at start.
     auto page = route == phpRoutes_.end() && get ? site_.find(req.path) : site_.end();
     if (page == site_.end()) {
         refuse(res, 404, "not found");
-        return true;
+        return Lane::Answered;
     }
     const std::string type = mimeOf(req.path);
     if (type.rfind("text/", 0) == 0)
         answerText(req, res, page->second, type);
     else
         res.setContent(page->second, type);
-    return true;
+    return Lane::Answered;
 }
 
 void DataServer::work(const https::Request& req, https::Response& res) {
@@ -601,7 +609,7 @@ DataServer::Answer DataServer::answer(const std::string& method, const std::stri
     req.body = body;
     if (body.size() > options_.maxBodyBytes)
         refuse(res, 413, "request body too large");
-    else if (!front(req, res, false))
+    else if (front(req, res, false) != https::Server::Lane::Answered)
         work(req, res);
     return {res.status, res.body, res.contentType};
 }

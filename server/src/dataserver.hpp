@@ -16,13 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "httpsserver.hpp"
 #include "storage.hpp"
-
-namespace gmserver::https {
-class Server;
-struct Request;
-struct Response;
-}  // namespace gmserver::https
 
 namespace gmserver {
 
@@ -44,7 +39,8 @@ struct ServerOptions {
     // Per address: `ratePerSecond` requests a second on average, up to `rateBurst` at once.
     double ratePerSecond = 20;
     double rateBurst = 200;
-    // The threads that run requests on the storage (open connections need none of their own).
+    // The threads that run requests on the storage (open connections need none of their own): a
+    // quarter of them for requests that write, the rest for those that only read.
     int workerThreads = 32;
     // The server's clock (Unix seconds); the system clock when not set.
     std::function<std::int64_t()> clock;
@@ -99,12 +95,13 @@ class DataServer {
     // One data-server path: GET or POST, and its handler given the request's body.
     struct PhpRoute {
         bool post = false;
+        bool writes = false;  // the request writes to the storage
         std::function<void(const https::Request&, https::Response&)> run;
     };
     void routes();  // fills phpRoutes_
     // What needs no storage, on the event loop: the per-address limit, the time, the site, unknown
     // paths. False when the request goes on to `work`.
-    bool front(const https::Request& req, https::Response& res, bool limited);
+    https::Server::Lane front(const https::Request& req, https::Response& res, bool limited);
     void work(const https::Request& req, https::Response& res);
     std::int64_t now() const;
 

@@ -145,7 +145,7 @@ std::string checkFields(const std::map<std::string, std::string>& form, const st
                 ok = nlohmann::json::parse(v, nullptr, false).is_object();
                 break;
             case FieldKind::MapGrid:
-                ok = gridmere::isSquareTextMapGrid(nlohmann::json::parse(v, nullptr, false));
+                ok = gridmere::isSquareTextMapGridText(v);
                 break;
         }
         if (!ok) return std::string(r.key) + ": not valid";

@@ -119,7 +119,7 @@ struct Server::State {
     asio::io_context loop;
     tcp::acceptor acceptor{loop};
     asio::steady_timer acceptPause{loop};
-    asio::thread_pool requests;
+    asio::thread_pool reads, writes;
     std::atomic<bool> serving{false}, stopped{false};
     int port = 0;
 
@@ -127,7 +127,8 @@ struct Server::State {
         : limits(std::move(l)),
           front(std::move(f)),
           work(std::move(w)),
-          requests(static_cast<std::size_t>(std::max(1, limits.requestThreads))) {}
+          reads(static_cast<std::size_t>(std::max(1, limits.readThreads))),
+          writes(static_cast<std::size_t>(std::max(1, limits.writeThreads))) {}
 
     bool admit(const std::string& address) {
         std::lock_guard lock(countMutex);
@@ -244,8 +245,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
         }
 
         Response res;
-        if (s_.front(r, res)) return reply(std::move(res));
-        asio::post(s_.requests, [self = shared_from_this(), r = std::move(r)]() mutable {
+        const Server::Lane lane = s_.front(r, res);
+        if (lane == Server::Lane::Answered) return reply(std::move(res));
+        auto& pool = lane == Server::Lane::Write ? s_.writes : s_.reads;
+        asio::post(pool, [self = shared_from_this(), r = std::move(r)]() mutable {
             Response res;
             try {
                 self->s_.work(r, res);
@@ -335,7 +338,8 @@ Server::Server(Limits limits, Front front, Work work)
 
 Server::~Server() {
     stop();
-    state_->requests.join();
+    state_->reads.join();
+    state_->writes.join();
 }
 
 bool Server::bind(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,

@@ -55,14 +55,18 @@ struct Limits {
     int connectionsPerAddress = 32;  // further connections from that address are closed at once
     int connections = 20000;         // in all
     int loopThreads = 0;             // 0: one per core, at most 8
-    int requestThreads = 32;         // the threads that run `work`
+    // The threads that run `work`: those of requests that write and of those that only read, apart,
+    // so that reads do not queue behind writes waiting for the database's one writer.
+    int writeThreads = 8;
+    int readThreads = 24;
 };
 
 class Server {
   public:
-    // `front` runs on an event-loop thread and answers what needs no storage (true when it did);
-    // the rest goes to `work` on a request thread.
-    using Front = std::function<bool(const Request&, Response&)>;
+    // `front` runs on an event-loop thread and answers what needs no storage (Answered); the rest
+    // goes to `work` on a request thread of the lane it names.
+    enum class Lane { Answered, Read, Write };
+    using Front = std::function<Lane(const Request&, Response&)>;
     using Work = std::function<void(const Request&, Response&)>;
     Server(Limits limits, Front front, Work work);
     ~Server();  // stops serving

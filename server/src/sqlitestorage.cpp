@@ -5,9 +5,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "sqlengine.hpp"
@@ -77,11 +79,18 @@ class SqliteConnection {
             throw Error("cannot open " + file + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
+        // Room for a few full maps (about 1.5 MB each) in the page cache.
+        exec("PRAGMA cache_size=-32768");
         if (reader) {
             exec("PRAGMA query_only=ON");
         } else {
+            // Large pages for a new database: a map of 1.5 MB spans some 50 pages rather than 400,
+            // which makes a save's write several times cheaper (an existing database keeps its own).
+            exec("PRAGMA page_size=32768");
             exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=NORMAL");
+            // Checkpoints (which wait for the disk) run on a thread of their own, not in a commit.
+            exec("PRAGMA wal_autocheckpoint=0");
         }
         exec("PRAGMA foreign_keys=ON");
     }
@@ -113,6 +122,10 @@ class SqliteConnection {
         }
     }
     void rollback() noexcept { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    // Copies what it can of the write-ahead log into the database, waiting for no reader or writer.
+    void checkpoint() noexcept {
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
 
   private:
     sqlite3* db_ = nullptr;
@@ -137,8 +150,18 @@ class SqliteEngine final : public Engine {
         writer_ = std::make_unique<SqliteConnection>(file, false);
         // A database in memory is one connection's own: no readers beside it.
         pooled_ = file != ":memory:" && file.find("mode=memory") == std::string::npos;
+        if (pooled_) checkpointer_ = std::thread([this] { checkpoints(); });
     }
-    ~SqliteEngine() override = default;
+    ~SqliteEngine() override {
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWake_.notify_all();
+        if (checkpointer_.joinable()) checkpointer_.join();
+        // The last one in full, so that the log does not outgrow the database between runs.
+        if (pooled_) writer_->checkpoint();
+    }
 
     std::unique_ptr<Session> session() override { return std::make_unique<WriteSession>(*this); }
     std::unique_ptr<Session> readSession() override {
@@ -209,8 +232,28 @@ class SqliteEngine final : public Engine {
         freed_.notify_one();
     }
 
+    // A checkpoint every quarter second on a connection of its own.
+    void checkpoints() {
+        try {
+            SqliteConnection c(file_, false);
+            std::unique_lock<std::mutex> lock(checkpointMutex_);
+            while (
+                !checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
+                lock.unlock();
+                c.checkpoint();
+                lock.lock();
+            }
+        } catch (const Error&) {
+            // No connection for it: the log is checkpointed when the server stops.
+        }
+    }
+
     std::string file_;
     bool pooled_ = true;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
     std::mutex writeMutex_;
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex readMutex_;

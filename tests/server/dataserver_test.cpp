@@ -7,6 +7,7 @@
 
 #include "commands.hpp"
 #include "server_fixture.hpp"
+#include "utils/mapgridshape.hpp"
 
 using namespace servertest;
 using engine::http::Method;
@@ -117,6 +118,19 @@ std::string repeated(const std::string& piece, int times) {
     return out;
 }
 }  // namespace
+
+// The server checks a map's text as it comes, without building it: the same answer as the check of
+// the parsed grid.
+TEST(MapGridText, TakesWhatTheParsedGridCheckTakes) {
+    for (const std::string text :
+         {R"([["a"]])", R"([["a","b"],["c","d"]])", R"([["a","b"],["c"]])", R"([["a"],["b"]])", R"([[1]])",
+          R"([])", R"([[]])", R"(["a"])", R"([[["a"]]])", R"({"a":1})", R"("a")", R"([["a"]] x)", R"([["a")",
+          R"([["a",null]])", R"([[{"a":"b"}]])", R"([["a", "b"], ["c", "d"], ["e", "f"]])"})
+        EXPECT_EQ(gridmere::isSquareTextMapGridText(text),
+                  gridmere::isSquareTextMapGrid(json::parse(text, nullptr, false)))
+            << text;
+    EXPECT_TRUE(gridmere::isSquareTextMapGridText(R"([["a","b"],["c","d"]])"));
+}
 
 TEST_F(ServerCalls, BadAndOversizedFieldsAreRefusedAndNothingIsStored) {
     const std::string ok = "did=city-1&name=Town&res=1&xp=1&lev=12";
