@@ -8,11 +8,14 @@
 // reporting percentiles, so it does not use Google Benchmark.
 //
 //   bench_server_load [--db SETTING] [--clients N] [--seconds S] [--max-requests N] [--think-ms MS]
-//                     [--seed N] [--ceiling 0|1] [--connect HOST:PORT --ca CERT_FILE [--server-pid PID]]
+//                     [--seed N] [--ceiling 0|1] [--connect HOST:PORT[,PORT...] --ca CERT_FILE
+//                     [--server-pid PID[,PID...]]]
 //
 // --db names the database as the server's own --db does; --connect runs against a server already
 // serving (such as `gridmere-server start --rate 1000000 --burst 1000000 --per-address 100000`)
-// instead, and --server-pid names its process, whose memory is then reported apart from this one's.
+// instead (several ports: servers on one database, the cities spread over them and each read back
+// through the next), and --server-pid names their processes, whose memory is then reported apart
+// from this one's.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -167,7 +170,12 @@ int main(int argc, char** argv) {
         if (colon == std::string::npos || !args.count("ca"))
             return usage("--connect takes HOST:PORT with --ca");
         load.host = c->second.substr(0, colon);
-        load.port = std::stoi(c->second.substr(colon + 1));
+        // HOST:PORT[,PORT...]: several servers on one database.
+        std::string ports = c->second.substr(colon + 1);
+        load.port = std::stoi(ports);
+        for (std::size_t comma = ports.find(','); comma != std::string::npos;
+             comma = ports.find(',', comma + 1))
+            load.morePorts.push_back(std::stoi(ports.substr(comma + 1)));
         load.caFile = args["ca"];
         setting = "server at " + c->second;
     } else {
@@ -197,9 +205,12 @@ int main(int argc, char** argv) {
     const gmload::LoadReport report = gmload::runLoad(load);
     gmload::printReport(report, std::cout);
     std::cout << "load average after " << loadAverage() << std::endl;
-    if (auto pid = args.find("server-pid"); pid != args.end())
-        std::cout << "server memory (process " << pid->second << "): " << memoryOf(pid->second) << std::endl;
-    else
+    if (auto pids = args.find("server-pid"); pids != args.end()) {
+        std::string list = pids->second + ",";
+        for (std::size_t at = 0, comma; (comma = list.find(',', at)) != std::string::npos; at = comma + 1)
+            std::cout << "server memory (process " << list.substr(at, comma - at)
+                      << "): " << memoryOf(list.substr(at, comma - at)) << std::endl;
+    } else
         std::cout << "memory of this process (server and load program together): " << memoryOf("self")
                   << std::endl;
     if (ceiling) {

@@ -159,6 +159,12 @@ struct Shared {
     }
 };
 
+int portOf(const LoadOptions& o, int index) {
+    const int n = 1 + static_cast<int>(o.morePorts.size());
+    const int at = index % n;
+    return at == 0 ? o.port : o.morePorts[static_cast<std::size_t>(at - 1)];
+}
+
 // One simulated city with its connection.
 class City {
   public:
@@ -168,17 +174,20 @@ class City {
           id_(shared.ids[index]),
           name_("Loadtown " + std::to_string(index)),
           rng_(shared.options.seed * 7919u + static_cast<std::uint32_t>(index)),
-          client_(shared.options.host, shared.options.port) {
-        client_.set_ca_cert_path(shared.options.caFile.c_str());
-        client_.enable_server_certificate_verification(true);
-        client_.set_keep_alive(true);
-        // As the game's libcurl does: a request's header and body go out apart, and without this
-        // each post waits for the server's delayed acknowledgement (about 40 ms).
-        client_.set_tcp_nodelay(true);
-        const auto t = shared.options.requestTimeout;
-        client_.set_connection_timeout(t);
-        client_.set_read_timeout(t);
-        client_.set_write_timeout(t);
+          client_(shared.options.host, portOf(shared.options, index)),
+          back_(shared.options.host, portOf(shared.options, index + 1)) {
+        for (httplib::SSLClient* c : {&client_, &back_}) {
+            c->set_ca_cert_path(shared.options.caFile.c_str());
+            c->enable_server_certificate_verification(true);
+            c->set_keep_alive(true);
+            // As the game's libcurl does: a request's header and body go out apart, and without
+            // this each post waits for the server's delayed acknowledgement (about 40 ms).
+            c->set_tcp_nodelay(true);
+            const auto t = shared.options.requestTimeout;
+            c->set_connection_timeout(t);
+            c->set_read_timeout(t);
+            c->set_write_timeout(t);
+        }
         level_ = 10 + index % 30;
     }
 
@@ -198,12 +207,12 @@ class City {
     // Reads the city back: its record and map must be those of its last acknowledged save.
     enum class Check { Same, Lost, Unread };
     Check check() {
-        // On a connection of its own: the server has closed the kept one while the others finished.
+        // On a connection of its own, to the next server when there are several.
         client_.stop();
         std::string why;
         auto record = read("get.php?" + id_ + unixSeconds(), why);
         auto map = record ? read("getmap.php?" + id_ + unixSeconds(), why) : std::nullopt;
-        client_.stop();  // frees the server's worker for the cities still reading
+        back_.stop();
         if (!record || !map) {
             shared_.fault(id_ + ": the read-back failed: " + why, true);
             return Check::Unread;
@@ -276,7 +285,7 @@ class City {
     }
 
     std::optional<std::string> read(const std::string& pathAndQuery, std::string& why) {
-        auto res = client_.Get((kPhp + pathAndQuery).c_str(), headersOf(id_));
+        auto res = back_.Get((kPhp + pathAndQuery).c_str(), headersOf(id_));
         if (!res)
             why = "no answer (" + httplib::to_string(res.error()) + ")";
         else if (res->status != 200)
@@ -485,7 +494,7 @@ class City {
     int index_;
     std::string id_, name_;
     std::mt19937 rng_;
-    httplib::SSLClient client_;
+    httplib::SSLClient client_, back_;
     std::map<int, BaseTile> changed_;  // the tiles that differ from the starting city
     std::int64_t serial_ = 0, xp_ = 50000, ackedSerial_ = 0;
     int level_ = 10;

@@ -17,6 +17,9 @@ namespace gmload {
 struct LoadOptions {
     std::string host = "127.0.0.1";
     int port = 0;
+    // More servers on the same database: the cities are spread over `port` and these, and each
+    // city is read back through the next server of the list.
+    std::vector<int> morePorts;
     std::filesystem::path caFile;  // the certificate the server is trusted by
     int clients = 200;
     std::chrono::milliseconds duration{60000};

@@ -274,7 +274,7 @@ bool DataServer::bind(std::string& error) {
     limits.idleTimeout = std::chrono::seconds(std::max(1, options_.keepAliveSeconds));
     limits.connectionsPerAddress = std::max(1, options_.connectionsPerAddress);
     limits.connections = std::max(1, options_.connections);
-    limits.writeThreads = std::max(1, options_.workerThreads / 4);
+    limits.writeThreads = std::max(1, options_.workerThreads / 2);
     limits.readThreads = std::max(1, options_.workerThreads - limits.writeThreads);
     server_ = std::make_unique<https::Server>(
         limits, [this](const https::Request& req, https::Response& res) { return front(req, res, true); },

@@ -40,8 +40,9 @@ struct ServerOptions {
     double ratePerSecond = 20;
     double rateBurst = 200;
     // The threads that run requests on the storage (open connections need none of their own): a
-    // quarter of them for requests that write, the rest for those that only read.
-    int workerThreads = 32;
+    // half of them for requests that write (PostgreSQL commits them side by side), the rest for
+    // those that only read.
+    int workerThreads = 48;
     // The server's clock (Unix seconds); the system clock when not set.
     std::function<std::int64_t()> clock;
 };
