@@ -86,6 +86,14 @@ std::unique_ptr<Storage> open(const Options& o, std::ostream& err) {
 }
 
 int start(const Options& o, std::ostream& out, std::ostream& err) {
+    // SIGINT and SIGTERM stop the server from a thread of their own (stopping is not a signal
+    // handler's work). Blocked before any thread starts (the storage has one), so that every
+    // thread inherits the mask and none is killed by them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     auto storage = open(o, err);
     if (!storage) return 1;
     ServerOptions so;
@@ -138,14 +146,6 @@ int start(const Options& o, std::ostream& out, std::ostream& err) {
     whole("keep-alive", so.keepAliveSeconds, 1, 3600);
     whole("head-timeout", so.headSeconds, 1, 3600);
     whole("body-timeout", so.bodySeconds, 1, 3600);
-
-    // SIGINT and SIGTERM stop the server from a thread of their own (stopping is not a signal
-    // handler's work).
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     DataServer server(*storage, so);
     std::string why;

@@ -121,6 +121,10 @@ struct Server::State {
     asio::steady_timer acceptPause{loop};
     asio::thread_pool reads, writes;
     std::atomic<bool> serving{false}, stopped{false};
+    // Requests handed to the request threads and not yet answered. Past `waitingCap` no further
+    // body is read until some are answered: what waits holds its body (a map save holds megabytes).
+    std::atomic<int> waiting{0};
+    int waitingCap() const { return 2 * (limits.readThreads + limits.writeThreads); }
     int port = 0;
 
     explicit State(Limits l, Front f, Work w)
@@ -158,7 +162,10 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
     Connection(Server::State& s, tcp::socket socket, std::string address)
-        : s_(s), stream_(std::move(socket), s.tls), address_(std::move(address)) {}
+        : s_(s),
+          stream_(std::move(socket), s.tls),
+          pause_(stream_.get_executor()),
+          address_(std::move(address)) {}
     ~Connection() { s_.release(address_); }
 
     void start() {
@@ -211,6 +218,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void readBody() {
         if (parser_->is_done()) return onBody({});
+        if (s_.waiting >= s_.waitingCap()) {
+            // The server is behind: the body stays with the client (its time does not run) a while.
+            tcp().expires_never();
+            pause_.expires_after(std::chrono::milliseconds(10));
+            pause_.async_wait([self = shared_from_this()](ErrorCode ec) {
+                if (!ec) self->readBody();
+            });
+            return;
+        }
         tcp().expires_after(s_.limits.bodyTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](ErrorCode ec, std::size_t) { self->onBody(ec); });
@@ -248,6 +264,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         const Server::Lane lane = s_.front(r, res);
         if (lane == Server::Lane::Answered) return reply(std::move(res));
         auto& pool = lane == Server::Lane::Write ? s_.writes : s_.reads;
+        ++s_.waiting;
         asio::post(pool, [self = shared_from_this(), r = std::move(r)]() mutable {
             Response res;
             try {
@@ -258,6 +275,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                 res.status = 500;
                 res.setContent("server failure", "text/plain");
             }
+            --self->s_.waiting;
             asio::post(self->stream_.get_executor(),
                        [self, res = std::move(res)]() mutable { self->reply(std::move(res)); });
         });
@@ -286,6 +304,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         http::async_write(stream_, answer_, [self = shared_from_this()](ErrorCode ec, std::size_t) {
             if (ec) return;
             if (!self->keepAlive_) return self->close();
+            // An idle connection keeps no answer and no grown buffer (a map is megabytes).
+            self->answer_ = {};
+            if (self->buffer_.size() == 0) self->buffer_.shrink_to_fit();
             self->awaitRequest();
         });
     }
@@ -297,6 +318,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     Server::State& s_;
     beast::ssl_stream<beast::tcp_stream> stream_;
+    asio::steady_timer pause_;
     std::string address_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;

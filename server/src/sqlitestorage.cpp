@@ -91,6 +91,7 @@ class SqliteConnection {
             exec("PRAGMA synchronous=NORMAL");
             // Checkpoints (which wait for the disk) run on a thread of their own, not in a commit.
             exec("PRAGMA wal_autocheckpoint=0");
+            exec("PRAGMA journal_size_limit=67108864");
         }
         exec("PRAGMA foreign_keys=ON");
     }
@@ -123,8 +124,11 @@ class SqliteConnection {
     }
     void rollback() noexcept { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
     // Copies what it can of the write-ahead log into the database, waiting for no reader or writer.
-    void checkpoint() noexcept {
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Returns the frames the log holds.
+    int checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) noexcept {
+        int frames = 0, copied = 0;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &frames, &copied);
+        return frames;
     }
 
   private:
@@ -240,7 +244,9 @@ class SqliteEngine final : public Engine {
             while (
                 !checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
                 lock.unlock();
-                c.checkpoint();
+                // Readers that never pause keep the log from starting over: past some 2,000 frames
+                // (64 MB) it is emptied outright, which waits for them a moment.
+                if (c.checkpoint() > 2000) c.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
                 lock.lock();
             }
         } catch (const Error&) {
