@@ -517,8 +517,14 @@ class SqlStorage final : public Storage {
         }
     };
 
+    // Runs its statement to the end, so that no read is left open in the session: a write begun
+    // after it must not start from that read's snapshot (SQLite refuses it once another connection
+    // has checkpointed in between).
     static bool exists(sql::Session& db, const std::string& id) {
-        return db.st("SELECT 1 FROM cities WHERE device_id = ?1").with({id}).step();
+        auto& s = db.st("SELECT 1 FROM cities WHERE device_id = ?1").with({id});
+        const bool found = s.step();
+        s.run();
+        return found;
     }
 
     void migrate() {
