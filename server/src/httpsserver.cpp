@@ -121,10 +121,11 @@ struct Server::State {
     asio::steady_timer acceptPause{loop};
     asio::thread_pool reads, writes;
     std::atomic<bool> serving{false}, stopped{false};
-    // Requests handed to the request threads and not yet answered. Past `waitingCap` no further
-    // body is read until some are answered: what waits holds its body (a map save holds megabytes).
+    // Requests whose body is being read or that wait for, or run on, a request thread. Past
+    // `waitingCap` no further body is read until some are answered: each holds its body (a map
+    // save holds megabytes), so this bounds the server's memory under any crowd.
     std::atomic<int> waiting{0};
-    int waitingCap() const { return 2 * (limits.readThreads + limits.writeThreads); }
+    int waitingCap() const { return limits.readThreads + limits.writeThreads; }
     int port = 0;
 
     explicit State(Limits l, Front f, Work w)
@@ -166,7 +167,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
           stream_(std::move(socket), s.tls),
           pause_(stream_.get_executor()),
           address_(std::move(address)) {}
-    ~Connection() { s_.release(address_); }
+    ~Connection() {
+        release();
+        s_.release(address_);
+    }
 
     void start() {
         tcp().expires_after(s_.limits.headTimeout);
@@ -218,14 +222,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void readBody() {
         if (parser_->is_done()) return onBody({});
-        if (s_.waiting >= s_.waitingCap()) {
-            // The server is behind: the body stays with the client (its time does not run) a while.
-            tcp().expires_never();
-            pause_.expires_after(std::chrono::milliseconds(10));
-            pause_.async_wait([self = shared_from_this()](ErrorCode ec) {
-                if (!ec) self->readBody();
-            });
-            return;
+        if (!holding_) {
+            if (s_.waiting >= s_.waitingCap()) {
+                // The server is behind: the body stays with the client (its time does not run) a
+                // while.
+                tcp().expires_never();
+                pause_.expires_after(std::chrono::milliseconds(10));
+                pause_.async_wait([self = shared_from_this()](ErrorCode ec) {
+                    if (!ec) self->readBody();
+                });
+                return;
+            }
+            hold();
         }
         tcp().expires_after(s_.limits.bodyTimeout);
         http::async_read(stream_, buffer_, *parser_,
@@ -264,7 +272,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         const Server::Lane lane = s_.front(r, res);
         if (lane == Server::Lane::Answered) return reply(std::move(res));
         auto& pool = lane == Server::Lane::Write ? s_.writes : s_.reads;
-        ++s_.waiting;
+        if (!holding_) hold();
         asio::post(pool, [self = shared_from_this(), r = std::move(r)]() mutable {
             Response res;
             try {
@@ -275,7 +283,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
                 res.status = 500;
                 res.setContent("server failure", "text/plain");
             }
-            --self->s_.waiting;
             asio::post(self->stream_.get_executor(),
                        [self, res = std::move(res)]() mutable { self->reply(std::move(res)); });
         });
@@ -283,6 +290,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void refuseAndClose(int status, const char* why) {
         keepAlive_ = false;
+        drain_ = true;
         head_ = false;
         Response res;
         res.status = status;
@@ -290,7 +298,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
         reply(std::move(res));
     }
 
+    void hold() {
+        ++s_.waiting;
+        holding_ = true;
+    }
+    void release() {
+        if (holding_) --s_.waiting;
+        holding_ = false;
+    }
+
     void reply(Response res) {
+        release();
         answer_ = {};
         answer_.version(11);
         answer_.result(static_cast<unsigned>(res.status));
@@ -303,12 +321,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
         tcp().expires_after(s_.limits.writeTimeout);
         http::async_write(stream_, answer_, [self = shared_from_this()](ErrorCode ec, std::size_t) {
             if (ec) return;
-            if (!self->keepAlive_) return self->close();
+            if (!self->keepAlive_) return self->drain_ ? self->drainThenClose(0) : self->close();
             // An idle connection keeps no answer and no grown buffer (a map is megabytes).
             self->answer_ = {};
             if (self->buffer_.size() == 0) self->buffer_.shrink_to_fit();
             self->awaitRequest();
         });
+    }
+
+    // After a refusal the client may still be sending what was refused: it is read and dropped a
+    // short while, so that closing with it unread does not reset the connection before the client
+    // has read the refusal.
+    void drainThenClose(std::size_t dropped) {
+        if (dropped == 0) tcp().expires_after(std::chrono::seconds(2));
+        if (dropped > s_.limits.maxBodyBytes) return close();
+        buffer_.consume(buffer_.size());
+        stream_.async_read_some(buffer_.prepare(1 << 16),
+                                [self = shared_from_this(), dropped](ErrorCode ec, std::size_t n) {
+                                    if (ec) return;  // the client closed, or the time is up
+                                    self->buffer_.commit(n);
+                                    self->drainThenClose(dropped + n + 1);
+                                });
     }
 
     void close() {
@@ -325,6 +358,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::unique_ptr<http::response<http::empty_body>> continue_;
     http::response<http::string_body> answer_;
     bool keepAlive_ = true, head_ = false;
+    bool holding_ = false;  // counted in the server's `waiting`
+    bool drain_ = false;    // a refusal closes the connection once what follows it is dropped
 };
 
 }  // namespace

@@ -79,8 +79,8 @@ class SqliteConnection {
             throw Error("cannot open " + file + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
-        // Room for a few full maps (about 1.5 MB each) in the page cache.
-        exec("PRAGMA cache_size=-32768");
+        // Room for a few full maps (about 1.5 MB each) in each connection's page cache.
+        exec("PRAGMA cache_size=-8192");
         if (reader) {
             exec("PRAGMA query_only=ON");
         } else {
