@@ -113,7 +113,7 @@ std::string checkFormReading(std::string_view text) {
                                           {"res", FieldKind::Number, 32, false},
                                           {"mon", FieldKind::Digits, 40, false},
                                           {"data", FieldKind::JsonObject, 1u << 20, false},
-                                          {"map", FieldKind::JsonList, 1u << 20, false}};
+                                          {"map", FieldKind::MapGrid, 1u << 20, false}};
     if (checkFields(*form, rules).empty()) {
         if (auto it = form->find("data"); it != form->end() && !nlohmann::json::accept(it->second))
             return "a data field passed that is not JSON";

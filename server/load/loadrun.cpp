@@ -159,6 +159,12 @@ struct Shared {
     }
 };
 
+int portOf(const LoadOptions& o, int index) {
+    const int n = 1 + static_cast<int>(o.morePorts.size());
+    const int at = index % n;
+    return at == 0 ? o.port : o.morePorts[static_cast<std::size_t>(at - 1)];
+}
+
 // One simulated city with its connection.
 class City {
   public:
@@ -168,17 +174,20 @@ class City {
           id_(shared.ids[index]),
           name_("Loadtown " + std::to_string(index)),
           rng_(shared.options.seed * 7919u + static_cast<std::uint32_t>(index)),
-          client_(shared.options.host, shared.options.port) {
-        client_.set_ca_cert_path(shared.options.caFile.c_str());
-        client_.enable_server_certificate_verification(true);
-        client_.set_keep_alive(true);
-        // As the game's libcurl does: a request's header and body go out apart, and without this
-        // each post waits for the server's delayed acknowledgement (about 40 ms).
-        client_.set_tcp_nodelay(true);
-        const auto t = shared.options.requestTimeout;
-        client_.set_connection_timeout(t);
-        client_.set_read_timeout(t);
-        client_.set_write_timeout(t);
+          client_(shared.options.host, portOf(shared.options, index)),
+          back_(shared.options.host, portOf(shared.options, index + 1)) {
+        for (httplib::SSLClient* c : {&client_, &back_}) {
+            c->set_ca_cert_path(shared.options.caFile.c_str());
+            c->enable_server_certificate_verification(true);
+            c->set_keep_alive(true);
+            // As the game's libcurl does: a request's header and body go out apart, and without
+            // this each post waits for the server's delayed acknowledgement (about 40 ms).
+            c->set_tcp_nodelay(true);
+            const auto t = shared.options.requestTimeout;
+            c->set_connection_timeout(t);
+            c->set_read_timeout(t);
+            c->set_write_timeout(t);
+        }
         level_ = 10 + index % 30;
     }
 
@@ -198,12 +207,12 @@ class City {
     // Reads the city back: its record and map must be those of its last acknowledged save.
     enum class Check { Same, Lost, Unread };
     Check check() {
-        // On a connection of its own: the server has closed the kept one while the others finished.
+        // On a connection of its own, to the next server when there are several.
         client_.stop();
         std::string why;
         auto record = read("get.php?" + id_ + unixSeconds(), why);
         auto map = record ? read("getmap.php?" + id_ + unixSeconds(), why) : std::nullopt;
-        client_.stop();  // frees the server's worker for the cities still reading
+        back_.stop();
         if (!record || !map) {
             shared_.fault(id_ + ": the read-back failed: " + why, true);
             return Check::Unread;
@@ -227,6 +236,7 @@ class City {
     bool savedMap() const { return ackedRecord_.has_value(); }
     std::vector<double> latencies[KindCount];
     std::int64_t failed[KindCount] = {};
+    std::int64_t retried = 0;
     double sent[KindCount] = {}, received[KindCount] = {};
 
   private:
@@ -241,9 +251,20 @@ class City {
                                     const std::string& body, const std::string& device) {
         const std::string target = kPhp + pathAndQuery;
         const auto start = Clock::now();
-        httplib::Result res =
-            post ? client_.Post(target.c_str(), headersOf(device), body, "application/x-www-form-urlencoded")
-                 : client_.Get(target.c_str(), headersOf(device));
+        auto send = [&] {
+            return post ? client_.Post(target.c_str(), headersOf(device), body,
+                                       "application/x-www-form-urlencoded")
+                        : client_.Get(target.c_str(), headersOf(device));
+        };
+        const bool reused = client_.is_socket_open();
+        httplib::Result res = send();
+        // A kept connection that the server closed (idle too long) just as the request left: the
+        // request never reached it, and it goes again once on a fresh connection.
+        if (!res && reused && res.error() != httplib::Error::Connection) {
+            ++retried;
+            client_.stop();
+            res = send();
+        }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         latencies[kind].push_back(ms);
         sent[kind] += static_cast<double>(body.size());
@@ -264,7 +285,7 @@ class City {
     }
 
     std::optional<std::string> read(const std::string& pathAndQuery, std::string& why) {
-        auto res = client_.Get((kPhp + pathAndQuery).c_str(), headersOf(id_));
+        auto res = back_.Get((kPhp + pathAndQuery).c_str(), headersOf(id_));
         if (!res)
             why = "no answer (" + httplib::to_string(res.error()) + ")";
         else if (res->status != 200)
@@ -473,7 +494,7 @@ class City {
     int index_;
     std::string id_, name_;
     std::mt19937 rng_;
-    httplib::SSLClient client_;
+    httplib::SSLClient client_, back_;
     std::map<int, BaseTile> changed_;  // the tiles that differ from the starting city
     std::int64_t serial_ = 0, xp_ = 50000, ackedSerial_ = 0;
     int level_ = 10;
@@ -522,11 +543,12 @@ LoadReport runLoad(const LoadOptions& options) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::atomic<std::int64_t> lost{0}, unread{0};
-    eachCity([&](City& c) {
-        const City::Check r = c.check();
-        lost += r == City::Check::Lost;
-        unread += r == City::Check::Unread;
-    });
+    if (options.readBack)
+        eachCity([&](City& c) {
+            const City::Check r = c.check();
+            lost += r == City::Check::Lost;
+            unread += r == City::Check::Unread;
+        });
 
     LoadReport report;
     report.clients = n;
@@ -554,7 +576,8 @@ LoadReport runLoad(const LoadOptions& options) {
     report.perSecond = seconds > 0 ? static_cast<double>(report.requests) / seconds : 0;
     report.p50Ms = percentile(all, 50);
     report.p99Ms = percentile(all, 99);
-    report.citiesChecked = n;
+    report.citiesChecked = options.readBack ? n : 0;
+    for (const auto& c : cities) report.retried += c->retried;
     report.lostWrites = lost.load();
     report.citiesUnread = unread.load();
     for (const auto& c : cities) report.mapSavesAcknowledged += c->savedMap() ? 1 : 0;
@@ -580,7 +603,7 @@ void printReport(const LoadReport& r, std::ostream& out) {
             << k.receivedBytes * per << "\n";
     }
     out << "(sent and recv: the mean body of one request, as sent and as decoded)\n";
-    out << "failed requests: " << r.failed << "\n";
+    out << "failed requests: " << r.failed << " (sent again on a fresh connection: " << r.retried << ")\n";
     out << "cities read back: " << r.citiesChecked << " (" << r.mapSavesAcknowledged
         << " with an acknowledged map), not read: " << r.citiesUnread << ", lost writes: " << r.lostWrites
         << "\n";

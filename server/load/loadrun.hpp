@@ -17,6 +17,9 @@ namespace gmload {
 struct LoadOptions {
     std::string host = "127.0.0.1";
     int port = 0;
+    // More servers on the same database: the cities are spread over `port` and these, and each
+    // city is read back through the next server of the list.
+    std::vector<int> morePorts;
     std::filesystem::path caFile;  // the certificate the server is trusted by
     int clients = 200;
     std::chrono::milliseconds duration{60000};
@@ -25,6 +28,8 @@ struct LoadOptions {
     std::chrono::milliseconds think{0};
     std::uint32_t seed = 1;
     std::chrono::seconds requestTimeout{60};
+    // Reads every city back at the end (off for a server that answers everything alike).
+    bool readBack = true;
     // Part of every city's identifier, so that runs on a kept database do not meet earlier cities;
     // made from the clock when empty.
     std::string runTag;
@@ -47,6 +52,9 @@ struct LoadReport {
     // Cities read back, those whose read-back failed (nothing to compare) and those that read back
     // as something else than their last acknowledged save.
     std::int64_t citiesChecked = 0, citiesUnread = 0, lostWrites = 0, mapSavesAcknowledged = 0;
+    // Requests sent again on a fresh connection because the kept one had been closed by the server
+    // as they left (as the game's libcurl does), each counted once in `requests`.
+    std::int64_t retried = 0;
     std::vector<std::string> faults;  // the first few, as texts
     bool passed() const { return requests > 0 && failed == 0 && lostWrites == 0 && citiesUnread == 0; }
 };

@@ -1,6 +1,7 @@
 #include "commands.hpp"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +24,8 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  gridmere-server start --db sqlite:FILE [--listen HOST:PORT] [--cert FILE --key FILE] [--site DIR]\n"
-    "                        [--rate PER_SECOND] [--burst N] [--threads N]\n"
+    "                        [--rate PER_SECOND] [--burst N] [--threads N] [--per-address N]\n"
+    "                        [--keep-alive SECONDS] [--head-timeout SECONDS] [--body-timeout SECONDS]\n"
     "      serves HTTPS (default 127.0.0.1:8443); without --cert/--key it uses, and on the first start\n"
     "      makes, a self-signed pair beside the database (server-cert.pem, server-key.pem); a\n"
     "      PostgreSQL database (--db postgresql://USER@HOST[:PORT]/DBNAME) needs --cert/--key\n"
@@ -95,6 +97,14 @@ std::unique_ptr<Storage> open(const Options& o, std::ostream& err) {
 }
 
 int start(const Options& o, std::ostream& out, std::ostream& err) {
+    // SIGINT and SIGTERM stop the server from a thread of their own (stopping is not a signal
+    // handler's work). Blocked before any thread starts (the storage has one), so that every
+    // thread inherits the mask and none is killed by them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     auto storage = open(o, err);
     if (!storage) return 1;
     ServerOptions so;
@@ -132,20 +142,21 @@ int start(const Options& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
+    if (const std::string warning = keyFileWarning(so.keyFile); !warning.empty())
+        err << "gridmere-server: warning: " << warning << "\n";
     so.siteDir = o.get("site") ? std::filesystem::path(*o.get("site")) : defaultSite();
     if (auto rate = o.get("rate")) so.ratePerSecond = readNumber(*rate).value_or(so.ratePerSecond);
     if (auto burst = o.get("burst")) so.rateBurst = readNumber(*burst).value_or(so.rateBurst);
-    if (auto threads = o.get("threads"))
-        so.workerThreads =
-            static_cast<int>(std::clamp(readNumber(*threads).value_or(so.workerThreads), 1.0, 4096.0));
-
-    // SIGINT and SIGTERM stop the server from a thread of their own (stopping is not a signal
-    // handler's work).
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Whole numbers within bounds; a value that does not read keeps the default.
+    auto whole = [&](const char* key, int& value, double low, double high) {
+        if (auto text = o.get(key))
+            value = static_cast<int>(std::clamp(readNumber(*text).value_or(value), low, high));
+    };
+    whole("threads", so.workerThreads, 1, 4096);
+    whole("per-address", so.connectionsPerAddress, 1, 100000);
+    whole("keep-alive", so.keepAliveSeconds, 1, 3600);
+    whole("head-timeout", so.headSeconds, 1, 3600);
+    whole("body-timeout", so.bodySeconds, 1, 3600);
 
     DataServer server(*storage, so);
     std::string why;
@@ -221,7 +232,10 @@ int exportCity(const Options& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     if (auto file = o.get("out")) {
+        // A city's data for the operator alone.
+        const mode_t old = ::umask(077);
         std::ofstream f(*file, std::ios::binary);
+        ::umask(old);
         f << data->json << "\n";
         if (!f) {
             err << "cannot write " << *file << "\n";

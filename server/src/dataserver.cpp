@@ -1,8 +1,6 @@
 #include "dataserver.hpp"
 
-#include <httplib.h>
 #include <openssl/evp.h>
-#include <sys/socket.h>
 #include <zlib.h>
 
 #include <cctype>
@@ -12,9 +10,11 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "form.hpp"
+#include "httpsserver.hpp"
 
 namespace gmserver {
 
@@ -95,9 +95,9 @@ json rowsJson(const std::vector<CityListRow>& rows) {
     return out;
 }
 
-void refuse(httplib::Response& res, int status, const std::string& why) {
+void refuse(https::Response& res, int status, const std::string& why) {
     res.status = status;
-    res.set_content(why, "text/plain");
+    res.setContent(why, "text/plain");
 }
 
 std::string mimeOf(const std::filesystem::path& p) {
@@ -127,8 +127,8 @@ std::vector<std::string> friendIds(const std::string& text) {
 
 // One request, its fields checked.
 struct Call {
-    const httplib::Request& req;
-    httplib::Response& res;
+    const https::Request& req;
+    https::Response& res;
     std::map<std::string, std::string> form;
     std::string device;  // the "device" header
     std::string rawQuery;
@@ -143,18 +143,16 @@ struct Call {
     }
 };
 
-// The type of every JSON answer. cpp-httplib compresses an answer on its own when its type is
-// exactly "application/json", and picks brotli at its slowest setting whenever the client offers
-// it, as the game's libcurl does: about a second of the server's time for a map of 450 kB, which
-// the game waited for on every map read. The library leaves this type alone, and large answers
-// are gzipped here instead, at zlib's fastest level: a map of 450 kB becomes 66 kB in about 6 ms.
+// The type of every JSON answer. Large answers are gzipped when the client takes it, at zlib's
+// fastest level: a map of 450 kB becomes 66 kB in about 6 ms (brotli at its slowest setting took
+// about a second of the server's time for it).
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 // Smaller answers go as they are: compressing them saves less than it costs.
 constexpr std::size_t kGzipFromBytes = 1024;
 
 // Whether the request's Accept-Encoding takes gzip ("gzip", "x-gzip" or "*", not at q=0).
-bool acceptsGzip(const httplib::Request& req) {
-    const std::string header = req.get_header_value("Accept-Encoding");
+bool acceptsGzip(const https::Request& req) {
+    const std::string header = req.header("Accept-Encoding");
     std::size_t start = 0;
     while (start < header.size()) {
         std::size_t end = header.find(',', start);
@@ -191,16 +189,21 @@ std::optional<std::string> gzipped(const std::string& text) {
     return out;
 }
 
-void answerJsonText(Call& c, const std::string& text) {
-    c.res.set_header("Vary", "Accept-Encoding");
-    if (text.size() >= kGzipFromBytes && acceptsGzip(c.req)) {
+// A text answer, gzipped when it is large and the client takes it.
+void answerText(const https::Request& req, https::Response& res, const std::string& text,
+                const std::string& type) {
+    res.setHeader("Vary", "Accept-Encoding");
+    if (text.size() >= kGzipFromBytes && acceptsGzip(req)) {
         if (auto packed = gzipped(text)) {
-            c.res.set_header("Content-Encoding", "gzip");
-            c.res.set_content(std::move(*packed), kJsonType);
+            res.setHeader("Content-Encoding", "gzip");
+            res.setContent(std::move(*packed), type);
             return;
         }
     }
-    c.res.set_content(text, kJsonType);
+    res.setContent(text, type);
+}
+void answerJsonText(Call& c, const std::string& text) {
+    answerText(c.req, c.res, text, kJsonType);
 }
 void answerJson(Call& c, const json& j) {
     answerJsonText(c, j.dump());
@@ -246,13 +249,6 @@ std::int64_t DataServer::now() const {
 }
 
 bool DataServer::bind(std::string& error) {
-    auto ssl = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
-    if (!ssl->is_valid()) {
-        error = "the certificate or key cannot be used: " + options_.certFile.string() + ", " +
-                options_.keyFile.string();
-        return false;
-    }
-    server_ = std::move(ssl);
     site_.clear();
     if (!options_.siteDir.empty()) {
         std::error_code ec;
@@ -271,52 +267,37 @@ bool DataServer::bind(std::string& error) {
             return false;
         }
     }
-    registerRoutes();
-    server_->set_payload_max_length(options_.maxBodyBytes);
-    server_->set_read_timeout(std::chrono::seconds(20));
-    server_->set_write_timeout(std::chrono::seconds(30));
-    server_->set_keep_alive_max_count(100);
-    server_->set_keep_alive_timeout(options_.keepAliveSeconds);
-    // An answer's header and body are written apart: without this every answer on a kept
-    // connection waits for the client's delayed acknowledgement (about 40 ms).
-    server_->set_tcp_nodelay(true);
-    const int threads = std::max(1, options_.workerThreads);
-    server_->new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    // One server per address: the library's default shares the port (SO_REUSEPORT), so a second
-    // server started on a port in use would bind without an error and take half the connections.
-    server_->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-    if (options_.port == 0) {
-        port_ = server_->bind_to_any_port(options_.host);
-        if (port_ <= 0) {
-            error = "cannot bind " + options_.host;
-            return false;
-        }
-    } else {
-        if (!server_->bind_to_port(options_.host, options_.port)) {
-            error = "cannot bind " + options_.host + ":" + std::to_string(options_.port);
-            return false;
-        }
-        port_ = options_.port;
+    https::Limits limits;
+    limits.maxBodyBytes = options_.maxBodyBytes;
+    limits.headTimeout = std::chrono::seconds(std::max(1, options_.headSeconds));
+    limits.bodyTimeout = std::chrono::seconds(std::max(1, options_.bodySeconds));
+    limits.idleTimeout = std::chrono::seconds(std::max(1, options_.keepAliveSeconds));
+    limits.connectionsPerAddress = std::max(1, options_.connectionsPerAddress);
+    limits.connections = std::max(1, options_.connections);
+    limits.writeThreads = std::max(1, options_.workerThreads / 2);
+    limits.readThreads = std::max(1, options_.workerThreads - limits.writeThreads);
+    server_ = std::make_unique<https::Server>(
+        limits, [this](const https::Request& req, https::Response& res) { return front(req, res, true); },
+        [this](const https::Request& req, https::Response& res) { work(req, res); });
+    if (!server_->bind(options_.certFile, options_.keyFile, options_.host, options_.port, error)) {
+        server_.reset();
+        return false;
     }
+    port_ = server_->port();
     return true;
 }
 
 void DataServer::serve() {
-    if (server_) server_->listen_after_bind();
+    if (server_) server_->serve();
 }
 
 bool DataServer::start(std::string& error) {
     if (!bind(error)) return false;
     thread_ = std::thread([this] { serve(); });
-    // cpp-httplib 0.11 has no wait_until_ready: poll, bounded.
-    for (int i = 0; i < 500 && !server_->is_running(); ++i)
+    // Bounded wait until the event loop runs.
+    for (int i = 0; i < 500 && !server_->running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!server_->is_running()) {
+    if (!server_->running()) {
         error = "the server did not start";
         stop();
         return false;
@@ -330,28 +311,32 @@ void DataServer::stop() {
 }
 
 void DataServer::routes() {
-    using httplib::Request;
-    using httplib::Response;
+    using https::Request;
+    using https::Response;
     using Handler = std::function<void(Call&)>;
 
     // Every data-server path: the fields of the query (and of a POST's body) checked by the rules,
     // the "device" and "hash" headers checked as naming a city, then the handler.
+    // The paths whose requests write.
+    static const std::set<std::string> kWriting = {"set.php",       "setfb.php",     "setgp.php",
+                                                   "setapple.php",  "linkgames.php", "logvisitlike.php",
+                                                   "lograting.php", "setscore.php",  "logbuilding.php",
+                                                   "logevent.php",  "logerror.php"};
     auto add = [this](bool post, const std::string& script, std::vector<FieldRule> rules, Handler handler) {
-        auto wrapped = [this, rules = std::move(rules), handler = std::move(handler)](
-                           const Request& req, Response& res, const std::string& bodyText) {
+        auto wrapped = [rules = std::move(rules), handler = std::move(handler)](const Request& req,
+                                                                                Response& res) {
             Call c{req, res, {}, {}, {}};
             const std::size_t q = req.target.find('?');
             c.rawQuery = q == std::string::npos ? std::string() : req.target.substr(q + 1);
             auto form = parseForm(c.rawQuery);
-            auto body = parseForm(bodyText);
+            auto body = parseForm(req.body);
             if (!form || !body) return refuse(res, 400, "malformed form");
             for (auto& [k, v] : *body)
                 if (!form->emplace(k, v).second) return refuse(res, 400, "field given twice: " + k);
             c.form = std::move(*form);
-            c.device = req.get_header_value("device");
+            c.device = req.header("device");
             if (!isIdentifier(c.device)) return refuse(res, 400, "device: not a city identifier");
-            if (req.get_header_value("hash") != cityHash(c.device))
-                return refuse(res, 400, "hash: does not match");
+            if (req.header("hash") != cityHash(c.device)) return refuse(res, 400, "hash: does not match");
             if (const std::string fault = checkFields(c.form, rules); !fault.empty())
                 return refuse(res, 400, fault);
             try {
@@ -361,15 +346,9 @@ void DataServer::routes() {
                 refuse(res, 500, "storage failure");
             }
         };
-        phpRoutes_[kPhp + script] = PhpRoute{post, std::move(wrapped)};
+        phpRoutes_[kPhp + script] = PhpRoute{post, kWriting.count(script) > 0, std::move(wrapped)};
     };
     using K = FieldKind;
-
-    // The time request carries no city headers.
-    phpRoutes_[std::string(kPhp) + "gettime.php"] =
-        PhpRoute{false, [this](const Request&, Response& res, const std::string&) {
-                     res.set_content(std::to_string(now()), "text/plain");
-                 }};
 
     // Record and map: the query is the city's identifier directly followed by the Unix seconds.
     auto cacheBroken = [](const Call& c) {
@@ -414,7 +393,7 @@ void DataServer::routes() {
                                      {"rating", K::Number, kNumberBytes, false},
                                      {"pla", K::Text, 64, false},
                                      {"data", K::JsonObject, kRecordBytes, false},
-                                     {"map", K::JsonList, kMapBytes, false}};
+                                     {"map", K::MapGrid, kMapBytes, false}};
     for (int i = 1; i <= 6; ++i) {
         static const char* ranks[] = {"rank1", "rank2", "rank3", "rank4", "rank5", "rank6"};
         upload.push_back({ranks[i - 1], K::Number, kNumberBytes, false});
@@ -583,66 +562,56 @@ void DataServer::routes() {
     add(false, "delete.php", {}, [](Call& c) { refuse(c.res, 403, "cities are deleted by the operator"); });
 }
 
-void DataServer::registerRoutes() {
-    using httplib::Request;
-    using httplib::Response;
-    httplib::Server& s = *server_;
-
-    s.set_pre_routing_handler([this](const Request& req, Response& res) {
-        if (limiter_.allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
+https::Server::Lane DataServer::front(const https::Request& req, https::Response& res, bool limited) {
+    using Lane = https::Server::Lane;
+    if (limited && !limiter_.allow(req.remoteAddr)) {
         refuse(res, 429, "too many requests");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-
-    for (const auto& [path, route] : phpRoutes_) {
-        const auto& run = route.run;
-        if (route.post) {
-            // The body is read here rather than by the library, which refuses form bodies above
-            // 8 kB (a map upload is megabytes); the payload cap still holds.
-            s.Post(regexOf(path),
-                   [this, run](const Request& req, Response& res, const httplib::ContentReader& read) {
-                       std::string body;
-                       const bool whole = read([&](const char* data, std::size_t n) {
-                           if (body.size() + n > options_.maxBodyBytes) return false;
-                           body.append(data, n);
-                           return true;
-                       });
-                       if (!whole) return refuse(res, 413, "request body too large");
-                       run(req, res, body);
-                   });
-        } else {
-            s.Get(regexOf(path), [run](const Request& req, Response& res) { run(req, res, {}); });
-        }
+        return Lane::Answered;
     }
-
+    const bool get = req.method == "GET" || req.method == "HEAD";
+    // The time request carries no city headers.
+    if (req.path == std::string(kPhp) + "gettime.php" && get) {
+        res.setContent(std::to_string(now()), "text/plain");
+        return Lane::Answered;
+    }
+    auto route = phpRoutes_.find(req.path);
+    if (route != phpRoutes_.end() && (req.method == "POST") == route->second.post &&
+        (route->second.post || get))
+        return route->second.writes ? Lane::Write : Lane::Read;
     // The web site's pages, read once at start.
-    s.Get(R"(/.*)", [this](const Request& req, Response& res) {
-        auto it = site_.find(req.path);
-        if (it == site_.end()) return refuse(res, 404, "not found");
-        res.set_content(it->second, mimeOf(req.path));
-    });
+    auto page = route == phpRoutes_.end() && get ? site_.find(req.path) : site_.end();
+    if (page == site_.end()) {
+        refuse(res, 404, "not found");
+        return Lane::Answered;
+    }
+    const std::string type = mimeOf(req.path);
+    if (type.rfind("text/", 0) == 0)
+        answerText(req, res, page->second, type);
+    else
+        res.setContent(page->second, type);
+    return Lane::Answered;
+}
+
+void DataServer::work(const https::Request& req, https::Response& res) {
+    phpRoutes_.at(req.path).run(req, res);
 }
 
 DataServer::Answer DataServer::answer(const std::string& method, const std::string& target,
                                       const std::vector<std::pair<std::string, std::string>>& headers,
                                       const std::string& body) {
-    httplib::Request req;
-    httplib::Response res;
+    https::Request req;
+    https::Response res;
     req.method = method;
     req.target = target;
     req.path = target.substr(0, target.find('?'));
-    req.remote_addr = "127.0.0.1";
-    for (const auto& [k, v] : headers) req.headers.emplace(k, v);
-    auto it = phpRoutes_.find(req.path);
-    if (it == phpRoutes_.end() || (method == "POST") != it->second.post) {
-        refuse(res, 404, "not found");
-    } else if (body.size() > options_.maxBodyBytes) {
+    req.remoteAddr = "127.0.0.1";
+    req.headers = headers;
+    req.body = body;
+    if (body.size() > options_.maxBodyBytes)
         refuse(res, 413, "request body too large");
-    } else {
-        it->second.run(req, res, body);
-    }
-    return {res.status == -1 ? 200 : res.status, res.body,
-            res.has_header("Content-Type") ? res.get_header_value("Content-Type") : std::string()};
+    else if (front(req, res, false) != https::Server::Lane::Answered)
+        work(req, res);
+    return {res.status, res.body, res.contentType};
 }
 
 }  // namespace gmserver

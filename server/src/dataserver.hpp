@@ -1,5 +1,5 @@
 #pragma once
-// The data server: HTTPS on cpp-httplib, every path the game asks for under "/gridmere2/php/", and
+// The data server: HTTPS (see httpsserver.hpp), every path the game asks for under "/gridmere2/php/", and
 // the web site's few pages from a folder of its own. The "device" and "hash" headers name a city;
 // they authenticate nothing. A city's record and map are written only by a request whose
 // "device" names that city.
@@ -16,13 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "httpsserver.hpp"
 #include "storage.hpp"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace gmserver {
 
@@ -32,14 +27,22 @@ struct ServerOptions {
     std::filesystem::path certFile, keyFile;
     std::filesystem::path siteDir;  // the web site's pages; none served when empty
     std::size_t maxBodyBytes = 16u << 20;
-    // How long an idle connection is kept open (stopping the server waits for idle connections).
+    // How long an idle kept-alive connection stays open.
     int keepAliveSeconds = 5;
+    // A connection's TLS handshake and request head must arrive within `headSeconds` (a later
+    // request's head within that time of its first byte), a body within `bodySeconds` of its head.
+    int headSeconds = 10;
+    int bodySeconds = 60;
+    // Open connections from one address, and in all; more are closed as they come.
+    int connectionsPerAddress = 32;
+    int connections = 20000;
     // Per address: `ratePerSecond` requests a second on average, up to `rateBurst` at once.
     double ratePerSecond = 20;
     double rateBurst = 200;
-    // Request threads. A kept-alive connection holds its thread while it stays open, so this bounds
-    // the players served at once; the rest wait for a free thread.
-    int workerThreads = 256;
+    // The threads that run requests on the storage (open connections need none of their own): a
+    // half of them for requests that write (PostgreSQL commits them side by side), the rest for
+    // those that only read.
+    int workerThreads = 48;
     // The server's clock (Unix seconds); the system clock when not set.
     std::function<std::int64_t()> clock;
 };
@@ -93,15 +96,19 @@ class DataServer {
     // One data-server path: GET or POST, and its handler given the request's body.
     struct PhpRoute {
         bool post = false;
-        std::function<void(const httplib::Request&, httplib::Response&, const std::string&)> run;
+        bool writes = false;  // the request writes to the storage
+        std::function<void(const https::Request&, https::Response&)> run;
     };
-    void routes();          // fills phpRoutes_
-    void registerRoutes();  // hands phpRoutes_ and the site to the HTTP server
+    void routes();  // fills phpRoutes_
+    // What needs no storage, on the event loop: the per-address limit, the time, the site, unknown
+    // paths. False when the request goes on to `work`.
+    https::Server::Lane front(const https::Request& req, https::Response& res, bool limited);
+    void work(const https::Request& req, https::Response& res);
     std::int64_t now() const;
 
     Storage& storage_;
     ServerOptions options_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<https::Server> server_;
     RateLimiter limiter_;
     std::map<std::string, PhpRoute> phpRoutes_;  // full path -> route
     std::map<std::string, std::string> site_;    // path -> content

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cityidentifier.hpp"
+#include "utils/mapgridshape.hpp"
 
 namespace gmserver {
 
@@ -141,11 +142,11 @@ std::string checkFields(const std::map<std::string, std::string>& form, const st
                 ok = isDigits(v);
                 break;
             case FieldKind::JsonObject:
-            case FieldKind::JsonList: {
-                const auto parsed = nlohmann::json::parse(v, nullptr, false);
-                ok = r.kind == FieldKind::JsonObject ? parsed.is_object() : parsed.is_array();
+                ok = nlohmann::json::parse(v, nullptr, false).is_object();
                 break;
-            }
+            case FieldKind::MapGrid:
+                ok = gridmere::isSquareTextMapGridText(v);
+                break;
         }
         if (!ok) return std::string(r.key) + ": not valid";
     }

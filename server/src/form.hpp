@@ -27,7 +27,8 @@ std::optional<double> readNumber(std::string_view text);
 // Digits only, 1 to 40 of them (money and gold).
 bool isDigits(std::string_view text);
 
-enum class FieldKind { Identifier, Text, Number, Digits, JsonObject, JsonList };
+// MapGrid: a city's map as the game writes it, a square grid of tile texts within the game's bounds.
+enum class FieldKind { Identifier, Text, Number, Digits, JsonObject, MapGrid };
 
 struct FieldRule {
     const char* key;

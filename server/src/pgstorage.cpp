@@ -17,7 +17,9 @@
 namespace gmserver::sql {
 namespace {
 
-constexpr int kMaxConnections = 16;
+// As many as the server has request threads (48 by default), so that none waits for a connection
+// and commits go side by side; two servers on one database hold 96 of its connections at most.
+constexpr int kMaxConnections = 48;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -71,6 +71,9 @@ class Engine {
   public:
     virtual ~Engine() = default;
     virtual std::unique_ptr<Session> session() = 0;
+    // A session for calls that only read: an engine may run several of them at once, beside a
+    // writing one.
+    virtual std::unique_ptr<Session> readSession() { return session(); }
     virtual const Dialect& dialect() const = 0;
 };
 

@@ -1,9 +1,16 @@
-// The SQLite engine of the storage: one database file in WAL mode, one connection shared by the
-// request threads under a lock, every statement prepared once from a constant SQL text and bound.
+// The SQLite engine of the storage: one database file in WAL mode, one writing connection taken
+// in turn by the request threads and a small pool of reading ones; every statement prepared once
+// per connection from a constant SQL text and bound.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "sqlengine.hpp"
 
@@ -59,9 +66,10 @@ class SqliteStatement final : public Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-class SqliteEngine final : public Engine {
+// One connection with its prepared statements.
+class SqliteConnection {
   public:
-    explicit SqliteEngine(const std::string& file) {
+    SqliteConnection(const std::string& file, bool reader) {
         if (sqlite3_open_v2(file.c_str(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -71,46 +79,41 @@ class SqliteEngine final : public Engine {
             throw Error("cannot open " + file + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
+        // Room for a few full maps (about 1.5 MB each) in each connection's page cache.
+        exec("PRAGMA cache_size=-8192");
+        if (reader) {
+            exec("PRAGMA query_only=ON");
+        } else {
+            // Large pages for a new database: a map of 1.5 MB spans some 50 pages rather than 400,
+            // which makes a save's write several times cheaper (an existing database keeps its own).
+            exec("PRAGMA page_size=32768");
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=NORMAL");
+            // Checkpoints (which wait for the disk) run on a thread of their own, not in a commit.
+            exec("PRAGMA wal_autocheckpoint=0");
+            exec("PRAGMA journal_size_limit=67108864");
+        }
         exec("PRAGMA foreign_keys=ON");
     }
-    ~SqliteEngine() override {
+    ~SqliteConnection() {
         statements_.clear();
         sqlite3_close(db_);
     }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    std::unique_ptr<Session> session() override { return std::make_unique<SqliteSession>(*this); }
-    const Dialect& dialect() const override {
-        static const Dialect d{"INTEGER PRIMARY KEY", "", false};
-        return d;
+    Statement& st(const std::string& sql) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end())
+            it = statements_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first;
+        active_.push_back(it->second.get());
+        return *it->second;
     }
-
-  private:
-    // One call of the storage: the lock, and at its end every statement it used is reset.
-    class SqliteSession final : public Session {
-      public:
-        explicit SqliteSession(SqliteEngine& engine) : e_(engine), lock_(engine.mutex_) {}
-        ~SqliteSession() override {
-            for (SqliteStatement* used : e_.active_) used->reset();
-            e_.active_.clear();
-        }
-        Statement& st(const std::string& sql) override {
-            auto it = e_.statements_.find(sql);
-            if (it == e_.statements_.end())
-                it = e_.statements_.emplace(sql, std::make_unique<SqliteStatement>(e_.db_, sql)).first;
-            e_.active_.push_back(it->second.get());
-            return *it->second;
-        }
-        void exec(const std::string& sql) override { e_.exec(sql); }
-        void begin() override { e_.exec("BEGIN IMMEDIATE"); }
-        void rollback() noexcept override { sqlite3_exec(e_.db_, "ROLLBACK", nullptr, nullptr, nullptr); }
-
-      private:
-        SqliteEngine& e_;
-        std::lock_guard<std::mutex> lock_;
-    };
-
+    // Resets every statement the call used, so that the connection holds no snapshot.
+    void endCall() {
+        for (SqliteStatement* used : active_) used->reset();
+        active_.clear();
+    }
     void exec(const std::string& sql) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -119,11 +122,150 @@ class SqliteEngine final : public Engine {
             throw Error(why);
         }
     }
+    void rollback() noexcept { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    // Copies what it can of the write-ahead log into the database, waiting for no reader or writer.
+    // Returns the frames the log holds.
+    int checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) noexcept {
+        int frames = 0, copied = 0;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &frames, &copied);
+        return frames;
+    }
 
+  private:
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
     std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
     std::vector<SqliteStatement*> active_;
+};
+
+// The database file for the server alone: made readable by its owner only (SQLite gives the
+// journal files the mode of the database).
+void makePrivateFile(const std::string& file) {
+    if (file.empty() || file == ":memory:" || file.rfind("file:", 0) == 0) return;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+// One writing connection, taken in turn, and a pool of reading ones beside it: in WAL mode the
+// readers see the last commit while a write goes on.
+class SqliteEngine final : public Engine {
+  public:
+    explicit SqliteEngine(const std::string& file) : file_(file) {
+        makePrivateFile(file);
+        writer_ = std::make_unique<SqliteConnection>(file, false);
+        // A database in memory is one connection's own: no readers beside it.
+        pooled_ = file != ":memory:" && file.find("mode=memory") == std::string::npos;
+        if (pooled_) checkpointer_ = std::thread([this] { checkpoints(); });
+    }
+    ~SqliteEngine() override {
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWake_.notify_all();
+        if (checkpointer_.joinable()) checkpointer_.join();
+        // The last one in full, so that the log does not outgrow the database between runs.
+        if (pooled_) writer_->checkpoint();
+    }
+
+    std::unique_ptr<Session> session() override { return std::make_unique<WriteSession>(*this); }
+    std::unique_ptr<Session> readSession() override {
+        if (!pooled_) return session();
+        return std::make_unique<ReadSession>(*this, take());
+    }
+    const Dialect& dialect() const override {
+        static const Dialect d{"INTEGER PRIMARY KEY", "", false};
+        return d;
+    }
+
+  private:
+    static constexpr int kReaders = 8;
+
+    class WriteSession final : public Session {
+      public:
+        explicit WriteSession(SqliteEngine& engine) : c_(*engine.writer_), lock_(engine.writeMutex_) {}
+        ~WriteSession() override { c_.endCall(); }
+        Statement& st(const std::string& sql) override { return c_.st(sql); }
+        void exec(const std::string& sql) override { c_.exec(sql); }
+        void begin() override { c_.exec("BEGIN IMMEDIATE"); }
+        void rollback() noexcept override { c_.rollback(); }
+
+      private:
+        SqliteConnection& c_;
+        std::lock_guard<std::mutex> lock_;
+    };
+
+    class ReadSession final : public Session {
+      public:
+        ReadSession(SqliteEngine& e, std::unique_ptr<SqliteConnection> c) : e_(e), c_(std::move(c)) {}
+        ~ReadSession() override {
+            c_->endCall();
+            e_.give(std::move(c_));
+        }
+        Statement& st(const std::string& sql) override { return c_->st(sql); }
+        void exec(const std::string& sql) override { c_->exec(sql); }
+        void begin() override { c_->exec("BEGIN"); }
+        void rollback() noexcept override { c_->rollback(); }
+
+      private:
+        SqliteEngine& e_;
+        std::unique_ptr<SqliteConnection> c_;
+    };
+
+    std::unique_ptr<SqliteConnection> take() {
+        std::unique_lock<std::mutex> lock(readMutex_);
+        freed_.wait(lock, [&] { return !idle_.empty() || open_ < kReaders; });
+        if (!idle_.empty()) {
+            auto c = std::move(idle_.back());
+            idle_.pop_back();
+            return c;
+        }
+        ++open_;
+        lock.unlock();
+        try {
+            return std::make_unique<SqliteConnection>(file_, true);
+        } catch (...) {
+            std::lock_guard<std::mutex> again(readMutex_);
+            --open_;
+            freed_.notify_one();
+            throw;
+        }
+    }
+    void give(std::unique_ptr<SqliteConnection> c) {
+        std::lock_guard<std::mutex> lock(readMutex_);
+        idle_.push_back(std::move(c));
+        freed_.notify_one();
+    }
+
+    // A checkpoint every quarter second on a connection of its own.
+    void checkpoints() {
+        try {
+            SqliteConnection c(file_, false);
+            std::unique_lock<std::mutex> lock(checkpointMutex_);
+            while (
+                !checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
+                lock.unlock();
+                // Readers that never pause keep the log from starting over: past some 2,000 frames
+                // (64 MB) it is emptied outright, which waits for them a moment.
+                if (c.checkpoint() > 2000) c.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+                lock.lock();
+            }
+        } catch (const Error&) {
+            // No connection for it: the log is checkpointed when the server stops.
+        }
+    }
+
+    std::string file_;
+    bool pooled_ = true;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::mutex writeMutex_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::mutex readMutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    int open_ = 0;
 };
 
 }  // namespace

@@ -11,6 +11,9 @@
 namespace gmserver {
 namespace {
 
+// The links one city may make (a take-over links the city given up to the one taken over).
+constexpr std::int64_t kMaxLinks = 16;
+
 using json = nlohmann::json;
 using Value = sql::Value;
 
@@ -242,21 +245,21 @@ class SqlStorage final : public Storage {
     }
 
     std::optional<std::string> cityRecord(const std::string& id) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s = db->st("SELECT record FROM city_data WHERE device_id = ?1").with({id});
         return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
     }
     std::optional<std::string> cityMap(const std::string& id) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s = db->st("SELECT map FROM city_data WHERE device_id = ?1").with({id});
         return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
     }
     bool cityExists(const std::string& id) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         return exists(*db, id);
     }
     std::optional<OwnFigures> ownFigures(const std::string& id) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s = db->st("SELECT views, likes, xp FROM cities WHERE device_id = ?1").with({id});
         if (!s.step()) return std::nullopt;
         OwnFigures own{s.number(0), s.number(1), 0};
@@ -284,22 +287,33 @@ class SqlStorage final : public Storage {
     }
     std::optional<AccountCity> findByAccount(Provider p, const std::string& account) override {
         if (account == "0" || account.empty()) return std::nullopt;
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s = db->st(accountColumnQuery(p, false)).with({account});
         if (!s.step()) return std::nullopt;
         return AccountCity{s.text(0), s.text(1), s.text(2), s.number(3), s.number(4), s.number(5)};
     }
     bool hasAnyAccount(const std::string& id) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s = db->st(
                         "SELECT 1 FROM cities WHERE device_id = ?1 AND (fbid <> '0' OR gpid <> '0' OR "
                         "appleid <> '0')")
                       .with({id});
         return s.step();
     }
+    // A city's own links: to cities that exist, each once, at most kMaxLinks of them.
     void linkGames(const std::string& from, const std::string& to, std::int64_t at) override {
         auto db = engine_->session();
+        if (from == to || !exists(*db, to)) return;
+        Transaction t(*db);
+        auto& n =
+            db->st(
+                  "SELECT COUNT(*), COALESCE(SUM(CASE WHEN to_id = ?2 THEN 1 ELSE 0 END), 0) FROM links "
+                  "WHERE from_id = ?1")
+                .with({from, to});
+        const bool room = n.step() && n.integer(0) < kMaxLinks && n.integer(1) == 0;
+        if (!room) return;
         db->st("INSERT INTO links (from_id, to_id, at) VALUES (?1, ?2, ?3)").with({from, to, at}).run();
+        t.commit();
     }
 
     void logVisit(const std::string& city, const std::string& visitor, VisitKind kind,
@@ -343,7 +357,7 @@ class SqlStorage final : public Storage {
         t.commit();
     }
     std::vector<std::pair<int, double>> ratings(const std::string& city) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         std::vector<std::pair<int, double>> out;
         auto& s =
             db->st("SELECT stars, number FROM ratings WHERE city_id = ?1 ORDER BY stars DESC").with({city});
@@ -351,7 +365,7 @@ class SqlStorage final : public Storage {
         return out;
     }
     std::vector<CityListRow> visitors(const std::string& city, VisitKind kind, int limit) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s =
             db->st(
                   "SELECT v.visitor_id, c.name, NULL, c.level, c.residential, c.likes, c.views, c.version, "
@@ -374,7 +388,7 @@ class SqlStorage final : public Storage {
     }
 
     std::vector<CityListRow> leaderboard(Ranking r, int limit) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         const RankingQuery q = rankingQuery(r);
         auto& s = db->st(q.sql).with({std::int64_t{limit}, q.offset});
         std::vector<CityListRow> out;
@@ -387,7 +401,7 @@ class SqlStorage final : public Storage {
         // No stored text starts with a prefix that is not UTF-8 where every text is.
         if (from.empty() || (utf8 && !codePointStarts(from))) return {};
         const std::optional<std::string> to = prefixEnd(from, utf8);
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s = to ? db->st(
                              "SELECT device_id, name, xp, level, residential, likes, views, version, "
                              "city_rating FROM "
@@ -404,7 +418,7 @@ class SqlStorage final : public Storage {
         return out;
     }
     std::vector<CityListRow> friends(const std::vector<std::string>& ids) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         std::vector<CityListRow> out;
         for (const std::string& id : ids) {
             auto& s = db->st(
@@ -434,7 +448,7 @@ class SqlStorage final : public Storage {
     }
     std::vector<Notification> notifications(const std::string& language, std::int64_t now,
                                             bool signedIn) override {
-        auto db = engine_->session();
+        auto db = engine_->readSession();
         auto& s =
             db->st(
                   "SELECT id, language, header, text, url, imageurl, building, signed_in_only, published_at, "
@@ -503,8 +517,14 @@ class SqlStorage final : public Storage {
         }
     };
 
+    // Runs its statement to the end, so that no read is left open in the session: a write begun
+    // after it must not start from that read's snapshot (SQLite refuses it once another connection
+    // has checkpointed in between).
     static bool exists(sql::Session& db, const std::string& id) {
-        return db.st("SELECT 1 FROM cities WHERE device_id = ?1").with({id}).step();
+        auto& s = db.st("SELECT 1 FROM cities WHERE device_id = ?1").with({id});
+        const bool found = s.step();
+        s.run();
+        return found;
     }
 
     void migrate() {
@@ -588,8 +608,8 @@ std::optional<CityExport> SqlStorage::exportCity(const std::string& id) {
     while (r.step()) ratingList.push_back({{"rating", r.integer(0)}, {"number", r.integer(1)}});
     out["ratings"] = ratingList;
     json links = json::array();
-    auto& l = db->st("SELECT from_id, to_id, at FROM links WHERE from_id = ?1 OR to_id = ?1 ORDER BY id")
-                  .with({id});
+    // Only the links the city made itself: another city cannot write into this one's export.
+    auto& l = db->st("SELECT from_id, to_id, at FROM links WHERE from_id = ?1 ORDER BY id").with({id});
     while (l.step()) links.push_back({{"from", l.text(0)}, {"to", l.text(1)}, {"at", l.integer(2)}});
     out["links"] = links;
     json logs = json::array();

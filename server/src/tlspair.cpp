@@ -91,6 +91,17 @@ bool makeSelfSignedPair(const std::filesystem::path& certFile, const std::filesy
     return true;
 }
 
+std::string keyFileWarning(const std::filesystem::path& keyFile) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::perms p = fs::status(keyFile, ec).permissions();
+    if (ec || (p & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none) return {};
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(p) & 0777u);
+    return "the key file " + keyFile.string() + " can be read by others than its owner (mode " + mode +
+           "): chmod 600 it";
+}
+
 bool ensureSelfSignedPair(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
                           std::string& error) {
     std::error_code ec;

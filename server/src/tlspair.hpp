@@ -12,6 +12,10 @@ namespace gmserver {
 bool makeSelfSignedPair(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
                         std::string& error);
 
+// A warning for the operator when others than the key file's owner may read or write it; "" when
+// only the owner may (or the file cannot be looked at: opening it says why).
+std::string keyFileWarning(const std::filesystem::path& keyFile);
+
 // Makes the pair when neither file exists; true when both exist afterwards.
 bool ensureSelfSignedPair(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
                           std::string& error);

@@ -129,6 +129,55 @@ TEST_F(Commands, TheSelfSignedPairIsMadeOnceAndKept) {
     EXPECT_FALSE(gmserver::ensureSelfSignedPair(cert, key, error));
 }
 
+// The database, its journal files and an export hold the players' cities: the owner's alone.
+// A key that others can read is used, but the operator is told.
+TEST_F(Commands, FilesTheServerMakesAreItsOwnersAndAReadableKeyIsWarnedOf) {
+    namespace fs = std::filesystem;
+    const auto othersMay = [](const fs::path& p) {
+        return (fs::status(p).permissions() & (fs::perms::group_all | fs::perms::others_all)) !=
+               fs::perms::none;
+    };
+    const fs::path file = dir / "private.db";
+    {
+        std::string error;
+        auto s = gmserver::openStorage("sqlite:" + file.string(), error);
+        ASSERT_TRUE(s) << error;
+        gmserver::CityUpload u;
+        u.deviceId = "city-1";
+        u.name = "Rivertown";
+        s->saveCity(u);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path made = file.string() + suffix;
+            ASSERT_TRUE(fs::exists(made)) << made;
+            EXPECT_FALSE(othersMay(made)) << made;
+        }
+    }
+    const auto out = dir / "city-1.json";
+    ASSERT_EQ(run({"export", "--db", "sqlite:" + file.string(), "--city", "city-1", "--out", out.string()}),
+              0)
+        << err.str();
+    EXPECT_FALSE(othersMay(out));
+
+    const auto cert = dir / "cert.pem", key = dir / "key.pem";
+    std::string error;
+    ASSERT_TRUE(gmserver::makeSelfSignedPair(cert, key, error)) << error;
+    struct Case {
+        fs::perms mode;
+        const char* said;  // "" for no warning
+    };
+    for (const Case& c :
+         {Case{fs::perms::owner_read | fs::perms::owner_write, ""},
+          Case{fs::perms::owner_read | fs::perms::group_read, "mode 440"},
+          Case{fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, "mode 604"}}) {
+        fs::permissions(key, c.mode);
+        const std::string warning = gmserver::keyFileWarning(key);
+        if (*c.said)
+            EXPECT_NE(warning.find(c.said), std::string::npos) << warning;
+        else
+            EXPECT_EQ(warning, "");
+    }
+}
+
 TEST_F(Commands, AReopenedDatabaseKeepsItsSchemaAndData) {
     {
         auto s = open();

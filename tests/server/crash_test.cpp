@@ -20,102 +20,17 @@
 #include <vector>
 
 #include "server_fixture.hpp"
-
-extern char** environ;
+#include "server_process.hpp"
 
 using json = nlohmann::json;
 using gridmere::gameStats;
 
 namespace {
 
-// The built program, run as the operator runs it: `gridmere-server start` on loopback.
-class ServerProcess {
-  public:
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            reap();
-        }
-    }
-
-    // Starts the program on a port of the system's choosing; the port it serves, 0 on failure.
-    int start(const std::string& db, const std::filesystem::path& cert, const std::filesystem::path& key,
-              std::string& error) {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) {
-            error = "pipe failed";
-            return 0;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        const std::vector<std::string> args = {
-            GRIDMERE_SERVER_PROGRAM, "start",  "--db",        db,      "--listen",
-            "127.0.0.1:0",           "--cert", cert.string(), "--key", key.string()};
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, GRIDMERE_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (rc != 0) {
-            ::close(out[0]);
-            pid_ = -1;
-            error = "cannot run " + std::string(GRIDMERE_SERVER_PROGRAM);
-            return 0;
-        }
-        output_ = out[0];
-        // The program says where it serves once it has bound: "serving https://HOST:PORT (...".
-        std::string said;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (said.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-            pollfd p{output_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char buf[256];
-            const ssize_t n = ::read(output_, buf, sizeof buf);
-            if (n <= 0) break;
-            said.append(buf, static_cast<std::size_t>(n));
-        }
-        const std::string marker = "serving https://127.0.0.1:";
-        const auto at = said.find(marker);
-        if (at == std::string::npos) {
-            error = "the program did not start: " + said;
-            return 0;
-        }
-        return std::atoi(said.c_str() + at + marker.size());
-    }
-
-    void killHard() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        reap();
-    }
-
-    // Stops the program as the operator does; its exit status (-1 when it did not exit by itself).
-    int stop() {
-        if (pid_ <= 0) return -1;
-        ::kill(pid_, SIGTERM);
-        return reap();
-    }
-
-  private:
-    int reap() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        if (output_ >= 0) ::close(output_);
-        output_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    pid_t pid_ = -1;
-    int output_ = -1;
-};
-
 struct ServerCrashes : onlinetest::OnlineTest {
     std::filesystem::path certFile, keyFile;
     std::string db;
-    ServerProcess program;
+    servertest::ServerProcess program;
 
     void SetUp() override {
         OnlineTest::SetUp();
@@ -146,13 +61,18 @@ struct ServerCrashes : onlinetest::OnlineTest {
     struct Save {
         json record, map;
     };
-    static Save saveNumber(const std::string& city, int n, std::size_t tiles) {
+    static Save saveNumber(const std::string& city, int n, std::size_t side) {
         Save s;
         s.record = json{{"xp", n}, {"cityName", city}, {"save", n}};
-        std::vector<std::string> grid(tiles);
-        for (std::size_t i = 0; i < tiles; ++i)
-            grid[i] = "g|" + std::to_string(n) + "|" + std::to_string(i) + "|0|0|0|0|0|0|0|0|0";
-        s.map = json(std::move(grid));
+        json grid = json::array();
+        for (std::size_t x = 0; x < side; ++x) {
+            std::vector<std::string> column(side);
+            for (std::size_t y = 0; y < side; ++y)
+                column[y] =
+                    "g|" + std::to_string(n) + "|" + std::to_string(x * side + y) + "|0|0|0|0|0|0|0|0|0";
+            grid.push_back(std::move(column));
+        }
+        s.map = std::move(grid);
         return s;
     }
 
@@ -189,7 +109,7 @@ struct ServerCrashes : onlinetest::OnlineTest {
 
 TEST_F(ServerCrashes, EveryCityReadsBackAsItsLastAcknowledgedSaveAfterEachKill) {
     const std::vector<std::string> cities = {"city-1", "city-2", "city-3", "city-4"};
-    constexpr std::size_t kTiles = 3000;  // big enough that a save spends time in the server
+    constexpr std::size_t kSide = 55;  // a grid big enough that a save spends time in the server
     constexpr int kKills = 20;
     std::mt19937 random(20261229);
     std::uniform_int_distribution<int> killAfterMs(2, 250);
@@ -215,7 +135,7 @@ TEST_F(ServerCrashes, EveryCityReadsBackAsItsLastAcknowledgedSaveAfterEachKill) 
                 << c << " reads back as save " << saveOfRecord << ", acknowledged " << acknowledged[c]
                 << ", in flight " << inFlight[c];
             // Record and map are one save: never the record of one and the map of another.
-            const json expectedMap = saveOfRecord < 0 ? json() : saveNumber(c, saveOfRecord, kTiles).map;
+            const json expectedMap = saveOfRecord < 0 ? json() : saveNumber(c, saveOfRecord, kSide).map;
             EXPECT_EQ(map.value_or(json()), expectedMap)
                 << c << " map against its record's save " << saveOfRecord;
             // What reads back is now durable: the next kill must keep it.
@@ -241,7 +161,7 @@ TEST_F(ServerCrashes, EveryCityReadsBackAsItsLastAcknowledgedSaveAfterEachKill) 
                 city = cities[pick(random)];
                 number = ++saveCount;
                 answered = std::make_shared<std::optional<bool>>();
-                ASSERT_TRUE(send(city, saveNumber(city, number, kTiles), answered));
+                ASSERT_TRUE(send(city, saveNumber(city, number, kSide), answered));
                 waiting = true;
             }
             rt.advance(33);

@@ -2,10 +2,12 @@
 // city is written only under its own identifier, and the refusal of bad or oversized fields.
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "commands.hpp"
 #include "server_fixture.hpp"
+#include "utils/mapgridshape.hpp"
 
 using namespace servertest;
 using engine::http::Method;
@@ -72,14 +74,15 @@ TEST_F(ServerCalls, ACityRoundTripsItsRecordAndMapAndTheTimeIsTheServers) {
     ASSERT_TRUE(pumpUntil([] { return gameStats.gameTime == kServerNow; }));
 
     // A map of the real size (200 x 200 tile texts, megabytes on the wire).
-    const json grid = json(std::vector<std::string>(40000, "g|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0"));
+    const json grid = json(
+        std::vector<json>(200, json(std::vector<std::string>(200, "g|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0"))));
     upload("city-1", "Rivertown", 12, 150, 4000, grid);
     EXPECT_EQ(record("city-1"), (json{{"xp", 4000}, {"cityName", "Rivertown"}}));
     EXPECT_EQ(map("city-1"), grid);
     EXPECT_EQ(myStats(), json::parse(R"([{"views":0,"likes":0,"rank":1}])"));
 
     // Below level 10 only the figures go: the last record and map stay as they were.
-    upload("city-1", "Rivertown", 9, 150, 10, json::array({"new"}));
+    upload("city-1", "Rivertown", 9, 150, 10, json::array({json::array({"new"})}));
     EXPECT_EQ(map("city-1"), grid);
     // A city the server has never seen: no record, no map (null).
     EXPECT_EQ(record("city-2"), std::nullopt);
@@ -87,8 +90,8 @@ TEST_F(ServerCalls, ACityRoundTripsItsRecordAndMapAndTheTimeIsTheServers) {
 }
 
 TEST_F(ServerCalls, ACityIsWrittenOnlyUnderTheIdentifierOfItsHeaders) {
-    upload("city-2", "Hilltop", 12, 10, 500, json::array({"hill"}));
-    const std::string forged = "did=city-2&name=Taken&res=1&xp=1&lev=12&data=%7B%7D&map=%5B%5D";
+    upload("city-2", "Hilltop", 12, 10, 500, json::array({json::array({"hill"})}));
+    const std::string forged = "did=city-2&name=Taken&res=1&xp=1&lev=12&data=%7B%7D&map=%5B%5B%22t%22%5D%5D";
     EXPECT_EQ(post("/gridmere2/php/set.php", forged, "city-1"), 403);
     EXPECT_EQ(post("/gridmere2/php/setgp.php", "gpid=77&id=city-2", "city-1"), 403);
     EXPECT_EQ(get("/gridmere2/php/logbuilding.php?did=city-2&building=house&money=1&gold=0", "city-1"), 403);
@@ -101,11 +104,32 @@ TEST_F(ServerCalls, ACityIsWrittenOnlyUnderTheIdentifierOfItsHeaders) {
     EXPECT_EQ(get("/gridmere2/php/delete.php", "city-2"), 403);
 
     as("city-1");
-    EXPECT_EQ(map("city-2"), json::array({"hill"}));
+    EXPECT_EQ(map("city-2"), json::array({json::array({"hill"})}));
     EXPECT_EQ(storage->findByAccount(gmserver::Provider::Google, "77"), std::nullopt);
     // The same upload under its own headers is taken.
     EXPECT_EQ(post("/gridmere2/php/set.php", forged, "city-2"), 200);
-    EXPECT_EQ(map("city-2"), json::array());
+    EXPECT_EQ(map("city-2"), json::array({json::array({"t"})}));
+}
+
+namespace {
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+}  // namespace
+
+// The server checks a map's text as it comes, without building it: the same answer as the check of
+// the parsed grid.
+TEST(MapGridText, TakesWhatTheParsedGridCheckTakes) {
+    for (const std::string text :
+         {R"([["a"]])", R"([["a","b"],["c","d"]])", R"([["a","b"],["c"]])", R"([["a"],["b"]])", R"([[1]])",
+          R"([])", R"([[]])", R"(["a"])", R"([[["a"]]])", R"({"a":1})", R"("a")", R"([["a"]] x)", R"([["a")",
+          R"([["a",null]])", R"([[{"a":"b"}]])", R"([["a", "b"], ["c", "d"], ["e", "f"]])"})
+        EXPECT_EQ(gridmere::isSquareTextMapGridText(text),
+                  gridmere::isSquareTextMapGrid(json::parse(text, nullptr, false)))
+            << text;
+    EXPECT_TRUE(gridmere::isSquareTextMapGridText(R"([["a","b"],["c","d"]])"));
 }
 
 TEST_F(ServerCalls, BadAndOversizedFieldsAreRefusedAndNothingIsStored) {
@@ -128,8 +152,14 @@ TEST_F(ServerCalls, BadAndOversizedFieldsAreRefusedAndNothingIsStored) {
         {ok + "&data=%5B%5D&map=%5B%5D", 400},                                     // record not an object
         {ok + "&data=%7B%7D", 400},                                                // a record without its map
         {ok + "&data=%7B%7D&map=" + std::string(4u << 20, '1') + "%5D", 400},      // map above 4 MB
-        {ok + "&pad=" + std::string(7u << 20, 'x'), 413},                          // body above the cap
-        {"did=city-1&name=%ZZ&res=1&xp=1&lev=12", 400},                            // broken escape
+        // A map is a square grid of tile texts: not ragged, not numbers, not nested lists, not empty.
+        {ok + "&data=%7B%7D&map=%5B%5B%22a%22%2C%22b%22%5D%2C%5B%22c%22%5D%5D", 400},  // [["a","b"],["c"]]
+        {ok + "&data=%7B%7D&map=%5B%5B1%5D%5D", 400},                                  // [[1]]
+        {ok + "&data=%7B%7D&map=%5B%5D", 400},                                         // []
+        {ok + "&data=%7B%7D&map=%5B%22a%22%5D", 400},                                  // ["a"]
+        {ok + "&data=%7B%7D&map=" + repeated("%5B", 100000) + repeated("%5D", 100000), 400},  // [[[...]]]
+        {ok + "&pad=" + std::string(7u << 20, 'x'), 413},  // body above the cap
+        {"did=city-1&name=%ZZ&res=1&xp=1&lev=12", 400},    // broken escape
     };
     for (const Case& c : cases)
         EXPECT_EQ(post("/gridmere2/php/set.php", c.body), c.status) << c.body.substr(0, 80);
@@ -308,6 +338,7 @@ TEST_F(ServerCalls, NotificationsFollowLanguageExpiryAndSignIn) {
 }
 
 TEST_F(ServerCalls, LogsAndLinksAreKeptForTheCity) {
+    upload("city-9", "Found", 12, 10, 100);
     upload("city-1", "Rivertown", 12, 150, 4000);
     gameStats.logBuilding("house", 100, 2);
     gameStats.logEvent("daily bonus: 5 gold");
@@ -325,6 +356,36 @@ TEST_F(ServerCalls, LogsAndLinksAreKeptForTheCity) {
     EXPECT_FALSE(logs[1]["device"].get<std::string>().empty());  // the device model
     EXPECT_EQ(logs[2]["errortext"], "boom\r\nstack");  // the form encoding sends a line break as CR LF
     EXPECT_EQ(exported["links"][0]["to"], "city-9");
+}
+
+// A city's links are its own rows: to cities that exist, each once, a bounded number of them, and
+// never written into another city's export.
+TEST_F(ServerCalls, ACityLinksOnlyItselfToCitiesThatExistABoundedNumberOfTimes) {
+    upload("city-a", "A", 12, 10, 100);
+    for (int i = 0; i < 40; ++i) upload("found-" + std::to_string(i), "F", 12, 10, 100);
+    const auto links = [&](const std::string& id) {
+        return json::parse(storage->exportCity(id)->json)["links"];
+    };
+    // City B names A, ids that do not exist, and many cities, some twice.
+    upload("city-b", "B", 12, 10, 100);
+    EXPECT_EQ(get("/gridmere2/php/linkgames.php?linkdid=city-a", "city-b"), 200);
+    EXPECT_EQ(get("/gridmere2/php/linkgames.php?linkdid=nowhere", "city-b"), 200);
+    EXPECT_EQ(get("/gridmere2/php/linkgames.php?linkdid=city-b", "city-b"), 200);
+    for (int i = 0; i < 40; ++i)
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(get("/gridmere2/php/linkgames.php?linkdid=found-" + std::to_string(i), "city-b"), 200);
+
+    EXPECT_EQ(links("city-a"), json::array());  // B's row naming A is B's, not A's
+    const json own = links("city-b");
+    EXPECT_EQ(own.size(), 16u);
+    std::set<std::string> to;
+    for (const json& l : own) {
+        EXPECT_EQ(l["from"], "city-b");
+        to.insert(l["to"].get<std::string>());
+    }
+    EXPECT_EQ(to.size(), own.size());  // each city once
+    EXPECT_EQ(to.count("city-a"), 1u);
+    EXPECT_EQ(to.count("nowhere") + to.count("city-b"), 0u);
 }
 
 TEST_F(ServerCalls, TheWebSiteServesItsPagesAndTheGamesList) {

@@ -3,6 +3,7 @@
 // its CA-file setting, on the test's own database (see testStorageSetting); the game state pointed
 // at it as the online tests point it at their recording server.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -60,7 +61,7 @@ struct ServerTest : onlinetest::OnlineTest {
     // A forced save's upload of the city `id` as the game sends it; the record and the map go
     // with it from level 10.
     void upload(const std::string& id, const std::string& name, int level, double residential, double xp,
-                const nlohmann::json& grid = nlohmann::json::array({"t1", "t2"})) {
+                const nlohmann::json& grid = nlohmann::json::array({nlohmann::json::array({"t1"})})) {
         as(id);
         auto& s = gridmere::gameStats;
         s.cityName = name;
