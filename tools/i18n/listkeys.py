@@ -45,6 +45,7 @@ NOT_TEXT_CALLS = {
     "findChild", "child", "uiImage", "picture", "addStroke", "put", "newGroup", "startTimer",
     "performWithDelay", "cancelTimers", "showOverlayWith", "showOverlay", "openAt",
     "crumb", "callProtected", "reportError", "failTakeOver", "deliverLater", "urlEncode",
+    "keepCopy", "keepCityCopy",
 }
 
 # Calls that always take a text for the player: every literal in their arguments is a key.
