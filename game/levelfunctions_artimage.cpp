@@ -220,7 +220,7 @@ engine::GroupPtr getBuildingImage(std::string_view code, engine::Group* parent, 
     // 6. The touch mask.
     if (withMask && picture && !isBuildingATree(p))
         if (engine::TexturePtr mask = textureBuffer.getMaskFromTextureBuffer(p))
-            picture->setMask(engine::Mask{mask});
+            picture->setMask(maskOverPicture(mask, *picture));
 
     g->setYScale(yScaleOffset);
     return g;

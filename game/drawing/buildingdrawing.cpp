@@ -351,7 +351,7 @@ engine::DisplayPtr drawBuilding(MapTile& t, bool keepVisible) {
             rect->setY(picture->y());
             if (engine::TexturePtr mask = textureBuffer.getMaskFromTextureBuffer(code)) {
                 const double s = displayName == "city wall" ? 0.8333 : 1;
-                rect->setMask(engine::Mask{mask, 0, 0, s, s});
+                rect->setMask(maskOverPicture(mask, *rect, s));
             }
             group->insert(rect);
         }

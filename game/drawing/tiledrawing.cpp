@@ -43,6 +43,12 @@ std::shared_ptr<engine::Image> sheetImage(const engine::ImageSheetPtr& sheet, in
     return img;
 }
 
+bool landShowsUnderBuilding(const MapTile& t) {
+    if (!uiMode.empty() || (t.isWater && !t.isFlat)) return true;
+    const TileStatsCell* cell = getTileStats(t.gridX, t.gridY);
+    return !cell || !cell->isBuilding || cell->needsABase;
+}
+
 int waterMaskOf(const MapTile& t) {
     if (t.isFlat) return 0;
     if (t.isTwoCornersUp) {
@@ -182,14 +188,15 @@ void applyGroundState(MapTile& t) {
 
 engine::DisplayPtr drawLandAndWater(MapTile& t) {
     TileGraphics& g = t.graphics();
-    bool show = true;
-    if (const TileStatsCell* cell = getTileStats(t.gridX, t.gridY); cell && cell->isBuilding)
-        show = cell->needsABase;
-    if (!uiMode.empty()) show = true;
+    bool show = landShowsUnderBuilding(t);
     if (t.isWater && t.isFlat) show = false;
+    // A bank: the raised corners of a water tile slope down into the water as sand, whatever
+    // ground the tile was given.
+    constexpr int sandGround = 3;
+    const bool bank = t.isWater && !t.isFlat;
 
     const double h = t.landHeight * tileZ;
-    const std::string texture = "texture" + std::to_string(t.groundType);
+    const std::string texture = "texture" + std::to_string(bank ? sandGround : t.groundType);
     std::shared_ptr<engine::Image> land = assetsManager.getImage(nullptr, texture, 60, 30).image;
     if (!land) land = assetsManager.getImage(nullptr, "texture0", 60, 30).image;
     if (!land) land = std::make_shared<engine::Image>(engine::TexturePtr{});
@@ -200,7 +207,9 @@ engine::DisplayPtr drawLandAndWater(MapTile& t) {
     // Top left to the left vertex, bottom left to the front, bottom right to the right, top right
     // to the top.
     land->setCornerOffsets({0, 15 - c[0], 30, -c[3], 0, -15 - c[2], -30, -c[1]});
-    land->setScale(0.996, 0.996);
+    // A touch larger than its place, so that neighbouring tiles overlap at their soft edges and no
+    // seam of the black behind the map shows between them.
+    land->setScale(1.02, 1.02);
     land->setHitTestable(true);
     land->data().set("gridX", t.gridX);
     land->data().set("gridY", t.gridY);

@@ -51,6 +51,9 @@ void insertInto(engine::Group* parent, const engine::DisplayPtr& object);
 std::shared_ptr<engine::Image> sheetImage(const engine::ImageSheetPtr& sheet, int frame, double w, double h);
 // The water mask number 0 .. 14 of the tile's slope class (0: no mask).
 int waterMaskOf(const MapTile& tile);
+// Whether the tile's land quad shows under what covers it: always without a building, under a
+// building that needs its base, in a ui mode, and on a bank (whose sand slopes under the reeds).
+bool landShowsUnderBuilding(const MapTile& tile);
 // What a redraw changes on the tile itself (water on raised land cleared, a bridge arch's bounds),
 // drawn or not.
 void applyGroundState(MapTile& tile);

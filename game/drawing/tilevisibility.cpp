@@ -152,12 +152,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
         show(o, visible);
     if (g.buildingGraphic) g.buildingGraphic->setVisible(visible);
     if (g.landGraphic && !std::as_const(*g.landGraphic).data().flag("isHidden")) {
-        bool landShown = visible;
-        if (visible) {
-            const TileStatsCell* cell = getTileStats(t.gridX, t.gridY);
-            landShown = !cell || !cell->isBuilding || cell->needsABase || !uiMode.empty();
-        }
-        g.landGraphic->setVisible(landShown);
+        g.landGraphic->setVisible(visible && grounddraw::landShowsUnderBuilding(t));
     }
 
     // The rocket's launch or the balloons' flight, which looks at the tile when it is due (a

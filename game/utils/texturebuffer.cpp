@@ -9,6 +9,12 @@ namespace gridmere {
 
 TextureBuffer textureBuffer;
 
+engine::Mask maskOverPicture(engine::TexturePtr mask, const engine::DisplayObject& picture, double scale) {
+    const double x = (0.5 - picture.anchorX()) * picture.width();
+    const double y = (0.5 - picture.anchorY()) * picture.height();
+    return engine::Mask{std::move(mask), x, y, scale, scale};
+}
+
 namespace {
 std::size_t memoryNow() {
     return engine::textures().memoryInUse();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/display.hpp"
 #include "engine/texture.hpp"
 
 namespace gridmere {
@@ -48,6 +49,11 @@ class TextureBuffer {
 };
 
 extern TextureBuffer textureBuffer;
+
+// A building's mask laid over an object that shows its picture: a mask sits centred on the object's
+// anchor point, so an object anchored at its foot (0.5, 1) needs it raised by half its height.
+// scale: the mask's size against the object's (1 where the mask file matches the picture).
+engine::Mask maskOverPicture(engine::TexturePtr mask, const engine::DisplayObject& picture, double scale = 1);
 
 // Prints "<what> = <count>" and "using <whole megabytes>mb" (the caches' debug lines); returns them.
 std::string printCacheUse(std::string_view what, std::size_t count, std::size_t bytes);

@@ -28,18 +28,7 @@ namespace {
 
 constexpr double zoom = 1.25, cameraY = rendertest::MapRenderTest::H / 2.0 + 120;
 
-struct BuildingsRender : rendertest::MapRenderTest {
-    void SetUp() override {
-        MapRenderTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(loadBuildingCatalogue().ok);
-    }
-    void TearDown() override {
-        textureBuffer.destroy();
-        clearBuildingCatalogue();
-        MapRenderTest::TearDown();
-    }
-
+struct BuildingsRender : rendertest::BuildingsMapRenderTest {
     static MapTile& t(int x, int y) { return buildings[x][y]; }
     static MapTile& put(int x, int y, const char* code) {
         buildings[x][y] = TileModule::init(x, y, std::string("1,") + code + ",,0,,,,0,0");

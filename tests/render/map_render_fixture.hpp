@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "building.hpp"
+#include "catalogue.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
@@ -18,6 +19,7 @@
 #include "support/game/resetgame.hpp"
 #include "tilestats.hpp"
 #include "utils/multipackmanager.hpp"
+#include "utils/texturebuffer.hpp"
 
 namespace rendertest {
 
@@ -80,6 +82,20 @@ struct MapRenderTest : ::testing::Test {
             return a->data().number("z") < b->data().number("z");
         });
         for (const auto& o : keyed) layer.insert(o);
+    }
+};
+
+// The map fixture with the building catalogue loaded, and the building pictures' cache emptied after.
+struct BuildingsMapRenderTest : MapRenderTest {
+    void SetUp() override {
+        MapRenderTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(gridmere::loadBuildingCatalogue().ok);
+    }
+    void TearDown() override {
+        gridmere::textureBuffer.destroy();
+        gridmere::clearBuildingCatalogue();
+        MapRenderTest::TearDown();
     }
 };
 

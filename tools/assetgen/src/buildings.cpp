@@ -977,13 +977,14 @@ Image treePicture(const std::string& code, int w, int h, bool night) {
     for (char ch : code) seed = seed * 31 + uint32_t(ch);
     IsoPen p{img, Iso{float(w), float(h), 1.f}, Look{night}, seed};
     const int num = std::atoi(code.c_str() + 1);
-    if (num >= 119 && num <= 122) {    // shore pieces: sand and reeds at the raised corner
+    if (num >= 119 && num <= 122) {    // shore pieces: reeds at the raised corner
         const int corner = num - 119;  // 0 front, 1 left, 2 top, 3 right unraised
         const Pt pts[4] = {p.iso.p(1, 1), p.iso.p(0, 1), p.iso.p(0, 0), p.iso.p(1, 0)};
         std::vector<Pt> poly;
         for (int k = 0; k < 4; ++k)
             if (k != corner) poly.push_back({pts[k].x, pts[k].y - 6.67f});
-        img.fillPolygon(poly, p.look.c(pal::sand));
+        // The bank's own sand slopes down under them into the water: a flat patch here would float
+        // over the slope.
         for (int k = 0; k < 5; ++k) {
             const Pt b{poly[1].x + (hashf(k, seed) - 0.5f) * 16, poly[1].y + (hashf(k, seed, 2) - 0.3f) * 6};
             img.line(b, {b.x + 1, b.y - 7}, 0.8f, p.look.c(rgb(0x6f9a3c)));
