@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/files.hpp"
+#include "engine/fonts.hpp"
 #include "engine/identity.hpp"
 #include "services_tempdir.hpp"
 
@@ -160,4 +161,15 @@ TEST(Files, DefaultResourcesFollowTheInstalledLayout) {
     };
     for (const Case& c : cases) EXPECT_EQ(files::defaultResourceDirectory(c.exe), c.expected) << c.exe;
     engine::setAppIdentity({});
+}
+
+// A font name resolves in the resource directory of the moment: a name looked up while another
+// directory was set (and not found there) is found once the directory holds it.
+TEST(Files, FontNamesResolveInTheCurrentResourceDirectory) {
+    servicestest::ScratchDirs dirs;
+    EXPECT_EQ(engine::fonts::resolve("fonts/face.ttf"), "");
+    servicestest::ScratchDirs other;
+    std::filesystem::create_directories(other.root() / "res/fonts");
+    std::ofstream(other.root() / "res/fonts/face.ttf") << "not a real face";
+    EXPECT_NE(engine::fonts::resolve("fonts/face.ttf"), "");
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/files.hpp"
 #include "engine/fonts.hpp"
 #include "engine/log.hpp"
 #include "engine/texture.hpp"
@@ -21,7 +22,10 @@ std::map<std::string, std::string> gAliases = {
     {"native.systemFont", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"native.systemFontBold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
 };
-std::map<std::string, std::string> gResolved;             // name -> file ("" when not found)
+// name -> file ("" when not found), for the resource directory in gResolvedFor: a name resolves
+// anew once that directory changes.
+std::map<std::string, std::string> gResolved;
+std::filesystem::path gResolvedFor;
 std::map<std::pair<std::string, int>, TTF_Font*> gFonts;  // (file, size) -> open font
 
 bool exists(const std::string& p) {
@@ -153,6 +157,10 @@ void setAlias(const std::string& name, const std::string& file) {
 }
 
 std::string resolve(const std::string& name) {
+    if (const std::filesystem::path dir = files::directory(files::Directory::Resource); dir != gResolvedFor) {
+        gResolved.clear();
+        gResolvedFor = dir;
+    }
     if (auto it = gResolved.find(name); it != gResolved.end()) return it->second;
     std::string found;
     if (!name.empty()) {
