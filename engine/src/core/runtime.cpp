@@ -98,14 +98,29 @@ void Runtime::step() {
     guarded([&] { enterFrame.emit(fe); });
     guarded([&] { tweens_.update(now); });
     guarded([&] {
+        // One pass advances the sprites and keeps those still playing, in their order. A sprite
+        // that ends in its own update is dropped at once; one stopped or taken off the stage by
+        // another's update is dropped by the next frame's pass, before it would be advanced.
+        // Sprites that start during the pass are kept.
         auto& sprites = display_.playingSprites;
         const std::size_t n = sprites.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (auto s = sprites[i].lock(); s && s->isPlaying() && !s->animationTargetGone()) s->update(now);
-        std::erase_if(sprites, [](const std::weak_ptr<Sprite>& w) {
-            auto s = w.lock();
-            return !s || !s->isPlaying() || s->animationTargetGone();
-        });
+        const auto playing = [](const Sprite& s) { return s.isPlaying() && !s.animationTargetGone(); };
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto s = sprites[i].lock();
+            if (!s || !playing(*s)) continue;
+            s->update(now);
+            if (!s->isPlaying()) continue;
+            if (kept != i) sprites[kept] = std::move(sprites[i]);
+            ++kept;
+        }
+        for (std::size_t i = n; i < sprites.size(); ++i) {
+            auto s = sprites[i].lock();
+            if (!s || !playing(*s)) continue;
+            if (kept != i) sprites[kept] = std::move(sprites[i]);
+            ++kept;
+        }
+        sprites.resize(kept);
     });
     const double tUpdate = msSince(t0);
 

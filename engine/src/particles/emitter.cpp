@@ -195,12 +195,18 @@ void Emitter::update(double dt) {
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) continue;
         if (e.type == EmitterParams::Type::Gravity) {
+            // The unit vector from the source. Without radial or tangential acceleration it only meets
+            // zeros, so its length is not needed: the vector's signs give the products their signs.
             double rx = p.x - p.sx, ry = p.y - p.sy;
-            const double len = std::hypot(rx, ry);
-            if (len > 0)
-                rx /= len, ry /= len;
-            else
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                const double len = std::hypot(rx, ry);
+                if (len > 0)
+                    rx /= len, ry /= len;
+                else
+                    rx = ry = 0;
+            } else if (!std::isfinite(rx) || !std::isfinite(ry) || (rx == 0 && ry == 0)) {
                 rx = ry = 0;
+            }
             // Tangential: anticlockwise on screen (y down) is (ry, -rx).
             const double ax = gx + rx * p.radialAccel + ry * p.tangentialAccel;
             const double ay = gy + ry * p.radialAccel - rx * p.tangentialAccel;
@@ -261,8 +267,12 @@ void Emitter::rebuildMesh() {
         for (const auto& p : particles_) {
             const Point c = back.apply(p.x, p.y);
             const double h = p.size / 2;
-            const double rot = p.rotation * kDeg;
-            const double cs = std::cos(rot) * h, sn = std::sin(rot) * h;
+            // An unturned particle (most effects) needs no sine: cos 0 and sin 0 are 1 and 0.
+            double cs = h, sn = 0;
+            if (p.rotation != 0) {
+                const double rot = p.rotation * kDeg;
+                cs = std::cos(rot) * h, sn = std::sin(rot) * h;
+            }
             const Color col{std::clamp(p.r, 0.f, 1.f), std::clamp(p.g, 0.f, 1.f), std::clamp(p.b, 0.f, 1.f),
                             std::clamp(p.a, 0.f, 1.f)};
             // Corners (-h,-h) (h,-h) (h,h) (-h,h) turned clockwise on screen by `rotation`.
