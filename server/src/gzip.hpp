@@ -15,7 +15,7 @@ std::optional<std::string> gzipped(const std::string& text);
 std::optional<std::string> inflated(const std::string& packed, bool gzip, std::size_t cap, bool& tooLarge);
 
 // A city's map as the database keeps it: gzipped, in base64 behind a mark, so that a text column
-// of either engine holds it and a save writes some twenty times fewer bytes. A map kept before
+// of either engine holds it and a save writes about a fifth of the bytes. A map kept before
 // (its JSON text as it came) is read as it stands.
 std::string packedMap(const std::string& mapJson);
 // The map's JSON text, or nothing when the kept text does not decode.
