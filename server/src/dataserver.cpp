@@ -1,7 +1,6 @@
 #include "dataserver.hpp"
 
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <cctype>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <sstream>
 
 #include "form.hpp"
+#include "gzip.hpp"
 #include "httpsserver.hpp"
 
 namespace gmserver {
@@ -171,22 +171,6 @@ bool acceptsGzip(const https::Request& req) {
         if (value.find_first_not_of("0.") != std::string::npos) return true;
     }
     return false;
-}
-
-std::optional<std::string> gzipped(const std::string& text) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int done = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    if (done != Z_STREAM_END) return std::nullopt;
-    return out;
 }
 
 // A text answer, gzipped when it is large and the client takes it.
@@ -363,6 +347,15 @@ void DataServer::routes() {
     });
     add(false, "getmap.php", {}, [this, cacheBroken](Call& c) {
         if (!cacheBroken(c)) return refuse(c.res, 400, "the address does not name the city of the headers");
+        // A map is kept gzipped: it goes out as it is kept where the client takes gzip.
+        if (acceptsGzip(c.req)) {
+            if (auto packed = storage_.cityMapGzipped(c.device)) {
+                c.res.setHeader("Vary", "Accept-Encoding");
+                c.res.setHeader("Content-Encoding", "gzip");
+                c.res.setContent(std::move(*packed), kJsonType);
+                return;
+            }
+        }
         const auto map = storage_.cityMap(c.device);
         answerJsonText(c, map ? *map : "null");
     });

@@ -2,7 +2,6 @@
 
 #include <openssl/ssl.h>
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "gzip.hpp"
 
 namespace gmserver::https {
 
@@ -63,33 +64,6 @@ std::string percentDecoded(std::string_view text) {
 bool isMalformed(ErrorCode ec) {
     return ec.category() == http::make_error_code(http::error::bad_target).category() &&
            ec != http::error::end_of_stream && ec != http::error::partial_message;
-}
-
-// A gzip- or deflate-encoded body decoded, at most `cap` bytes of it. Nothing when it does not
-// decode; `tooLarge` when it would pass the cap.
-std::optional<std::string> inflated(const std::string& packed, bool gzip, std::size_t cap, bool& tooLarge) {
-    z_stream z{};
-    // gzip: its header; deflate: the zlib wrapper or none, as clients send either.
-    if (inflateInit2(&z, gzip ? 15 + 16 : 15 + 32) != Z_OK) return std::nullopt;
-    std::string out;
-    char chunk[1 << 15];
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    z.avail_in = static_cast<uInt>(packed.size());
-    int r = Z_OK;
-    while (r == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(chunk);
-        z.avail_out = sizeof chunk;
-        r = inflate(&z, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - z.avail_out);
-        if (out.size() > cap) {
-            tooLarge = true;
-            break;
-        }
-        if (r == Z_BUF_ERROR && z.avail_in == 0) break;
-    }
-    inflateEnd(&z);
-    if (tooLarge || r != Z_STREAM_END) return std::nullopt;
-    return out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "gzip.hpp"
 #include "schema.hpp"
 #include "sqlengine.hpp"
 #include "storage.hpp"
@@ -195,6 +196,9 @@ class SqlStorage final : public Storage {
     explicit SqlStorage(std::unique_ptr<sql::Engine> engine) : engine_(std::move(engine)) { migrate(); }
 
     void saveCity(const CityUpload& u) override {
+        // Packed before the write begins, beside the other saves rather than in their way.
+        const std::optional<std::string> map =
+            u.map ? std::optional<std::string>(packedMap(*u.map)) : std::nullopt;
         auto db = engine_->session();
         Transaction t(*db);
         auto rank = [&](std::size_t i) -> Value {
@@ -233,12 +237,12 @@ class SqlStorage final : public Storage {
                    rank(3),       rank(4),      rank(5),
                    u.platform,    u.at})
             .run();
-        if (u.record && u.map) {
+        if (u.record && map) {
             db->st(
                   "INSERT INTO city_data (device_id, record, map, saved_at) VALUES (?1, ?2, ?3, ?4) "
                   "ON CONFLICT (device_id) DO UPDATE SET record = excluded.record, map = excluded.map, "
                   "saved_at = excluded.saved_at")
-                .with({u.deviceId, *u.record, *u.map, u.at})
+                .with({u.deviceId, *u.record, *map, u.at})
                 .run();
         }
         t.commit();
@@ -250,6 +254,15 @@ class SqlStorage final : public Storage {
         return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
     }
     std::optional<std::string> cityMap(const std::string& id) override {
+        const auto kept = keptMap(id);
+        return kept ? unpackedMap(*kept) : std::nullopt;
+    }
+    std::optional<std::string> cityMapGzipped(const std::string& id) override {
+        const auto kept = keptMap(id);
+        return kept ? gzippedMap(*kept) : std::nullopt;
+    }
+    // The map as the database keeps it, read before it is unpacked so that the read ends first.
+    std::optional<std::string> keptMap(const std::string& id) {
         auto db = engine_->readSession();
         auto& s = db->st("SELECT map FROM city_data WHERE device_id = ?1").with({id});
         return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
@@ -585,7 +598,7 @@ std::optional<CityExport> SqlStorage::exportCity(const std::string& id) {
     auto& d = db->st("SELECT record, map FROM city_data WHERE device_id = ?1").with({id});
     if (d.step()) {
         out["record"] = json::parse(d.text(0), nullptr, false);
-        out["map"] = json::parse(d.text(1), nullptr, false);
+        out["map"] = json::parse(unpackedMap(d.text(1)).value_or(""), nullptr, false);
     } else {
         out["record"] = nullptr;
         out["map"] = nullptr;
@@ -692,6 +705,11 @@ std::optional<Ranking> rankingFromKey(const std::string& key) {
                                                         {"random", Ranking::Random}};
     auto it = keys.find(key);
     return it == keys.end() ? std::nullopt : std::optional<Ranking>(it->second);
+}
+
+std::optional<std::string> Storage::cityMapGzipped(const std::string& deviceId) {
+    const auto map = cityMap(deviceId);
+    return map ? gzipped(*map) : std::nullopt;
 }
 
 }  // namespace gmserver

@@ -91,6 +91,8 @@ class Storage {
     virtual void saveCity(const CityUpload& upload) = 0;
     virtual std::optional<std::string> cityRecord(const std::string& deviceId) = 0;
     virtual std::optional<std::string> cityMap(const std::string& deviceId) = 0;
+    // The map's JSON text gzipped, as an answer carries it (nothing without a map).
+    virtual std::optional<std::string> cityMapGzipped(const std::string& deviceId);
     virtual bool cityExists(const std::string& deviceId) = 0;
     // Views, likes and the city's place on the game's own rank list (1 = first).
     struct OwnFigures {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gzip.hpp"
 #include "server_fixture.hpp"
 
 using namespace servertest;
@@ -74,4 +75,23 @@ TEST_F(ServerTest, JsonAnswersAreGzippedWhenTakenAndNeverBrotli) {
         const std::string body = c.gzipped ? gunzip(res->body) : res->body;
         EXPECT_EQ(body, std::string(c.script) == "get.php" ? *u.record : map) << c.acceptEncoding;
     }
+}
+
+TEST(KeptMaps, APackedMapAndOneKeptBeforeReadBackAsTheirJson) {
+    const std::string map =
+        nlohmann::json(std::vector<std::string>(40000, "2,c12,,1,,,,3,1800000000")).dump();
+    const std::string packed = gmserver::packedMap(map);
+    EXPECT_LT(packed.size() * 10, map.size());
+    for (const std::string& kept : {packed, map}) {  // saved now, and saved as JSON before
+        EXPECT_EQ(gmserver::unpackedMap(kept), map);
+        const auto answer = gmserver::gzippedMap(kept);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(gunzip(*answer), map);
+    }
+    // Short maps survive the base64 padding of every length.
+    for (const std::string small : {"[]", "[[\"a\"]]", "[[\"ab\"]]", "[[\"abc\"]]"})
+        EXPECT_EQ(gmserver::unpackedMap(gmserver::packedMap(small)), small);
+    // A damaged packed map reads as none rather than as garbage.
+    EXPECT_FALSE(gmserver::unpackedMap("gz64:not base64!"));
+    EXPECT_FALSE(gmserver::unpackedMap("gz64:" + packed.substr(5, 40)));
 }
