@@ -207,9 +207,7 @@ engine::DisplayPtr drawLandAndWater(MapTile& t) {
     // Top left to the left vertex, bottom left to the front, bottom right to the right, top right
     // to the top.
     land->setCornerOffsets({0, 15 - c[0], 30, -c[3], 0, -15 - c[2], -30, -c[1]});
-    // A touch larger than its place, so that neighbouring tiles overlap at their soft edges and no
-    // seam of the black behind the map shows between them.
-    land->setScale(1.02, 1.02);
+    land->setScale(0.996, 0.996);
     land->setHitTestable(true);
     land->data().set("gridX", t.gridX);
     land->data().set("gridY", t.gridY);

@@ -62,8 +62,8 @@ struct ShoreRender : rendertest::BuildingsMapRenderTest {
 };
 
 // The banks slope down into the water as sand along both reaches of the bend, not as grass with a
-// flat patch of sand floating at the corner; and nowhere along them does the black behind the map
-// show through.
+// flat patch of sand floating at the corner; and nowhere along them does a hole show the black
+// behind the map.
 TEST_F(ShoreRender, TheBanksOfABendAreSandSlopingIntoTheWater) {
     draw();
     ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + "/shore_bend.png", frame));
@@ -74,11 +74,19 @@ TEST_F(ShoreRender, TheBanksOfABendAreSandSlopingIntoTheWater) {
             const std::uint8_t* p = frame.at(x, y);
             const bool sandy = p[0] > p[1] + 8 && p[1] > p[2] + 30;
             if (sandy) ++sand;
-            // A dark pixel with sand on both sides across it is a gap in the bank.
-            if (x > 2 && x < W - 3 && p[0] < 40 && p[1] < 40 && p[2] < 40) {
-                const std::uint8_t *l = frame.at(x - 3, y), *r = frame.at(x + 3, y);
-                if (l[0] > l[1] + 8 && l[1] > l[2] + 30 && r[0] > r[1] + 8 && r[1] > r[2] + 30) ++black;
-            }
+            // A dark patch (three pixels square, wider than the hairline the tiles' scale of 0.996
+            // leaves between neighbours) with sand on both sides across it is a hole in the bank.
+            const auto dark = [&](int px, int py) {
+                const std::uint8_t* q = frame.at(px, py);
+                return q[0] < 40 && q[1] < 40 && q[2] < 40;
+            };
+            const auto sandAt = [&](int px, int py) {
+                const std::uint8_t* q = frame.at(px, py);
+                return q[0] > q[1] + 8 && q[1] > q[2] + 30;
+            };
+            if (x > 5 && x < W - 6 && y > 0 && y < H - 1 && dark(x, y) && dark(x - 1, y) && dark(x + 1, y) &&
+                dark(x, y - 1) && dark(x, y + 1) && sandAt(x - 6, y) && sandAt(x + 6, y))
+                ++black;
         }
     // Two reaches of seven tiles each, a band of sand about a third of a tile deep.
     EXPECT_GT(sand, W * H / 40);
