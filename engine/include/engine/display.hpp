@@ -182,7 +182,7 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
 
     // Fill effect: a per-pixel effect registered with the renderer under a name; "" removes it.
     const std::string& fillEffect() const;
-    bool hasFillEffect() const { return extras_ && !extras_->effect.empty(); }
+    bool hasFillEffect() const { return rareIfAny() && !rareIfAny()->effect.empty(); }
     void setFillEffect(std::string name);
     double effectParam(std::string_view name, double fallback = 0) const;
     void setEffectParam(std::string_view name, double value);
@@ -196,12 +196,12 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     bool hasCornerOffsets() const { return extras_ && extras_->bent; }
 
     const std::optional<Mask>& mask() const;
-    bool hasMask() const { return extras_ && extras_->mask; }
+    bool hasMask() const { return rareIfAny() && rareIfAny()->mask; }
     void setMask(std::optional<Mask> m);
 
     // --- identity and the game's own fields
     const std::string& name() const;
-    void setName(std::string n) { extras().name = std::move(n); }
+    void setName(std::string n) { rare().name = std::move(n); }
     // The bag is made on first use of the writable form; the const form of an object without one
     // reads an empty bag.
     PropertyBag& data() { return extras().data; }
@@ -275,18 +275,25 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
         std::vector<std::pair<ListenerId, TouchListener>> touch, tap;
         ListenerId next = 0;
     };
-    // What few objects use, in a block made on first write.
-    struct Extras {
+    // What fewer objects still use (gradients, effects, masks, names), in a block of its own.
+    struct Rare {
         std::optional<Gradient> gradient;
         std::string effect;
         std::vector<std::pair<std::string, double>> effectParams;
-        std::array<double, 8> corners{};
-        bool bent = false;  // any corner offset is not 0
         std::optional<Mask> mask;
         std::string name;
+    };
+    // What few objects use, in a block made on first write: the ground's tiles (tens of
+    // thousands) set their corners and their data and nothing else, so the rest lies further out.
+    struct Extras {
+        std::array<double, 8> corners{};
+        bool bent = false;  // any corner offset is not 0
         PropertyBag data;
+        std::unique_ptr<Rare> rare;
     };
     Extras& extras();
+    Rare& rare();
+    const Rare* rareIfAny() const { return extras_ ? extras_->rare.get() : nullptr; }
     void addListenerCount(int delta);
     bool dispatchList(std::vector<std::pair<ListenerId, TouchListener>>& list, TouchEvent& e);
 

@@ -94,28 +94,33 @@ DisplayObject::Extras& DisplayObject::extras() {
     if (!extras_) extras_ = std::make_unique<Extras>();
     return *extras_;
 }
+DisplayObject::Rare& DisplayObject::rare() {
+    Extras& e = extras();
+    if (!e.rare) e.rare = std::make_unique<Rare>();
+    return *e.rare;
+}
 const std::optional<Gradient>& DisplayObject::gradient() const {
-    return extras_ ? extras_->gradient : kNoGradient;
+    return rareIfAny() ? rareIfAny()->gradient : kNoGradient;
 }
 void DisplayObject::setGradient(std::optional<Gradient> g) {
-    if (!g && !extras_) return;
-    extras().gradient = std::move(g);
+    if (!g && !rareIfAny()) return;
+    rare().gradient = std::move(g);
     touched();
 }
 const std::string& DisplayObject::fillEffect() const {
-    return extras_ ? extras_->effect : kNoString;
+    return rareIfAny() ? rareIfAny()->effect : kNoString;
 }
 const std::vector<std::pair<std::string, double>>& DisplayObject::effectParams() const {
-    return extras_ ? extras_->effectParams : kNoParams;
+    return rareIfAny() ? rareIfAny()->effectParams : kNoParams;
 }
 const std::array<double, 8>& DisplayObject::cornerOffsets() const {
     return extras_ ? extras_->corners : kNoCorners;
 }
 const std::optional<Mask>& DisplayObject::mask() const {
-    return extras_ ? extras_->mask : kNoMask;
+    return rareIfAny() ? rareIfAny()->mask : kNoMask;
 }
 const std::string& DisplayObject::name() const {
-    return extras_ ? extras_->name : kNoString;
+    return rareIfAny() ? rareIfAny()->name : kNoString;
 }
 const PropertyBag& DisplayObject::data() const {
     return extras_ ? extras_->data : kNoData;
@@ -192,8 +197,8 @@ void DisplayObject::setFillColor(float r, float g, float b, float a) {
     touched();
 }
 void DisplayObject::setFillEffect(std::string name) {
-    if (name.empty() && !extras_) return;
-    Extras& e = extras();
+    if (name.empty() && !rareIfAny()) return;
+    Rare& e = rare();
     e.effect = std::move(name);
     e.effectParams.clear();
     touched();
@@ -205,7 +210,7 @@ double DisplayObject::effectParam(std::string_view name, double fallback) const 
 }
 void DisplayObject::setEffectParam(std::string_view name, double value) {
     touched();
-    auto& params = extras().effectParams;
+    auto& params = rare().effectParams;
     for (auto& [n, v] : params)
         if (n == name) {
             v = value;
@@ -230,8 +235,8 @@ void DisplayObject::setCornerOffset(int index, double value) {
     geometryChanged();
 }
 void DisplayObject::setMask(std::optional<Mask> m) {
-    if (!m && !extras_) return;
-    extras().mask = std::move(m);
+    if (!m && !rareIfAny()) return;
+    rare().mask = std::move(m);
     geometryChanged();
 }
 
@@ -306,7 +311,7 @@ Bounds DisplayObject::ownBounds() const {
         out.add(r.xMax + c[6], r.yMin + c[7]);
         b = out;
     }
-    if (const auto& mk = extras_->mask; mk && mk->texture) {
+    if (const auto& mk = mask(); mk && mk->texture) {
         // Hits and drawing stop at the mask's rectangle.
         const double mw = mk->texture->width * mk->xScale, mh = mk->texture->height * mk->yScale;
         Bounds m{mk->x - mw / 2, mk->y - mh / 2, mk->x + mw / 2, mk->y + mh / 2};

@@ -5,8 +5,7 @@
 namespace engine::gl {
 
 namespace {
-std::vector<std::uint8_t> premultiplied(const Texture& t) {
-    std::vector<std::uint8_t> out(t.pixels);
+void premultiply(std::vector<std::uint8_t>& out) {
     for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
         const unsigned a = out[i + 3];
         if (a == 255) continue;
@@ -14,15 +13,20 @@ std::vector<std::uint8_t> premultiplied(const Texture& t) {
         out[i + 1] = static_cast<std::uint8_t>((out[i + 1] * a + 127) / 255);
         out[i + 2] = static_cast<std::uint8_t>((out[i + 2] * a + 127) / 255);
     }
-    return out;
 }
 
-// Once GL holds a picture read from a file, the process keeps no second copy of its pixels: they
-// decode from the file again when needed (another context, a frame cut out of a sheet).
-void letGoOfFilePixels(Texture& t) {
-    if (t.source.empty()) return;
-    t.pixels.clear();
-    t.pixels.shrink_to_fit();
+// The pixels GL takes, premultiplied. A picture read from a file gives up its own pixels (they
+// decode from the file again when needed), so only one copy exists while it uploads.
+std::vector<std::uint8_t> pixelsForUpload(Texture& t) {
+    std::vector<std::uint8_t> out;
+    if (t.source.empty()) {
+        out = t.pixels;
+    } else {
+        out = std::move(t.pixels);
+        t.pixels = {};
+    }
+    premultiply(out);
+    return out;
 }
 
 void setFilter(const Texture& t) {
@@ -40,8 +44,7 @@ GLuint TextureResidency::allocate(const TexturePtr& t, bool fromPixels) {
     glBindTexture(GL_TEXTURE_2D, id);
     setFilter(*t);
     const bool have = fromPixels && ensurePixels(*t);
-    std::vector<std::uint8_t> px = have ? premultiplied(*t) : std::vector<std::uint8_t>{};
-    letGoOfFilePixels(*t);
+    std::vector<std::uint8_t> px = have ? pixelsForUpload(*t) : std::vector<std::uint8_t>{};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  have ? px.data() : nullptr);
@@ -70,8 +73,7 @@ GLuint TextureResidency::id(const TexturePtr& t) {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t->backendHandle));
         setFilter(*t);
         if (ensurePixels(*t)) {
-            const auto px = premultiplied(*t);
-            letGoOfFilePixels(*t);
+            const auto px = pixelsForUpload(*t);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE,
                             px.data());

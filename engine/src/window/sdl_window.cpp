@@ -18,6 +18,7 @@
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
 #include "engine/textfield.hpp"
+#include "engine/texture.hpp"
 
 namespace engine {
 
@@ -134,6 +135,9 @@ class SdlWindowPlatform final : public Platform {
 
     std::unique_ptr<Renderer> createRenderer() override {
         SDL_GL_MakeCurrent(window_, context_);
+        // A picture read from a file decodes when GL first takes it, one at a time, and its pixels
+        // go once GL holds it: the process never holds every picture decoded at once.
+        textures().setDecodeOnDemand(true);
         auto r = std::make_unique<GLRenderer>(alive_, gles_, link_);
         r->setContentSize(settings_.contentWidth, settings_.contentHeight);
         return r;
