@@ -151,6 +151,11 @@ engine::GroupPtr buildLoadingScreen() {
     auto title2 = engine::display::newText(g.get(), padded ? " II " : "II", 1000, 20, monserratBlack, 110, 0,
                                            engine::TextAlign::Center);
     title2->setScale(1.6, 1);
+    // The second line stands 20 below the centre, or lower where the first line's box would reach
+    // into its own: the two lines never meet.
+    const double underTitle1 =
+        title1->y() + title1->height() * title1->yScale() / 2 + title2->height() * title2->yScale() / 2 + 4;
+    title2->setY(std::max(title2->y(), underTitle1));
 
     g->setAlpha(0);
     fadeIn(g, 500);

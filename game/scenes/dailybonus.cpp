@@ -311,6 +311,14 @@ void CityPopupsModule::showDailyBonus() {
     auto title = addText(w->popup.get(), 0, -centreY + 50 - (H > 600 ? (H - 560) / 4 : 0),
                          language.translate("DAILY BONUS"), 68, titleGold, 900, "center", "", std::nullopt,
                          monserratBlack);
+    // A tall screen raises the title, but never past the top edge of the window.
+    if (title) {
+        const double lowest = -centreY + 6 + title.text->height() * title.text->yScale() / 2;
+        if (const double down = lowest - title.text->y(); down > 0) {
+            title.text->setY(title.text->y() + down);
+            title.shadow->setY(title.shadow->y() + down);
+        }
+    }
     if (title && g.language == "en") {
         title.text->setXScale(1.2);
         title.shadow->setXScale(1.2);

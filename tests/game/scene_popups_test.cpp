@@ -221,7 +221,7 @@ TEST_F(ScenePopups, OneSwipeSpinsTheWheelAndCollectingPaysItsPrizeAndStartsANewD
     }
 }
 
-TEST_F(ScenePopups, TheWheelAndItsPointerStandBelowTheTitleInsideTheScreen) {
+TEST_F(ScenePopups, TheTitleTheWheelAndItsPointerStandInsideTheScreenOneUnderTheOther) {
     for (const double height : {540.0, 720.0}) {
         SCOPED_TRACE(height);
         setVisibleArea(960, height, 0, (540 - height) / 2);
@@ -234,6 +234,7 @@ TEST_F(ScenePopups, TheWheelAndItsPointerStandBelowTheTitleInsideTheScreen) {
         auto wheel = find("wheel");
         ASSERT_TRUE(title && pointer && wheel);
         EXPECT_LE(title->contentBounds().yMax, pointer->contentBounds().yMin);
+        EXPECT_GE(title->contentBounds().yMin, originY);  // a tall screen raises it, not off the top
         // The wheel's rim (its picture is 600 units across) lies inside the screen.
         const engine::Point top = wheel->localToContent(0, -300), bottom = wheel->localToContent(0, 300);
         EXPECT_GE(std::min(top.y, bottom.y), originY);

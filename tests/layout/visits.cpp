@@ -445,12 +445,15 @@ class Visits {
         if (engine::DisplayPtr wheel = uitest::findNamed(popup, "wheel")) {
             const engine::Bounds b = wheel->contentBounds();
             const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+            // A swipe released away from the wheel does not spin it: this one stays on the dial,
+            // which is smaller on a low window.
+            const double r = std::min(b.xMax - b.xMin, b.yMax - b.yMin) / 2;
             auto& input = engine::runtime().input();
             input.touch(engine::TouchEvent::Phase::Began, x, y);
             play(50);
-            input.touch(engine::TouchEvent::Phase::Moved, x + 100, y + 50);
+            input.touch(engine::TouchEvent::Phase::Moved, x + 0.3 * r, y + 0.15 * r);
             play(50);
-            input.touch(engine::TouchEvent::Phase::Ended, x + 200, y + 100);
+            input.touch(engine::TouchEvent::Phase::Ended, x + 0.6 * r, y + 0.3 * r);
             play(8000);
             if (uitest::findNamed(stage, "dailyBonusPopup")) tour_.look("daily bonus (landed)", *popup);
             // Its CLOSE button takes the prize and closes the wheel.

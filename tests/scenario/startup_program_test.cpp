@@ -63,27 +63,29 @@ TEST(StartupProgram, ReleaseRunSilencesTheConsoleAfterTheBuildLine) {
 TEST(StartupProgram, DebugRunDrawsTheFrameRateMeterWithGL) {
     const fs::path shot = fs::temp_directory_path() / ("gm2-meter-" + std::to_string(::getpid()) + ".png");
     const GameRun r =
-        runGame("--debug --offline --window 960x540 --screenshot '" + shot.string() + "' --after 4000");
+        runGame("--debug --offline --window 960x540 --screenshot '" + shot.string() + "' --after 12000");
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
     ASSERT_NE(px, nullptr);
     ASSERT_EQ(w, 960);
     ASSERT_EQ(h, 540);
-    // The meter: a black panel at 60 % over the scene, 20 units in from the left and 140 above the
-    // bottom edge, scaled 0.8 (240 x 84 units, y 400 .. 484), above the loading screen; a pixel
-    // inside it is darker than one just below it (both between the loading screen's bands).
+    // The meter: a black panel at 60 % over the city, 20 units in from the left and 140 above the
+    // bottom edge, scaled 0.8 (240 x 84 units, y 400 .. 484), under the HUD layer (the first
+    // tutorial step and the banner draw over it); a pixel at the right of its top row is darker than
+    // one just above it.
     auto lum = [&](int x, int y) {
         const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
         return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
     };
-    const double inside = lum(150, 472), outside = lum(150, 487);
+    const double inside = lum(240, 405), outside = lum(240, 394);
     EXPECT_LT(inside, outside * 0.6) << inside << " vs " << outside;
-    // Its "FPS: " line puts light pixels in the top row of the panel.
+    // Its "FPS: " line puts light pixels in the top row of the panel (dimmed with it by what the
+    // game shows over it, so measured against the panel).
     double brightest = 0;
     for (int y = 402; y < 425; ++y)
         for (int x = 24; x < 110; ++x) brightest = std::max(brightest, lum(x, y));
-    EXPECT_GT(brightest, 150);
+    EXPECT_GT(brightest, 2 * inside) << brightest << " vs " << inside;
     stbi_image_free(px);
     fs::remove(shot);
 }

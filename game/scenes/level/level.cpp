@@ -115,9 +115,12 @@ void LevelScene::createScene(const SceneEvent&) {
                     if (auto p = weak.lock()) p->onTap();
             });
         } else {
-            // On the stage itself, so that the loading screen (which covers the whole window)
-            // does not hide it while the city loads.
-            fpsMeter = FpsMeter::create(originX + 20, originY + H - 140, &rt().stage());
+            // In the city view just under the HUD layer: the HUD, the screens over the city and
+            // the boxes all draw over it, so a developer's meter never hides one of the game's
+            // controls (while the city loads, the loading screen hides it).
+            fpsMeter = FpsMeter::create(originX + 20, originY + H - 140, &v);
+            if (const long ui = uiDisplayGroup ? v.indexOf(uiDisplayGroup.get()) : -1; ui >= 0)
+                v.insert(static_cast<std::size_t>(ui), fpsMeter->group);
         }
     }
 
