@@ -44,7 +44,8 @@ void setResult(const std::string& word, const nlohmann::json& data) {
 }
 
 // A slot label: 14 px (13 for 14 bytes or more), squeezed to 90 % width outside English.
-ShadowedText slotLabel(engine::Group* tile, double y, const std::string& text, const engine::Color& colour = white) {
+ShadowedText slotLabel(engine::Group* tile, double y, const std::string& text,
+                       const engine::Color& colour = white) {
     const ShadowedText t = addText(tile, 0, y, text, text.size() >= 14 ? 13 : 14, colour, 140);
     if (!english())
         for (const auto& o : {t.text, t.shadow})
@@ -183,9 +184,9 @@ void makeSlotTile(WarehouseState& st, std::size_t index) {
             catalogueui::picture(picture.get(), "padlock", 0, -4, 30, 30);
             const ShadowedText word = slotLabel(tile.get(), 40, language.translate("unlock"));
             const bool affordable = gameStats.getGold() >= warehouseSpacePrice;
-            const ShadowedText price =
-                slotLabel(tile.get(), 57, std::to_string(warehouseSpacePrice) + " " + language.translate("gold"),
-                          affordable ? catalogueui::affordableColour : catalogueui::unaffordableColour);
+            const ShadowedText price = slotLabel(
+                tile.get(), 57, std::to_string(warehouseSpacePrice) + " " + language.translate("gold"),
+                affordable ? catalogueui::affordableColour : catalogueui::unaffordableColour);
             const double below = lineGap(word, price, 17) - 17;
             for (const auto& o : {price.text, price.shadow})
                 if (o) o->setY(o->y() + below);
