@@ -221,8 +221,10 @@ void addResourceRow(engine::Group& panel, const BuildingSpec& spec) {
     constexpr double y = 140;
     auto bar = engine::display::newRect(&panel, 0, y, panelW - 20, 40);
     bar->setFillColor(0.15f, 0.15f, 0.15f, 1);
-    label(&panel, language.translate("xp"), -395, y, textSize(), grey);
-    label(&panel, groupedWholeNumber(spec.xp), -360, y, textSize(), white);
+    // The figure follows its word, which runs longer in some languages than "xp".
+    const auto xpWord = label(&panel, language.translate("xp"), -395, y, textSize(), grey);
+    label(&panel, groupedWholeNumber(spec.xp), std::max(-360.0, -395 + xpWord->width() + 6), y, textSize(),
+          white);
     const double values[6] = {spec.happiness, spec.power, spec.water, -spec.pollution, spec.trash, spec.food};
     for (int i = 0; i < 6; ++i) {
         const double x = -230 + 95 * i;

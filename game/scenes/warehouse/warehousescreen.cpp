@@ -44,11 +44,18 @@ void setResult(const std::string& word, const nlohmann::json& data) {
 }
 
 // A slot label: 14 px (13 for 14 bytes or more), squeezed to 90 % width outside English.
-void slotLabel(engine::Group* tile, double y, const std::string& text, const engine::Color& colour = white) {
+ShadowedText slotLabel(engine::Group* tile, double y, const std::string& text,
+                       const engine::Color& colour = white) {
     const ShadowedText t = addText(tile, 0, y, text, text.size() >= 14 ? 13 : 14, colour, 140);
     if (!english())
         for (const auto& o : {t.text, t.shadow})
             if (o) o->setXScale(0.9);
+    return t;
+}
+
+// The half heights of two lines, one above the other: the faces of some languages stand taller.
+double lineGap(const ShadowedText& upper, const ShadowedText& lower, double least) {
+    return upper && lower ? std::max(least, (upper.text->height() + lower.text->height()) / 2) : least;
 }
 
 std::shared_ptr<engine::Polygon> diamond(engine::Group* tile, const engine::Color& fill) {
@@ -175,10 +182,14 @@ void makeSlotTile(WarehouseState& st, std::size_t index) {
         if (slot.isUnlock) {
             diamond(picture.get(), {0.12f, 0.12f, 0.12f, 0.95f});
             catalogueui::picture(picture.get(), "padlock", 0, -4, 30, 30);
-            slotLabel(tile.get(), 40, language.translate("unlock"));
+            const ShadowedText word = slotLabel(tile.get(), 40, language.translate("unlock"));
             const bool affordable = gameStats.getGold() >= warehouseSpacePrice;
-            slotLabel(tile.get(), 57, std::to_string(warehouseSpacePrice) + " " + language.translate("gold"),
-                      affordable ? catalogueui::affordableColour : catalogueui::unaffordableColour);
+            const ShadowedText price = slotLabel(
+                tile.get(), 57, std::to_string(warehouseSpacePrice) + " " + language.translate("gold"),
+                affordable ? catalogueui::affordableColour : catalogueui::unaffordableColour);
+            const double below = lineGap(word, price, 17) - 17;
+            for (const auto& o : {price.text, price.shadow})
+                if (o) o->setY(o->y() + below);
         } else {
             catalogueui::picture(picture.get(), "goback", 0, 0, 50, 50);
             slotLabel(tile.get(), 40, language.translate("back"));
