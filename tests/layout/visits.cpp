@@ -245,7 +245,8 @@ class Visits {
         if ((st = gridmere::catalogueState())) {
             tap(st->searchIcon.get(), 600);
             box("text entry (catalogue search)");
-            gridmere::applySearchText("park");
+            // The search matches the names as the current language shows them.
+            gridmere::applySearchText(shown("park"));
             play(900);
             if (overlayView()) tour_.look("catalogue / search 'park'", *overlayView());
         }
@@ -397,6 +398,11 @@ class Visits {
         tap(gridmere::hud.buildButton.get(), 900);
         gridmere::CatalogueState* st = gridmere::catalogueState();
         if (!st) return tour_.miss("floating bar (placing)");
+        // The search of the catalogue step above is still set: the first tab's list instead.
+        if (st->search && !st->tabs.empty()) {
+            tap(st->tabs.front().get(), 900);
+            if (!(st = gridmere::catalogueState())) return tour_.miss("floating bar (placing)");
+        }
         const gridmere::CatalogueEntry* card = nullptr;
         for (const gridmere::CatalogueEntry& e : st->strip.list)
             if (e.isVisible && e.image && e.canDrag && !card) card = &e;
