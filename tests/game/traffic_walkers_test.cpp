@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "building.hpp"
+#include "engine/random.hpp"
 #include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
 #include "support/game/portdoubles.hpp"
@@ -18,6 +19,9 @@ class WalkerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testsupport::resetGame();
+        // Where a walker starts, turns and respawns is drawn at random: the same draws whatever
+        // ran before.
+        engine::seedRandom(20261230);
         binding = compositionRoot().cityView.bind(view);
         gameStats.residential = 100;
     }
