@@ -156,10 +156,6 @@ bool& pairSettled() {
     return settled;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Ends a pair save that a kill interrupted, before this run reads or writes a document: one its
 // marker committed is completed (each new text whose digest the marker holds goes into place), one
 // without a whole marker is dropped, and the documents before it stand.
@@ -199,7 +195,7 @@ void settlePair() {
     }
     bool dropped = false;
     for (const std::string& entry : files::list("", docs))
-        if (endsWith(entry, nextSuffix)) dropped = files::remove(entry, docs) || dropped;
+        if (entry.ends_with(nextSuffix)) dropped = files::remove(entry, docs) || dropped;
     if (dropped) engine::console::print("an interrupted save was dropped; the documents before it stand");
 }
 
