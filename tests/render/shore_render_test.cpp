@@ -68,24 +68,22 @@ TEST_F(ShoreRender, TheBanksOfABendAreSandSlopingIntoTheWater) {
     draw();
     ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + "/shore_bend.png", frame));
     ASSERT_EQ(t(100, 100).building.str(), "t119");
+    const auto dark = [&](int x, int y) {
+        const std::uint8_t* q = frame.at(x, y);
+        return q[0] < 40 && q[1] < 40 && q[2] < 40;
+    };
+    const auto sandy = [&](int x, int y) {
+        const std::uint8_t* q = frame.at(x, y);
+        return q[0] > q[1] + 8 && q[1] > q[2] + 30;
+    };
     int sand = 0, black = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            const std::uint8_t* p = frame.at(x, y);
-            const bool sandy = p[0] > p[1] + 8 && p[1] > p[2] + 30;
-            if (sandy) ++sand;
+            if (sandy(x, y)) ++sand;
             // A dark patch (three pixels square, wider than the hairline the tiles' scale of 0.996
             // leaves between neighbours) with sand on both sides across it is a hole in the bank.
-            const auto dark = [&](int px, int py) {
-                const std::uint8_t* q = frame.at(px, py);
-                return q[0] < 40 && q[1] < 40 && q[2] < 40;
-            };
-            const auto sandAt = [&](int px, int py) {
-                const std::uint8_t* q = frame.at(px, py);
-                return q[0] > q[1] + 8 && q[1] > q[2] + 30;
-            };
             if (x > 5 && x < W - 6 && y > 0 && y < H - 1 && dark(x, y) && dark(x - 1, y) && dark(x + 1, y) &&
-                dark(x, y - 1) && dark(x, y + 1) && sandAt(x - 6, y) && sandAt(x + 6, y))
+                dark(x, y - 1) && dark(x, y + 1) && sandy(x - 6, y) && sandy(x + 6, y))
                 ++black;
         }
     // Two reaches of seven tiles each, a band of sand about a third of a tile deep.
