@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs that the back key (Escape on a desktop) closes before it does anything else: a
-// message box, the quit question, the text entry. Each registers how it closes with the display object
-// that stands for it; the back key closes the front-most one still on the stage.
+// message box, the quit question, the text entry, the screenshot question. Each registers how it
+// closes with the display object that stands for it; the back key closes the front-most one still on the
+// stage.
 #include <functional>
 
 #include "engine/display.hpp"

@@ -25,8 +25,8 @@ namespace gridmere {
 namespace {
 
 void backKey() {
-    // A dialog in front (a message box, the quit question itself, the text entry, the heat map)
-    // closes first.
+    // A dialog in front (a message box, the quit question itself, the text entry, the screenshot
+    // question) closes first.
     if (closeFrontDialogOnBackKey()) return;
     if (!gameStats.canOnFrame) return;  // a pop-up, a screenshot, a load or a take-over is under way
     if (sceneManager.isOverlay) {
