@@ -35,10 +35,10 @@
 #include "networks/networks.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/camera.hpp"
-#include "scenes/level/layers.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/renderer.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

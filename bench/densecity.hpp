@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/tilestats.hpp"
 #include "simulation/statistics.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/placebuilding.hpp"
-#include "tilestats.hpp"
 
 namespace densecity {
 

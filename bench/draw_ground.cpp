@@ -4,13 +4,13 @@
 // Targets: the whole map under 400 ms; one column of 200 tiles under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include "building.hpp"
 #include "densecity.hpp"
 #include "drawing/tiledrawing.hpp"
+#include "model/building.hpp"
 #include "networks/networks.hpp"
-#include "scenes/level/layers.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -2,8 +2,8 @@
 // key, one by the language) and the number texts.
 #include <benchmark/benchmark.h>
 
-#include "catalogue.hpp"
 #include "engine/files.hpp"
+#include "model/catalogue.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"
 

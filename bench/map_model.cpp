@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
 
 using namespace gridmere;

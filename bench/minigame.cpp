@@ -12,8 +12,8 @@
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
 #include "minigame/play.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/scenemanager.hpp"
 

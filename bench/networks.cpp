@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "building.hpp"
 #include "densecity.hpp"
+#include "model/building.hpp"
 #include "ports/compositionroot.hpp"
 
 using namespace gridmere;

@@ -6,19 +6,19 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelconfig_persist.hpp"
-#include "mapgen.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
-#include "utils/documentstore.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/mapgen.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
+#include "persistence/documentstore.hpp"
+#include "persistence/levelconfig_persist.hpp"
+#include "state/levelconfig.hpp"
 
 using namespace gridmere;
 

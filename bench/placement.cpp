@@ -3,15 +3,15 @@
 // search on a map without room, the longest wait when a placement starts.
 // Target: the free-tile search on a full map within one frame (33 ms), so that starting a placement
 // never stalls a frame; a single canPlace (one drag step) is far below that.
-#include "placement/placement.hpp"
+#include "model/placement.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "densecity.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "tilestats.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 
 using namespace gridmere;
 

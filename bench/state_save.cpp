@@ -8,8 +8,8 @@
 #include <random>
 
 #include "engine/files.hpp"
-#include "utils/documentstore.hpp"
-#include "utils/tilestring.hpp"
+#include "model/tilestring.hpp"
+#include "persistence/documentstore.hpp"
 
 using namespace gridmere;
 

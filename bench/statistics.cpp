@@ -13,9 +13,9 @@
 
 #include "cputime.hpp"
 #include "densecity.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/tilestats.hpp"
 #include "simulation/steps.hpp"
-#include "tilestats.hpp"
 
 using namespace gridmere;
 

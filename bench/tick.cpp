@@ -18,8 +18,8 @@
 #include "engine/clock.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

@@ -15,7 +15,6 @@
 #include "cputime.hpp"
 #include "densecity.hpp"
 #include "engine/runtime.hpp"
-#include "scenes/level/layers.hpp"
 #include "utils/simpletransitions.hpp"
 #include "vehicles/aeroplanes.hpp"
 #include "vehicles/boats.hpp"
@@ -24,6 +23,7 @@
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/ships.hpp"
 #include "vehicles/trainmanager.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

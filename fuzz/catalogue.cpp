@@ -1,12 +1,12 @@
 // The catalogue loader: any text as "data/buildings.json", then the integrity test over it.
-#include "catalogue.hpp"
+#include "model/catalogue.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/log.hpp"
-#include "levelfunctions.hpp"
+#include "model/levelfunctions.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::console::setEnabled(false);

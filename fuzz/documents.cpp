@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/json.hpp"
-#include "utils/documentstore.hpp"
+#include "persistence/documentstore.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

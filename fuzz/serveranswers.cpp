@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/json.hpp"
-#include "serverrecords.hpp"
-#include "utils/tilestring.hpp"
+#include "model/tilestring.hpp"
+#include "online/serverrecords.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto value = engine::json::decode(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,5 +1,5 @@
 // The tile-string decoder: any text as a saved tile record, and its encoded form read back.
-#include "utils/tilestring.hpp"
+#include "model/tilestring.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/citystart.hpp"
 
-#include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {

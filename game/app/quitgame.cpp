@@ -1,7 +1,7 @@
 #include "app/quitgame.hpp"
 
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

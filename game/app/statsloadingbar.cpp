@@ -1,9 +1,9 @@
 #include "app/statsloadingbar.hpp"
 
-#include "constants.hpp"
 #include "engine/capture.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -2,24 +2,24 @@
 
 #include <cstdlib>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/texturebuffer.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

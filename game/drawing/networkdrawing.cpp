@@ -2,14 +2,14 @@
 // street props), railway, subway piece, tunnel mouth and overpass deck with its lamp.
 #include <algorithm>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
-#include "levelconfig.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere::grounddraw {
 

@@ -5,25 +5,25 @@
 #include <utility>
 #include <vector>
 
-#include "building.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/landtouch.hpp"
 #include "tools/toolstate.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/texturebuffer.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

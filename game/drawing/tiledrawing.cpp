@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "building.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "drawing/tilesheets.hpp"
 #include "engine/random.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/landtouch.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

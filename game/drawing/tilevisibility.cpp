@@ -3,24 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "drawing/subwayview.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "scenes/level/camera.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -2,12 +2,12 @@
 #include <cmath>
 #include <map>
 
-#include "config.hpp"
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
-#include "levelconfig.hpp"
+#include "model/config.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

@@ -4,9 +4,9 @@
 
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
-#include "utils/protectedcall.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

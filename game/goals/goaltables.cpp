@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

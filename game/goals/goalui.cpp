@@ -2,7 +2,7 @@
 
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
-#include "levelfunctions.hpp"
+#include "model/levelfunctions.hpp"
 #include "utils/texturebuffer.hpp"
 
 namespace gridmere::goalui {

@@ -2,27 +2,27 @@
 
 #include <map>
 
-#include "constants.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
 #include "engine/widgets.hpp"
 #include "goals/goaltables.hpp"
 #include "goals/goalui.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/popup.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -4,12 +4,12 @@
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

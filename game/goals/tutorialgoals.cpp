@@ -2,15 +2,15 @@
 #include <cmath>
 #include <map>
 
-#include "constants.hpp"
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_stats.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
-#include "utils/protectedcall.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

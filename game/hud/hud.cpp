@@ -6,23 +6,23 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hudbuttons.hpp"
-#include "levelconfig.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/mapseams.hpp"
+#include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/areaviews.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

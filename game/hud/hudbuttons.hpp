@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "serverrecords.hpp"
+#include "online/serverrecords.hpp"
 
 namespace gridmere {
 

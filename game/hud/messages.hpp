@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/display.hpp"
-#include "levelfunctions_ui.hpp"
+#include "utils/levelfunctions_ui.hpp"
 
 namespace gridmere {
 

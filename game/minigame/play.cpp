@@ -3,14 +3,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "engine/utf8.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 

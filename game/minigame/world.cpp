@@ -9,7 +9,7 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "engine/timer.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
 
 namespace gridmere::minigame {

@@ -3,11 +3,11 @@
 // differ stands in `Family`.
 #include <array>
 
-#include "building.hpp"
+#include "model/building.hpp"
+#include "model/mapseams.hpp"
 #include "networks/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
-#include "seams/mapseams.hpp"
 
 namespace gridmere {
 

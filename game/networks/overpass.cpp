@@ -9,18 +9,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/runstate.hpp"
 #include "networks/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
-#include "runstate.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

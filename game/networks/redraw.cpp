@@ -2,15 +2,15 @@
 // asked about the networks near a tile.
 #include <algorithm>
 
-#include "building.hpp"
-#include "catalogue_codes.hpp"
-#include "constants.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "networks/networks.hpp"
 #include "ports/compositionroot.hpp"
-#include "tilestats.hpp"
-#include "utils/protectedcall.hpp"
 
 namespace gridmere {
 

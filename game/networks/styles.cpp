@@ -2,7 +2,7 @@
 // take it away, and style 0 (the no-entry entry of the strip) to clear it.
 #include <charconv>
 
-#include "building.hpp"
+#include "model/building.hpp"
 #include "networks/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"

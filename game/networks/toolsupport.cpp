@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "tools/terrain.hpp"
 #include "utils/translate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere::nettools {
 

@@ -3,7 +3,7 @@
 // tile tests of the tools. Internal to game/networks/.
 #include <string>
 
-#include "building.hpp"
+#include "model/building.hpp"
 #include "networks/networks.hpp"
 
 namespace gridmere::nettools {

@@ -5,20 +5,20 @@
 // between cannot store half a tunnel.
 #include <nlohmann/json.hpp>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "model/runstate.hpp"
 #include "networks/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
-#include "runstate.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

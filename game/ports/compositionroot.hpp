@@ -15,7 +15,6 @@
 #include "goals/goals.hpp"
 #include "goals/hints.hpp"
 #include "hud/hud.hpp"
-#include "levelfunctions_ui.hpp"
 #include "networks/tools.hpp"
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
@@ -34,6 +33,7 @@
 #include "simulation/advisor.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/maptools.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "vehicles/traffic.hpp"
 
 namespace gridmere {

@@ -5,20 +5,20 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
 #include "goals/goalui.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_stats.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
 #include "scenes/catalogue/openat.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "engine/display.hpp"
 #include "engine/widgets.hpp"
-#include "levelfunctions_ui.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
 

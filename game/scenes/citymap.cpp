@@ -4,23 +4,23 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "building.hpp"
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/capture.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/screenshot.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

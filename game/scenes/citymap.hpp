@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "constants.hpp"
 #include "engine/display.hpp"
-#include "levelfunctions.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {

@@ -6,24 +6,24 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "goals/goalui.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -4,19 +4,19 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/openat.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/admanager.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/display.hpp"
-#include "levelfunctions_ui.hpp"
 #include "utils/keypad.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
 #include "widget/slider.hpp"

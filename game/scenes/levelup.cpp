@@ -4,25 +4,25 @@
 #include <cmath>
 #include <memory>
 
-#include "config.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
 #include "goals/goalui.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.hpp"
+#include "model/catalogue.hpp"
 #include "ports/ports.hpp"
 
 namespace gridmere {

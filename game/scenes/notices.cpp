@@ -5,18 +5,18 @@
 #include <optional>
 
 #include "app/startup.hpp"
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
 #include "scenes/dailybonus.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/settings/settings.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -1,6 +1,6 @@
 #include "scenes/popup.hpp"
 
-#include "constants.hpp"
+#include "model/constants.hpp"
 
 namespace gridmere {
 

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
 #include "hud/hudbuttons.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/admanager.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

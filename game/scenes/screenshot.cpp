@@ -3,27 +3,27 @@
 #include <memory>
 #include <system_error>
 
-#include "building.hpp"
-#include "catalogue_codes.hpp"
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/dailybonus.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/backkey.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "cityrecord.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "persistence/cityrecord.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"

@@ -6,16 +6,14 @@
 #include <memory>
 
 #include "app/citystart.hpp"
-#include "constants.hpp"
 #include "engine/effects.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/admanager.hpp"
 #include "utils/motion.hpp"
 #include "utils/sfx.hpp"
@@ -23,6 +21,8 @@
 #include "utils/textentry.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -3,19 +3,19 @@
 #include <cmath>
 #include <optional>
 
-#include "constants.hpp"
 #include "engine/easing.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

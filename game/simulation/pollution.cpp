@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "constants.hpp"
+#include "model/constants.hpp"
+#include "model/tilestats.hpp"
 #include "simulation/steps.hpp"
-#include "tilestats.hpp"
 
 namespace gridmere::stats {
 

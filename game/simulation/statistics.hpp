@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "catalogue_codes.hpp"
+#include "model/catalogue_codes.hpp"
 
 namespace gridmere {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The steps of the statistics run and the rules they share (inside the simulation).
-#include "building.hpp"
+#include "model/building.hpp"
 
 namespace gridmere::stats {
 

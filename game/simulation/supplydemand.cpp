@@ -5,14 +5,14 @@
 #include <string>
 
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
+#include "model/placement.hpp"
+#include "model/tilestats.hpp"
 #include "networks/networks.hpp"
-#include "placement/placement.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"
 #include "simulation/trade.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere::stats {
 

@@ -4,22 +4,22 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/trade.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/connection.hpp"
 #include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/tilestats.hpp"
 #include "simulation/steps.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere::stats {
 

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"
 

@@ -3,22 +3,22 @@
 #include <array>
 #include <utility>
 
-#include "constants.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/popup.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "building.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/shaders.hpp"
 #include "utils/texturebuffer.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -3,8 +3,8 @@
 // pop-up), a press on the selected building starts moving it, and in a visited city a press puts
 // out a fire for a reward; the delete and store tools mark buildings; while placing or moving the
 // picture is dragged. Building touches come before the land beneath.
-#include "building.hpp"
 #include "engine/display.hpp"
+#include "model/building.hpp"
 #include "ports/ports.hpp"
 
 namespace gridmere {

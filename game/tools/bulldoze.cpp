@@ -4,27 +4,27 @@
 #include <initializer_list>
 #include <string>
 
-#include "building.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "networks/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"
 #include "tools/toolaction.hpp"
-#include "utils/protectedcall.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -5,22 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
+#include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "simulation/statistics.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -3,7 +3,7 @@
 // buildings, kept in the edit cache (one entry on each selected building's anchor). Yes deletes the
 // selection for good, or moves it into the warehouse when every kind fits; no puts the selected
 // tiles back (which clears their tints) and ends the tool.
-#include "building.hpp"
+#include "model/building.hpp"
 
 namespace gridmere {
 

@@ -1,10 +1,10 @@
 #include "tools/eyetool.hpp"
 
-#include "building.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
-#include "utils/protectedcall.hpp"
 
 namespace gridmere {
 

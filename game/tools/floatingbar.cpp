@@ -1,10 +1,10 @@
 #include "tools/floatingbar.hpp"
 
-#include "constants.hpp"
-#include "levelfunctions_marks.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

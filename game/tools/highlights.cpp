@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "networks/networks.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/terrain.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/protectedcall.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/areaviews.hpp"
 #include "tools/buildingtouch.hpp"
@@ -26,9 +23,12 @@
 #include "tools/placing.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

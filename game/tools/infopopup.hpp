@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "building.hpp"
+#include "model/building.hpp"
 
 namespace gridmere {
 

@@ -4,18 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
 #include "networks/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/bulldoze.hpp"
 #include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"
@@ -23,9 +21,11 @@
 #include "tools/placing.hpp"
 #include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

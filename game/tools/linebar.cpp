@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "constants.hpp"
+#include "drawing/levelfunctions_draw.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/easing.hpp"
 #include "engine/widgets.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_marks.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "model/constants.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolaction.hpp"
-#include "utils/protectedcall.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -1,8 +1,9 @@
 #include "tools/maptools.hpp"
 
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
-#include "seams/mapseams.hpp"
 #include "tools/bulldoze.hpp"
 #include "tools/deletestore.hpp"
 #include "tools/eyetool.hpp"
@@ -13,7 +14,6 @@
 #include "tools/terraintool.hpp"
 #include "tools/toolstate.hpp"
 #include "tools/tunneltools.hpp"
-#include "utils/protectedcall.hpp"
 
 namespace gridmere {
 

@@ -5,23 +5,23 @@
 #include <set>
 #include <string>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/areaviews.hpp"
 #include "tools/placing.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/shaders.hpp"
 #include "utils/texturebuffer.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

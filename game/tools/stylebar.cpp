@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
-#include "building.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "networks/tools.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/linebar.hpp"
 #include "tools/toolaction.hpp"
-#include "utils/protectedcall.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/ui.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -1,11 +1,11 @@
 #include "tools/subwaytool.hpp"
 
-#include "constants.hpp"
 #include "drawing/subwayview.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "model/constants.hpp"
+#include "model/protectedcall.hpp"
 #include "tools/linebar.hpp"
 #include "tools/toolaction.hpp"
-#include "utils/protectedcall.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

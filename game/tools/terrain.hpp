@@ -7,7 +7,7 @@
 // ring around it (max(|dx|, |dy|) = r + 1), whose slopes follow the new heights. The tentative
 // heights and slopes of a call live in the call alone; no tile holds them afterwards. The brushes
 // are the tables landHeightNup and landHeightNdown (constants.hpp).
-#include "levelfunctions.hpp"
+#include "model/levelfunctions.hpp"
 
 namespace gridmere {
 

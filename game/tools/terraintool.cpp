@@ -1,20 +1,20 @@
 #include "tools/terraintool.hpp"
 
-#include "constants.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -2,26 +2,26 @@
 
 #include <string>
 
-#include "building.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "drawing/subwayview.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "networks/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
 #include "simulation/statistics.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/bulldoze.hpp"
 #include "tools/highlights.hpp"
 #include "tools/toolstate.hpp"
 #include "tools/tunneltools.hpp"
-#include "utils/protectedcall.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -1,19 +1,19 @@
 #include "tools/toolstate.hpp"
 
-#include "building.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/renderer.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

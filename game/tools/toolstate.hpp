@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -6,23 +6,23 @@
 #include <optional>
 #include <utility>
 
-#include "building.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "networks/networks.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"
 #include "tools/terrain.hpp"
 #include "tools/toolaction.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/renderer.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

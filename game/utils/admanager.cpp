@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "app/startup.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/connection.hpp"
+#include "utils/levelfunctions_ui.hpp"
 
 namespace gridmere {
 

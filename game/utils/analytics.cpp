@@ -1,14 +1,14 @@
 #include "utils/analytics.hpp"
 
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/crypto.hpp"
 #include "engine/device.hpp"
 #include "engine/http.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/connection.hpp"
 #include "utils/helper.hpp"
 

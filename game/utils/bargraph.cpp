@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
+#include "model/constants.hpp"
 #include "utils/helper.hpp"
 #include "utils/ui.hpp"
 

@@ -5,7 +5,7 @@
 #include "app/startup.hpp"
 #include "engine/http.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/admanager.hpp"
 #include "utils/signin.hpp"
 

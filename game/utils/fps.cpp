@@ -6,11 +6,11 @@
 #include <fstream>
 #include <numeric>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 
 namespace gridmere {

@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "buildsettings.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

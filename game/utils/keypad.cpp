@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "constants.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
 #include "scenes/popup.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere::calculator {

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/texture.hpp"
-#include "utils/protectedcall.hpp"
+#include "model/config.hpp"
+#include "model/protectedcall.hpp"
 
 namespace gridmere {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "constants.hpp"
-#include "levelfunctions_draw.hpp"
+#include "drawing/levelfunctions_draw.hpp"
+#include "model/constants.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere::piechart {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
+#include "model/constants.hpp"
 #include "utils/fps.hpp"
 
 namespace gridmere {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
+#include "model/constants.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere::progressring {

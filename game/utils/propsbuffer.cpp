@@ -5,7 +5,7 @@
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/texturebuffer.hpp"
 

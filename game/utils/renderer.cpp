@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

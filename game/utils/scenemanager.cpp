@@ -1,9 +1,9 @@
 #include "utils/scenemanager.hpp"
 
-#include "constants.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "model/constants.hpp"
 
 namespace gridmere {
 

@@ -5,8 +5,8 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "utils/protectedcall.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

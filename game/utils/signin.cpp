@@ -1,11 +1,11 @@
 #include "utils/signin.hpp"
 
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/connection.hpp"
+#include "utils/levelfunctions_ui.hpp"
 
 namespace gridmere {
 

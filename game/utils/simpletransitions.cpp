@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "utils/protectedcall.hpp"
+#include "model/protectedcall.hpp"
 
 namespace gridmere {
 

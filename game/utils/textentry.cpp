@@ -1,11 +1,11 @@
 #include "utils/textentry.hpp"
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "engine/utf8.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
 #include "scenes/popup.hpp"
 #include "utils/backkey.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 

@@ -1,9 +1,9 @@
 #include "utils/texturebuffer.hpp"
 
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "utils/protectedcall.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/files.hpp"
 #include "engine/fonts.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

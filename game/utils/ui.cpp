@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "constants.hpp"
 #include "engine/easing.hpp"
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
+#include "model/constants.hpp"
 #include "utils/helper.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/shaders.hpp"

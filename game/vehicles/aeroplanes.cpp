@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "tilestats.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "vehicles/smallaircraft.hpp"
 #include "vehicles/tileroute.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "levelfunctions.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
 #include "ports/ports.hpp"
-#include "tilestats.hpp"
 #include "vehicles/airvehicle.hpp"
 
 namespace gridmere {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
-#include "levelfunctions_art.hpp"
-#include "scenes/level/layers.hpp"
 #include "utils/simpletransitions.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

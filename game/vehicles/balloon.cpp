@@ -1,18 +1,18 @@
 #include "vehicles/balloon.hpp"
 
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

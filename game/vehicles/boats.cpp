@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <array>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "tilestats.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "vehicles/ships.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -7,11 +7,11 @@
 
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "building.hpp"
-#include "catalogue_codes.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_ui.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/building.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "vehicles/aeroplanes.hpp"
 #include "vehicles/smallaircraft.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "building.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
+#include "model/building.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

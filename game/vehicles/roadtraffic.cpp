@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
 #include "networks/networks.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "vehicles/peoplemanager.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "building.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "scenes/level/layers.hpp"
-#include "tilestats.hpp"
-#include "utils/protectedcall.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/simpletransitions.hpp"
 #include "vehicles/tileroute.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue_codes.hpp"
 #include "engine/display.hpp"
 #include "engine/sheet.hpp"
 #include "engine/signal.hpp"
 #include "engine/timer.hpp"
+#include "model/catalogue_codes.hpp"
 
 namespace gridmere {
 

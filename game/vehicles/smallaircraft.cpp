@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 
 namespace gridmere {
 

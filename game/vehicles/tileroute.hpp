@@ -25,7 +25,7 @@
 
 #include "engine/display.hpp"
 #include "engine/signal.hpp"
-#include "tilestats.hpp"
+#include "model/tilestats.hpp"
 
 namespace gridmere {
 

@@ -1,6 +1,6 @@
 #include "vehicles/traffic.hpp"
 
-#include "levelfunctions_art.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "vehicles/aeroplanes.hpp"
 #include "vehicles/balloon.hpp"
 #include "vehicles/boats.hpp"

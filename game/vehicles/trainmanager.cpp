@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "building.hpp"
-#include "catalogue_codes.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/building.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
+#include "model/constants.hpp"
 
 namespace gridmere {
 

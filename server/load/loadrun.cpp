@@ -15,11 +15,11 @@
 #include <random>
 #include <thread>
 
-#include "catalogue_codes.hpp"
 #include "engine/crypto.hpp"
 #include "engine/json.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/tilestring.hpp"
 #include "utils/helper.hpp"
-#include "utils/tilestring.hpp"
 
 namespace gmload {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "cityidentifier.hpp"
-#include "utils/mapgridshape.hpp"
+#include "model/cityidentifier.hpp"
+#include "model/mapgridshape.hpp"
 
 namespace gmserver {
 

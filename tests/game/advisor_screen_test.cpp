@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "app/startup.hpp"
-#include "catalogue.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
 #include "scenes/advisor/advice.hpp"
 #include "scenes/advisor/advisorscreen.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"

@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
 #include "map_fixture.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "tools_fixture.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/levelstate.hpp"
 
 namespace buildingtoolstest {
 

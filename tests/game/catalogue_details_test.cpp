@@ -11,22 +11,22 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/warehouse.hpp"
+#include "persistence/documentstore.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/unlock.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/visibleareas.hpp"
-#include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
 
 using namespace gridmere;
 

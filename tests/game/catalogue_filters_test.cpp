@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_fixture.hpp"
-#include "levelfunctions.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/catalogue/filters.hpp"
 
 using namespace gridmere;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/startup.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/scenemanager.hpp"
 

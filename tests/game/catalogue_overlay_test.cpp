@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue_fixture.hpp"
+#include "model/warehouse.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "support/game/stripfinger.hpp"
 #include "ui_fixture.hpp"
 #include "utils/textentry.hpp"
-#include "utils/warehouse.hpp"
 
 using namespace gridmere;
 using cataloguetest::CatalogueTest;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/levelfunctions_draw.hpp"
 #include "engine/runtime.hpp"
-#include "levelfunctions_draw.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/bargraph.hpp"
 #include "utils/happinessgraph.hpp"

@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/startup.hpp"
-#include "building.hpp"
 #include "cityscreens_fixture.hpp"
-#include "config.hpp"
 #include "engine/device.hpp"
+#include "model/building.hpp"
+#include "model/config.hpp"
+#include "model/tilestats.hpp"
 #include "support/game/texts.hpp"
-#include "tilestats.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;

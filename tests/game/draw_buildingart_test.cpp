@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "catalogue.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "engine/particles.hpp"
 #include "engine/texture.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_draw.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/texturebuffer.hpp"

@@ -5,18 +5,18 @@
 
 #include <cmath>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "drawing/buildingdrawing.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
 #include "map_fixture.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/texturebuffer.hpp"
 

@@ -4,14 +4,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/display.hpp"
-#include "levelconfig.hpp"
 #include "map_fixture.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "utils/multipackmanager.hpp"
 
 namespace drawtest {

@@ -1,11 +1,11 @@
 // A tile's ground drawn from its fields: land quad, walls, water and its mask, network pieces,
 // bridges, lamps and props; the border ring draws nothing.
-#include "constants.hpp"
 #include "draw_fixture.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "drawing/tilesheets.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_draw.hpp"
-#include "tilestats.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
 
 using namespace gridmere;
 using drawtest::DrawTest;

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "draw_fixture.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
-#include "levelfunctions_draw.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/texturebuffer.hpp"
 

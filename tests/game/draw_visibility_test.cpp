@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "constants.hpp"
 #include "draw_fixture.hpp"
 #include "drawing/particleeffects.hpp"
 #include "drawing/tilevisibility.hpp"
 #include "engine/runtime.hpp"
-#include "levelfunctions.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
 #include "scenes/level/camera.hpp"
-#include "seams/mapseams.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "model/mapseams.hpp"
 #include "networks/networks.hpp"
 #include "scene_fixture.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/editcache.hpp"
-#include "seams/mapseams.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
 

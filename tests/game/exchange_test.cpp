@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "hud_fixture.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_stats.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/admanager.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "catalogue.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "model/catalogue.hpp"
 
 using namespace gridmere;
 

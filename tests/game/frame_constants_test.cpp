@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "constants.hpp"
+#include "model/constants.hpp"
 
 using namespace gridmere;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/fps.hpp"
 #include "utils/profiler.hpp"

@@ -4,7 +4,7 @@
 
 #include "engine/device.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"

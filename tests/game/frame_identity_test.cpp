@@ -1,8 +1,8 @@
 // The game tells the engine what it is: the names and directories stay those of Gridmere 2.
 #include <gtest/gtest.h>
 
-#include "config.hpp"
 #include "engine/identity.hpp"
+#include "model/config.hpp"
 
 TEST(FrameIdentity, TheGamesIdentityKeepsItsNamesAndDirectories) {
     const engine::AppIdentity id = gridmere::appIdentity();

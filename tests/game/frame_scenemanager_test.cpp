@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
+#include "model/constants.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;

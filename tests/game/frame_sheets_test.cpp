@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/texture.hpp"
+#include "model/config.hpp"
 #include "utils/multipackmanager.hpp"
 
 using namespace gridmere;

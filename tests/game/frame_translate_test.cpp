@@ -4,11 +4,11 @@
 #include <iterator>
 #include <string>
 
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/fonts.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
 
 using namespace gridmere;

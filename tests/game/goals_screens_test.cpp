@@ -2,8 +2,7 @@
 // and the achievements screen with its lists, stars, tabs, sorting and the challenge's buildings.
 #include <gtest/gtest.h>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
@@ -11,17 +10,18 @@
 #include "goals/goaltables.hpp"
 #include "goals/hints.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/mapseams.hpp"
 #include "scenes/achievements.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/texts.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -6,20 +6,20 @@
 
 #include <cmath>
 
-#include "constants.hpp"
 #include "hud/hud.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
 #include "map_fixture.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/heatmap/heatgrid.hpp"
 #include "scenes/level/camera.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "simulation/tick.hpp"
-#include "tilestats.hpp"
 #include "ui_fixture.hpp"
 #include "utils/renderer.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

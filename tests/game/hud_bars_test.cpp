@@ -2,8 +2,8 @@
 // to the counters and the area-of-effect fading.
 #include <cmath>
 
-#include "constants.hpp"
 #include "hud_fixture.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "support/game/visibleareas.hpp"
 #include "utils/multipackmanager.hpp"

@@ -1,8 +1,8 @@
 // What the HUD's buttons do and when they hold back: after an overlay, while a tool runs and
 // during the first-run tutorial; the menus, the eye tool, the notification badges and the
 // leaderboard's save.
-#include "constants.hpp"
 #include "hud_fixture.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
 #include "support/game/portdoubles.hpp"

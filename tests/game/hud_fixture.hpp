@@ -8,12 +8,12 @@
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
 #include "hud/hudbuttons.hpp"
-#include "levelconfig.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "model/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace hudtest {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/level/camera.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 using Phase = engine::TouchEvent::Phase;

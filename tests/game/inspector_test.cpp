@@ -11,8 +11,8 @@
 
 #include "app/startup.hpp"
 #include "buildingtools_fixture.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
 #include "scenes/inspector/actions.hpp"
 #include "scenes/inspector/coveragepane.hpp"
 #include "scenes/inspector/upgradepanels.hpp"

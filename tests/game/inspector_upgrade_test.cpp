@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 #include "scenes/inspector/figurepopups.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
 #include "simulation/statistics.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/inspectorhost.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "app/startup.hpp"
 #include "cityscreens_fixture.hpp"
-#include "config.hpp"
+#include "model/config.hpp"
 #include "support/game/texts.hpp"
 #include "utils/scenemanager.hpp"
 

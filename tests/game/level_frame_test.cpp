@@ -12,13 +12,13 @@
 #include "hud/hud.hpp"
 #include "persist_fixture.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "simulation/tick.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 namespace fs = std::filesystem;

@@ -2,16 +2,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_stats.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/mapseams.hpp"
+#include "model/warehouse.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "utils/warehouse.hpp"
 
 namespace maptest {
 

@@ -1,13 +1,13 @@
 // The placement marks (corner arrows, tints), emptying a group, and the building transparency.
 #include <gtest/gtest.h>
 
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
-#include "levelfunctions_marks.hpp"
 #include "map_fixture.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "tilestats.hpp"
+#include "model/tilestats.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/shaders.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

@@ -1,8 +1,8 @@
 // Moving and removing buildings, subway pieces.
-#include "levelfunctions_tiles.hpp"
 #include "map_fixture.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 #include "support/game/portdoubles.hpp"
-#include "tilestats.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

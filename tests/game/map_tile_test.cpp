@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/noise.hpp"
-#include "levelfunctions_tiles.hpp"
 #include "map_fixture.hpp"
-#include "tilestats.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

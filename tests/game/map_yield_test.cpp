@@ -2,8 +2,8 @@
 // starts on placement, and the upgrade prices.
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
 #include "map_fixture.hpp"
+#include "model/config.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/translate.hpp"
 

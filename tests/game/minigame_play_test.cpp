@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
 #include "minigame/play.hpp"
 #include "online_fixture.hpp"
+#include "persistence/documentstore.hpp"
+#include "state/levelconfig.hpp"
 #include "ui_fixture.hpp"
-#include "utils/documentstore.hpp"
 #include "utils/helper.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/scenemanager.hpp"

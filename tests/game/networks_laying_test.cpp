@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/mapseams.hpp"
 #include "networks/networks.hpp"
 #include "scenes/level/editcache.hpp"
-#include "seams/mapseams.hpp"
 #include "tools_fixture.hpp"
 
 using namespace gridmere;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/random.hpp"
-#include "mapgen.hpp"
+#include "model/mapgen.hpp"
 #include "networks/networks.hpp"
 #include "persist_fixture.hpp"
 #include "support/game/portdoubles.hpp"

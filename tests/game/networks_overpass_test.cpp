@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/mapseams.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools_fixture.hpp"
+#include "utils/levelfunctions_ui.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "engine/display.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
 #include "networks_fixture.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/shaders.hpp"
 
 using namespace gridmere;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "levelconfig.hpp"
+#include "model/mapseams.hpp"
 #include "scenes/level/editcache.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools_fixture.hpp"
 
 using namespace gridmere;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "model/catalogue.hpp"
 #include "online_fixture.hpp"
 #include "scenes/notifications/notifications.hpp"
 #include "utils/helper.hpp"

@@ -1,6 +1,6 @@
 // The analytics client: one start and one end event per session, posted as JSON.
-#include "config.hpp"
 #include "engine/json.hpp"
+#include "model/config.hpp"
 #include "online_fixture.hpp"
 #include "utils/analytics.hpp"
 

@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "app/startup.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "persistence/documentstore.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/httpfixture.hpp"
 #include "utils/admanager.hpp"
 #include "utils/connection.hpp"
-#include "utils/documentstore.hpp"
 #include "utils/signin.hpp"
 #include "utils/translate.hpp"
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "model/mapgridshape.hpp"
 #include "online_fixture.hpp"
-#include "utils/mapgridshape.hpp"
 
 using namespace onlinetest;
 using gridmere::gameStats;

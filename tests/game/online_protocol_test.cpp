@@ -6,14 +6,14 @@
 #include <optional>
 #include <regex>
 
-#include "building.hpp"
-#include "config.hpp"
 #include "engine/crypto.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "model/building.hpp"
+#include "model/config.hpp"
+#include "online/serverreach.hpp"
 #include "online_fixture.hpp"
 #include "utils/helper.hpp"
-#include "utils/serverreach.hpp"
 
 using namespace onlinetest;
 using gridmere::gameStats;

@@ -1,8 +1,8 @@
 // Sign-in linking, the offer of a city found under the account, and the take-over of that city:
 // the player's own city stays, in memory and on the device, until the found one is safely in.
 #include "engine/json.hpp"
+#include "model/tilestring.hpp"
 #include "online_fixture.hpp"
-#include "utils/tilestring.hpp"
 
 using namespace onlinetest;
 using gridmere::gameStats;

@@ -10,23 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelconfig_persist.hpp"
-#include "levelfunctions.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
+#include "model/warehouse.hpp"
+#include "persistence/documentstore.hpp"
+#include "persistence/levelconfig_persist.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
-#include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
 
 namespace persisttest {
 

@@ -1,7 +1,7 @@
 // New landscapes: repeatable for a seed, the tree rule, rivers, pits, the starter city.
 #include <cmath>
 
-#include "mapgen.hpp"
+#include "model/mapgen.hpp"
 #include "persist_fixture.hpp"
 
 using namespace gridmere;

@@ -1,5 +1,5 @@
 // Fitting saved maps of another size into 200 x 200.
-#include "mapresize.hpp"
+#include "model/mapresize.hpp"
 #include "persist_fixture.hpp"
 
 using namespace gridmere;

@@ -2,7 +2,7 @@
 // documents, and the loader's padlocks.
 #include <fstream>
 
-#include "mapgen.hpp"
+#include "model/mapgen.hpp"
 #include "persist_fixture.hpp"
 
 using namespace gridmere;

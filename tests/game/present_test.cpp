@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
 #include "engine/ads.hpp"
 #include "engine/log.hpp"
 #include "hud_fixture.hpp"
+#include "model/constants.hpp"
+#include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/admanager.hpp"
-#include "utils/documentstore.hpp"
 
 using namespace gridmere;
 

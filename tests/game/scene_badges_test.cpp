@@ -3,23 +3,23 @@
 #include <filesystem>
 
 #include "app/startup.hpp"
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "catalogue_codes.hpp"
-#include "config.hpp"
 #include "engine/capture.hpp"
 #include "engine/device.hpp"
 #include "hud/hud.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/config.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/notices.hpp"
 #include "scenes/screenshot.hpp"
 #include "support/game/portdoubles.hpp"
 #include "ui_fixture.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/warehouse.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "levelfunctions_ui.hpp"
+#include "model/mapseams.hpp"
 #include "scene_fixture.hpp"
-#include "seams/mapseams.hpp"
 #include "simulation/tick.hpp"
 #include "ui_fixture.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/textentry.hpp"
 

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "engine/particles.hpp"
+#include "model/mapseams.hpp"
 #include "ports/compositionroot.hpp"
 #include "scene_fixture.hpp"
-#include "seams/mapseams.hpp"
 #include "support/game/portdoubles.hpp"
 
 using namespace gridmere;

@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/level/camera.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/renderer.hpp"
+#include "view/layers.hpp"
 
 namespace scenetest {
 

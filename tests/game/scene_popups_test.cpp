@@ -3,15 +3,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "catalogue.hpp"
 #include "engine/random.hpp"
+#include "model/catalogue.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/dailybonus.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/levelup.hpp"
 #include "ui_fixture.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

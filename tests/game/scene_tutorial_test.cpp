@@ -3,11 +3,11 @@
 #include "hud/hud.hpp"
 #include "online_fixture.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/tutorial.hpp"
 #include "ui_fixture.hpp"
 #include "utils/textentry.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

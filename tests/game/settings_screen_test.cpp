@@ -11,16 +11,16 @@
 
 #include "app/startup.hpp"
 #include "buildsettings.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "model/constants.hpp"
 #include "online_fixture.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/settings/settings.hpp"
 #include "scenes/weather.hpp"
 #include "ui_fixture.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -8,10 +8,10 @@
 
 #include "engine/random.hpp"
 #include "map_fixture.hpp"
+#include "model/mapseams.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
 #include "utils/helper.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

@@ -10,13 +10,13 @@
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "simulation/advisor.hpp"
 #include "simulation/tick.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -1,6 +1,6 @@
 // The drivers of the statistics run: frames, requests during a run or a save, the full run's bar
 // and its take-over, failed steps and the goal rebuilds.
-#include "placement/placement.hpp"
+#include "model/placement.hpp"
 #include "sim_fixture.hpp"
 
 using namespace gridmere;

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 
 namespace simtest {
 

@@ -6,17 +6,17 @@
 
 #include "engine/clock.hpp"
 #include "engine/device.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/mapseams.hpp"
 #include "scenes/level/camera.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/levelup.hpp"
-#include "seams/mapseams.hpp"
 #include "sim_fixture.hpp"
 #include "simulation/tick.hpp"
 #include "simulation/trade.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

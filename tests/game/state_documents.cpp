@@ -17,9 +17,9 @@
 #include "engine/crypto.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
+#include "persistence/documentstore.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
-#include "utils/documentstore.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -7,10 +7,10 @@
 #include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/httpfixture.hpp"
-#include "tilestats.hpp"
 
 using namespace gridmere;
 

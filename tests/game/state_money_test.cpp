@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "levelconfig.hpp"
-#include "wholeamount.hpp"
+#include "model/wholeamount.hpp"
+#include "state/levelconfig.hpp"
 
 using gridmere::GameStats;
 

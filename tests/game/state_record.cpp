@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
 #include "engine/log.hpp"
 #include "goals/goaltables.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "model/warehouse.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
 
 using nlohmann::json;
 using namespace gridmere;

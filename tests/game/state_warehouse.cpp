@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "utils/warehouse.hpp"
+#include "model/warehouse.hpp"
 
 using nlohmann::json;
 using namespace gridmere;

@@ -9,17 +9,17 @@
 
 #include "engine/log.hpp"
 #include "engine/widgets.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
 #include "map_fixture.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/vehiclecounts.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/ui.hpp"
 #include "vehicles/helicopters.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
 #include "scenes/stats/citystats.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/scenemanager.hpp"
 

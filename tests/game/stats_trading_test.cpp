@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/levelfunctions_stats.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tradingtab.hpp"
 #include "sim_fixture.hpp"
+#include "state/levelconfig.hpp"
 #include "ui_fixture.hpp"
 
 using namespace gridmere;

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/placebuilding.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 
 namespace tilestest {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config.hpp"
+#include "model/config.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
 

@@ -4,15 +4,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/landtouch.hpp"
 #include "tools_fixture.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace toolstest {
 

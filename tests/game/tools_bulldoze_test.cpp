@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
 #include "networks_fixture.hpp"
+#include "state/levelconfig.hpp"
 #include "toolbar_fixture.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/bulldoze.hpp"

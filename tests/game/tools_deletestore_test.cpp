@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "buildingtools_fixture.hpp"
+#include "model/warehouse.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/deletestore.hpp"
 #include "tools/infopopup.hpp"
-#include "utils/warehouse.hpp"
 
 using namespace gridmere;
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "placement/placement.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "model/placement.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace toolstest {
 

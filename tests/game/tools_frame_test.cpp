@@ -6,27 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

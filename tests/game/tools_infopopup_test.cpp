@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "buildingtools_fixture.hpp"
-#include "levelfunctions.hpp"
+#include "model/levelfunctions.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/toolstate.hpp"

@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "tools/eyetool.hpp"
 #include "tools/landexpansion.hpp"
 #include "tools/landtouch.hpp"
 #include "utils/helper.hpp"
 #include "utils/renderer.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/highlights.hpp"
@@ -23,6 +20,9 @@
 #include "tools/toolaction.hpp"
 #include "tools/toolstate.hpp"
 #include "tools_fixture.hpp"
+#include "utils/levelfunctions_ui.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

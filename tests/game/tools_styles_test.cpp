@@ -7,21 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions_stats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/landtouch.hpp"
 #include "tools/maptools.hpp"
 #include "tools/stylebar.hpp"
 #include "tools/toolaction.hpp"
 #include "tools_fixture.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

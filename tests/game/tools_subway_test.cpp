@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "drawing/subwayview.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/landtouch.hpp"
 #include "tools/maptools.hpp"
@@ -24,6 +22,8 @@
 #include "utils/multipackmanager.hpp"
 #include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

@@ -2,8 +2,8 @@
 // the dry run of the placement rules, and a lowering inside a tool action undone by its roll-back.
 #include <tuple>
 
+#include "model/mapseams.hpp"
 #include "scenes/level/editcache.hpp"
-#include "seams/mapseams.hpp"
 #include "tools/terrain.hpp"
 #include "tools_fixture.hpp"
 

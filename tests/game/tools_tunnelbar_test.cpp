@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
 #include "networks_fixture.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
+#include "state/levelconfig.hpp"
 #include "toolbar_fixture.hpp"
 #include "tools/toolaction.hpp"
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "utils/simpletransitions.hpp"
 #include "vehicles/aeroplanes.hpp"
 #include "vehicles/helicopters.hpp"
 #include "vehicles/smallaircraft.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

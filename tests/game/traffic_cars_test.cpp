@@ -9,14 +9,14 @@
 #include <sstream>
 #include <tuple>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/routefile.hpp"
 #include "vehicles/vehiclemanager.hpp"

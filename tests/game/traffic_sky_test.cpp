@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/simpletransitions.hpp"
 #include "vehicles/balloon.hpp"
 #include "vehicles/clouds.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

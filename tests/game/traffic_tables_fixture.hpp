@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 #include "vehicles/tileroute.hpp"
 
 namespace traffictest {

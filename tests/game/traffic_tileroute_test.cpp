@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "vehicles/tileroute.hpp"
 
 using namespace gridmere;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <set>
 
-#include "building.hpp"
-#include "catalogue_codes.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "traffic_tables_fixture.hpp"
 #include "vehicles/trainmanager.hpp"
 

@@ -1,13 +1,13 @@
 // Pedestrians: the crowd and when it starts, keeping a side, the loop check, and the shipped table.
 #include <gtest/gtest.h>
 
-#include "building.hpp"
 #include "engine/random.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "traffic_tables_fixture.hpp"
 #include "vehicles/peoplemanager.hpp"
 

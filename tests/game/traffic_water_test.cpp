@@ -6,19 +6,19 @@
 #include <map>
 #include <set>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/placebuilding.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "traffic_tables_fixture.hpp"
 #include "vehicles/boats.hpp"
 #include "vehicles/routefile.hpp"
 #include "vehicles/ships.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

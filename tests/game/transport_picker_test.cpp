@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/startup.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
 #include "scenes/transportpicker.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/scenemanager.hpp"
 

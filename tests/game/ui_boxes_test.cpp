@@ -1,8 +1,8 @@
 // Shared texts, floating texts, fireworks, the message and yes/no boxes, the help and rating dialogs.
 #include "engine/device.hpp"
 #include "engine/reviewprompt.hpp"
+#include "model/mapseams.hpp"
 #include "ports/compositionroot.hpp"
-#include "seams/mapseams.hpp"
 #include "support/game/portdoubles.hpp"
 #include "ui_fixture.hpp"
 

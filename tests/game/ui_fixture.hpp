@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/sfx.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"

@@ -8,16 +8,16 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "hud/hud.hpp"
 #include "map_fixture.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
 #include "online_fixture.hpp"
+#include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "utils/documentstore.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using json = nlohmann::json;

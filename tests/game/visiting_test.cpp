@@ -5,14 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue.hpp"
-#include "config.hpp"
+#include "model/catalogue.hpp"
+#include "model/config.hpp"
+#include "model/tilestats.hpp"
+#include "model/tilestring.hpp"
 #include "online_fixture.hpp"
 #include "scenes/visiting/ratingsummary.hpp"
 #include "scenes/visiting/visitflow.hpp"
-#include "tilestats.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/tilestring.hpp"
 
 using namespace gridmere;
 using nlohmann::json;

@@ -5,18 +5,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/startup.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/warehouse.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/stripfinger.hpp"
 #include "support/gamedirs.hpp"
 #include "ui_fixture.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/warehouse.hpp"
 
 using namespace gridmere;
 using Phase = engine::TouchEvent::Phase;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <iostream>
 
-#include "constants.hpp"
 #include "engine/capture.hpp"
 #include "engine/fonts.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/constants.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
+#include "view/layers.hpp"
 
 namespace layouttour {
 

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "building.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
@@ -12,8 +11,9 @@
 #include "hud/hudbuttons.hpp"
 #include "hud/messages.hpp"
 #include "layout/screentour.hpp"
-#include "levelconfig.hpp"
 #include "minigame/play.hpp"
+#include "model/building.hpp"
+#include "online/serverrecords.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/details.hpp"
@@ -21,18 +21,18 @@
 #include "scenes/catalogue/strip.hpp"
 #include "scenes/heatmap/heatmap.hpp"
 #include "scenes/inspector/inspector.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/tutorial.hpp"
 #include "scenes/visiting/visitbar.hpp"
 #include "scenes/visiting/visitflow.hpp"
-#include "serverrecords.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/maptools.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace layouttour {
 

@@ -5,18 +5,18 @@
 #include <array>
 #include <string>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/capture.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
 #include "render/map_render_fixture.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/bulldoze.hpp"
 #include "utils/shaders.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/capture.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/warehouse.hpp"
 #include "render/render_fixture.hpp"
 #include "scenes/catalogue/details.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
 
 using namespace gridmere;
 

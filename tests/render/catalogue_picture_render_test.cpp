@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "catalogue.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/capture.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_art.hpp"
+#include "model/catalogue.hpp"
 #include "render/render_fixture.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/texturebuffer.hpp"

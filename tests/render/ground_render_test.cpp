@@ -6,21 +6,21 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "building.hpp"
-#include "catalogue.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/capture.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_draw.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
 #include "render/map_render_fixture.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

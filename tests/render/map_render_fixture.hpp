@@ -9,17 +9,17 @@
 #include <memory>
 #include <vector>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/gl.hpp"
 #include "engine/platform.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/tilestats.hpp"
 #include "render/render_fixture.hpp"
-#include "scenes/level/layers.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/texturebuffer.hpp"
+#include "view/layers.hpp"
 
 namespace rendertest {
 

@@ -5,18 +5,18 @@
 
 #include <cstdlib>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/capture.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
 #include "render/map_render_fixture.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/placing.hpp"
 #include "utils/texturebuffer.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/capture.hpp"
-#include "levelconfig.hpp"
-#include "levelconfig_persist.hpp"
-#include "levelfunctions.hpp"
-#include "mapgen.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapgen.hpp"
+#include "model/tilestats.hpp"
+#include "persistence/levelconfig_persist.hpp"
 #include "render/map_render_fixture.hpp"
-#include "scenes/level/layers.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/texturebuffer.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/capture.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
 #include "render/map_render_fixture.hpp"
 #include "scenes/level/editcache.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/trainmanager.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/capture.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/tilestats.hpp"
 #include "render/map_render_fixture.hpp"
-#include "scenes/level/layers.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/texturebuffer.hpp"
 #include "vehicles/boats.hpp"
 #include "vehicles/ships.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 

@@ -6,20 +6,20 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
 #include "engine/capture.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
 #include "render/render_fixture.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/level/showing.hpp"
 #include "scenes/visiting/visitbar.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
-#include "utils/documentstore.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 

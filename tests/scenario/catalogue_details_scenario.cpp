@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "constants.hpp"
 #include "engine/platform.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "model/mapseams.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/unlock.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/scenariogame.hpp"
 

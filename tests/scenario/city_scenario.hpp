@@ -11,10 +11,10 @@
 #include "engine/display.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
+#include "view/levelstate.hpp"
 
 namespace scenariotest {
 

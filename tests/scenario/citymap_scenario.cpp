@@ -7,19 +7,19 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
 #include "hud/hudbuttons.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/citymap.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/screenshot.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/scenariogame.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
+#include "persistence/documentstore.hpp"
 #include "scenes/exchange.hpp"
 #include "scenes/rewardedad.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/scenariogame.hpp"
-#include "utils/documentstore.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;

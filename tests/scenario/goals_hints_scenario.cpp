@@ -7,21 +7,21 @@
 #include <filesystem>
 
 #include "app/startup.hpp"
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "goals/hints.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -6,20 +6,20 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
 #include "minigame/play.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
+#include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/placebuilding.hpp"
 #include "support/game/scenariogame.hpp"
-#include "tilestats.hpp"
 #include "tools/infopopup.hpp"
-#include "utils/documentstore.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/scenariogame.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -18,18 +18,18 @@
 #include <string>
 #include <thread>
 
-#include "catalogue.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
-#include "levelconfig.hpp"
-#include "levelconfig_persist.hpp"
-#include "mapgen.hpp"
-#include "seams/mapseams.hpp"
+#include "model/catalogue.hpp"
+#include "model/mapgen.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
+#include "persistence/documentstore.hpp"
+#include "persistence/levelconfig_persist.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
-#include "tilestats.hpp"
-#include "utils/documentstore.hpp"
 
 extern char** environ;
 

@@ -11,25 +11,25 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelconfig_persist.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
+#include "persistence/documentstore.hpp"
+#include "persistence/levelconfig_persist.hpp"
 #include "server/loopback_server.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
-#include "tilestats.hpp"
 #include "utils/connection.hpp"
-#include "utils/documentstore.hpp"
 #include "utils/translate.hpp"
 
 using namespace gridmere;

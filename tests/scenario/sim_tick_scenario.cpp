@@ -16,15 +16,15 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/levelfunctions_stats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "simulation/tick.hpp"
 #include "simulation/trade.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "app/startup.hpp"
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"

@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "app/startup.hpp"
-#include "catalogue.hpp"
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/catalogue.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/visibleareas.hpp"
 #include "support/gamedirs.hpp"

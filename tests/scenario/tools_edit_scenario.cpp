@@ -5,14 +5,13 @@
 
 #include <filesystem>
 
-#include "building.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "tools/actionbar.hpp"
@@ -20,6 +19,7 @@
 #include "tools/landtouch.hpp"
 #include "tools/linebar.hpp"
 #include "tools/toolaction.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "building.hpp"
 #include "city_scenario.hpp"
-#include "constants.hpp"
 #include "drawing/subwayview.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
 #include "networks/tools.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

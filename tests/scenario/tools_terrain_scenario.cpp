@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <vector>
 
-#include "building.hpp"
 #include "city_scenario.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "state/levelconfig.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

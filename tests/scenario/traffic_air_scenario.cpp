@@ -1,9 +1,9 @@
 // The air traffic in the running game: play start brings the overflights out, a runway laid on the
 // city gets its plane, and the animation switches take them all away again.
 #include "city_scenario.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "support/game/placebuilding.hpp"
-#include "tilestats.hpp"
 #include "vehicles/aeroplanes.hpp"
 
 namespace scenariotest {

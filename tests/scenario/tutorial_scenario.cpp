@@ -6,18 +6,18 @@
 #include <filesystem>
 
 #include "app/startup.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/tutorial.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "utils/textentry.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

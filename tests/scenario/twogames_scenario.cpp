@@ -12,27 +12,27 @@
 #include <string>
 #include <thread>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/files.hpp"
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/cityinfo/cityinfo.hpp"
 #include "scenes/leaderboard/leaderboard.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/visiting/visitbar.hpp"
 #include "server/loopback_server.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/cityprint.hpp"
 #include "support/game/playthrough.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

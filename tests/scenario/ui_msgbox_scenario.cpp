@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "constants.hpp"
 #include "engine/app.hpp"
 #include "engine/files.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 

@@ -13,22 +13,22 @@
 #include <thread>
 #include <vector>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/tilestring.hpp"
 #include "scenes/leaderboard/leaderboard.hpp"
 #include "scenes/visiting/visitbar.hpp"
 #include "server/loopback_server.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/cityprint.hpp"
 #include "support/game/playthrough.hpp"
 #include "support/game/scenariogame.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/tilestring.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.hpp"
-#include "building.hpp"
 #include "city_scenario.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "placement/placement.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/placement.hpp"
+#include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/stripfinger.hpp"
 #include "tools/toolstate.hpp"
-#include "utils/warehouse.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "commands.hpp"
+#include "model/mapgridshape.hpp"
 #include "server_fixture.hpp"
-#include "utils/mapgridshape.hpp"
 
 using namespace servertest;
 using engine::http::Method;

@@ -52,10 +52,14 @@ NOT_TEXT_CALLS = {
 TEXT_CALLS = {"translate", "tr"}  # tr: the screens' short local wrappers of translate
 
 # Folders and files of the game that draw no text of their own.
-NOT_TEXT_PATHS = ("game/vehicles/", "game/drawing/", "game/utils/shaders.", "game/utils/documentstore.",
-                  "game/utils/profiler.", "game/catalogue.cpp", "game/serverrecords.", "game/main.cpp",
-                  "game/config.", "game/app/scenes.cpp", "game/mapgen.", "game/mapresize.",
-                  "game/cityrecord.", "game/tilestats.", "game/utils/tilestring.", "game/utils/sfx.")
+NOT_TEXT_PATHS = ("game/vehicles/", "game/drawing/buildingdrawing.", "game/drawing/networkdrawing.",
+                  "game/drawing/particleeffects.", "game/drawing/subwayview.", "game/drawing/tiledrawing.",
+                  "game/drawing/tilesheets.", "game/drawing/tilevisibility.", "game/utils/shaders.",
+                  "game/persistence/documentstore.", "game/utils/profiler.", "game/model/catalogue.cpp",
+                  "game/online/serverrecords.", "game/app/main.cpp", "game/model/config.",
+                  "game/app/scenes.cpp", "game/model/mapgen.", "game/model/mapresize.",
+                  "game/persistence/cityrecord.", "game/model/tilestats.", "game/model/tilestring.",
+                  "game/utils/sfx.")
 
 # Single words the code uses as names of properties, events, layers or options, never as texts.
 NOT_TEXT_WORDS = {

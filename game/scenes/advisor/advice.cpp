@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "levelconfig.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/levelfunctions_stats.hpp"
 #include "simulation/advisor.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"
 

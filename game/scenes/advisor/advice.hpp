@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue.hpp"
-#include "runstate.hpp"
+#include "model/catalogue.hpp"
+#include "model/runstate.hpp"
 
 namespace gridmere {
 

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
-#include "jsonvalue.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "drawing/levelfunctions_draw.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/jsonvalue.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/advisor/advice.hpp"
 #include "scenes/advisor/layout.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cctype>
 
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/advisor/advice.hpp"
 #include "scenes/advisor/advisorscreen.hpp"
 #include "scenes/advisor/layout.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/openat.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

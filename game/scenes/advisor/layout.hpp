@@ -1,7 +1,7 @@
 #pragma once
 // The advisor screen's layout on the 960 x 540 design.
-#include "constants.hpp"
 #include "engine/display.hpp"
+#include "model/constants.hpp"
 
 namespace gridmere::advisorlayout {
 

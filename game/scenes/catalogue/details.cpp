@@ -6,24 +6,24 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_stats.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/warehouse.hpp"
 #include "scenes/catalogue/detailspreview.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/unlock.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
-#include "utils/warehouse.hpp"
 
 namespace gridmere {
 

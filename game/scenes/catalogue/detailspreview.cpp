@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
 
 namespace gridmere {

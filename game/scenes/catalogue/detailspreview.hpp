@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/display.hpp"
-#include "levelfunctions.hpp"
+#include "model/levelfunctions.hpp"
 
 namespace gridmere {
 

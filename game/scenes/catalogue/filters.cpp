@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/textentry.hpp"
 #include "utils/translate.hpp"
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue.hpp"
 #include "engine/display.hpp"
+#include "model/catalogue.hpp"
 
 namespace gridmere {
 

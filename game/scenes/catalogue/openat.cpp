@@ -1,7 +1,7 @@
 #include "scenes/catalogue/openat.hpp"
 
-#include "jsonvalue.hpp"
-#include "levelconfig.hpp"
+#include "model/jsonvalue.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {

@@ -2,7 +2,7 @@
 // How the screens that lead the player to one building hand over to the catalogue overlay.
 #include <string>
 
-#include "runstate.hpp"
+#include "model/runstate.hpp"
 
 namespace gridmere {
 

@@ -4,21 +4,21 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_stats.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
-#include "utils/protectedcall.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.hpp"
 #include "engine/display.hpp"
 #include "engine/signal.hpp"
 #include "engine/widgets.hpp"
+#include "model/catalogue.hpp"
 
 namespace gridmere {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "levelconfig.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

@@ -5,12 +5,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "catalogue.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_art.hpp"
+#include "model/catalogue.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/catalogue/filters.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

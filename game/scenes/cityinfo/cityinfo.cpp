@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "engine/json.hpp"
 #include "engine/utf8.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_draw.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/visiting/cityrow.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

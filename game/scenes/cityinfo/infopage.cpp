@@ -3,19 +3,19 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "building.hpp"
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/cityinfo/cityinfo.hpp"
 #include "scenes/visiting/cityrow.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalogue_codes.hpp"
-#include "constants.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "seams/mapseams.hpp"
-#include "tilestats.hpp"
+#include "model/catalogue_codes.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
 
 namespace gridmere {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "building.hpp"
+#include "model/building.hpp"
 
 namespace gridmere {
 

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "building.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/inspector/figurepopups.hpp"
 #include "scenes/inspector/inspector.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
 #include "scenes/level/sceneutils.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 

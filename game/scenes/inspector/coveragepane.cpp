@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelfunctions_marks.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
 #include "tools/infopopup.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"

@@ -5,14 +5,14 @@
 #include <memory>
 #include <utility>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/widgets.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/popup.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"

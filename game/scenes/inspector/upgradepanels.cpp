@@ -6,21 +6,21 @@
 #include <optional>
 #include <utility>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_stats.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/tilestats.hpp"
+#include "model/wholeamount.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
-#include "wholeamount.hpp"
 
 namespace gridmere {
 

@@ -12,10 +12,10 @@
 
 #include "engine/display.hpp"
 #include "engine/widgets.hpp"
-#include "levelfunctions_ui.hpp"
+#include "online/serverrecords.hpp"
 #include "scenes/visiting/cityrow.hpp"
 #include "scenes/visiting/visitflow.hpp"
-#include "serverrecords.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/textentry.hpp"
 #include "utils/ui.hpp"

@@ -1,15 +1,15 @@
 #include "scenes/level/animations.hpp"
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/random.hpp"
 #include "engine/sheet.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "vehicles/clouds.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

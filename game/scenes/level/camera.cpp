@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/easing.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camerainput.hpp"
-#include "scenes/level/layers.hpp"
-#include "seams/mapseams.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

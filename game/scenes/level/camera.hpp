@@ -17,7 +17,7 @@
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

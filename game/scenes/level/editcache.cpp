@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_tiles.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "networks/networks.hpp"
 #include "ports/compositionroot.hpp"
-#include "seams/mapseams.hpp"
-#include "utils/protectedcall.hpp"
+#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "building.hpp"
 #include "engine/random.hpp"
+#include "model/building.hpp"
 
 namespace gridmere {
 

@@ -4,21 +4,21 @@
 
 #include "engine/device.hpp"
 #include "engine/http.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/mapseams.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
-#include "seams/mapseams.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/backkey.hpp"
 #include "utils/connection.hpp"
-#include "utils/protectedcall.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -1,7 +1,7 @@
 #include "scenes/level/mapoverlays.hpp"
 
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -2,17 +2,17 @@
 // still (sounds, music and rain stop, animations stop, its listeners go, the map and the HUD hide
 // 300 ms later); when the mini-game ends everything comes back and the achievements are checked
 // again, since the mini-game's best score counts for one of them.
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/motion.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

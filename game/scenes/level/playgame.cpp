@@ -3,25 +3,25 @@
 #include <string>
 
 #include "app/startup.hpp"
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/protectedcall.hpp"
+#include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/warmup.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/popup.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/admanager.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/sfx.hpp"
 #include "utils/translate.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

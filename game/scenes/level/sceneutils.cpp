@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "building.hpp"
-#include "constants.hpp"
 #include "engine/capture.hpp"
 #include "engine/effects.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
-#include "levelfunctions.hpp"
-#include "scenes/level/layers.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -5,7 +5,7 @@
 // the city saves it first (saveAndClose).
 #include <string>
 
-#include "constants.hpp"
+#include "model/constants.hpp"
 #include "ports/sceneports.hpp"
 
 namespace gridmere {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/widgets.hpp"
-#include "serverrecords.hpp"
+#include "online/serverrecords.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
 

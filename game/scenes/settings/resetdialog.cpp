@@ -3,11 +3,11 @@
 // step leaves the city as it is.
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/settings/settings.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 

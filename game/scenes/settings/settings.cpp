@@ -5,22 +5,22 @@
 
 #include "app/startup.hpp"
 #include "buildsettings.hpp"
-#include "constants.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/weather.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/sfx.hpp"
 #include "utils/signin.hpp"
 #include "utils/textentry.hpp"
 #include "utils/translate.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -2,14 +2,14 @@
 // residents, jobs, ecology and the four resources.
 #include <cmath>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/widgets.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/popup.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
+#include "model/protectedcall.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/motion.hpp"
-#include "utils/protectedcall.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/display.hpp"
-#include "levelfunctions_ui.hpp"
 #include "scenes/stats/statstabs.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"

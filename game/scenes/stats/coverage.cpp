@@ -5,15 +5,15 @@
 #include <cmath>
 #include <memory>
 
-#include "building.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_tiles.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
-#include "tilestats.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

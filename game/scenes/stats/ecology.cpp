@@ -4,15 +4,15 @@
 #include <cmath>
 #include <memory>
 
-#include "building.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/piechart.hpp"
 #include "utils/translate.hpp"

@@ -3,16 +3,16 @@
 // with the list of buildings not fully upgraded and the income analysis pop-up.
 #include <memory>
 
-#include "building.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"

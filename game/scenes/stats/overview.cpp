@@ -5,16 +5,16 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_marks.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/constants.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/stats/statshistory.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
 #include "simulation/tick.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/happinessgraph.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/piechart.hpp"
 #include "utils/translate.hpp"

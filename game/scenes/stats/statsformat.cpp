@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "constants.hpp"
+#include "model/constants.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "utils/helper.hpp"
 

@@ -1,7 +1,7 @@
 #include "scenes/stats/subtabs.hpp"
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
+#include "model/constants.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 

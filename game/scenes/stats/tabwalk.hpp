@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "building.hpp"
-#include "constants.hpp"
+#include "model/building.hpp"
+#include "model/constants.hpp"
 
 namespace gridmere {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_marks.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "drawing/levelfunctions_draw.hpp"
+#include "drawing/levelfunctions_marks.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tradingtab.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/trade.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"
 

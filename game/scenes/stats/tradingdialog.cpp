@@ -2,9 +2,9 @@
 // below, each with its figures, its amount and money boxes, a slider and a keypad.
 #include <cmath>
 
-#include "constants.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
+#include "model/constants.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tradingtab.hpp"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "constants.hpp"
 #include "engine/display.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/constants.hpp"
 #include "utils/keypad.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/ui.hpp"
 #include "widget/slider.hpp"
 

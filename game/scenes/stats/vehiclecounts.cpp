@@ -1,10 +1,10 @@
 // The city's vehicles by kind for the statistics overlay.
 #include "scenes/stats/vehiclecounts.hpp"
 
-#include "building.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
+#include "model/tilestats.hpp"
 #include "scenes/stats/tabwalk.hpp"
-#include "tilestats.hpp"
+#include "state/levelconfig.hpp"
 #include "vehicles/boats.hpp"
 #include "vehicles/helicopters.hpp"
 #include "vehicles/ships.hpp"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "constants.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_draw.hpp"
+#include "model/constants.hpp"
 #include "scenes/popup.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {

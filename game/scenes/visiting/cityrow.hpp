@@ -9,8 +9,8 @@
 
 #include "engine/display.hpp"
 #include "engine/widgets.hpp"
-#include "levelfunctions_ui.hpp"
 #include "scenes/visiting/visitflow.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

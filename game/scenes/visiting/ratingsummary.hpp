@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "serverrecords.hpp"
+#include "online/serverrecords.hpp"
 
 namespace gridmere {
 

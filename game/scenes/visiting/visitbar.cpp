@@ -4,26 +4,26 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "config.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_draw.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/utf8.hpp"
 #include "hud/hud.hpp"
 #include "hud/hudbuttons.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions_draw.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/layers.hpp"
 #include "scenes/level/level.hpp"
-#include "scenes/level/levelstate.hpp"
 #include "scenes/level/showing.hpp"
+#include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "config.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/showing.hpp"
 #include "simulation/statistics.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "utils/scenemanager.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/display.hpp"
-#include "serverrecords.hpp"
+#include "online/serverrecords.hpp"
 
 namespace gridmere {
 

@@ -2,19 +2,19 @@
 // place it again and DELETE to remove it for good.
 #include <algorithm>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_ui.hpp"
+#include "drawing/levelfunctions_art.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/warehouse.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
-#include "utils/warehouse.hpp"
 
 namespace gridmere {
 

@@ -6,20 +6,20 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
+#include "drawing/levelfunctions_art.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
-#include "levelfunctions_art.hpp"
-#include "levelfunctions_ui.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "scenes/popup.hpp"
+#include "state/levelconfig.hpp"
+#include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
 
 namespace gridmere {
 

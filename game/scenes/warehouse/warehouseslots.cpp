@@ -2,14 +2,14 @@
 // Nothing here draws.
 #include <algorithm>
 
-#include "catalogue.hpp"
-#include "constants.hpp"
-#include "levelconfig.hpp"
-#include "levelfunctions.hpp"
+#include "model/catalogue.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/warehouse.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
+#include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/translate.hpp"
-#include "utils/warehouse.hpp"
 
 namespace gridmere {
 

@@ -3,7 +3,7 @@
 // tile. Two cities print alike when the same buildings stand in the same places.
 #include <string>
 
-#include "building.hpp"
+#include "model/building.hpp"
 
 namespace testsupport {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "building.hpp"
 #include "engine/display.hpp"
+#include "model/building.hpp"
 #include "scenes/inspector/inspectorhost.hpp"
 
 namespace testsupport {

@@ -5,9 +5,9 @@
 // Header-only, so the benchmarks use it as well as the tests.
 #include <string>
 
-#include "building.hpp"
-#include "catalogue.hpp"
-#include "levelfunctions.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
 
 namespace testsupport {
 

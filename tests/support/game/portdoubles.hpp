@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/startup.hpp"
-#include "building.hpp"
 #include "engine/runtime.hpp"
-#include "levelconfig.hpp"
+#include "model/building.hpp"
 #include "ports/compositionroot.hpp"
+#include "state/levelconfig.hpp"
 
 namespace testsupport {
 

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "constants.hpp"
 #include "engine/runtime.hpp"
-#include "levelfunctions.hpp"
-#include "placement/placement.hpp"
-#include "scenes/level/layers.hpp"
-#include "scenes/level/levelstate.hpp"
-#include "seams/mapseams.hpp"
+#include "model/constants.hpp"
+#include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
+#include "model/placement.hpp"
 #include "support/game/tapcentre.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace testsupport {
 

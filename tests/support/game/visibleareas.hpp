@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
+#include "model/constants.hpp"
 
 namespace testsupport {
 

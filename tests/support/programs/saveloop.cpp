@@ -8,16 +8,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "building.hpp"
-#include "catalogue.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
-#include "levelconfig.hpp"
-#include "levelconfig_persist.hpp"
-#include "seams/mapseams.hpp"
+#include "model/building.hpp"
+#include "model/catalogue.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
+#include "persistence/documentstore.hpp"
+#include "persistence/levelconfig_persist.hpp"
+#include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "tilestats.hpp"
-#include "utils/documentstore.hpp"
 
 using namespace gridmere;
 

@@ -1,0 +1,14 @@
+#include "model/mapseams.hpp"
+
+namespace gridmere {
+
+std::string uiMode;
+engine::DisplayPtr uiMoveObject;
+
+void resetMapSeams() {
+    resetLayerStack();
+    uiMode.clear();
+    uiMoveObject.reset();
+}
+
+}  // namespace gridmere

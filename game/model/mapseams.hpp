@@ -1,0 +1,25 @@
+#pragma once
+// Globals of modules beside the map model that the map model reads: the city scene's map layers,
+// and the active tool (the statistics' building counts are in levelfunctions_stats.hpp). Each has one owner,
+// which writes it; `resetMapSeams()` empties them (tests). The services of those modules are ports
+// (ports/compositionroot.hpp).
+#include <string>
+
+#include "engine/display.hpp"
+#include "ports/ports.hpp"
+#include "view/layers.hpp"
+
+namespace gridmere {
+
+// The city scene's layers (the camera `masterDisplayGroup` among them): scenes/level/layers.hpp.
+
+// ------------------------------------------------------------------ editing tools
+// The active tool, "" when none.
+extern std::string uiMode;
+// The picture group of the building being placed or moved, with the tile it started from
+// ("startX", "startY" of its data); absent while none is.
+extern engine::DisplayPtr uiMoveObject;
+
+void resetMapSeams();
+
+}  // namespace gridmere

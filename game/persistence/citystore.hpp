@@ -1,0 +1,70 @@
+#pragma once
+// The city store of the game state: loading the player's city (the record, then the map, from the
+// device, the data server or as new terrain), building a saved map grid into `buildings` (fitting
+// other sizes), the map save, the views-and-likes poll and the city reset.
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "online/dataserverclient.hpp"
+
+namespace gridmere {
+
+class CityStore : public DataServerClient {
+  public:
+    // The loaders (citystore_load.cpp), the loading screen's line (levelconfig_loadscreen.cpp), the
+    // map save (citystore_save.cpp) and the city reset (cityreset.cpp). New maps: mapgen.hpp; maps of
+    // another size: mapresize.hpp.
+
+    // Reads the record from the device (or makes a new one) and, online, adopts the server's copy
+    // when it is further on; ends with gotData true (also when the request fails or is cancelled).
+    void getData();
+    // Builds the own city: from the device, from the data server or as new terrain; calls onReady
+    // once its statistics are done. The map request counts as failed after mapRequestTimeoutMs or
+    // when it is cancelled.
+    void getMyMap(std::function<void()> onReady);
+    // Polls the views and likes of the player's city: every 60 s, 5 s after a network error; not
+    // at all while offline.
+    void getMyStats();
+    // Clears the shown city: tile pictures, the derived grid, the map layers, `buildings`.
+    void removeMap();
+    // Builds `buildings` from a saved map grid (a side other than 200 is fitted) and rebuilds the
+    // derived grid and the padlocks. False, with nothing changed, when the value is no grid.
+    bool applySavedMap(const nlohmann::json& mapGrid);
+    // Puts "padlock" on the anchor tile of every locked block of the own city; recounts citySize.
+    void applyLockedAreas();
+    // Replaces the message line of the loading screen; nothing when there is none.
+    void showLoadingMessage(const std::string& text);
+
+    // Writes the map grid as "data", then the record, then (forced) posts the city. The grid is
+    // taken from the map in the calling frame; without `done` the write follows on the next frame,
+    // with `done` (which may be empty: the flag form) everything ends in this call and `done` is
+    // called when the save is over or refused (not when another player's city is shown).
+    void saveMap(bool forced = false);
+    void saveMap(bool forced, std::function<void()> done);
+    // The own city, about to leave the map for a visit, written at once (map and record, no
+    // upload): going home reloads the map, and its tiles must hold the yield times of the income
+    // already in the money, or that income would be paid again. Nothing while the map holds a
+    // visited city or no loaded city.
+    void saveLeavingCity();
+    // Throws the city away for a new landscape; mode "easy" or "hard"; water and trees 0 .. 100.
+    void resetMyMap(const std::string& mode, std::optional<double> water = std::nullopt,
+                    std::optional<double> trees = std::nullopt, bool addRivers = true);
+
+    // How long the map request and the save's upload may take before they count as failed.
+    int mapRequestTimeoutMs = 20000;
+    int uploadTimeoutMs = 30000;
+    // Counts the cities removed: a save still running for an older city writes nothing.
+    std::uint64_t mapGeneration = 0;
+
+  private:
+    // One link of the views-and-likes poll chain.
+    void pollMyStats();
+    bool statsPollRunning = false;
+    // getData has set up the derived grid for this run.
+    bool derivedGridReady = false;
+};
+
+}  // namespace gridmere

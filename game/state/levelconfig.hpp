@@ -1,0 +1,68 @@
+#pragma once
+// The game-state object `gameStats`. Its parts, each in a header of its own:
+// - the city's saved record as typed fields (cityrecord.hpp), with the record writer and reader
+//   below, which map every field to its JSON key in one table (cityrecord.cpp);
+// - the run state, never saved (runstate.hpp);
+// - the data-server client (dataserverclient.hpp);
+// - the city store: load, save, reset, fit (citystore.hpp).
+// Every field and method is reached as `gameStats.<name>`.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "persistence/citystore.hpp"
+
+namespace gridmere {
+
+class GameStats final : public CityStore {
+  public:
+    GameStats();
+
+    // ------------------------------------------------------------------ clock, start, day or night
+    // Run defaults and the default open land; called once at start-up.
+    void init();
+    // The 40 x 40 grid of 0 with the central 4 x 4 blocks (tiles 91 .. 110) open; citySize 0; on
+    // the game's own state (`gameStats`) the tile locks of the derived grid are rebuilt.
+    void resetUnlockedAreas();
+    // Chooses dayOrNight / isNight from dayNight, firstLoad and the local hour (0 .. 23). The
+    // overload without an hour reads the engine's device clock.
+    void updateDayOrNight();
+    void updateDayOrNight(int localHour);
+
+    // ------------------------------------------------------------------ the saved record
+    // Builds the record from the fields (rounding and clamping as the writer does), without saving.
+    nlohmann::json buildRecord();
+    // Whether the record is written at all: only for the own city, not during the first-run tutorial.
+    bool recordIsSaved() const;
+    // The writer: builds the record, saves it as the document "config" and keeps it in `gameStats`.
+    void saveData();
+    // The reader: copies a record into the fields, with the default for every key that is absent
+    // or of the wrong type or shape (one console line each). Unknown keys are kept and written back.
+    void applySavedStats(const nlohmann::json& record);
+    // The values of a new install (no "config" document).
+    void setNewInstallValues();
+
+    // Puts every field back to its freshly constructed value (tests).
+    void resetForTests();
+
+  private:
+    // The reader; `reportUpdate` false: no event for a record of an older build (a new install).
+    void applySavedStats(const nlohmann::json& record, bool reportUpdate);
+};
+
+// The data server's base address (scheme and host), set by start-up; empty: no server.
+extern std::string dataServerAddress;
+
+// The global game-state object.
+extern GameStats gameStats;
+
+// The global device identifier: the city's identity on the data server (set by start-up).
+extern std::string _deviceID;
+// Set when the record in hand was written by a newer build: no document is saved then.
+extern bool _customerDebug;
+// True when the device reported a network connection at the last connectivity test.
+extern bool _gameOnline;
+// The running build number as a number (from the build settings; tests may set another).
+double runningBuildNumber();
+void setRunningBuildNumber(double number);
+
+}  // namespace gridmere

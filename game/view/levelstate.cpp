@@ -1,0 +1,51 @@
+#include "view/levelstate.hpp"
+
+#include "engine/runtime.hpp"
+#include "model/constants.hpp"
+
+namespace gridmere {
+
+LevelState levelState;
+
+engine::GroupPtr uiOverlay, uiBottomButtons, uiTopButtons;
+engine::DisplayPtr yesButton, noButton;
+std::optional<int> lastGridX, lastGridY;
+std::vector<HiddenNeighbour> moveBuildingsHidden;
+std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
+std::weak_ptr<engine::DisplayObject> uiOverlayOutline, uiOverlayBorder, uiOverlayImage;
+
+void addSheetIcon(engine::Group* parent, int icon) {
+    if (levelState.iconSheet) {
+        auto image = engine::display::newSheetImage(parent, levelState.iconSheet, icon - 1);
+        image->setSize(iconSize, iconSize);
+    } else {
+        auto area = engine::display::newRect(parent, 0, 0, iconSize, iconSize);
+        area->setVisible(false);
+        area->setHitTestable(true);
+    }
+}
+
+void loadLevelState() {
+    levelState = LevelState{};
+    levelState.iconSheet = engine::loadGridSheet("images/icons.png", 120, 120, 42);
+    levelState.roadSheet = engine::loadGridSheet("images/assets/roads.png", 120, 80, 72);
+    levelState.railwaySheet = engine::loadGridSheet("images/assets/railway.png", 120, 80, 40);
+    levelState.lastSecond = engine::runtime().deviceClock().unixTime();
+    levelState.lastFrameTime = engine::runtime().now();
+
+    uiOverlay.reset();
+    uiBottomButtons.reset();
+    uiTopButtons.reset();
+    yesButton.reset();
+    noButton.reset();
+    lastGridX.reset();
+    lastGridY.reset();
+    moveBuildingsHidden.clear();
+    uiOverlayPolygon.reset();
+    uiOverlayOutline.reset();
+    uiOverlayBorder.reset();
+    uiOverlayImage.reset();
+    uiOverlaySelectedBuilding.reset();
+}
+
+}  // namespace gridmere
