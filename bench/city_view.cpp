@@ -32,7 +32,7 @@
 #include "engine/platform.hpp"
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/camera.hpp"
 #include "utils/multipackmanager.hpp"

@@ -7,7 +7,7 @@
 #include "densecity.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "model/building.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
 #include "view/layers.hpp"

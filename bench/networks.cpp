@@ -1,7 +1,7 @@
 // The network redraws on the dense full city (densecity.hpp), with a tile drawing that draws
 // nothing (the pictures are the drawing's own cost).
 // Targets: redrawing around every network tile under 20 ms; one 5 x 5 road redraw under 20 us.
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // lifting a subway piece.
 #include "model/building.hpp"
 #include "model/placement.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 
 namespace gridmere {

@@ -7,7 +7,7 @@
 #include "model/catalogue_codes.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 
 namespace gridmere {
 

@@ -9,7 +9,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/levelfunctions_tiles.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "tools/terrain.hpp"
 
 namespace gridmere {

@@ -17,7 +17,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "model/building.hpp"
 #include "model/mapseams.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
 

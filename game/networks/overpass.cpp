@@ -14,7 +14,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/runstate.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
 #include "state/levelconfig.hpp"

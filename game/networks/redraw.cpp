@@ -9,7 +9,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 
 namespace gridmere {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "model/building.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/ports.hpp"
 
 namespace gridmere {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/building.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 
 namespace gridmere::nettools {
 

@@ -7,7 +7,7 @@
 #include "engine/log.hpp"
 #include "model/placement.hpp"
 #include "model/tilestats.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"

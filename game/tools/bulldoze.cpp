@@ -12,7 +12,7 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"

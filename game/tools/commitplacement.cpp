@@ -16,7 +16,7 @@
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
 #include "simulation/statistics.hpp"

@@ -8,7 +8,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/terrain.hpp"
 #include "utils/multipackmanager.hpp"

@@ -9,7 +9,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"

@@ -9,7 +9,7 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
 #include "simulation/statistics.hpp"

@@ -13,7 +13,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/floatingbar.hpp"

@@ -9,7 +9,7 @@
 #include "engine/random.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "state/levelconfig.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "view/layers.hpp"

@@ -9,7 +9,7 @@
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"

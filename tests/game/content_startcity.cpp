@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 
 namespace {
 

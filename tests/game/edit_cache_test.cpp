@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "model/mapseams.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "scene_fixture.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/editcache.hpp"

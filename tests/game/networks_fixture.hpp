@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "map_fixture.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "support/game/portdoubles.hpp"
 
 namespace nettest {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/mapseams.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "scenes/level/editcache.hpp"
 #include "tools_fixture.hpp"
 

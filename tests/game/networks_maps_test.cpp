@@ -7,7 +7,7 @@
 
 #include "engine/random.hpp"
 #include "model/mapgen.hpp"
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 #include "persist_fixture.hpp"
 #include "support/game/portdoubles.hpp"
 

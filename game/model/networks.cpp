@@ -2,7 +2,7 @@
 // and overpass ramps decide), the piece of the neighbour mask bent onto the tile's slope, then the
 // road and railway refinements: lanes of two-lane avenues run straight, a crossing between
 // parallel lanes becomes a corner or a T, and a railway T beside a parallel track becomes a switch.
-#include "networks/networks.hpp"
+#include "model/networks.hpp"
 
 #include <algorithm>
 #include <cstdlib>
