@@ -37,7 +37,7 @@ engine::VirtualClock* setUp() {
     resetGameTick();
     // The scene's UI layer, so that the trade banners are drawn as in play.
     uiDisplayGroup = engine::display::newGroup(&engine::runtime().stage());
-    levelState.lastSecond = engine::runtime().deviceClock().unixTime();
+    tickState.lastSecond = engine::runtime().deviceClock().unixTime();
     GameStats& g = gameStats;
     g.loaded = g.myMap = g.canOnFrame = g.canCollectIncome = true;
     g.firstLoad = 0;

@@ -1,8 +1,8 @@
 // Moving a building from its old anchor to a new one, removing a tile's building, and laying or
 // lifting a subway piece.
 #include "model/building.hpp"
-#include "model/placement.hpp"
 #include "model/networks.hpp"
+#include "model/placement.hpp"
 #include "ports/compositionroot.hpp"
 
 namespace gridmere {

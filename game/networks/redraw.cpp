@@ -7,9 +7,9 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "model/networks.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
-#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 
 namespace gridmere {

@@ -336,7 +336,7 @@ class TutorialHints {
 
 // ------------------------------------------------------------------ the advisor
 // One turn of the advisor's banner messages (`adviseCity`); a message sets the tick's
-// advisorCooldown (the scene's module state, scenes/level/levelstate.hpp). Owner: the advisor
+// advisorCooldown (`tickState`, simulation/tick.hpp). Owner: the advisor
 // messages (CityAdvisorModule, simulation/advisor.hpp), the port's own default.
 class CityAdvisor {
   public:

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "hud/messages.hpp"
+#include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
-#include "view/levelstate.hpp"
 
 namespace gridmere {
 
@@ -139,12 +139,12 @@ AdvisorMessage happinessAdvice(double h) {
 void adviseCity() {
     const GameStats& g = gameStats;
     std::optional<AdvisorMessage> message = cityAdvice();
-    if (levelState.advisorMessageCount % happinessEvery == 0 && g.residential > 0)
+    if (tickState.advisorMessageCount % happinessEvery == 0 && g.residential > 0)
         message = happinessAdvice(g.rt_Happiness);
     if (!message) return;
     addMessage(message->text, message->iconBuilding, message->warningKind, {1, 1, 1, 1}, messageMs);
-    levelState.advisorCooldown = cooldownSeconds;
-    ++levelState.advisorMessageCount;
+    tickState.advisorCooldown = cooldownSeconds;
+    ++tickState.advisorMessageCount;
 }
 
 void CityAdvisorModule::adviseCity() {

@@ -4,7 +4,7 @@
 // railway, a supply that falls short or runs low, pollution, unemployment or a staff shortage,
 // the first rule that holds winning; every tenth message (the first of the run included) speaks
 // of the city's happiness instead while the city has residents. A message pauses the advisor for
-// 120 idle tick seconds (`levelState.advisorCooldown`). The tick decides when the advisor has a
+// 120 idle tick seconds (`tickState.advisorCooldown`). The tick decides when the advisor has a
 // turn (own city live and idle, tutorial over, the player's `cityAdvisor` setting on).
 #include <array>
 #include <optional>

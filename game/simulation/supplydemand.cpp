@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/log.hpp"
+#include "model/networks.hpp"
 #include "model/placement.hpp"
 #include "model/tilestats.hpp"
-#include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"

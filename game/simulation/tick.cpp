@@ -19,9 +19,10 @@
 #include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
-#include "view/levelstate.hpp"
 
 namespace gridmere {
+
+TickState tickState;
 
 namespace {
 
@@ -115,17 +116,17 @@ void idleSecond() {
     GameStats& g = gameStats;
     levelUpOrMoveRing();
     updateDemandBars();
-    if (levelState.lastSecond % 5 == 0) goalRewards().payNextGoalReward();
+    if (tickState.lastSecond % 5 == 0) goalRewards().payNextGoalReward();
     if (g.firstLoad == 0 && g.level < 15)
         tutorialHints().refreshHints();
     else
         tutorialHints().removeHintList();
-    if (levelState.frameCounter % 10 == 0) connection.test();
-    if (_gameOnline != levelState.lastOnlineState && g.firstLoad == 0)
+    if (tickState.frameCounter % 10 == 0) connection.test();
+    if (_gameOnline != tickState.lastOnlineState && g.firstLoad == 0)
         hudFigures().showOnlineIcon(_gameOnline);
-    levelState.lastOnlineState = _gameOnline;
-    if (levelState.advisorCooldown > 0)
-        --levelState.advisorCooldown;
+    tickState.lastOnlineState = _gameOnline;
+    if (tickState.advisorCooldown > 0)
+        --tickState.advisorCooldown;
     else if (uiMode.empty() && g.firstLoad == 0 && g.cityAdvisor == 1)
         cityAdvisor().adviseCity();
 }
@@ -136,51 +137,57 @@ void endSweep() {
         g.hasDoneFullCollection = true;
         goalRecalculations().recalculateAchievements();
     }
-    levelState.frameCounter = 1;
-    levelState.incomeColumn = 0;
-    if (levelState.sweepMoney > sweepLogThreshold(g.level))
-        g.logMessage(language.translate("collected") + ": $" + comma_value(levelState.sweepMoney));
-    if (levelState.sweepGold > 0)
+    tickState.frameCounter = 1;
+    tickState.incomeColumn = 0;
+    if (tickState.sweepMoney > sweepLogThreshold(g.level))
+        g.logMessage(language.translate("collected") + ": $" + comma_value(tickState.sweepMoney));
+    if (tickState.sweepGold > 0)
         g.logMessage(language.translate("collected") + ": " +
-                     language.translate("<> gold", comma_value(levelState.sweepGold)));
+                     language.translate("<> gold", comma_value(tickState.sweepGold)));
     nlohmann::json& today = todaysIncome();
-    today = today.get<double>() + levelState.sweepMoney;
-    levelState.sweepMoney = 0;
-    levelState.sweepGold = 0;
+    today = today.get<double>() + tickState.sweepMoney;
+    tickState.sweepMoney = 0;
+    tickState.sweepGold = 0;
 }
 
 // Half a column a frame: rows maxTilesY / 2 + 1 .. maxTilesY of the next column on even frames,
 // rows 1 .. maxTilesY / 2 of the same column on odd ones.
 void sweepIncome() {
     int fromRow = 1, toRow = maxTilesY / 2;
-    if (levelState.frameCounter % 2 == 0) {
-        ++levelState.incomeColumn;
+    if (tickState.frameCounter % 2 == 0) {
+        ++tickState.incomeColumn;
         fromRow = maxTilesY / 2 + 1;
         toRow = maxTilesY;
     }
-    if (uiMode.empty() && levelState.incomeColumn <= maxTilesX + 1) {
-        MapTile* column = buildings[levelState.incomeColumn];
+    if (uiMode.empty() && tickState.incomeColumn <= maxTilesX + 1) {
+        MapTile* column = buildings[tickState.incomeColumn];
         for (int y = fromRow; y <= toRow; ++y) {
             MapTile& t = column[y];
             if (t.building.empty() || isBuildingATree(t.building)) continue;
             if (const auto got = t.onFrame()) {
-                levelState.sweepMoney += got->money;
-                levelState.sweepGold += got->gold;
+                tickState.sweepMoney += got->money;
+                tickState.sweepGold += got->gold;
             }
         }
     }
-    if (levelState.incomeColumn > maxTilesX) endSweep();
+    if (tickState.incomeColumn > maxTilesX) endSweep();
 }
 
 }  // namespace
 
 void countIdleSecond() {
-    LevelState& s = levelState;
+    TickState& s = tickState;
     ++s.idleSeconds;
     if (s.idleSeconds >= kIdleAfterSeconds && !s.idleTimerOn) {
         s.idleTimerOn = true;
         engine::device::setIdleTimer(true);
     }
+}
+
+void startTickState() {
+    tickState = TickState{};
+    tickState.lastSecond = engine::runtime().deviceClock().unixTime();
+    tickState.lastFrameTime = engine::runtime().now();
 }
 
 GameTickFigures& gameTickFigures() {
@@ -207,33 +214,33 @@ void onGameTick() {
     placeLandNormalMap();
 
     const double now = engine::runtime().now();
-    if (const double d = now - levelState.lastFrameTime; d > 0) g.avgFPS = std::floor(1000 / d);
-    levelState.lastFrameTime = now;
+    if (const double d = now - tickState.lastFrameTime; d > 0) g.avgFPS = std::floor(1000 / d);
+    tickState.lastFrameTime = now;
 
     const std::int64_t second = unixSecond();
-    const bool tickSecond = second > levelState.lastSecond;
+    const bool tickSecond = second > tickState.lastSecond;
     const bool live = g.loaded && g.myMap && g.canOnFrame;
 
     if (tickSecond) {
         g.gameTime = (g.gameTime != 0 ? g.gameTime : second) + 1;
         g.timePlayed += 1;
-        levelState.lastSecond = second;
+        tickState.lastSecond = second;
 
         countIdleSecond();
         if (live) {
             showHudFigures();
-            if (levelState.tradeSeconds % 300 == 0 && settleTrade()) {
-                ++levelState.tradeSeconds;
+            if (tickState.tradeSeconds % 300 == 0 && settleTrade()) {
+                ++tickState.tradeSeconds;
                 reCalculateStats();
                 return;
             }
-            ++levelState.tradeSeconds;
+            ++tickState.tradeSeconds;
             showHudCounters();
             if (!sceneManager.isOverlay && uiMode.empty()) idleSecond();
         }
     }
 
-    ++levelState.frameCounter;
+    ++tickState.frameCounter;
     if (!g.saving && live && g.canCollectIncome) sweepIncome();
     moveMiniMap();
 }
@@ -252,20 +259,7 @@ void stopGameTick() {
 void resetGameTick() {
     stopGameTick();
     figures = GameTickFigures{};
-    const LevelState first;
-    LevelState& s = levelState;
-    s.lastSecond = first.lastSecond;
-    s.lastFrameTime = first.lastFrameTime;
-    s.tradeSeconds = first.tradeSeconds;
-    s.advisorCooldown = first.advisorCooldown;
-    s.advisorMessageCount = first.advisorMessageCount;
-    s.lastOnlineState = first.lastOnlineState;
-    s.frameCounter = first.frameCounter;
-    s.incomeColumn = first.incomeColumn;
-    s.sweepMoney = first.sweepMoney;
-    s.sweepGold = first.sweepGold;
-    s.idleSeconds = first.idleSeconds;
-    s.idleTimerOn = first.idleTimerOn;
+    tickState = TickState{};
 }
 
 }  // namespace gridmere

@@ -13,12 +13,31 @@
 //
 // The HUD, the level-up pop-up, the goal rewards, the hints and the advisor are ports
 // (ports/compositionroot.hpp); the tick runs on a grid and `gameStats` alone.
+#include <cstdint>
+
 namespace gridmere {
 
-// The tick's counters, the sweep's position and the advisor's pause are the city scene's module
-// state (`levelState`, scenes/level/levelstate.hpp), which loadLevelState starts from now; the
-// camera sets the idle-second count back on a touch or a resume. The tick keeps only the figures
-// it last showed on the level ring and the demand bars.
+// The tick's own counters: its clock, the trade and advisor pauses, the income sweep's position and
+// takings, and the idle-second count (which the camera sets back on a touch or a resume).
+// `startTickState` starts them from now when the city scene's module loads.
+struct TickState {
+    std::int64_t lastSecond = 0;  // the wall-clock second of the tick's last step
+    int tradeSeconds = 0;
+    int advisorCooldown = 30;
+    int advisorMessageCount = 0;
+    bool lastOnlineState = false;
+    int frameCounter = 0, incomeColumn = 0;
+    double sweepMoney = 0, sweepGold = 0;
+    double lastFrameTime = 0;  // ms
+    // Tick seconds without a touch on the map or a resume; from 600 on the device may idle
+    // (`idleTimerOn`) until the next touch or resume.
+    int idleSeconds = 0;
+    bool idleTimerOn = false;
+};
+extern TickState tickState;
+void startTickState();
+
+// The tick keeps the figures it last showed on the level ring and the demand bars.
 struct GameTickFigures {
     double xp_lastFrame = 0;
     double residential_LastFrame = -1, commercial_LastFrame = -1, industrial_LastFrame = -1;
@@ -49,8 +68,7 @@ void countIdleSecond();
 // The money a sweep must exceed at `level` to be logged: ceil(level / 10) x 5,000.
 double sweepLogThreshold(int level);
 
-// Unregisters; the tick's figures and the tick fields of levelState back to their first values
-// (tests).
+// Unregisters; the tick's figures and counters back to their first values (tests).
 void resetGameTick();
 
 }  // namespace gridmere

@@ -2,6 +2,7 @@
 
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "simulation/tick.hpp"
 
 namespace gridmere {
 
@@ -30,8 +31,7 @@ void loadLevelState() {
     levelState.iconSheet = engine::loadGridSheet("images/icons.png", 120, 120, 42);
     levelState.roadSheet = engine::loadGridSheet("images/assets/roads.png", 120, 80, 72);
     levelState.railwaySheet = engine::loadGridSheet("images/assets/railway.png", 120, 80, 40);
-    levelState.lastSecond = engine::runtime().deviceClock().unixTime();
-    levelState.lastFrameTime = engine::runtime().now();
+    startTickState();
 
     uiOverlay.reset();
     uiBottomButtons.reset();

@@ -21,12 +21,7 @@ struct LevelState {
     engine::ImageSheetPtr iconSheet;     // "images/icons.png": 42 frames of 120 x 120
     engine::ImageSheetPtr roadSheet;     // "images/assets/roads.png": 72 frames of 120 x 80
     engine::ImageSheetPtr railwaySheet;  // "images/assets/railway.png": 40 frames of 120 x 80
-    std::int64_t lastSecond = 0;         // the wall-clock second of the tick's last step
-    int tradeSeconds = 0;
-    int advisorCooldown = 30;
-    int advisorMessageCount = 0;
     std::optional<double> pendingNotificationId;
-    bool lastOnlineState = false;
     engine::GroupPtr tutorialHintList;
     std::optional<WarehousePlacement> warehousePlacement;
     engine::DisplayPtr miniMapViewport;
@@ -34,15 +29,8 @@ struct LevelState {
     std::optional<std::uint64_t> ratePromptTimer;
     double defaultZoom = 1.1, maxZoom = 2.5, minZoom = 0.65;
     engine::GroupPtr visitingBar;
-    int frameCounter = 0, incomeColumn = 0;
     bool hudReady = true;
     bool mapTouchListening = false;
-    double sweepMoney = 0, sweepGold = 0;
-    double lastFrameTime = 0;  // ms
-    // Tick seconds without a touch on the map or a resume (the camera sets it back to 0); from 600
-    // on the device may idle (`idleTimerOn`) until the next touch or resume.
-    int idleSeconds = 0;
-    bool idleTimerOn = false;
     engine::DisplayPtr screenBackground;  // the colour behind the map
 };
 // Icon `icon` of the icon sheet, counted from 1 as the sheet's icons are listed (the engine counts

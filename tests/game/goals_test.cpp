@@ -102,7 +102,7 @@ TEST_F(Goals, ACounterPastThreeThresholdsEarnsOneStarPerRebuildAndNeverFalls) {
 }
 
 TEST_F(Goals, TheTickPaysStarsOfOneCounterInSeparateFiveSecondSlots) {
-    levelState.lastSecond = runtime().deviceClock().unixTime();
+    tickState.lastSecond = runtime().deviceClock().unixTime();
     testsupport::FakeHudFigures hud;
     auto binding = compositionRoot().hudFigures.bind(hud);
     gameStats.loaded = gameStats.canOnFrame = true;

@@ -239,15 +239,15 @@ TEST_F(CameraTest, SuspendRollsBackAToolButLeavesTheHeatMapOpen) {
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(gameStats.currentMoveCost, 0);
 
-    levelState.idleTimerOn = true;
-    levelState.idleSeconds = 700;
+    tickState.idleTimerOn = true;
+    tickState.idleSeconds = 700;
     const double resumes = gameStats.resumeCount;
     onSystemEvent({engine::SystemEvent::Type::ApplicationResume});
-    EXPECT_FALSE(levelState.idleTimerOn);
-    EXPECT_EQ(levelState.idleSeconds, 0);
+    EXPECT_FALSE(tickState.idleTimerOn);
+    EXPECT_EQ(tickState.idleSeconds, 0);
     EXPECT_EQ(gameStats.resumeCount, resumes + 1);
     for (int i = 0; i < 600; ++i) countIdleSecond();
-    EXPECT_TRUE(levelState.idleTimerOn);
+    EXPECT_TRUE(tickState.idleTimerOn);
 }
 
 TEST_F(CameraTest, TheBackKeyClosesTheDialogInFrontBeforeItAsksToQuitAndClosesTheQuitQuestion) {

@@ -193,17 +193,17 @@ TEST_F(Advisor, EveryTenthMessageOfACityWithResidentsIsAboutHappiness) {
     g.power = 0;  // rule 1 whenever the rules speak
     g.rt_Happiness = 0.5;
     for (int i = 0; i < 12; ++i) {
-        levelState.advisorCooldown = 0;
+        tickState.advisorCooldown = 0;
         adviseCity();
-        EXPECT_EQ(levelState.advisorCooldown, 120);
-        EXPECT_EQ(levelState.advisorMessageCount, i + 1);
+        EXPECT_EQ(tickState.advisorCooldown, 120);
+        EXPECT_EQ(tickState.advisorMessageCount, i + 1);
     }
     std::vector<std::string> expected(12, "you have no power to run your city");
     expected[0] = expected[10] = "city happiness is critically low";
     EXPECT_EQ(logged(), expected);
 
     // The turn is due again at 20, but with no residents the rules speak.
-    levelState.advisorMessageCount = 20;
+    tickState.advisorMessageCount = 20;
     g.residential = 0;
     adviseCity();
     EXPECT_EQ(logged().back(), "you have no power to run your city");
@@ -215,12 +215,12 @@ TEST_F(Advisor, EveryTenthMessageOfACityWithResidentsIsAboutHappiness) {
 }
 
 TEST_F(Advisor, NoMessageCountsNothingAndLeavesThePauseAlone) {
-    levelState.advisorMessageCount = 3;
-    levelState.advisorCooldown = 0;
+    tickState.advisorMessageCount = 3;
+    tickState.advisorCooldown = 0;
     adviseCity();
     EXPECT_TRUE(logged().empty());
-    EXPECT_EQ(levelState.advisorMessageCount, 3);
-    EXPECT_EQ(levelState.advisorCooldown, 0);
+    EXPECT_EQ(tickState.advisorMessageCount, 3);
+    EXPECT_EQ(tickState.advisorCooldown, 0);
 }
 
 TEST(Unemployment, WholePercentOfTheResidents) {
@@ -241,7 +241,7 @@ class AdvisorOnTheTick : public Advisor {
         clock = c.get();
         runtime().setClock(std::move(c));
         runtime().deviceClock().anchor(*clock, 1'700'000'000);
-        levelState.lastSecond = runtime().deviceClock().unixTime();
+        tickState.lastSecond = runtime().deviceClock().unixTime();
         bindings.push_back(compositionRoot().hudFigures.bind(hudFake));
         bindings.push_back(compositionRoot().goalRewards.bind(quietRewards));
         GameStats& g = gameStats;
@@ -274,7 +274,7 @@ TEST_F(AdvisorOnTheTick, SpeaksAfterThirtyIdleSecondsThenPausesFor120) {
     seconds(1);
     EXPECT_EQ(advisorMessages(), 1);
     EXPECT_EQ(logged().back(), "well done! city happiness is 100%");
-    EXPECT_EQ(levelState.advisorCooldown, 120);
+    EXPECT_EQ(tickState.advisorCooldown, 120);
     seconds(120);
     EXPECT_EQ(advisorMessages(), 1);
     seconds(1);
@@ -293,7 +293,7 @@ TEST_F(AdvisorOnTheTick, SilentWithTheSettingOffOnAVisitedCityOrDuringTheTutoria
         SCOPED_TRACE(name);
         g.messageLog.clear();
         resetGameTick();
-        levelState.lastSecond = runtime().deviceClock().unixTime();
+        tickState.lastSecond = runtime().deviceClock().unixTime();
         g.cityAdvisor = 1;
         g.myMap = true;
         g.firstLoad = 0;

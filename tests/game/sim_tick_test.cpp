@@ -46,7 +46,7 @@ class GameTick : public simtest::SimTest {
         clock = c.get();
         runtime().setClock(std::move(c));
         runtime().deviceClock().anchor(*clock, startUnix);
-        levelState.lastSecond = runtime().deviceClock().unixTime();
+        tickState.lastSecond = runtime().deviceClock().unixTime();
         bindings.push_back(compositionRoot().hudFigures.bind(hudFake));
         bindings.push_back(compositionRoot().goalRewards.bind(rewards));
         bindings.push_back(compositionRoot().levelUp.bind(levelUps));
@@ -111,7 +111,7 @@ TEST_F(GameTick, TradeSettlesOnTheFirstLiveSecondAndThenEvery300EvenAfterARefusa
     for (const bool refusedFirst : {false, true}) {
         SCOPED_TRACE(refusedFirst);
         resetGameTick();
-        levelState.lastSecond = runtime().deviceClock().unixTime();
+        tickState.lastSecond = runtime().deviceClock().unixTime();
         makeLive();
         gameStats.setMoney(0);
         gameStats.totalPowerSold = 0;
@@ -144,15 +144,15 @@ TEST_F(GameTick, ARefusedPurchaseEndsTheFrameBeforeTheCountersAndTheSweep) {
     makeLive();
     gameStats.setMoney(5);
     gameStats.waterBuying = 2;
-    const int frames = levelState.frameCounter;
+    const int frames = tickState.frameCounter;
     nextSecond();
-    EXPECT_EQ(levelState.frameCounter, frames);  // ended before the frame count and the sweep
-    EXPECT_EQ(levelState.tradeSeconds, 1);
+    EXPECT_EQ(tickState.frameCounter, frames);  // ended before the frame count and the sweep
+    EXPECT_EQ(tickState.tradeSeconds, 1);
     EXPECT_TRUE(recalcRunning);
     EXPECT_EQ(gameStats.getMoney(), 5);
     EXPECT_EQ(gameStats.waterBuying, 0);
     nextSecond();
-    EXPECT_EQ(levelState.frameCounter, frames + 1);
+    EXPECT_EQ(tickState.frameCounter, frames + 1);
 }
 
 TEST_F(GameTick, RewardsArePaidOnIdleSecondsDivisibleByFive) {
@@ -248,7 +248,7 @@ TEST_F(GameTick, TheDeviceMaySleepAfter600TickSeconds) {
     EXPECT_FALSE(engine::device::idleTimer());
     seconds(1);
     EXPECT_TRUE(engine::device::idleTimer());
-    EXPECT_TRUE(levelState.idleTimerOn);
+    EXPECT_TRUE(tickState.idleTimerOn);
 }
 
 TEST_F(GameTick, TheSweepLogsMoneyAboveItsLevelsThresholdAndAnyGold) {
@@ -265,7 +265,7 @@ TEST_F(GameTick, TheSweepLogsMoneyAboveItsLevelsThresholdAndAnyGold) {
         gameStats.messageLog.clear();
         gameStats.level = c.level;
         gameStats.lastThirtyDays = nlohmann::json::array();
-        LevelState& s = levelState;
+        TickState& s = tickState;
         s.incomeColumn = maxTilesX;  // the next even frame visits the border column and ends
         s.frameCounter = 1;
         s.sweepMoney = c.money;
@@ -286,11 +286,11 @@ TEST_F(GameTick, TheSweepStopsDuringASaveAndSkipsTheTilesDuringATool) {
     simtest::SimTest::place(100, 150, "c1");
     gameStats.saving = true;
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(levelState.incomeColumn, 0);
+    EXPECT_EQ(tickState.incomeColumn, 0);
     gameStats.saving = false;
     uiMode = "road";
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(levelState.incomeColumn, 5);
+    EXPECT_EQ(tickState.incomeColumn, 5);
     uiMode.clear();
 }
 

@@ -75,7 +75,7 @@ TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothi
     // this window opens on a live second 0. Income is in 2.5 s after play began.
     for (int i = 0; i < 100 && !gameStats.canCollectIncome; ++i) runtime().advance(100);
     ASSERT_TRUE(gameStats.canCollectIncome);
-    levelState.tradeSeconds = 0;
+    tickState.tradeSeconds = 0;
     gameStats.powerSelling = 1;
     // The goals' rewards are counted elsewhere: here every dollar comes from trade and yields.
     testsupport::QuietGoalRewards noRewards;
@@ -106,7 +106,7 @@ TEST_F(TenGameMinutes, MoneyFollowsTheYieldsTradeSettlesEveryFiveMinutesAndNothi
     // Every dollar came from the three sales and the buildings' yields, which the finished sweeps
     // booked as today's income and the sweep in hand still holds.
     const double earned = static_cast<double>(gameStats.getMoney() - money0);
-    const double yields = todaysIncome().get<double>() - income0 - 3 * 3 + levelState.sweepMoney;
+    const double yields = todaysIncome().get<double>() - income0 - 3 * 3 + tickState.sweepMoney;
     EXPECT_EQ(gameStats.getGold(), gold0);
     EXPECT_GT(yields, 0);
     EXPECT_EQ(earned, 3 * 3 + yields);

@@ -13,6 +13,7 @@
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camerainput.hpp"
+#include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
@@ -271,8 +272,8 @@ void resetCameraForTests() {
     touchMode.clear();
     touchHasSelection = false;
     keyZoomDirection.reset();
-    levelState.idleSeconds = 0;
-    levelState.idleTimerOn = false;
+    tickState.idleSeconds = 0;
+    tickState.idleTimerOn = false;
 }
 
 }  // namespace gridmere

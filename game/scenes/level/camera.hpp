@@ -59,7 +59,7 @@ bool onKey(const engine::KeyEvent& event);
 void onSystemEvent(const engine::SystemEvent& event);
 // Ends the map's gesture (moves are ignored until the next touch begins).
 void resetTouch();
-// A touch on the map or a resume: the idle count (levelState.idleSeconds, counted by the game
+// A touch on the map or a resume: the idle count (tickState.idleSeconds, counted by the game
 // tick) starts again and the device stays awake.
 void keepDeviceAwake();
 

@@ -5,8 +5,8 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
-#include "model/protectedcall.hpp"
 #include "model/networks.hpp"
+#include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 

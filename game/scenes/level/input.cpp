@@ -9,6 +9,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/popup.hpp"
+#include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
@@ -104,9 +105,9 @@ void onSystemEvent(const engine::SystemEvent& event) {
 }
 
 void keepDeviceAwake() {
-    levelState.idleSeconds = 0;
-    if (levelState.idleTimerOn) {
-        levelState.idleTimerOn = false;
+    tickState.idleSeconds = 0;
+    if (tickState.idleTimerOn) {
+        tickState.idleTimerOn = false;
         engine::device::setIdleTimer(false);
     }
 }
