@@ -75,11 +75,6 @@ struct Client::Impl {
         }
         arrived.clear();
     }
-    // Outside a poll, work goes to the transport at once; a poll hands over what its callbacks
-    // asked for when they are done.
-    void handOver() {
-        if (!polling) exchange();
-    }
 };
 
 Client::Client(Runtime& runtime) : Client() {
@@ -123,8 +118,7 @@ Handle Client::request(Request req, Callback callback) {
     t->request = std::move(req);
     t->trustedCaFile = gTrustedCaFile;
     t->userAgent = appIdentity().userAgent;
-    impl_->transport.start(std::move(t));
-    impl_->handOver();
+    impl_->transport.start(std::move(t));  // sent from the next poll on
     return h;
 }
 
@@ -147,7 +141,6 @@ bool Client::cancel(Handle handle) {
     if (it == impl_->pending.end()) return false;
     if (!it->second.finished) impl_->transport.stop(handle);
     impl_->pending.erase(it);
-    impl_->handOver();
     return true;
 }
 
@@ -158,7 +151,6 @@ bool Client::abort(Handle handle, std::string message) {
     if (p.finished) return true;
     impl_->transport.stop(handle);
     impl_->fail(handle, p, std::move(message));
-    impl_->handOver();
     return true;
 }
 
@@ -166,7 +158,6 @@ void Client::cancelAll() {
     impl_->pending.clear();
     impl_->ready.clear();
     impl_->transport.stopAll();
-    impl_->handOver();
 }
 
 bool Client::isPending(Handle handle) const {
@@ -199,7 +190,6 @@ void Client::poll() {
         impl_->pending.erase(it);
         if (p.callback) p.callback(p.response);
     }
-    if (impl_->transport.hasQueued()) impl_->exchange();
 }
 
 Client& client() {

@@ -161,6 +161,7 @@ Transport::~Transport() {
     }
     // The thread has ended its transfers; what it never took ends here.
     outbox_.clear();
+    stops_.clear();
     commands_.clear();
     if (multi_) curl_multi_cleanup(multi_);
     if (epoll_ >= 0) ::close(epoll_);
@@ -175,16 +176,20 @@ void Transport::start(std::unique_ptr<Transfer> transfer) {
 void Transport::stop(Handle handle) {
     // Not handed over yet: it never reaches the network.
     for (auto it = outbox_.begin(); it != outbox_.end(); ++it)
-        if (it->kind == Command::Kind::Start && it->handle == handle) {
+        if (it->handle == handle) {
             outbox_.erase(it);
             return;
         }
-    outbox_.push_back({Command::Kind::Stop, handle, nullptr});
+    if (!started_) return;
+    stops_.push_back({Command::Kind::Stop, handle, nullptr});
+    handOver(false);
 }
 
 void Transport::stopAll() {
     outbox_.clear();
-    if (started_) outbox_.push_back({Command::Kind::StopAll, 0, nullptr});
+    if (!started_) return;
+    stops_.push_back({Command::Kind::StopAll, 0, nullptr});
+    handOver(false);
 }
 
 bool Transport::exchange(std::vector<Finished>& finished) {
@@ -195,21 +200,32 @@ bool Transport::exchange(std::vector<Finished>& finished) {
     }
     std::unique_lock lock(mutex_, std::try_to_lock);
     if (!lock.owns_lock()) return false;
-    bool wake = false;
-    if (!outbox_.empty()) {
-        for (auto& c : outbox_) commands_.push_back(std::move(c));
-        outbox_.clear();
-        wake = sleeping_;
-        sleeping_ = false;
-    }
     for (auto& f : finished_) finished.push_back(std::move(f));
     finished_.clear();
+    lock.unlock();
+    handOver(true);
+    return true;
+}
+
+void Transport::handOver(bool starts) {
+    if (stops_.empty() && (!starts || outbox_.empty())) return;
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;  // the next poll hands them over
+    // Stops first: a stop of everything comes before the requests made after it, and a single
+    // stop never concerns a request that is still queued here.
+    for (auto& c : stops_) commands_.push_back(std::move(c));
+    stops_.clear();
+    if (starts) {
+        for (auto& c : outbox_) commands_.push_back(std::move(c));
+        outbox_.clear();
+    }
+    const bool wake = sleeping_;
+    sleeping_ = false;
     lock.unlock();
     if (wake) {
         const std::uint64_t one = 1;
         [[maybe_unused]] ssize_t w = ::write(wake_, &one, sizeof one);
     }
-    return true;
 }
 
 void Transport::run() {

@@ -65,11 +65,12 @@ class Transport {
 
     bool available() const { return multi_ != nullptr; }
 
-    // Frame thread. Queued here, handed over by `exchange`.
+    // Frame thread. A new transfer is queued here until the next `exchange`; stops are handed
+    // over at once when the queue is free, else by the next `exchange`.
     void start(std::unique_ptr<Transfer> transfer);
     void stop(Handle handle);  // ends it without an answer
     void stopAll();
-    bool hasQueued() const { return !outbox_.empty(); }
+    bool hasQueued() const { return !outbox_.empty() || !stops_.empty(); }
     // Hands the queued work to the thread and takes the answers finished since the last exchange,
     // in no particular order, unless the thread holds the queue at this moment: then nothing moves
     // and false comes back (the next exchange catches up). Never waits.
@@ -92,8 +93,11 @@ class Transport {
     static int onSocket(CURL*, curl_socket_t s, int what, void* self, void*);
     static int onTimer(CURLM*, long timeoutMs, void* self);
 
+    void handOver(bool starts);  // when the queue is free
+
     // Frame thread only.
-    std::vector<Command> outbox_;
+    std::vector<Command> outbox_;  // new transfers
+    std::vector<Command> stops_;
     bool started_ = false;
 
     // Shared, under `mutex_`.
