@@ -1,11 +1,13 @@
 #include "http_transport.hpp"
 
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdint>
 #include <system_error>
 
@@ -229,6 +231,13 @@ void Transport::handOver(bool starts) {
 }
 
 void Transport::run() {
+    // Signals are the frame thread's to take (a stop signal, for one); faults stay with the thread
+    // that makes them.
+    sigset_t mask;
+    sigfillset(&mask);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&mask, fault);
+    pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+    pthread_setname_np(pthread_self(), "http");
     std::vector<Command> commands;
     std::vector<Finished> out;
     constexpr int kMaxEvents = 64;
