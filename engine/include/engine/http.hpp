@@ -1,10 +1,10 @@
 #pragma once
 // Asynchronous HTTP requests answered as events on the engine loop. Each client runs its transfers
-// (connections, TLS, time-outs) on a thread of its own, started with its first request; `poll()`
-// only takes the answers finished meanwhile and never waits for the network. Every finished
-// request's callback is called from `poll()` (once a frame, from the runtime) on the polling
-// thread, never from inside `request()`. A cancelled request never calls back; an aborted one
-// answers as a failure. HTTPS certificates are always verified.
+// (connections, TLS, time-outs) on a thread of its own; `poll()` hands that thread the requests
+// made since the last poll and takes the answers it has finished, and never waits for the network.
+// Every finished request's callback is called from `poll()` (once a frame, from the runtime) on the
+// polling thread, never from inside `request()`. A cancelled request never calls back; an aborted
+// one answers as a failure. HTTPS certificates are always verified.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

@@ -65,13 +65,17 @@ struct Client::Impl {
         finish(h, p, std::move(r));
     }
     // Hands new work to the transport and files the answers it has finished. An answer for a
-    // request that was cancelled or aborted meanwhile goes nowhere.
+    // request that was cancelled or aborted meanwhile goes nowhere, and its file with it.
     void exchange() {
         if (!transport.exchange(arrived)) return;
         for (auto& f : arrived) {
             auto it = pending.find(f.handle);
-            if (it != pending.end() && !it->second.finished)
+            if (it != pending.end() && !it->second.finished) {
                 finish(f.handle, it->second, std::move(f.response));
+            } else if (f.response.file) {
+                std::error_code ec;  // a download that was called off as it came in
+                std::filesystem::remove(*f.response.file, ec);
+            }
         }
         arrived.clear();
     }
