@@ -3,7 +3,10 @@
 // after it arrives (never, within the run, or 100 to 500 ms later); finished requests are replaced
 // at once, so 100 stay in flight throughout. The counters give the median, 99th percentile and
 // worst poll; worst values also catch the scheduler's pauses on a busy machine. The same figures in
-// the polling thread's CPU time ("cpu_" counters) tell the client's own work from those pauses.
+// the polling thread's CPU time ("cpu_" counters) tell the client's own work from those pauses, and
+// "preempted_polls" / "waited_polls" count the polls during which the thread was switched out by
+// the scheduler or waited for something. The network work itself runs on the client's own thread:
+// what a poll measures is the frame thread's share.
 //
 // Every repetition has a server of its own, which closes its connections when the repetition ends:
 // connections left open from earlier repetitions would make the process grow its descriptor table
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -123,12 +127,18 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     };
     for (int i = 0; i < 100; ++i) client.get(url, again);
     std::vector<double> times, cpuTimes;
+    long preempted = 0, waited = 0;
     for (auto _ : state) {
+        rusage r0{}, r1{};
+        getrusage(RUSAGE_THREAD, &r0);
         const double c0 = benchclock::cpuMs();
         auto t0 = std::chrono::steady_clock::now();
         client.poll();
         auto t1 = std::chrono::steady_clock::now();
         cpuTimes.push_back((benchclock::cpuMs() - c0) * 1000);
+        getrusage(RUSAGE_THREAD, &r1);
+        preempted += r1.ru_nivcsw > r0.ru_nivcsw;
+        waited += r1.ru_nvcsw > r0.ru_nvcsw;
         double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
         times.push_back(us);
         state.SetIterationTime(us / 1e6);
@@ -136,15 +146,15 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    // The first polls start the first 100 transfers (2 a poll); they are reported apart.
+    // The first poll hands the first 100 requests over and starts the client's thread.
     state.counters["first_poll_us"] = times.empty() ? 0 : times.front();
     state.counters["p50_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["p99_poll_us"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
     state.counters["worst_poll_us"] = sorted.empty() ? 0 : sorted.back();
     const auto worst = std::max_element(times.begin(), times.end());
     state.counters["worst_poll_at"] = worst == times.end() ? 0 : static_cast<double>(worst - times.begin());
-    // After the polls that start the first 100 transfers.
-    constexpr std::size_t startPolls = 100 / 2 + 1;
+    // After that first poll.
+    constexpr std::size_t startPolls = 1;
     state.counters["worst_after_start_us"] =
         times.size() > startPolls ? *std::max_element(times.begin() + startPolls, times.end()) : 0;
     state.counters["polls_over_1ms"] =
@@ -152,6 +162,8 @@ void pollWhile100InFlight(benchmark::State& state, SlowServer& server) {
     std::sort(cpuTimes.begin(), cpuTimes.end());
     state.counters["cpu_p99_poll_us"] = cpuTimes.empty() ? 0 : cpuTimes[cpuTimes.size() * 99 / 100];
     state.counters["cpu_worst_poll_us"] = cpuTimes.empty() ? 0 : cpuTimes.back();
+    state.counters["preempted_polls"] = static_cast<double>(preempted);
+    state.counters["waited_polls"] = static_cast<double>(waited);
     state.counters["completed"] = static_cast<double>(completed);
     state.counters["in_flight"] = static_cast<double>(client.pendingCount());
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/files.hpp"
@@ -369,4 +371,42 @@ TEST(Http, HttpsRefusesACertificateItCannotVerify) {
     EXPECT_TRUE(got->isError);  // a self-signed certificate is not trusted
     EXPECT_TRUE(got->body.empty());
     EXPECT_FALSE(got->errorMessage.empty());
+}
+
+// A client that goes while its transfers are under way ends them with it: its thread is gone, no
+// callback comes, and a download it had begun leaves no partial file behind.
+TEST(Http, AClientGoneWithTransfersUnderWayLeavesNothingBehind) {
+    servicestest::ScratchDirs dirs;
+    testsupport::HttpFixture server;
+    server.on("GET", "/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(300ms);
+        res.set_content("late", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    auto threads = [] {  // the clients' threads, by name
+        int n = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            n += std::getline(comm, name) && name == "http";
+        }
+        return n;
+    };
+    const auto before = threads();
+    int calls = 0;
+    {
+        http::Client client;
+        http::Request req;
+        req.url = server.url("/slow");
+        req.downloadTo = "map.bin";
+        client.request(req, [&](const http::Response&) { ++calls; });
+        client.get(server.url("/slow"), [&](const http::Response&) { ++calls; });
+        ASSERT_TRUE(pumpUntil(client, [] {
+            return engine::files::exists("map.bin.part", engine::files::Directory::Temporary);
+        }));
+        EXPECT_GT(threads(), before);
+    }
+    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(engine::files::list("", engine::files::Directory::Temporary), std::vector<std::string>{});
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Asynchronous HTTP requests answered as events on the engine loop. Requests run on libcurl's multi
-// interface, which `poll()` drives without blocking; every finished request's callback is called
-// from `poll()` (once a frame, from the runtime), never from inside `request()`. A cancelled request
-// never calls back; an aborted one answers as a failure. HTTPS certificates are always verified.
+// Asynchronous HTTP requests answered as events on the engine loop. Each client runs its transfers
+// (connections, TLS, time-outs) on a thread of its own; `poll()` hands that thread the requests
+// made since the last poll and takes the answers it has finished, and never waits for the network.
+// Every finished request's callback is called from `poll()` (once a frame, from the runtime) on the
+// polling thread, never from inside `request()`. A cancelled request never calls back; an aborted
+// one answers as a failure. HTTPS certificates are always verified.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -54,7 +56,7 @@ class Client {
   public:
     Client();                           // a client that the caller polls
     explicit Client(Runtime& runtime);  // a client that `runtime` polls every frame (an engine task)
-    ~Client();                          // cancels what is still pending, without callbacks
+    ~Client();  // cancels what is still pending, without callbacks, and ends the client's thread
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
