@@ -5,8 +5,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -84,9 +88,11 @@ class SqliteConnection {
         if (reader) {
             exec("PRAGMA query_only=ON");
         } else {
-            // Large pages for a new database: a map of 1.5 MB spans some 50 pages rather than 400,
-            // which makes a save's write several times cheaper (an existing database keeps its own).
-            exec("PRAGMA page_size=32768");
+            // Small pages for a new database (an existing one keeps its own): a map is kept packed
+            // (some 200 kB), so its pages weigh about the same whatever their size, while every
+            // commit writes each page it touches whole: with 32 kB pages the server wrote twice the
+            // bytes per request under the game's mix of small writes.
+            exec("PRAGMA page_size=4096");
             exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=NORMAL");
             // Checkpoints (which wait for the disk) run on a thread of their own, not in a commit.
@@ -123,6 +129,8 @@ class SqliteConnection {
         }
     }
     void rollback() noexcept { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    void execQuietly(const char* sql) noexcept { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     // Copies what it can of the write-ahead log into the database, waiting for no reader or writer.
     // Returns the frames the log holds.
     int checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) noexcept {
@@ -168,6 +176,49 @@ class SqliteEngine final : public Engine {
     }
 
     std::unique_ptr<Session> session() override { return std::make_unique<WriteSession>(*this); }
+
+    // Group commit: the calls that find others waiting for the writer leave their writes in an
+    // open transaction for those to add theirs, and the last of the line (or the one that fills
+    // the batch) commits them all at once. Every call returns only once its batch is committed,
+    // so nothing is acknowledged before it is in the log; a batch that fails fails all its calls.
+    // Many small writes (a log line, a visit) then share one commit and the pages they touch are
+    // written once.
+    void write(const std::function<void(Session&)>& work) override {
+        ++queued_;
+        std::unique_lock<std::mutex> lock(writeMutex_);
+        --queued_;
+        SqliteConnection& c = *writer_;
+        if (!batch_) {
+            c.exec("BEGIN IMMEDIATE");
+            batch_ = std::make_shared<Batch>();
+        }
+        const std::shared_ptr<Batch> mine = batch_;
+        std::exception_ptr failure;
+        {
+            BatchSession s(c);
+            try {
+                work(s);
+                s.keep();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        if (!c.inTransaction()) {
+            // The engine rolled the whole batch back (a full disk, an I/O error).
+            finish(false);
+        } else if (++mine->calls >= kBatchCalls || queued_ == 0) {
+            try {
+                c.exec("COMMIT");
+                finish(true);
+            } catch (const Error&) {
+                c.rollback();
+                finish(false);
+            }
+        }
+        batchDone_.wait(lock, [&] { return mine->done; });
+        if (failure) std::rethrow_exception(failure);
+        if (!mine->committed) throw Error("the write was not committed");
+    }
     std::unique_ptr<Session> readSession() override {
         if (!pooled_) return session();
         return std::make_unique<ReadSession>(*this, take());
@@ -179,10 +230,59 @@ class SqliteEngine final : public Engine {
 
   private:
     static constexpr int kReaders = 8;
+    static constexpr int kBatchCalls = 64;
+
+    struct Batch {
+        int calls = 0;
+        bool done = false, committed = false;
+    };
+    // Ends the open batch; called with the writer held.
+    void finish(bool committed) {
+        batch_->done = true;
+        batch_->committed = committed;
+        batch_.reset();
+        batchDone_.notify_all();
+    }
+
+    // One call's writes within a batch, under a savepoint of their own: a call that fails takes back
+    // its writes alone. Its transactions are savepoints within that one.
+    class BatchSession final : public Session {
+      public:
+        explicit BatchSession(SqliteConnection& c) : c_(c) { c_.exec("SAVEPOINT call"); }
+        ~BatchSession() override {
+            c_.endCall();
+            if (!kept_) c_.execQuietly("ROLLBACK TO call");
+            c_.execQuietly("RELEASE call");
+        }
+        void keep() { kept_ = true; }
+        Statement& st(const std::string& sql) override { return c_.st(sql); }
+        void exec(const std::string& sql) override { c_.exec(sql); }
+        void begin() override { c_.exec("SAVEPOINT tx"); }
+        void commit() override { c_.exec("RELEASE tx"); }
+        void rollback() noexcept override {
+            c_.execQuietly("ROLLBACK TO tx");
+            c_.execQuietly("RELEASE tx");
+        }
+
+      private:
+        SqliteConnection& c_;
+        bool kept_ = false;
+    };
 
     class WriteSession final : public Session {
       public:
-        explicit WriteSession(SqliteEngine& engine) : c_(*engine.writer_), lock_(engine.writeMutex_) {}
+        // An open batch is committed first: a session works outside any.
+        explicit WriteSession(SqliteEngine& engine) : c_(*engine.writer_), lock_(engine.writeMutex_) {
+            if (!engine.batch_) return;
+            try {
+                c_.exec("COMMIT");
+                engine.finish(true);
+            } catch (const Error&) {
+                c_.rollback();
+                engine.finish(false);
+                throw;
+            }
+        }
         ~WriteSession() override { c_.endCall(); }
         Statement& st(const std::string& sql) override { return c_.st(sql); }
         void exec(const std::string& sql) override { c_.exec(sql); }
@@ -240,13 +340,17 @@ class SqliteEngine final : public Engine {
     void checkpoints() {
         try {
             SqliteConnection c(file_, false);
+            auto& size = c.st("PRAGMA page_size").with({});
+            const std::int64_t pageBytes = size.step() ? std::max<std::int64_t>(512, size.integer(0)) : 4096;
+            c.endCall();
+            const auto logCap = static_cast<int>((std::int64_t(64) << 20) / pageBytes);
             std::unique_lock<std::mutex> lock(checkpointMutex_);
             while (
                 !checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
                 lock.unlock();
-                // Readers that never pause keep the log from starting over: past some 2,000 frames
-                // (64 MB) it is emptied outright, which waits for them a moment.
-                if (c.checkpoint() > 2000) c.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+                // Readers that never pause keep the log from starting over: past 64 MB of frames it
+                // is emptied outright, which waits for them a moment.
+                if (c.checkpoint() > logCap) c.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
                 lock.lock();
             }
         } catch (const Error&) {
@@ -262,6 +366,10 @@ class SqliteEngine final : public Engine {
     bool stopping_ = false;
     std::mutex writeMutex_;
     std::unique_ptr<SqliteConnection> writer_;
+    // Guarded by writeMutex_ (but for the count of those waiting for it).
+    std::shared_ptr<Batch> batch_;
+    std::condition_variable batchDone_;
+    std::atomic<int> queued_{0};
     std::mutex readMutex_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
