@@ -163,8 +163,15 @@ class SqliteEngine final : public Engine {
         // A database in memory is one connection's own: no readers beside it.
         pooled_ = file != ":memory:" && file.find("mode=memory") == std::string::npos;
         if (pooled_) checkpointer_ = std::thread([this] { checkpoints(); });
+        writerThread_ = std::thread([this] { writes(); });
     }
     ~SqliteEngine() override {
+        {
+            std::lock_guard<std::mutex> lock(jobsMutex_);
+            writerStopping_ = true;
+        }
+        jobsWake_.notify_all();
+        if (writerThread_.joinable()) writerThread_.join();
         {
             std::lock_guard<std::mutex> lock(checkpointMutex_);
             stopping_ = true;
@@ -177,47 +184,20 @@ class SqliteEngine final : public Engine {
 
     std::unique_ptr<Session> session() override { return std::make_unique<WriteSession>(*this); }
 
-    // Group commit: the calls that find others waiting for the writer leave their writes in an
-    // open transaction for those to add theirs, and the last of the line (or the one that fills
-    // the batch) commits them all at once. Every call returns only once its batch is committed,
-    // so nothing is acknowledged before it is in the log; a batch that fails fails all its calls.
-    // Many small writes (a log line, a visit) then share one commit and the pages they touch are
-    // written once.
+    // Group commit: a thread of the engine's own runs the calls' writes one after the other, all
+    // those that came while it committed the last batch in one transaction, and commits them at
+    // once. Every call returns only once its batch is committed, so nothing is acknowledged before
+    // it is in the log; a batch that fails fails all its calls. Many small writes (a log line, a
+    // visit) then share one commit, the pages they touch are written once, and the writer is not
+    // handed from thread to thread (each hand-over waits for a sleeping thread to be scheduled).
     void write(const std::function<void(Session&)>& work) override {
-        ++queued_;
-        std::unique_lock<std::mutex> lock(writeMutex_);
-        --queued_;
-        SqliteConnection& c = *writer_;
-        if (!batch_) {
-            c.exec("BEGIN IMMEDIATE");
-            batch_ = std::make_shared<Batch>();
-        }
-        const std::shared_ptr<Batch> mine = batch_;
-        std::exception_ptr failure;
-        {
-            BatchSession s(c);
-            try {
-                work(s);
-                s.keep();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        if (!c.inTransaction()) {
-            // The engine rolled the whole batch back (a full disk, an I/O error).
-            finish(false);
-        } else if (++mine->calls >= kBatchCalls || queued_ == 0) {
-            try {
-                c.exec("COMMIT");
-                finish(true);
-            } catch (const Error&) {
-                c.rollback();
-                finish(false);
-            }
-        }
-        batchDone_.wait(lock, [&] { return mine->done; });
-        if (failure) std::rethrow_exception(failure);
-        if (!mine->committed) throw Error("the write was not committed");
+        Job job{&work};
+        std::unique_lock<std::mutex> lock(jobsMutex_);
+        jobs_.push_back(&job);
+        jobsWake_.notify_one();
+        jobDone_.wait(lock, [&] { return job.done; });
+        if (job.failure) std::rethrow_exception(job.failure);
+        if (!job.committed) throw Error("the write was not committed");
     }
     std::unique_ptr<Session> readSession() override {
         if (!pooled_) return session();
@@ -230,18 +210,65 @@ class SqliteEngine final : public Engine {
 
   private:
     static constexpr int kReaders = 8;
-    static constexpr int kBatchCalls = 64;
 
-    struct Batch {
-        int calls = 0;
+    static constexpr std::size_t kBatchCalls = 256;
+
+    struct Job {
+        const std::function<void(Session&)>* work;
+        std::exception_ptr failure;
         bool done = false, committed = false;
     };
-    // Ends the open batch; called with the writer held.
-    void finish(bool committed) {
-        batch_->done = true;
-        batch_->committed = committed;
-        batch_.reset();
-        batchDone_.notify_all();
+
+    void writes() {
+        std::vector<Job*> batch;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(jobsMutex_);
+                jobsWake_.wait(lock, [&] { return !jobs_.empty() || writerStopping_; });
+                if (jobs_.empty()) return;
+                const std::size_t n = std::min(jobs_.size(), kBatchCalls);
+                batch.assign(jobs_.begin(), jobs_.begin() + static_cast<std::ptrdiff_t>(n));
+                jobs_.erase(jobs_.begin(), jobs_.begin() + static_cast<std::ptrdiff_t>(n));
+            }
+            const bool committed = runBatch(batch);
+            std::lock_guard<std::mutex> lock(jobsMutex_);
+            for (Job* j : batch) {
+                j->committed = committed;
+                j->done = true;
+            }
+            jobDone_.notify_all();
+        }
+    }
+    // Runs the calls in one transaction; true when it is committed.
+    bool runBatch(const std::vector<Job*>& batch) {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        SqliteConnection& c = *writer_;
+        try {
+            c.exec("BEGIN IMMEDIATE");
+        } catch (...) {
+            for (Job* j : batch) j->failure = std::current_exception();
+            return false;
+        }
+        for (Job* j : batch) {
+            {
+                BatchSession s(c);
+                try {
+                    (*j->work)(s);
+                    s.keep();
+                } catch (...) {
+                    j->failure = std::current_exception();
+                }
+            }
+            // The engine rolled the whole batch back (a full disk, an I/O error).
+            if (!c.inTransaction()) return false;
+        }
+        try {
+            c.exec("COMMIT");
+            return true;
+        } catch (const Error&) {
+            c.rollback();
+            return false;
+        }
     }
 
     // One call's writes within a batch, under a savepoint of their own: a call that fails takes back
@@ -271,18 +298,7 @@ class SqliteEngine final : public Engine {
 
     class WriteSession final : public Session {
       public:
-        // An open batch is committed first: a session works outside any.
-        explicit WriteSession(SqliteEngine& engine) : c_(*engine.writer_), lock_(engine.writeMutex_) {
-            if (!engine.batch_) return;
-            try {
-                c_.exec("COMMIT");
-                engine.finish(true);
-            } catch (const Error&) {
-                c_.rollback();
-                engine.finish(false);
-                throw;
-            }
-        }
+        explicit WriteSession(SqliteEngine& engine) : c_(*engine.writer_), lock_(engine.writeMutex_) {}
         ~WriteSession() override { c_.endCall(); }
         Statement& st(const std::string& sql) override { return c_.st(sql); }
         void exec(const std::string& sql) override { c_.exec(sql); }
@@ -366,10 +382,12 @@ class SqliteEngine final : public Engine {
     bool stopping_ = false;
     std::mutex writeMutex_;
     std::unique_ptr<SqliteConnection> writer_;
-    // Guarded by writeMutex_ (but for the count of those waiting for it).
-    std::shared_ptr<Batch> batch_;
-    std::condition_variable batchDone_;
-    std::atomic<int> queued_{0};
+    // The calls waiting for the writing thread, and it.
+    std::mutex jobsMutex_;
+    std::condition_variable jobsWake_, jobDone_;
+    std::vector<Job*> jobs_;
+    bool writerStopping_ = false;
+    std::thread writerThread_;
     std::mutex readMutex_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
