@@ -1,5 +1,6 @@
 #include "form.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,15 +21,21 @@ int hexValue(char c) {
 }  // namespace
 
 std::optional<std::string> formDecode(std::string_view text) {
-    // Written through a pointer: a map save's field is megabytes.
-    std::string out(text.size(), '\0');
+    // Sized at once and written through a pointer: a map save's field is megabytes.
+    std::size_t escapes = 0;
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, '%', static_cast<std::size_t>(text.data() + text.size() - at))));
+         ++at)
+        ++escapes;
+    std::string out(text.size() - std::min(text.size(), 2 * escapes), '\0');
     char* o = out.data();
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
         const char c = *p;
         if (c == '%') {
-            if (end - p < 3) return std::nullopt;
+            if (end - p < 3 || o == out.data() + out.size()) return std::nullopt;
             const int hi = hexValue(p[1]), lo = hexValue(p[2]);
             if (hi < 0 || lo < 0) return std::nullopt;
             *o++ = static_cast<char>(hi * 16 + lo);

@@ -97,11 +97,11 @@ struct Server::State {
     asio::steady_timer acceptPause{loop};
     asio::thread_pool reads, writes;
     std::atomic<bool> serving{false}, stopped{false};
-    // Requests whose large body is being read or that wait for, or run on, a request thread. Past
+    // Requests with a large body, from the start of its reading until they are answered. Past
     // `heldCap` no further large body is read until some are answered: each holds its body (a map
     // save holds megabytes), so this bounds the server's memory under any crowd. The bodies that
     // wait are read in the order they came; a small body (a log line, a list of friends) is read
-    // at once, as a request without one.
+    // at once and holds nothing, as a request without one.
     std::mutex heldMutex;
     int held = 0;
     std::deque<std::function<void()>> heldQueue;  // each resumes one waiting body, the hold its own
@@ -115,10 +115,6 @@ struct Server::State {
         }
         heldQueue.push_back(std::move(resume));
         return false;
-    }
-    void holdAnyway() {
-        std::lock_guard lock(heldMutex);
-        ++held;
     }
     void unhold() {
         std::function<void()> next;
@@ -287,10 +283,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
         const Server::Lane lane = s_.front(r, res);
         if (lane == Server::Lane::Answered) return reply(std::move(res));
         auto& pool = lane == Server::Lane::Write ? s_.writes : s_.reads;
-        if (!holding_) {
-            s_.holdAnyway();
-            holding_ = true;
-        }
         asio::post(pool, [self = shared_from_this(), r = std::move(r)]() mutable {
             Response res;
             try {
