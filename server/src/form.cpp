@@ -57,6 +57,11 @@ bool isPlainSquareMapGrid(std::string_view t) {
     const std::size_t n = t.size();
     if (n < 2 || t[0] != '[') return false;
     std::size_t i = 1, side = 0, columns = 0;
+    // After a list's item: 0 past a comma (another item follows), 1 past the list's end, -1 else.
+    auto afterItem = [&] {
+        if (i >= n || (t[i] != ',' && t[i] != ']')) return -1;
+        return t[i++] == ',' ? 0 : 1;
+    };
     for (;;) {
         if (i >= n || t[i] != '[') return false;
         ++i;
@@ -73,25 +78,15 @@ bool isPlainSquareMapGrid(std::string_view t) {
             }
             ++i;
             ++tiles;
-            if (i >= n) return false;
-            if (t[i] == ',') {
-                ++i;
-                continue;
-            }
-            if (t[i] != ']') return false;
-            ++i;
-            break;
+            const int after = afterItem();
+            if (after < 0) return false;
+            if (after == 1) break;
         }
         if (columns++ == 0) side = tiles;
         if (tiles != side || side > static_cast<std::size_t>(gridmere::maxMapGridSide)) return false;
-        if (i >= n) return false;
-        if (t[i] == ',') {
-            ++i;
-            continue;
-        }
-        if (t[i] != ']') return false;
-        ++i;
-        break;
+        const int after = afterItem();
+        if (after < 0) return false;
+        if (after == 1) break;
     }
     return i == n && columns == side;
 }
