@@ -76,10 +76,17 @@ const char* const kSortKeys[] = {"kz",    "kz250", "kz500", "kz750",   "rating",
 
 const char* const kCodes[] = {"r1", "r4", "r9", "r15", "c2", "c7", "c12", "i3", "i8", "t1", "s2", "m24"};
 
-// One tile of the shared starting city.
+// One tile of a city, with its value in the map grid's JSON text and that text form-encoded as it
+// goes on the wire: made when the tile changes, so that a save's 40,000 tiles are copied rather
+// than encoded again (the load program must not spend the machine's cores the server is given).
 struct BaseTile {
     gridmere::TileRecord record;
     bool yieldTimes = false;
+    std::string text, wire;
+    void encode() {
+        text = engine::json::encode(json(gridmere::encodeTileString(record, yieldTimes)));
+        wire = gridmere::urlEncode(text);
+    }
 };
 
 // The city every simulated city starts from: streets every sixth row, a railway every tenth
@@ -116,6 +123,7 @@ std::vector<BaseTile> baseCity() {
                 b.yieldTimes = t.building.initial() != 'r';
             }
         }
+    for (BaseTile& b : tiles) b.encode();
     return tiles;
 }
 
@@ -318,19 +326,33 @@ class City {
             t.upgrade = std::min(10, t.upgrade + 1);
             t.timeLastYield = 1800000000 + serial_;
             if (it->second.yieldTimes) t.timeLastXP = t.timeLastYield;
+            it->second.encode();
         }
         xp_ += 37;
         if (serial_ % 9 == 8) ++level_;
     }
 
-    std::string gridText() const {
-        const json grid = gridmere::encodeMapGrid(kSide, [this](int x, int y) {
-            const int at = (x - 1) * kSide + (y - 1);
-            auto it = changed_.find(at);
-            const BaseTile& b = it == changed_.end() ? shared_.base[at] : it->second;
-            return gridmere::encodeTileString(b.record, b.yieldTimes);
-        });
-        return engine::json::encode(grid);
+    // The map grid's JSON text as the game writes it (a list of columns, each a list of tile
+    // texts), and the same form-encoded.
+    std::string gridText(bool wire) const {
+        const std::string open = wire ? "%5B" : "[", close = wire ? "%5D" : "]", comma = wire ? "%2C" : ",";
+        std::string out;
+        out.reserve(wire ? 3u << 20 : 2u << 20);
+        out += open;
+        for (int x = 0; x < kSide; ++x) {
+            if (x > 0) out += comma;
+            out += open;
+            for (int y = 0; y < kSide; ++y) {
+                if (y > 0) out += comma;
+                const int at = x * kSide + y;
+                auto it = changed_.find(at);
+                const BaseTile& b = it == changed_.end() ? shared_.base[at] : it->second;
+                out += wire ? b.wire : b.text;
+            }
+            out += close;
+        }
+        out += close;
+        return out;
     }
 
     // About what the game's record holds: some 150 figures and settings, the goals and the
@@ -379,9 +401,9 @@ class City {
             return;
         }
         pendingRecord_ = recordText();
-        pendingMap_ = gridText();
+        pendingMap_ = gridText(false);
         body += "&data=" + gridmere::urlEncode(*pendingRecord_);
-        body += "&map=" + gridmere::urlEncode(*pendingMap_);
+        body += "&map=" + gridText(true);
         if (call(SaveWithMap, true, "set.php", body, id_)) {
             ackedRecord_ = std::move(pendingRecord_);
             ackedMap_ = std::move(pendingMap_);

@@ -316,7 +316,8 @@ void DataServer::routes() {
             auto body = parseForm(req.body);
             if (!form || !body) return refuse(res, 400, "malformed form");
             for (auto& [k, v] : *body)
-                if (!form->emplace(k, v).second) return refuse(res, 400, "field given twice: " + k);
+                if (!form->emplace(k, std::move(v)).second)
+                    return refuse(res, 400, "field given twice: " + k);
             c.form = std::move(*form);
             c.device = req.header("device");
             if (!isIdentifier(c.device)) return refuse(res, 400, "device: not a city identifier");
@@ -423,8 +424,8 @@ void DataServer::routes() {
                                           c.number("rank4"), c.number("rank5"), c.number("rank6")};
         u.platform = c.field("pla");
         if (c.form.count("data")) {
-            u.record = c.field("data");
-            u.map = c.field("map");
+            u.record = std::move(c.form["data"]);
+            u.map = std::move(c.form["map"]);
         }
         u.at = now();
         storage_.saveCity(u);

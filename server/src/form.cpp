@@ -1,7 +1,9 @@
 #include "form.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "model/cityidentifier.hpp"
@@ -19,24 +21,76 @@ int hexValue(char c) {
 }  // namespace
 
 std::optional<std::string> formDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%') {
-            if (i + 2 >= text.size()) return std::nullopt;
-            const int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+    // Sized at once and written through a pointer: a map save's field is megabytes.
+    std::size_t escapes = 0;
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, '%', static_cast<std::size_t>(text.data() + text.size() - at))));
+         ++at)
+        ++escapes;
+    std::string out(text.size() - std::min(text.size(), 2 * escapes), '\0');
+    char* o = out.data();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char c = *p;
+        if (c == '%') {
+            if (end - p < 3 || o == out.data() + out.size()) return std::nullopt;
+            const int hi = hexValue(p[1]), lo = hexValue(p[2]);
             if (hi < 0 || lo < 0) return std::nullopt;
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
+            *o++ = static_cast<char>(hi * 16 + lo);
+            p += 3;
         } else {
-            out += c;
+            *o++ = c == '+' ? ' ' : c;
+            ++p;
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
+
+namespace {
+// The common case of a map grid, read in one pass without the JSON parser: every tile a text of
+// printable ASCII without escapes, no blanks between the tokens. True only for grids the game's
+// own check takes; any other text goes to that check.
+bool isPlainSquareMapGrid(std::string_view t) {
+    const std::size_t n = t.size();
+    if (n < 2 || t[0] != '[') return false;
+    std::size_t i = 1, side = 0, columns = 0;
+    // After a list's item: 0 past a comma (another item follows), 1 past the list's end, -1 else.
+    auto afterItem = [&] {
+        if (i >= n || (t[i] != ',' && t[i] != ']')) return -1;
+        return t[i++] == ',' ? 0 : 1;
+    };
+    for (;;) {
+        if (i >= n || t[i] != '[') return false;
+        ++i;
+        std::size_t tiles = 0;
+        for (;;) {
+            if (i >= n || t[i] != '"') return false;
+            ++i;
+            const void* quote = std::memchr(t.data() + i, '"', n - i);
+            if (!quote) return false;
+            const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(quote) - t.data());
+            for (; i < close; ++i) {
+                const auto c = static_cast<unsigned char>(t[i]);
+                if (c < 0x20 || c > 0x7e || c == '\\') return false;
+            }
+            ++i;
+            ++tiles;
+            const int after = afterItem();
+            if (after < 0) return false;
+            if (after == 1) break;
+        }
+        if (columns++ == 0) side = tiles;
+        if (tiles != side || side > static_cast<std::size_t>(gridmere::maxMapGridSide)) return false;
+        const int after = afterItem();
+        if (after < 0) return false;
+        if (after == 1) break;
+    }
+    return i == n && columns == side;
+}
+}  // namespace
 
 std::optional<std::map<std::string, std::string>> parseForm(std::string_view text, std::size_t maxPairs) {
     std::map<std::string, std::string> form;
@@ -145,7 +199,7 @@ std::string checkFields(const std::map<std::string, std::string>& form, const st
                 ok = nlohmann::json::parse(v, nullptr, false).is_object();
                 break;
             case FieldKind::MapGrid:
-                ok = gridmere::isSquareTextMapGridText(v);
+                ok = isPlainSquareMapGrid(v) || gridmere::isSquareTextMapGridText(v);
                 break;
         }
         if (!ok) return std::string(r.key) + ": not valid";

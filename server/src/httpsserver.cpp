@@ -11,6 +11,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <cctype>
+#include <deque>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -95,11 +97,46 @@ struct Server::State {
     asio::steady_timer acceptPause{loop};
     asio::thread_pool reads, writes;
     std::atomic<bool> serving{false}, stopped{false};
-    // Requests whose body is being read or that wait for, or run on, a request thread. Past
-    // `waitingCap` no further body is read until some are answered: each holds its body (a map
-    // save holds megabytes), so this bounds the server's memory under any crowd.
-    std::atomic<int> waiting{0};
-    int waitingCap() const { return limits.readThreads + limits.writeThreads; }
+    // Requests with a large body, from the start of its reading until they are answered. Past
+    // `heldCap` no further large body is read until some are answered: each holds its body (a map
+    // save holds megabytes), so this bounds the server's memory under any crowd. The bodies that
+    // wait are read in the order they came; a small body (a log line, a list of friends) is read
+    // at once and holds nothing, as a request without one.
+    std::mutex heldMutex;
+    int held = 0;
+    std::deque<std::function<void()>> heldQueue;  // each resumes one waiting body, the hold its own
+    int heldCap() const { return limits.readThreads + limits.writeThreads; }
+    // Takes a hold, or queues `resume` to be called with one passed on to it.
+    bool hold(std::function<void()> resume) {
+        std::lock_guard lock(heldMutex);
+        if (held < heldCap() && heldQueue.empty()) {
+            ++held;
+            return true;
+        }
+        heldQueue.push_back(std::move(resume));
+        return false;
+    }
+    void unhold() {
+        std::function<void()> next;
+        {
+            std::lock_guard lock(heldMutex);
+            if (heldQueue.empty()) {
+                --held;
+                return;
+            }
+            next = std::move(heldQueue.front());
+            heldQueue.pop_front();
+        }
+        next();
+    }
+    // The waiting bodies' connections, let go once nothing runs any more.
+    void dropQueued() {
+        std::deque<std::function<void()>> queued;
+        {
+            std::lock_guard lock(heldMutex);
+            queued.swap(heldQueue);
+        }
+    }
     int port = 0;
 
     explicit State(Limits l, Front f, Work w)
@@ -133,14 +170,14 @@ struct Server::State {
 
 namespace {
 
+// A body up to this size is read without waiting for a hold.
+constexpr std::size_t kSmallBody = 16u << 10;
+
 // One connection, on a strand of its own: handshake, then requests one after the other.
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
     Connection(Server::State& s, tcp::socket socket, std::string address)
-        : s_(s),
-          stream_(std::move(socket), s.tls),
-          pause_(stream_.get_executor()),
-          address_(std::move(address)) {}
+        : s_(s), stream_(std::move(socket), s.tls), address_(std::move(address)) {}
     ~Connection() {
         release();
         s_.release(address_);
@@ -196,18 +233,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void readBody() {
         if (parser_->is_done()) return onBody({});
-        if (!holding_) {
-            if (s_.waiting >= s_.waitingCap()) {
-                // The server is behind: the body stays with the client (its time does not run) a
-                // while.
-                tcp().expires_never();
-                pause_.expires_after(std::chrono::milliseconds(10));
-                pause_.async_wait([self = shared_from_this()](ErrorCode ec) {
-                    if (!ec) self->readBody();
-                });
+        const auto declared = parser_->content_length();
+        if (!holding_ && (!declared || *declared > kSmallBody)) {
+            // The body stays with the client (its time does not run) until its turn comes.
+            tcp().expires_never();
+            if (!s_.hold([self = shared_from_this()] {
+                    asio::post(self->stream_.get_executor(), [self] {
+                        self->holding_ = true;
+                        self->readBody();
+                    });
+                }))
                 return;
-            }
-            hold();
+            holding_ = true;
         }
         tcp().expires_after(s_.limits.bodyTimeout);
         http::async_read(stream_, buffer_, *parser_,
@@ -246,7 +283,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
         const Server::Lane lane = s_.front(r, res);
         if (lane == Server::Lane::Answered) return reply(std::move(res));
         auto& pool = lane == Server::Lane::Write ? s_.writes : s_.reads;
-        if (!holding_) hold();
         asio::post(pool, [self = shared_from_this(), r = std::move(r)]() mutable {
             Response res;
             try {
@@ -272,12 +308,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
         reply(std::move(res));
     }
 
-    void hold() {
-        ++s_.waiting;
-        holding_ = true;
-    }
     void release() {
-        if (holding_) --s_.waiting;
+        if (holding_) s_.unhold();
         holding_ = false;
     }
 
@@ -325,14 +357,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     Server::State& s_;
     beast::ssl_stream<beast::tcp_stream> stream_;
-    asio::steady_timer pause_;
     std::string address_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::unique_ptr<http::response<http::empty_body>> continue_;
     http::response<http::string_body> answer_;
     bool keepAlive_ = true, head_ = false;
-    bool holding_ = false;  // counted in the server's `waiting`
+    bool holding_ = false;  // counted in the server's `held`
     bool drain_ = false;    // a refusal closes the connection once what follows it is dropped
 };
 
@@ -371,6 +402,7 @@ Server::~Server() {
     stop();
     state_->reads.join();
     state_->writes.join();
+    state_->dropQueued();
 }
 
 bool Server::bind(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,

@@ -3,6 +3,7 @@
 // values. The storage's SQL is written once, with ?1, ?2 ... for the values; an engine that numbers
 // its parameters otherwise translates them when it prepares a statement.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +55,7 @@ class Session {
     // Constant statements without values (the schema, transaction control).
     virtual void exec(const std::string& sql) = 0;
     virtual void begin() = 0;
+    virtual void commit() { exec("COMMIT"); }
     virtual void rollback() noexcept = 0;
 };
 
@@ -74,6 +76,13 @@ class Engine {
     // A session for calls that only read: an engine may run several of them at once, beside a
     // writing one.
     virtual std::unique_ptr<Session> readSession() { return session(); }
+    // Runs one storage call that writes. An engine may gather the calls of several threads into
+    // one transaction: `write` returns once the call's writes are committed and throws when they
+    // are not (the call's own failure is thrown as it came).
+    virtual void write(const std::function<void(Session&)>& work) {
+        auto s = session();
+        work(*s);
+    }
     virtual const Dialect& dialect() const = 0;
 };
 

@@ -5,8 +5,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -84,9 +88,11 @@ class SqliteConnection {
         if (reader) {
             exec("PRAGMA query_only=ON");
         } else {
-            // Large pages for a new database: a map of 1.5 MB spans some 50 pages rather than 400,
-            // which makes a save's write several times cheaper (an existing database keeps its own).
-            exec("PRAGMA page_size=32768");
+            // Small pages for a new database (an existing one keeps its own): a map is kept packed
+            // (some 200 kB), so its pages weigh about the same whatever their size, while every
+            // commit writes each page it touches whole: with 32 kB pages the server wrote twice the
+            // bytes per request under the game's mix of small writes.
+            exec("PRAGMA page_size=4096");
             exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=NORMAL");
             // Checkpoints (which wait for the disk) run on a thread of their own, not in a commit.
@@ -123,6 +129,8 @@ class SqliteConnection {
         }
     }
     void rollback() noexcept { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    void execQuietly(const char* sql) noexcept { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     // Copies what it can of the write-ahead log into the database, waiting for no reader or writer.
     // Returns the frames the log holds.
     int checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) noexcept {
@@ -155,8 +163,15 @@ class SqliteEngine final : public Engine {
         // A database in memory is one connection's own: no readers beside it.
         pooled_ = file != ":memory:" && file.find("mode=memory") == std::string::npos;
         if (pooled_) checkpointer_ = std::thread([this] { checkpoints(); });
+        writerThread_ = std::thread([this] { writes(); });
     }
     ~SqliteEngine() override {
+        {
+            std::lock_guard<std::mutex> lock(jobsMutex_);
+            writerStopping_ = true;
+        }
+        jobsWake_.notify_all();
+        if (writerThread_.joinable()) writerThread_.join();
         {
             std::lock_guard<std::mutex> lock(checkpointMutex_);
             stopping_ = true;
@@ -168,6 +183,22 @@ class SqliteEngine final : public Engine {
     }
 
     std::unique_ptr<Session> session() override { return std::make_unique<WriteSession>(*this); }
+
+    // Group commit: a thread of the engine's own runs the calls' writes one after the other, all
+    // those that came while it committed the last batch in one transaction, and commits them at
+    // once. Every call returns only once its batch is committed, so nothing is acknowledged before
+    // it is in the log; a batch that fails fails all its calls. Many small writes (a log line, a
+    // visit) then share one commit, the pages they touch are written once, and the writer is not
+    // handed from thread to thread (each hand-over waits for a sleeping thread to be scheduled).
+    void write(const std::function<void(Session&)>& work) override {
+        Job job{&work};
+        std::unique_lock<std::mutex> lock(jobsMutex_);
+        jobs_.push_back(&job);
+        jobsWake_.notify_one();
+        jobDone_.wait(lock, [&] { return job.done; });
+        if (job.failure) std::rethrow_exception(job.failure);
+        if (!job.committed) throw Error("the write was not committed");
+    }
     std::unique_ptr<Session> readSession() override {
         if (!pooled_) return session();
         return std::make_unique<ReadSession>(*this, take());
@@ -179,6 +210,91 @@ class SqliteEngine final : public Engine {
 
   private:
     static constexpr int kReaders = 8;
+
+    static constexpr std::size_t kBatchCalls = 256;
+
+    struct Job {
+        const std::function<void(Session&)>* work;
+        std::exception_ptr failure;
+        bool done = false, committed = false;
+    };
+
+    void writes() {
+        std::vector<Job*> batch;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(jobsMutex_);
+                jobsWake_.wait(lock, [&] { return !jobs_.empty() || writerStopping_; });
+                if (jobs_.empty()) return;
+                const std::size_t n = std::min(jobs_.size(), kBatchCalls);
+                batch.assign(jobs_.begin(), jobs_.begin() + static_cast<std::ptrdiff_t>(n));
+                jobs_.erase(jobs_.begin(), jobs_.begin() + static_cast<std::ptrdiff_t>(n));
+            }
+            const bool committed = runBatch(batch);
+            std::lock_guard<std::mutex> lock(jobsMutex_);
+            for (Job* j : batch) {
+                j->committed = committed;
+                j->done = true;
+            }
+            jobDone_.notify_all();
+        }
+    }
+    // Runs the calls in one transaction; true when it is committed.
+    bool runBatch(const std::vector<Job*>& batch) {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        SqliteConnection& c = *writer_;
+        try {
+            c.exec("BEGIN IMMEDIATE");
+        } catch (...) {
+            for (Job* j : batch) j->failure = std::current_exception();
+            return false;
+        }
+        for (Job* j : batch) {
+            {
+                BatchSession s(c);
+                try {
+                    (*j->work)(s);
+                    s.keep();
+                } catch (...) {
+                    j->failure = std::current_exception();
+                }
+            }
+            // The engine rolled the whole batch back (a full disk, an I/O error).
+            if (!c.inTransaction()) return false;
+        }
+        try {
+            c.exec("COMMIT");
+            return true;
+        } catch (const Error&) {
+            c.rollback();
+            return false;
+        }
+    }
+
+    // One call's writes within a batch, under a savepoint of their own: a call that fails takes back
+    // its writes alone. Its transactions are savepoints within that one.
+    class BatchSession final : public Session {
+      public:
+        explicit BatchSession(SqliteConnection& c) : c_(c) { c_.exec("SAVEPOINT call"); }
+        ~BatchSession() override {
+            c_.endCall();
+            if (!kept_) c_.execQuietly("ROLLBACK TO call");
+            c_.execQuietly("RELEASE call");
+        }
+        void keep() { kept_ = true; }
+        Statement& st(const std::string& sql) override { return c_.st(sql); }
+        void exec(const std::string& sql) override { c_.exec(sql); }
+        void begin() override { c_.exec("SAVEPOINT tx"); }
+        void commit() override { c_.exec("RELEASE tx"); }
+        void rollback() noexcept override {
+            c_.execQuietly("ROLLBACK TO tx");
+            c_.execQuietly("RELEASE tx");
+        }
+
+      private:
+        SqliteConnection& c_;
+        bool kept_ = false;
+    };
 
     class WriteSession final : public Session {
       public:
@@ -240,13 +356,17 @@ class SqliteEngine final : public Engine {
     void checkpoints() {
         try {
             SqliteConnection c(file_, false);
+            auto& size = c.st("PRAGMA page_size").with({});
+            const std::int64_t pageBytes = size.step() ? std::max<std::int64_t>(512, size.integer(0)) : 4096;
+            c.endCall();
+            const auto logCap = static_cast<int>((std::int64_t(64) << 20) / pageBytes);
             std::unique_lock<std::mutex> lock(checkpointMutex_);
             while (
                 !checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
                 lock.unlock();
-                // Readers that never pause keep the log from starting over: past some 2,000 frames
-                // (64 MB) it is emptied outright, which waits for them a moment.
-                if (c.checkpoint() > 2000) c.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+                // Readers that never pause keep the log from starting over: past 64 MB of frames it
+                // is emptied outright, which waits for them a moment.
+                if (c.checkpoint() > logCap) c.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
                 lock.lock();
             }
         } catch (const Error&) {
@@ -262,6 +382,12 @@ class SqliteEngine final : public Engine {
     bool stopping_ = false;
     std::mutex writeMutex_;
     std::unique_ptr<SqliteConnection> writer_;
+    // The calls waiting for the writing thread, and it.
+    std::mutex jobsMutex_;
+    std::condition_variable jobsWake_, jobDone_;
+    std::vector<Job*> jobs_;
+    bool writerStopping_ = false;
+    std::thread writerThread_;
     std::mutex readMutex_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;

@@ -199,53 +199,56 @@ class SqlStorage final : public Storage {
         // Packed before the write begins, beside the other saves rather than in their way.
         const std::optional<std::string> map =
             u.map ? std::optional<std::string>(packedMap(*u.map)) : std::nullopt;
-        auto db = engine_->session();
-        Transaction t(*db);
-        auto rank = [&](std::size_t i) -> Value {
-            if (!u.ranks || u.ranks->size() != 6) return std::monostate{};
-            return (*u.ranks)[i];
-        };
-        db->st(
-              "INSERT INTO cities (device_id, name, name_lower, fbid, gpid, appleid, residential, "
-              "commercial, "
-              "industrial, xp, level, happiness, net_worth, ecology, money, gold, version, app_rating, "
-              "rank1, "
-              "rank2, "
-              "rank3, rank4, rank5, rank6, platform, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-              "?7, ?8, "
-              "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?26) "
-              "ON CONFLICT (device_id) DO UPDATE SET name = excluded.name, name_lower = excluded.name_lower, "
-              "fbid = excluded.fbid, gpid = excluded.gpid, appleid = excluded.appleid, residential = "
-              "excluded.residential, commercial = excluded.commercial, industrial = excluded.industrial, xp "
-              "= "
-              "excluded.xp, level = excluded.level, happiness = excluded.happiness, net_worth = "
-              "excluded.net_worth, "
-              "ecology = excluded.ecology, money = excluded.money, gold = excluded.gold, version = "
-              "excluded.version, "
-              "app_rating = excluded.app_rating, rank1 = excluded.rank1, rank2 = excluded.rank2, rank3 = "
-              "excluded.rank3, rank4 = excluded.rank4, rank5 = excluded.rank5, rank6 = excluded.rank6, "
-              "platform "
-              "= "
-              "excluded.platform, updated_at = excluded.updated_at")
-            .with({u.deviceId,    u.name,       lowerAscii(u.name),
-                   u.fbId,        u.gpId,       u.appleId,
-                   u.residential, u.commercial, u.industrial,
-                   u.xp,          u.level,      u.happiness,
-                   u.netWorth,    u.ecology,    u.money,
-                   u.gold,        u.version,    u.appRating,
-                   rank(0),       rank(1),      rank(2),
-                   rank(3),       rank(4),      rank(5),
-                   u.platform,    u.at})
-            .run();
-        if (u.record && map) {
-            db->st(
-                  "INSERT INTO city_data (device_id, record, map, saved_at) VALUES (?1, ?2, ?3, ?4) "
-                  "ON CONFLICT (device_id) DO UPDATE SET record = excluded.record, map = excluded.map, "
-                  "saved_at = excluded.saved_at")
-                .with({u.deviceId, *u.record, *map, u.at})
+        engine_->write([&](sql::Session& db) {
+            Transaction t(db);
+            auto rank = [&](std::size_t i) -> Value {
+                if (!u.ranks || u.ranks->size() != 6) return std::monostate{};
+                return (*u.ranks)[i];
+            };
+            db.st("INSERT INTO cities (device_id, name, name_lower, fbid, gpid, appleid, residential, "
+                  "commercial, "
+                  "industrial, xp, level, happiness, net_worth, ecology, money, gold, version, app_rating, "
+                  "rank1, "
+                  "rank2, "
+                  "rank3, rank4, rank5, rank6, platform, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, "
+                  "?6, "
+                  "?7, ?8, "
+                  "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, "
+                  "?26) "
+                  "ON CONFLICT (device_id) DO UPDATE SET name = excluded.name, name_lower = "
+                  "excluded.name_lower, "
+                  "fbid = excluded.fbid, gpid = excluded.gpid, appleid = excluded.appleid, residential = "
+                  "excluded.residential, commercial = excluded.commercial, industrial = excluded.industrial, "
+                  "xp "
+                  "= "
+                  "excluded.xp, level = excluded.level, happiness = excluded.happiness, net_worth = "
+                  "excluded.net_worth, "
+                  "ecology = excluded.ecology, money = excluded.money, gold = excluded.gold, version = "
+                  "excluded.version, "
+                  "app_rating = excluded.app_rating, rank1 = excluded.rank1, rank2 = excluded.rank2, rank3 = "
+                  "excluded.rank3, rank4 = excluded.rank4, rank5 = excluded.rank5, rank6 = excluded.rank6, "
+                  "platform "
+                  "= "
+                  "excluded.platform, updated_at = excluded.updated_at")
+                .with({u.deviceId,    u.name,       lowerAscii(u.name),
+                       u.fbId,        u.gpId,       u.appleId,
+                       u.residential, u.commercial, u.industrial,
+                       u.xp,          u.level,      u.happiness,
+                       u.netWorth,    u.ecology,    u.money,
+                       u.gold,        u.version,    u.appRating,
+                       rank(0),       rank(1),      rank(2),
+                       rank(3),       rank(4),      rank(5),
+                       u.platform,    u.at})
                 .run();
-        }
-        t.commit();
+            if (u.record && map) {
+                db.st("INSERT INTO city_data (device_id, record, map, saved_at) VALUES (?1, ?2, ?3, ?4) "
+                      "ON CONFLICT (device_id) DO UPDATE SET record = excluded.record, map = excluded.map, "
+                      "saved_at = excluded.saved_at")
+                    .with({u.deviceId, *u.record, *map, u.at})
+                    .run();
+            }
+            t.commit();
+        });
     }
 
     std::optional<std::string> cityRecord(const std::string& id) override {
@@ -289,14 +292,14 @@ class SqlStorage final : public Storage {
     }
 
     void setAccount(Provider p, const std::string& id, const std::string& account) override {
-        auto db = engine_->session();
-        db->st(
-              "INSERT INTO cities (device_id, created_at, updated_at) VALUES (?1, 0, 0) ON CONFLICT "
-              "(device_id) DO "
-              "NOTHING")
-            .with({id})
-            .run();
-        db->st(accountColumnQuery(p, true)).with({id, account}).run();
+        engine_->write([&](sql::Session& db) {
+            db.st("INSERT INTO cities (device_id, created_at, updated_at) VALUES (?1, 0, 0) ON CONFLICT "
+                  "(device_id) DO "
+                  "NOTHING")
+                .with({id})
+                .run();
+            db.st(accountColumnQuery(p, true)).with({id, account}).run();
+        });
     }
     std::optional<AccountCity> findByAccount(Provider p, const std::string& account) override {
         if (account == "0" || account.empty()) return std::nullopt;
@@ -315,59 +318,61 @@ class SqlStorage final : public Storage {
     }
     // A city's own links: to cities that exist, each once, at most kMaxLinks of them.
     void linkGames(const std::string& from, const std::string& to, std::int64_t at) override {
-        auto db = engine_->session();
-        if (from == to || !exists(*db, to)) return;
-        Transaction t(*db);
-        auto& n =
-            db->st(
-                  "SELECT COUNT(*), COALESCE(SUM(CASE WHEN to_id = ?2 THEN 1 ELSE 0 END), 0) FROM links "
-                  "WHERE from_id = ?1")
-                .with({from, to});
-        const bool room = n.step() && n.integer(0) < kMaxLinks && n.integer(1) == 0;
-        if (!room) return;
-        db->st("INSERT INTO links (from_id, to_id, at) VALUES (?1, ?2, ?3)").with({from, to, at}).run();
-        t.commit();
+        engine_->write([&](sql::Session& db) {
+            if (from == to || !exists(db, to)) return;
+            Transaction t(db);
+            auto& n =
+                db.st("SELECT COUNT(*), COALESCE(SUM(CASE WHEN to_id = ?2 THEN 1 ELSE 0 END), 0) FROM links "
+                      "WHERE from_id = ?1")
+                    .with({from, to});
+            const bool room = n.step() && n.integer(0) < kMaxLinks && n.integer(1) == 0;
+            if (!room) return;
+            db.st("INSERT INTO links (from_id, to_id, at) VALUES (?1, ?2, ?3)").with({from, to, at}).run();
+            t.commit();
+        });
     }
 
     void logVisit(const std::string& city, const std::string& visitor, VisitKind kind,
                   std::int64_t at) override {
-        auto db = engine_->session();
-        if (!exists(*db, city)) return;
-        Transaction t(*db);
-        const std::string k = kind == VisitKind::View ? "view" : "like";
-        // The count the upsert leaves tells a first visit (or like) from a repeated one, also when two
-        // come at once.
-        auto& up =
-            db->st(
-                  "INSERT INTO visits (city_id, visitor_id, kind, times, last_at) VALUES (?1, ?2, ?3, 1, ?4) "
-                  "ON CONFLICT (city_id, visitor_id, kind) DO UPDATE SET times = visits.times + 1, last_at = "
-                  "excluded.last_at RETURNING times")
-                .with({city, visitor, k, at});
-        const bool before = up.step() && up.integer(0) > 1;
-        up.run();
-        if (kind == VisitKind::View)
-            db->st("UPDATE cities SET views = views + 1 WHERE device_id = ?1").with({city}).run();
-        else if (!before)  // a visitor likes a city once
-            db->st("UPDATE cities SET likes = likes + 1 WHERE device_id = ?1").with({city}).run();
-        t.commit();
+        engine_->write([&](sql::Session& db) {
+            if (!exists(db, city)) return;
+            Transaction t(db);
+            const std::string k = kind == VisitKind::View ? "view" : "like";
+            // The count the upsert leaves tells a first visit (or like) from a repeated one, also when two
+            // come at once.
+            auto& up = db.st("INSERT INTO visits (city_id, visitor_id, kind, times, last_at) VALUES (?1, ?2, "
+                             "?3, 1, ?4) "
+                             "ON CONFLICT (city_id, visitor_id, kind) DO UPDATE SET times = visits.times + "
+                             "1, last_at = "
+                             "excluded.last_at RETURNING times")
+                           .with({city, visitor, k, at});
+            const bool before = up.step() && up.integer(0) > 1;
+            up.run();
+            if (kind == VisitKind::View)
+                db.st("UPDATE cities SET views = views + 1 WHERE device_id = ?1").with({city}).run();
+            else if (!before)  // a visitor likes a city once
+                db.st("UPDATE cities SET likes = likes + 1 WHERE device_id = ?1").with({city}).run();
+            t.commit();
+        });
     }
     void addRating(const std::string& city, int stars) override {
-        auto db = engine_->session();
-        if (!exists(*db, city) || stars < 1 || stars > 5) return;
-        Transaction t(*db);
-        db->st(
-              "INSERT INTO ratings (city_id, stars, number) VALUES (?1, ?2, 1) ON CONFLICT (city_id, stars) "
-              "DO "
-              "UPDATE SET number = ratings.number + 1")
-            .with({city, std::int64_t{stars}})
-            .run();
-        db->st(
-              "UPDATE cities SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1, city_rating "
-              "= "
-              "(rating_sum + ?2) / (rating_count + 1) WHERE device_id = ?1")
-            .with({city, double(stars)})
-            .run();
-        t.commit();
+        engine_->write([&](sql::Session& db) {
+            if (!exists(db, city) || stars < 1 || stars > 5) return;
+            Transaction t(db);
+            db.st("INSERT INTO ratings (city_id, stars, number) VALUES (?1, ?2, 1) ON CONFLICT (city_id, "
+                  "stars) "
+                  "DO "
+                  "UPDATE SET number = ratings.number + 1")
+                .with({city, std::int64_t{stars}})
+                .run();
+            db.st("UPDATE cities SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1, "
+                  "city_rating "
+                  "= "
+                  "(rating_sum + ?2) / (rating_count + 1) WHERE device_id = ?1")
+                .with({city, double(stars)})
+                .run();
+            t.commit();
+        });
     }
     std::vector<std::pair<int, double>> ratings(const std::string& city) override {
         auto db = engine_->readSession();
@@ -396,8 +401,9 @@ class SqlStorage final : public Storage {
         return out;
     }
     void setScore(const std::string& id, double score) override {
-        auto db = engine_->session();
-        db->st("UPDATE cities SET score = ?2 WHERE device_id = ?1 AND score < ?2").with({id, score}).run();
+        engine_->write([&](sql::Session& db) {
+            db.st("UPDATE cities SET score = ?2 WHERE device_id = ?1 AND score < ?2").with({id, score}).run();
+        });
     }
 
     std::vector<CityListRow> leaderboard(Ranking r, int limit) override {
@@ -493,24 +499,27 @@ class SqlStorage final : public Storage {
 
     void logBuilding(const std::string& id, const std::string& code, double money, double gold,
                      std::int64_t at) override {
-        auto db = engine_->session();
-        db->st("INSERT INTO building_log (device_id, code, money, gold, at) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .with({id, code, money, gold, at})
-            .run();
+        engine_->write([&](sql::Session& db) {
+            db.st("INSERT INTO building_log (device_id, code, money, gold, at) VALUES (?1, ?2, ?3, ?4, ?5)")
+                .with({id, code, money, gold, at})
+                .run();
+        });
     }
     void logEvent(const std::string& id, const std::string& model, const std::string& event,
                   std::int64_t at) override {
-        auto db = engine_->session();
-        db->st("INSERT INTO event_log (device_id, model, event, at) VALUES (?1, ?2, ?3, ?4)")
-            .with({id, model, event, at})
-            .run();
+        engine_->write([&](sql::Session& db) {
+            db.st("INSERT INTO event_log (device_id, model, event, at) VALUES (?1, ?2, ?3, ?4)")
+                .with({id, model, event, at})
+                .run();
+        });
     }
     void logError(const std::string& id, const std::string& text, const std::string& version,
                   std::int64_t at) override {
-        auto db = engine_->session();
-        db->st("INSERT INTO error_log (device_id, text, version, at) VALUES (?1, ?2, ?3, ?4)")
-            .with({id, text, version, at})
-            .run();
+        engine_->write([&](sql::Session& db) {
+            db.st("INSERT INTO error_log (device_id, text, version, at) VALUES (?1, ?2, ?3, ?4)")
+                .with({id, text, version, at})
+                .run();
+        });
     }
 
     std::optional<CityExport> exportCity(const std::string& id) override;
@@ -522,7 +531,7 @@ class SqlStorage final : public Storage {
         bool done = false;
         explicit Transaction(sql::Session& session) : s(session) { s.begin(); }
         void commit() {
-            s.exec("COMMIT");
+            s.commit();
             done = true;
         }
         ~Transaction() {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "commands.hpp"
+#include "form.hpp"
 #include "model/mapgridshape.hpp"
 #include "server_fixture.hpp"
 
@@ -130,6 +131,59 @@ TEST(MapGridText, TakesWhatTheParsedGridCheckTakes) {
                   gridmere::isSquareTextMapGrid(json::parse(text, nullptr, false)))
             << text;
     EXPECT_TRUE(gridmere::isSquareTextMapGridText(R"([["a","b"],["c","d"]])"));
+}
+
+// The server reads the common grid (plain tile texts, no blanks) in one pass of its own and hands
+// every other text to the game's check: the field is taken exactly when the parsed grid is.
+TEST(MapGridText, TheUploadCheckTakesWhatTheParsedGridCheckTakes) {
+    const std::vector<gmserver::FieldRule> rule = {{"map", gmserver::FieldKind::MapGrid, 1u << 20, true}};
+    for (const std::string text : {R"([["a","b"],["c","d"]])",
+                                   R"([["a","b"],["c"]])",
+                                   R"([["a"],["b","c"]])",
+                                   R"([["a","b"]])",
+                                   R"([[""]])",
+                                   R"([["a\"b"]])",
+                                   R"([["a\\"]])",
+                                   R"([["\u00e9"]])",
+                                   "[[\"\xc3\xa9\"]]",
+                                   "[[\"\xff\"]]",
+                                   "[[\"a\tb\"]]",
+                                   R"( [["a"]])",
+                                   R"([["a"]] )",
+                                   R"([ ["a"]])",
+                                   R"([["a" ]])",
+                                   R"([["a",]])",
+                                   R"([["a"],])",
+                                   R"([["a""b"]])",
+                                   R"([["a"]"])",
+                                   R"([["a")",
+                                   R"([["a"])",
+                                   R"([["a"]]])",
+                                   R"([[1]])",
+                                   R"([["a"],[1]])",
+                                   R"([])",
+                                   R"([[]])",
+                                   R"([["a"],[]])",
+                                   R"([[["a"]]])",
+                                   R"(["a"])",
+                                   R"([["a"]]x)"})
+        EXPECT_EQ(gmserver::checkFields({{"map", text}}, rule).empty(),
+                  gridmere::isSquareTextMapGrid(json::parse(text, nullptr, false)))
+            << text;
+    // A full 200 x 200 grid of plain tiles, and the same with one tile escaped or one short.
+    std::string column = "[";
+    for (int y = 0; y < 200; ++y) column += std::string(y ? "," : "") + "\"r" + std::to_string(y) + " 1 0\"";
+    column += "]";
+    std::string grid = "[";
+    for (int x = 0; x < 200; ++x) grid += (x ? "," : "") + column;
+    grid += "]";
+    EXPECT_EQ(gmserver::checkFields({{"map", grid}}, rule), "");
+    std::string escaped = grid;
+    escaped.replace(escaped.find("r7 1 0"), 2, "\\u0072");
+    EXPECT_EQ(gmserver::checkFields({{"map", escaped}}, rule), "");
+    std::string ragged = grid;
+    ragged.erase(ragged.rfind(",\""), ragged.rfind("\"]") + 1 - ragged.rfind(",\""));
+    EXPECT_EQ(gmserver::checkFields({{"map", ragged}}, rule), "map: not valid");
 }
 
 TEST_F(ServerCalls, BadAndOversizedFieldsAreRefusedAndNothingIsStored) {

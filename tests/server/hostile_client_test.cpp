@@ -14,12 +14,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "httpsserver.hpp"
 #include "server_fixture.hpp"
 #include "server_process.hpp"
+#include "tlspair.hpp"
 
 using namespace servertest;
 
@@ -238,4 +243,73 @@ TEST_F(ServerTest, ABodyAboveTheCapIsRefusedWithoutWaitingForIt) {
             << c.what;
     }
     EXPECT_FALSE(storage->cityExists("city-1"));
+}
+
+// Large bodies past what the server holds at once wait their turn, and are read once a held one is
+// answered; a small body is read at once meanwhile rather than behind them.
+TEST(HttpsBodies, LargeBodiesWaitTheirTurnAndASmallOneIsAnsweredMeanwhile) {
+    ::signal(SIGPIPE, SIG_IGN);
+    const auto dir = std::filesystem::temp_directory_path() / ("gm2-bodies-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(gmserver::makeSelfSignedPair(dir / "cert.pem", dir / "key.pem", error)) << error;
+    std::mutex m;
+    std::condition_variable cv;
+    int entered = 0;
+    bool released = false;
+    gmserver::https::Limits limits;
+    limits.readThreads = 1;  // two large bodies held at once: one per lane
+    limits.writeThreads = 1;
+    using Lane = gmserver::https::Server::Lane;
+    gmserver::https::Server server(
+        limits,
+        [](const gmserver::https::Request& req, gmserver::https::Response& res) {
+            if (req.path == "/small") {
+                res.setContent("small", "text/plain");
+                return Lane::Answered;
+            }
+            return req.path == "/write" ? Lane::Write : Lane::Read;
+        },
+        [&](const gmserver::https::Request&, gmserver::https::Response& res) {
+            std::unique_lock lock(m);
+            ++entered;
+            cv.notify_all();
+            cv.wait(lock, [&] { return released; });
+            res.setContent("large", "text/plain");
+        });
+    ASSERT_TRUE(server.bind(dir / "cert.pem", dir / "key.pem", "127.0.0.1", 0, error)) << error;
+    std::thread serving([&] { server.serve(); });
+    auto post = [](const char* path, std::size_t bytes) {
+        return std::string("POST ") + path +
+               " HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(bytes) + "\r\n\r\n" +
+               std::string(bytes, 'x');
+    };
+    TlsClient tls;
+    std::vector<std::unique_ptr<RawConnection>> large;
+    for (const char* path : {"/read", "/write", "/read"}) {
+        large.push_back(std::make_unique<RawConnection>());
+        ASSERT_TRUE(large.back()->open("127.0.0.1", server.port()));
+        ASSERT_TRUE(large.back()->handshake(tls.ctx));
+        ASSERT_TRUE(large.back()->send(post(path, 200000)));
+        if (large.size() == 2) {
+            // Both lanes are at work on a large body: the server holds all it may.
+            std::unique_lock lock(m);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return entered == 2; }));
+        }
+    }
+    RawConnection small;
+    ASSERT_TRUE(small.open("127.0.0.1", server.port()));
+    ASSERT_TRUE(small.handshake(tls.ctx));
+    ASSERT_TRUE(small.send(post("/small", 300)));
+    EXPECT_EQ(small.receive(std::chrono::seconds(60)).substr(0, 12), "HTTP/1.1 200");
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(entered, 2);  // the third large body still waits
+        released = true;
+    }
+    cv.notify_all();
+    for (auto& c : large) EXPECT_EQ(c->receive(std::chrono::seconds(60)).substr(0, 12), "HTTP/1.1 200");
+    server.stop();
+    serving.join();
+    std::filesystem::remove_all(dir);
 }

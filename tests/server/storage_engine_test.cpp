@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "server_fixture.hpp"
+#include "sqlengine.hpp"
 
 namespace {
 
@@ -135,6 +136,65 @@ TEST_F(Storage, SavesFromManyThreadsAtOnceLeaveEachCityAsItsLastSave) {
         EXPECT_EQ(own->likes, 1) << id;  // one visitor likes a city once, even when its likes race
         EXPECT_EQ(own->views, kSaves) << id;
     }
+}
+
+// SQLite gathers the writes of calls that meet at its writer into one commit: each call still
+// returns only once its own writes are committed, and a call that fails takes back its writes
+// alone, its failure thrown to it and to no other.
+TEST(SqliteEngine, CallsThatShareACommitEachKeepTheirOwnOutcome) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gm2-batch-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        auto engine = gmserver::sql::openSqlite((dir / "batch.db").string());
+        engine->session()->exec("CREATE TABLE rows (thread INTEGER, n INTEGER, UNIQUE (thread, n))");
+        constexpr int kThreads = 12, kCalls = 40;
+        std::atomic<int> thrown{0}, wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int n = 0; n < kCalls; ++n) {
+                    // Every third call fails after its first row, every fifth within a transaction.
+                    const bool fails = n % 3 == 0;
+                    try {
+                        engine->write([&](gmserver::sql::Session& db) {
+                            auto insert = [&](int k) {
+                                db.st("INSERT INTO rows (thread, n) VALUES (?1, ?2)")
+                                    .with({std::int64_t{t}, std::int64_t{k}})
+                                    .run();
+                            };
+                            insert(n * 2);
+                            if (n % 5 == 0) {
+                                db.begin();
+                                insert(n * 2 + 1);
+                                db.commit();
+                            }
+                            if (fails) insert(n * 2);  // the same row again: refused
+                        });
+                        wrong += fails;
+                    } catch (const gmserver::sql::Error&) {
+                        ++thrown;
+                        wrong += !fails;
+                    }
+                }
+            });
+        for (auto& th : threads) th.join();
+        EXPECT_EQ(wrong.load(), 0);
+        EXPECT_EQ(thrown.load(), kThreads * ((kCalls + 2) / 3));
+        // Read on a connection of its own: what the calls were told is what was committed.
+        auto again = gmserver::sql::openSqlite((dir / "batch.db").string());
+        auto db = again->readSession();
+        for (int t = 0; t < kThreads; ++t)
+            for (int n = 0; n < kCalls; ++n) {
+                auto& s = db->st("SELECT COUNT(*) FROM rows WHERE thread = ?1 AND n IN (?2, ?3)")
+                              .with({std::int64_t{t}, std::int64_t{n * 2}, std::int64_t{n * 2 + 1}});
+                ASSERT_TRUE(s.step());
+                const int expected = n % 3 == 0 ? 0 : (n % 5 == 0 ? 2 : 1);
+                EXPECT_EQ(s.integer(0), expected) << t << " " << n;
+                s.run();
+            }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The PostgreSQL engine's failures: a server that is not there, an address it cannot read, a
