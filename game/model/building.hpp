@@ -23,7 +23,7 @@
 
 #include "engine/display.hpp"
 #include "model/catalogue_codes.hpp"
-#include "model/mapseams.hpp"
+#include "ports/ports.hpp"
 
 namespace gridmere {
 

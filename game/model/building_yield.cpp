@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 #include "model/building.hpp"
 #include "model/levelfunctions.hpp"
+#include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "model/wholeamount.hpp"
 #include "ports/compositionroot.hpp"

@@ -13,6 +13,7 @@
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

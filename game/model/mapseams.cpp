@@ -1,5 +1,7 @@
 #include "model/mapseams.hpp"
 
+#include "view/layers.hpp"
+
 namespace gridmere {
 
 std::string uiMode;

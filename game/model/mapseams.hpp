@@ -6,12 +6,10 @@
 #include <string>
 
 #include "engine/display.hpp"
-#include "ports/ports.hpp"
-#include "view/layers.hpp"
 
 namespace gridmere {
 
-// The city scene's layers (the camera `masterDisplayGroup` among them): scenes/level/layers.hpp.
+// The city scene's layers (the camera `masterDisplayGroup` among them) are in view/layers.hpp.
 
 // ------------------------------------------------------------------ editing tools
 // The active tool, "" when none.

@@ -14,6 +14,7 @@
 #include "persistence/levelconfig_persist.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -29,6 +29,7 @@
 #include "utils/motion.hpp"
 #include "utils/propsbuffer.hpp"
 #include "utils/translate.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -13,6 +13,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "state/levelconfig.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

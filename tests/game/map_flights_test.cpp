@@ -2,6 +2,7 @@
 #include "engine/random.hpp"
 #include "map_fixture.hpp"
 #include "ports/compositionroot.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

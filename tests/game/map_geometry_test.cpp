@@ -4,6 +4,7 @@
 
 #include "map_fixture.hpp"
 #include "support/game/portdoubles.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

@@ -10,6 +10,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/shaders.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 using nettest::NetworkTest;

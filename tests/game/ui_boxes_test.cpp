@@ -5,6 +5,7 @@
 #include "ports/compositionroot.hpp"
 #include "support/game/portdoubles.hpp"
 #include "ui_fixture.hpp"
+#include "view/layers.hpp"
 
 using namespace gridmere;
 using namespace uitest;

@@ -13,6 +13,7 @@
 #include "layout/screentour.hpp"
 #include "minigame/play.hpp"
 #include "model/building.hpp"
+#include "model/mapseams.hpp"
 #include "online/serverrecords.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/addbuilding.hpp"

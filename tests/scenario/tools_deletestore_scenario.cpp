@@ -13,6 +13,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "model/mapseams.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
