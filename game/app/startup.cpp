@@ -11,6 +11,7 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
+#include "engine/texture.hpp"
 #include "goals/goaltables.hpp"
 #include "model/catalogue.hpp"
 #include "model/config.hpp"
@@ -99,6 +100,8 @@ void showSplash() {
     fadeIn(maker, 500);
 }
 
+constexpr const char* loadingPicture = "images/loading.jpg";
+
 engine::GroupPtr buildLoadingScreen() {
     auto g = engine::display::newGroup(&rt().stage());
     g->setName("loadingImage");
@@ -106,7 +109,7 @@ engine::GroupPtr buildLoadingScreen() {
     auto swallow = [](engine::TouchEvent&) { return true; };
 
     // 1: the picture, which takes every touch and tap.
-    engine::DisplayPtr picture = engine::display::newImage(g.get(), "images/loading.jpg");
+    engine::DisplayPtr picture = engine::display::newImage(g.get(), loadingPicture);
     // The picture covers the visible area whatever the window's shape, cut at two edges rather
     // than leaving bars.
     if (picture && picture->width() > 0 && picture->height() > 0) {
@@ -286,6 +289,10 @@ bool lowMemoryListener() {
 bool gameCheck(bool condition, const std::string& what) {
     if (!condition) rt().reportError("check failed: " + what);
     return condition;
+}
+
+void releaseLoadingPicture() {
+    engine::textures().release(loadingPicture);
 }
 
 void launchGame(const StartupSettings& s) {

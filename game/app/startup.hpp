@@ -34,6 +34,9 @@ const std::string& startupFailure();
 // The loading screen (nine members, in a fixed order) and the maker's splash; absent when gone.
 extern engine::GroupPtr loadingImage;
 extern engine::GroupPtr splashImage;
+// Frees the start-up loading screen's picture once that screen is gone (no other screen shows it;
+// a new loading screen reads it again).
+void releaseLoadingPicture();
 
 // The web site's base address (the games list and its pictures); empty when none was given.
 extern std::string websiteAddress;

@@ -122,6 +122,39 @@ TEST(Scene, GameFieldsOnObjects) {
     EXPECT_EQ(r->data().text("z", "none"), "none");  // the wrong kind gives the fallback
 }
 
+// A field set again takes the new value and kind; copies own their texts; erasing one field
+// leaves the others.
+TEST(Scene, GameFieldsChangeKindCopyAndErase) {
+    PropertyBag bag;
+    bag.set("a", "first");
+    bag.set("b", 2);
+    bag.set("c", false);
+    bag.set("a", 7.5);  // a text becomes a number
+    bag.set("b", std::string(40, 'x'));
+    EXPECT_EQ(bag.number("a"), 7.5);
+    EXPECT_EQ(bag.text("a", "none"), "none");
+    EXPECT_EQ(bag.text("b"), std::string(40, 'x'));
+    EXPECT_FALSE(bag.flag("c", true));
+    EXPECT_EQ(bag.number("c", 3), 0);  // a flag reads as 0 or 1
+
+    PropertyBag copy = bag;
+    bag.set("b", "changed");
+    bag.erase("a");
+    EXPECT_FALSE(bag.has("a"));
+    EXPECT_EQ(bag.text("b"), "changed");
+    EXPECT_TRUE(bag.has("c"));
+    EXPECT_EQ(copy.number("a"), 7.5);
+    EXPECT_EQ(copy.text("b"), std::string(40, 'x'));
+
+    PropertyBag moved = std::move(copy);
+    EXPECT_EQ(moved.text("b"), std::string(40, 'x'));
+    copy = moved;
+    moved = PropertyBag{};
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(copy.text("b"), std::string(40, 'x'));
+    EXPECT_FALSE(copy.has("never set anywhere"));
+}
+
 // Setting the size of a kind whose size follows from its content either does what the kind allows
 // (a text wraps at the new width) or says why not; it never does nothing silently.
 TEST(Scene, SizeOfGroupsAndTextsIsSetOrRefusedAloud) {

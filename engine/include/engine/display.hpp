@@ -76,24 +76,49 @@ struct Mask {
     double x = 0, y = 0, xScale = 1, yScale = 1;
 };
 
-// The game's own fields on a display object (numbers, texts and flags by name).
+// The game's own fields on a display object (numbers, texts and flags by name). Tens of thousands
+// of objects carry a few fields each, so a field is 16 bytes in one small array: its name is an
+// index into a process-wide table of the names ever set, and a text lives in a block of its own.
+// Bags are small: a look-up compares the names in turn.
 class PropertyBag {
   public:
-    using Value = std::variant<double, std::string, bool>;
-    void set(const std::string& name, double v) { values_[name] = v; }
-    void set(const std::string& name, int v) { values_[name] = static_cast<double>(v); }
-    void set(const std::string& name, std::string v) { values_[name] = std::move(v); }
-    void set(const std::string& name, const char* v) { values_[name] = std::string(v); }
-    void set(const std::string& name, bool v) { values_[name] = v; }
-    bool has(std::string_view name) const { return values_.find(name) != values_.end(); }
-    void erase(const std::string& name) { values_.erase(name); }
+    PropertyBag() = default;
+    PropertyBag(const PropertyBag& o);
+    PropertyBag(PropertyBag&& o) noexcept : fields_(std::move(o.fields_)) { o.fields_.clear(); }
+    PropertyBag& operator=(const PropertyBag& o);
+    PropertyBag& operator=(PropertyBag&& o) noexcept;
+    ~PropertyBag();
+
+    void set(std::string_view name, double v);
+    void set(std::string_view name, int v) { set(name, static_cast<double>(v)); }
+    void set(std::string_view name, std::string v);
+    void set(std::string_view name, const char* v) { set(name, std::string(v)); }
+    void set(std::string_view name, bool v);
+    bool has(std::string_view name) const { return find(name) != nullptr; }
+    void erase(std::string_view name);
     double number(std::string_view name, double fallback = 0) const;
     std::string text(std::string_view name, std::string fallback = {}) const;
     bool flag(std::string_view name, bool fallback = false) const;
-    bool empty() const { return values_.empty(); }
+    bool empty() const { return fields_.empty(); }
 
   private:
-    std::map<std::string, Value, std::less<>> values_;
+    enum class Type : std::uint8_t { Number, Flag, Text };
+    struct Field {
+        std::uint32_t name = 0;  // index into the table of names
+        Type type = Type::Number;
+        union {
+            double number;
+            bool flag;
+            std::string* text;  // owned
+        };
+    };
+    static_assert(sizeof(Field) == 16);
+    const Field* find(std::string_view name) const;
+    Field& slot(std::string_view name);  // the field of that name, a fresh number 0 when new
+    static void drop(Field& f);
+    static Field copyOf(const Field& f);
+
+    std::vector<Field> fields_;
 };
 
 class DisplayObject;

@@ -127,6 +127,7 @@ class SdlWindowPlatform final : public Platform {
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         presentFrame(*link_, dw, dh);
         SDL_GL_SwapWindow(window_);
+        waitForFrame();
         runtime().setPresentTime(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -155,6 +156,17 @@ class SdlWindowPlatform final : public Platform {
         link_->pixelsW = std::max(1, dw);
         link_->pixelsH = std::max(1, dh);
         link_->viewport = viewport_;
+    }
+
+    // Waits (a second at most) until the GPU has drawn the frame just shown, so that building the
+    // next frame never overlaps a queued one: the driver holds no more than one frame's commands,
+    // and a software rasteriser (which keeps every queued frame's binned triangles in memory) runs
+    // in a fraction of the memory. The loop paces frames itself, so nothing else waits for the GPU.
+    static void waitForFrame() {
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (!drawn) return;
+        glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(drawn);
     }
 
     SDL_Window* window_;

@@ -73,7 +73,10 @@ void firstLoad(bool afterSync) {
     if (afterSync) cityHud().showTakenOverLevel();
     engine::GroupPtr screen = loadingImage;
     loadingImage.reset();
-    fadeTo(screen, 0, 150, [screen] { screen->removeSelf(); });
+    fadeTo(screen, 0, 150, [screen] {
+        screen->removeSelf();
+        releaseLoadingPicture();
+    });
     sfx.startMusic();
     fadeTo(uiDisplayGroup, 1, 750);
     if (gameStats.firstLoad == 0) cityHud().fadeInBars(false, true, 250);
@@ -225,7 +228,10 @@ void stopCityAndFadeOut() {
 void takeOverFailed() {
     engine::GroupPtr screen = loadingImage;
     loadingImage.reset();
-    fadeTo(screen, 0, 150, [screen] { screen->removeSelf(); });
+    fadeTo(screen, 0, 150, [screen] {
+        screen->removeSelf();
+        releaseLoadingPicture();
+    });
     if (masterDisplayGroup) rt().transitions().cancelTarget(masterDisplayGroup.get());
     fadeTo(masterDisplayGroup, 1, 150, [] { zoomInEnded(); });
     gameStats.canOnFrame = true;
