@@ -161,10 +161,6 @@ void setDayOrNight() {
     traffic().loadVehicleModules(gameStats.dayOrNight);
 }
 
-bool vehicleModulesLoaded() {
-    return vehiclesLoaded;
-}
-
 void resetDayOrNightForTests() {
     vehiclesLoaded = false;
     dayOrNightPolling = false;

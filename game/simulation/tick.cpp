@@ -183,10 +183,6 @@ void countIdleSecond() {
     }
 }
 
-GameTickFigures& gameTickFigures() {
-    return figures;
-}
-
 double sweepLogThreshold(int level) {
     return std::ceil(level / 10.0) * 5000;
 }
