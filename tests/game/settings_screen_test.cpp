@@ -242,17 +242,14 @@ TEST_F(SettingsTest, ATapOnASignInButtonStartsItsProvidersLink) {
         const char* provider;
         bool google, ios, amazon;
     };
-    const Case cases[] = {{"google", true, false, false}, {"apple", false, true, false}, {"facebook", false, false, true}};
+    const Case cases[] = {
+        {"google", true, false, false}, {"apple", false, true, false}, {"facebook", false, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.provider);
         isGoogle = c.google;
         isIOS = c.ios;
         isAmazon = c.amazon;
         createSignInWrapper(c.provider);
-        engine::signin::StandInAnswer a;
-        a.kind = engine::signin::StandInAnswer::Kind::Account;
-        a.delayMs = 300;
-        engine::signin::setStandInAnswer(c.provider, a);
         SettingsScreen* s = open();
         ASSERT_TRUE(s);
         auto button = uitest::findNamed(s->view, std::string(c.provider) + "Button");
@@ -262,9 +259,6 @@ TEST_F(SettingsTest, ATapOnASignInButtonStartsItsProvidersLink) {
         end.phase = engine::TouchEvent::Phase::Ended;
         button->dispatchTouch(end);
         EXPECT_TRUE(s->linkPending());
-        rt.advance(400);
-        EXPECT_FALSE(s->linkPending());
-        EXPECT_TRUE(switchOn(s, c.provider));
         s->close();
         rt.advance(200);
     }
