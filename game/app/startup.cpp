@@ -45,14 +45,13 @@ StartupHooks startupHooks;
 
 namespace {
 StartupStage gStage = StartupStage::NotStarted;
-std::string gFailure;
 std::string gLastErrorText;
 bool gHaveLastError = false;
 bool gGameStatsLoaded = false;  // the game state module is loaded (step 2.5)
 engine::ListenerId gErrorListener = 0, gMemoryListener = 0;
 bool gListening = false;
 
-StartupHooks standInHooks() {
+StartupHooks defaultHooks() {
     StartupHooks h;
     h.startTimer = [] { gridmere::startTimer(); };
     h.loadAdManager = [] {};
@@ -68,7 +67,6 @@ engine::Runtime& rt() {
 
 void fail(const std::string& why) {
     gStage = StartupStage::Failed;
-    gFailure = why;
     // The player must see this even where the console is silenced.
     engine::console::setEnabled(true);
     engine::console::print("Gridmere 2 cannot start: " + why);
@@ -257,9 +255,6 @@ void step2() {
 StartupStage startupStage() {
     return gStage;
 }
-const std::string& startupFailure() {
-    return gFailure;
-}
 
 bool unhandledErrorListener(const engine::ErrorEvent& event) {
     const std::string text = event.message + "\n" + event.stackTrace;
@@ -328,10 +323,9 @@ void resetStartup() {
         rt().memoryWarning.remove(gMemoryListener);
     }
     gListening = false;
-    startupHooks = standInHooks();
+    startupHooks = defaultHooks();
     gStage = StartupStage::NotStarted;
     serverreach::reset();
-    gFailure.clear();
     gLastErrorText.clear();
     gHaveLastError = false;
     gGameStatsLoaded = false;
@@ -346,9 +340,9 @@ void resetStartup() {
 }
 
 namespace {
-// The hooks start as the stand-ins.
+// The hooks start on their defaults.
 const bool gHooksReady = [] {
-    startupHooks = standInHooks();
+    startupHooks = defaultHooks();
     return true;
 }();
 }  // namespace

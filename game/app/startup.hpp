@@ -28,8 +28,6 @@ enum class StartupStage { NotStarted, Launched, ServicesLoaded, LoadingScreen, S
 // Step 1 of start-up; the rest follows on the runtime's timers.
 void launchGame(const StartupSettings& settings);
 StartupStage startupStage();
-// Why start-up stopped (stage Failed), for the message the player sees.
-const std::string& startupFailure();
 
 // The loading screen (nine members, in a fixed order) and the maker's splash; absent when gone.
 extern engine::GroupPtr loadingImage;
@@ -55,11 +53,10 @@ bool gameCheck(bool condition, const std::string& what);
 extern int lowMemoryCountInSession;
 extern std::optional<bool> doNotShowAds;  // absent until the first warning
 
-// The start-up steps that the city scene's modules provide. Each has a least stand-in as its
-// default; the owning module replaces it.
+// Four start-up steps, each on its module's call by default: the stopwatch of the drawing
+// utilities (startTimer), the renderer's fill filters (shaders::load) and the two texture caches
+// (initTextureCaches). The ads manager's step does nothing until installOnlineServices() sets it.
 struct StartupHooks {
-    // The stopwatch of the drawing utilities, the ads manager, the renderer with the particle
-    // loader, and the two texture caches.
     std::function<void()> startTimer;
     std::function<void()> loadAdManager;
     std::function<void()> loadRenderer;
@@ -67,14 +64,14 @@ struct StartupHooks {
 };
 extern StartupHooks startupHooks;
 
-// Builds the composition root: binds the owners that exist and are not their port's own default
-// (the tile drawing module).
+// Builds the composition root at start-up, every port on its default module (app/composition.cpp).
+// The city scene binds its own ports while it exists.
 void composeGame();
 
 // Registers the game's scene modules with the scene manager.
 void registerGameScenes();
 
-// Back to the state before launch (tests): hooks to their stand-ins, listeners off, globals reset.
+// Back to the state before launch (tests): hooks to their defaults, listeners off, globals reset.
 void resetStartup();
 
 }  // namespace gridmere

@@ -11,10 +11,6 @@ std::string _buildCode = buildsettings::buildCode;
 bool _debug = false;
 bool _profile = false;
 
-const char* packageIdentifier() {
-    return buildsettings::packageId;
-}
-
 namespace {
 std::vector<std::string> parseList(std::string_view s) {
     std::vector<std::string> out;

@@ -27,8 +27,6 @@ inline constexpr LaunchSettings config{};
 // names (Gridmere2_...) and the names of its environment settings (GRIDMERE_ADS, GRIDMERE_SIGNIN,
 // GRIDMERE_GLES).
 engine::AppIdentity appIdentity();
-// The store identifier of the application (a build setting).
-const char* packageIdentifier();
 
 // Build globals, set first thing at launch.
 extern std::string _buildNumber;  // "1.38": shown on the loading screen, saved in the record

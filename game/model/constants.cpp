@@ -95,13 +95,6 @@ std::vector<double> makeLevels() {
 
 const std::vector<double> xp_Levels = makeLevels();
 
-int levelForXP(int level, double xp) {
-    if (level < 1) level = 1;
-    const int last = static_cast<int>(xp_Levels.size()) - 1;
-    while (level < last && xp >= xp_Levels[static_cast<std::size_t>(level)]) ++level;
-    return level;
-}
-
 double xpRingFraction(int level, double xp) {
     const int last = static_cast<int>(xp_Levels.size()) - 1;
     level = std::clamp(level, 1, last);

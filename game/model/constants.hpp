@@ -87,8 +87,6 @@ inline constexpr const char* monserratBlack = "fonts/montserrat-black.ttf";
 // --- level table. xp_Levels[L] is the total XP at which level L ends (L from 1); xp_Levels[0] is 0,
 // the XP level 1 starts at. The last entry is 1e33, which no XP total reaches.
 extern const std::vector<double> xp_Levels;
-// The level reached from `level` with `xp`: raised while xp >= xp_Levels[level].
-int levelForXP(int level, double xp);
 // The filled fraction of the HUD's level ring at `level` with `xp`, clamped to 0 .. 1.
 double xpRingFraction(int level, double xp);
 

@@ -162,10 +162,6 @@ void setDayOrNight() {
     traffic().loadVehicleModules(gameStats.dayOrNight);
 }
 
-bool vehicleModulesLoaded() {
-    return vehiclesLoaded;
-}
-
 void resetDayOrNightForTests() {
     vehiclesLoaded = false;
     dayOrNightPolling = false;

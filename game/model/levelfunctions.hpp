@@ -89,8 +89,6 @@ void centreOn(double gx, double gy, double extra);
 void setDayOrNight();
 // Whether the look is chosen: `dayOrNight` of gameStats is not empty.
 bool dayOrNightChosen();
-// True once setDayOrNight has loaded the vehicle modules.
-bool vehicleModulesLoaded();
 void resetDayOrNightForTests();
 
 // =================================================================== catalogue queries and prices

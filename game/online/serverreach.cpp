@@ -45,10 +45,6 @@ void noteFailure(const std::string& why) {
     settle();
 }
 
-std::optional<std::string> lastFailure() {
-    return gFailure;
-}
-
 void reportPlaying(bool online) {
     if (!online) {
         engine::console::print("playing offline");

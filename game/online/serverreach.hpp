@@ -13,8 +13,6 @@ namespace gridmere::serverreach {
 void noteAnswer(int status);
 // A request got no answer; `why` is the transport's message.
 void noteFailure(const std::string& why);
-// Why the data server could not be reached or used, when no good answer came since.
-std::optional<std::string> lastFailure();
 // Prints "playing online", or "playing offline" with the reason (no answer, or only error or
 // redirect answers). Online with no request settled
 // yet, the line waits for the first answer or failure.

@@ -18,11 +18,6 @@ void PortBinding::release() {
     unbind_ = nullptr;
 }
 
-CompositionRoot& compositionRoot() {
-    static CompositionRoot root;
-    return root;
-}
-
 void resetPorts() {
     CompositionRoot& r = compositionRoot();
     r.cityView.reset();

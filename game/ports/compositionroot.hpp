@@ -1,40 +1,17 @@
 #pragma once
-// The composition root: every port of the game in one place. Each slot holds a default: the
-// port's stand-in until its owner lands, then the owner itself (when it needs nothing above it) or
-// its module's answer while the owner is absent. Start-up builds the root (binding the owners that
-// exist), tests put it back with one call (resetPorts). An owner binds itself with a PortBinding;
-// when the binding goes, the port is back on its default, so an owner that ends leaves nothing
-// dangling.
+// The composition root: every port of the game in one place. Each slot holds a default: the owner
+// itself (when it needs nothing above it) or its module's answer while the owner is absent. This
+// header knows only the ports; the defaults are chosen where the root is built
+// (app/composition.cpp). Tests put every port back on its default with one call (resetPorts). An
+// owner binds itself with a PortBinding; when the binding goes, the port is back on its default, so
+// an owner that ends leaves nothing dangling.
 #include <cstdint>
 #include <memory>
 #include <utility>
 
-#include "app/statsloadingbar.hpp"
-#include "drawing/particleeffects.hpp"
-#include "drawing/tiledrawing.hpp"
-#include "goals/goals.hpp"
-#include "goals/hints.hpp"
-#include "hud/hud.hpp"
-#include "networks/tools.hpp"
 #include "ports/ports.hpp"
 #include "ports/sceneports.hpp"
 #include "ports/toolports.hpp"
-#include "scenes/dailybonus.hpp"
-#include "scenes/heatmap/heatmap.hpp"
-#include "scenes/level/camerainput.hpp"
-#include "scenes/level/mapoverlays.hpp"
-#include "scenes/level/noscene.hpp"
-#include "scenes/level/showing.hpp"
-#include "scenes/levelup.hpp"
-#include "scenes/rewardedad.hpp"
-#include "scenes/tutorial.hpp"
-#include "scenes/visiting/visitbar.hpp"
-#include "scenes/weather.hpp"
-#include "simulation/advisor.hpp"
-#include "tools/buildingtouch.hpp"
-#include "tools/maptools.hpp"
-#include "utils/levelfunctions_ui.hpp"
-#include "vehicles/traffic.hpp"
 
 namespace gridmere {
 
@@ -95,39 +72,41 @@ class PortSlot {
     std::uint64_t generation_ = 0;
 };
 
+// The slots, each built with its default where the root is built (app/composition.cpp).
 struct CompositionRoot {
-    PortSlot<CityView> cityView = PortSlot<CityView>::make<NoCityScene>();
-    PortSlot<CameraServices> cameraServices = PortSlot<CameraServices>::make<NoCityScene>();
-    PortSlot<TileDrawing> tileDrawing = PortSlot<TileDrawing>::make<TileDrawingModule>();
-    PortSlot<BuildingTools> buildingTools = PortSlot<BuildingTools>::make<BuildingTouch>();
-    PortSlot<NetworkTools> networkTools = PortSlot<NetworkTools>::make<NetworkToolsModule>();
-    PortSlot<Traffic> traffic = PortSlot<Traffic>::make<TrafficModule>();
-    PortSlot<Feedback> feedback = PortSlot<Feedback>::make<UiFeedback>();
-    PortSlot<ParticleEffects> particles = PortSlot<ParticleEffects>::make<EngineParticleEffects>();
-    PortSlot<GoalRecalculations> goals = PortSlot<GoalRecalculations>::make<GoalsModule>();
-    PortSlot<AdvisorWarning> advisorWarning = PortSlot<AdvisorWarning>::make<CityHudModule>();
-    PortSlot<CityInput> cityInput = PortSlot<CityInput>::make<CameraInput>();
-    PortSlot<CityHud> cityHud = PortSlot<CityHud>::make<CityHudModule>();
-    PortSlot<CityPopups> cityPopups = PortSlot<CityPopups>::make<CityPopupsModule>();
-    PortSlot<CityWeather> cityWeather = PortSlot<CityWeather>::make<WeatherModule>();
-    PortSlot<CityTutorial> cityTutorial = PortSlot<CityTutorial>::make<TutorialModule>();
-    PortSlot<CityShowing> cityShowing = PortSlot<CityShowing>::make<CityShowingModule>();
-    PortSlot<Simulation> simulation = PortSlot<Simulation>::make<StatisticsRun>();
-    PortSlot<CityScene> cityScene = PortSlot<CityScene>::make<NoCityScene>();
-    PortSlot<Dialogs> dialogs = PortSlot<Dialogs>::make<UiDialogs>();
-    PortSlot<HudFigures> hudFigures = PortSlot<HudFigures>::make<CityHudModule>();
-    PortSlot<LevelUp> levelUp = PortSlot<LevelUp>::make<LevelUpModule>();
-    PortSlot<GoalRewards> goalRewards = PortSlot<GoalRewards>::make<GoalsModule>();
-    PortSlot<TutorialHints> tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsModule>();
-    PortSlot<CityAdvisor> cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorModule>();
-    PortSlot<MapOverlays> mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysModule>();
-    PortSlot<MapTools> mapTools = PortSlot<MapTools>::make<MapToolsModule>();
-    PortSlot<MiniGameSwitch> miniGameSwitch = PortSlot<MiniGameSwitch>::make<NoCityScene>();
-    PortSlot<VisitingBar> visitingBar = PortSlot<VisitingBar>::make<VisitBarModule>();
-    PortSlot<RewardedAdOffer> rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferModule>();
-    PortSlot<CityScreens> cityScreens = PortSlot<CityScreens>::make<HeatMapModule>();
+    PortSlot<CityView> cityView;
+    PortSlot<CameraServices> cameraServices;
+    PortSlot<TileDrawing> tileDrawing;
+    PortSlot<BuildingTools> buildingTools;
+    PortSlot<NetworkTools> networkTools;
+    PortSlot<Traffic> traffic;
+    PortSlot<Feedback> feedback;
+    PortSlot<ParticleEffects> particles;
+    PortSlot<GoalRecalculations> goals;
+    PortSlot<AdvisorWarning> advisorWarning;
+    PortSlot<CityInput> cityInput;
+    PortSlot<CityHud> cityHud;
+    PortSlot<CityPopups> cityPopups;
+    PortSlot<CityWeather> cityWeather;
+    PortSlot<CityTutorial> cityTutorial;
+    PortSlot<CityShowing> cityShowing;
+    PortSlot<Simulation> simulation;
+    PortSlot<CityScene> cityScene;
+    PortSlot<Dialogs> dialogs;
+    PortSlot<HudFigures> hudFigures;
+    PortSlot<LevelUp> levelUp;
+    PortSlot<GoalRewards> goalRewards;
+    PortSlot<TutorialHints> tutorialHints;
+    PortSlot<CityAdvisor> cityAdvisor;
+    PortSlot<MapOverlays> mapOverlays;
+    PortSlot<MapTools> mapTools;
+    PortSlot<MiniGameSwitch> miniGameSwitch;
+    PortSlot<VisitingBar> visitingBar;
+    PortSlot<RewardedAdOffer> rewardedAdOffer;
+    PortSlot<CityScreens> cityScreens;
 };
 
+// The root, built with the defaults on first use (defined in app/composition.cpp).
 CompositionRoot& compositionRoot();
 // Every port back on its default (tests).
 void resetPorts();

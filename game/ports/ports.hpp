@@ -1,10 +1,10 @@
 #pragma once
-// Ports: what the map model and the state ask of modules that are not built yet (the city scene
-// and its view, tile drawing, the network tools, traffic, particle effects, the statistics engine)
-// or that sit above them (feedback: sounds and floating texts; dialogs). Each port is a small interface with
-// one stand-in class holding the behaviour the game has until the owner lands; once it has landed,
-// the slot's default is the owner itself or its module's answer while it is absent. The ports sit
-// in the composition root (ports/compositionroot.hpp); an owner binds itself there with a handle.
+// Ports: what the map model and the state ask of modules that sit above them (the city scene and
+// its view, tile drawing, the network tools, traffic, particle effects, the statistics run,
+// feedback: sounds and floating texts; dialogs). Each port is a small interface; the slot's default
+// is the owner itself or its module's answer while the owner is absent (app/composition.cpp
+// chooses them). The ports sit in the composition root (ports/compositionroot.hpp); an owner binds
+// itself there with a handle.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,8 +1,7 @@
 #pragma once
-// Ports of the city scene's frame: the pieces of the scene that later work builds (the HUD, the
-// pop-ups, the weather, the tutorial and the showing of a city). The frame calls them at
-// the moments of its start of play and its timers; each stand-in holds what the game does until
-// its owner lands.
+// Ports of the city scene's frame: the pieces of the scene that live in their own modules (the HUD,
+// the pop-ups, the weather, the tutorial and the showing of a city). The frame calls them at the
+// moments of its start of play and its timers; each slot's default is its module.
 #include <string>
 
 #include "engine/display.hpp"

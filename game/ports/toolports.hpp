@@ -1,7 +1,8 @@
 #pragma once
 // Ports of the city scene's hand-back: what the result of an overlay starts in other modules (the
-// map editing tools, the mini-game switch, the visiting bar, the rewarded-ad offer). A stand-in
-// logs one line; a tool that cannot start leaves the mode it was given.
+// map editing tools, the mini-game switch, the visiting bar, the rewarded-ad offer). Each slot's
+// default is its module (without the city scene the mini-game switch does nothing); a tool that
+// cannot start leaves the mode it was given.
 #include <optional>
 #include <string>
 

@@ -24,12 +24,6 @@ inline double upgradedValue(double price, double gold, int u) {
 // Pollution grows by u; decorations and space greener by a tenth, transport by a quarter per level.
 double pollutionBase(const TileFields& t, double p);
 
-// The catalogue figures a tile carries (0 on a tile that has none).
-struct Figures {
-    double power = 0, water = 0, food = 0, trash = 0, residential = 0, jobs = 0, happiness = 0;
-};
-Figures figuresOf(const MapTile& t);
-
 // A building the steps look at: a code other than "" and "padlock", not the one being placed.
 inline bool isCountedBuilding(const TileFields& t) {
     return !t.building.empty() && t.building != codes::padlock && !t.activeBuilding;

@@ -190,10 +190,6 @@ void startTickState() {
     tickState.lastFrameTime = engine::runtime().now();
 }
 
-GameTickFigures& gameTickFigures() {
-    return figures;
-}
-
 double sweepLogThreshold(int level) {
     return std::ceil(level / 10.0) * 5000;
 }

@@ -42,7 +42,6 @@ struct GameTickFigures {
     double xp_lastFrame = 0;
     double residential_LastFrame = -1, commercial_LastFrame = -1, industrial_LastFrame = -1;
 };
-GameTickFigures& gameTickFigures();
 
 // Registers onGameTick for every frame; a second call does nothing. The city scene calls it once,
 // when its module loads (after loadLevelState), and never takes it off in play.

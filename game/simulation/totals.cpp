@@ -71,12 +71,6 @@ double pollutionBase(const TileFields& t, double p) {
     return p;
 }
 
-Figures figuresOf(const MapTile& t) {
-    const TileDetails* d = t.detailsIfAny();
-    if (!d) return {};
-    return {d->power, d->water, d->food, d->trash, d->residential, d->jobs, d->happiness};
-}
-
 void supplyTestAndValues() {
     GameStats& g = gameStats;
     for (int x = 1; x <= 200; ++x)

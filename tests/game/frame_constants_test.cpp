@@ -6,7 +6,7 @@
 
 using namespace gridmere;
 
-TEST(FrameConstants, LevelTableValuesAndRule) {
+TEST(FrameConstants, LevelTableValuesAndRing) {
     EXPECT_EQ(xp_Levels[1], 100);
     EXPECT_EQ(xp_Levels[10], 8100);
     EXPECT_EQ(xp_Levels[60], 536650);
@@ -15,13 +15,6 @@ TEST(FrameConstants, LevelTableValuesAndRule) {
     EXPECT_EQ(xp_Levels[187], 10800450);
     EXPECT_EQ(xp_Levels.back(), 1e33);
     for (std::size_t i = 1; i < xp_Levels.size(); ++i) ASSERT_LT(xp_Levels[i - 1], xp_Levels[i]) << i;
-
-    EXPECT_EQ(levelForXP(1, 99), 1);
-    EXPECT_EQ(levelForXP(1, 100), 2);
-    EXPECT_EQ(levelForXP(100, 2000000), 101);
-    EXPECT_EQ(levelForXP(101, 2200449), 101);  // level 100 needs 2,200,450 for level 102
-    EXPECT_EQ(levelForXP(101, 2200450), 102);
-    EXPECT_EQ(levelForXP(1, 1e40), static_cast<int>(xp_Levels.size()) - 1);  // stops at the last entry
 
     EXPECT_DOUBLE_EQ(xpRingFraction(2, 150), 0.5);
     EXPECT_DOUBLE_EQ(xpRingFraction(1, 50), 0.5);

@@ -11,6 +11,7 @@
 
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
+#include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"

@@ -236,6 +236,35 @@ TEST_F(SettingsTest, ASignInThatNeverAnswersFreesTheSwitchesAfterItsTimeOut) {
     }
 }
 
+// Each store build shows its sign-in buttons; a tap on one starts that provider's link.
+TEST_F(SettingsTest, ATapOnASignInButtonStartsItsProvidersLink) {
+    struct Case {
+        const char* provider;
+        bool google, ios, amazon;
+    };
+    const Case cases[] = {
+        {"google", true, false, false}, {"apple", false, true, false}, {"facebook", false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.provider);
+        isGoogle = c.google;
+        isIOS = c.ios;
+        isAmazon = c.amazon;
+        createSignInWrapper(c.provider);
+        SettingsScreen* s = open();
+        ASSERT_TRUE(s);
+        auto button = uitest::findNamed(s->view, std::string(c.provider) + "Button");
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(s->linkPending());
+        engine::TouchEvent end;
+        end.phase = engine::TouchEvent::Phase::Ended;
+        button->dispatchTouch(end);
+        EXPECT_TRUE(s->linkPending());
+        s->close();
+        rt.advance(200);
+    }
+    isGoogle = isIOS = isAmazon = false;
+}
+
 TEST_F(SettingsTest, RenameStoresTheCleanedNameAndAnEmptyAnswerKeepsTheOld) {
     SettingsScreen* s = open();
     ASSERT_TRUE(s);

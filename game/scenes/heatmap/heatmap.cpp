@@ -337,10 +337,6 @@ bool heatMapShown() {
     return view.panel != nullptr;
 }
 
-const HeatGrid* shownHeatGrid() {
-    return view.grid.get();
-}
-
 const std::string& shownHeatLayer() {
     return view.layer;
 }

@@ -30,8 +30,6 @@ void showHeatLayer(const std::string& layerId);
 void closeHeatmaps();
 // Whether the heat map's panel is up.
 bool heatMapShown();
-// The records of the opening (nullptr while closed).
-const HeatGrid* shownHeatGrid();
 // The layer shown ("" while closed).
 const std::string& shownHeatLayer();
 // The minimap's layer picture (400 x 200 RGBA pixels; nullptr while closed).

@@ -103,8 +103,6 @@ void centreLandNormalMap();
 // Debug builds: the frame-rate meter and the profiler back to their screen corners.
 void placeDeveloperOverlays();
 
-// Whether the weather roll and the clouds have started in this run (they start once).
-bool weatherAndCloudsStarted();
 // The map's touch listener and the camera's late update on or off (each at most once).
 void listenForMapTouch(bool listen);
 void listenForLateUpdate(bool listen);

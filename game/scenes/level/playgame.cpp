@@ -128,10 +128,6 @@ void listenForLateUpdate(bool listen) {
         rt().lateUpdate.remove(std::exchange(gLateUpdate, 0));
 }
 
-bool weatherAndCloudsStarted() {
-    return gWeatherStarted;
-}
-
 void resetLevelRun() {
     gWeatherStarted = false;
     removePlayListeners();

@@ -138,10 +138,6 @@ void hideCity(const std::string& name, double population, int level, double like
     });
 }
 
-bool cityBannerShown() {
-    return static_cast<bool>(gBanner);
-}
-
 void saveAndClose() {
     if (!(gameStats.loaded && gameStats.myMap)) {
         saveAndQuit();

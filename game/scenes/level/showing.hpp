@@ -40,7 +40,4 @@ void saveAndClose();
 // not a decoration, runway or building standing on a road, and without an emitter of its own.
 bool canBurnInVisit(const MapTile& tile);
 
-// Whether the loading banner is up (tests).
-bool cityBannerShown();
-
 }  // namespace gridmere

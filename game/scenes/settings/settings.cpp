@@ -242,10 +242,12 @@ void SettingsScreen::buildSignIn() {
         const char* label;
         const char* image;
         bool shown;
+        void (SettingsScreen::*toggle)();
     };
-    const Link links[] = {{"google", "connect to Google", "buttongoogle", isGoogle || isIOS},
-                          {"apple", "connect to Apple", "buttonapple", isIOS},
-                          {"facebook", "connect to Facebook", "buttonfacebook", isAmazon}};
+    const Link links[] = {
+        {"google", "connect to Google", "buttongoogle", isGoogle || isIOS, &SettingsScreen::toggleGoogleLink},
+        {"apple", "connect to Apple", "buttonapple", isIOS, &SettingsScreen::toggleAppleLink},
+        {"facebook", "connect to Facebook", "buttonfacebook", isAmazon, &SettingsScreen::toggleFacebookLink}};
     int col = 1;
     for (const Link& l : links) {
         if (!l.shown) continue;
@@ -258,8 +260,8 @@ void SettingsScreen::buildSignIn() {
         button->setName(provider + "Button");
         if (auto img = uiImage(content_, l.image, 45, 45)) img->setPosition(x - 120, y_);
         addText(content_, x - 90, y_, language.translate(l.label), 17, white, 240, "left");
-        onEnded(button, [weak, this, provider] {
-            if (!weak.expired()) toggleLink(provider);
+        onEnded(button, [weak, this, toggle = l.toggle] {
+            if (!weak.expired()) (this->*toggle)();
         });
         // The switch shows the link; it takes no taps of its own.
         switches_[provider] = makeSwitch(content_, x + 180, y_, w && w->isLoggedIn());
