@@ -79,7 +79,6 @@ class LevelScene : public Scene,
     std::weak_ptr<LevelScene> weakSelf();
 
     PortBinding cityViewBinding_, cameraServicesBinding_, citySceneBinding_, miniGameSwitchBinding_;
-    std::uint64_t dataTimer_ = 0, popupTimer_ = 0, balloonTimer_ = 0, notificationsTimer_ = 0;
     double dataWaitStart_ = 0;
     engine::ListenerId systemListener_ = 0, resizeListener_ = 0, keyListener_ = 0, profilerKey_ = 0;
 };
