@@ -256,6 +256,10 @@ void LevelScene::popupCheck() {
 
 // ------------------------------------------------------------------ the rest of the scene
 
+LevelScene::~LevelScene() {
+    cityTimers().cancelAll();
+}
+
 void LevelScene::destroyScene(const SceneEvent&) {
     timers.cancelAll();        // the data wait, the pop-up check, the notifications and the balloon
     cityTimers().cancelAll();  // and what the map, its tools, drawing, traffic and the HUD started

@@ -22,6 +22,8 @@ class LevelScene : public Scene,
                    public CityScene,
                    public MiniGameSwitch {
   public:
+    // The city's timers go with the scene, also when it is dropped without its destroy event.
+    ~LevelScene() override;
     void createScene(const SceneEvent& e) override;
     void enterScene(const SceneEvent& e) override;
     void destroyScene(const SceneEvent& e) override;
