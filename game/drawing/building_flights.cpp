@@ -8,6 +8,7 @@
 #include "model/building.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "view/citytimers.hpp"
 
 namespace gridmere {
 
@@ -33,8 +34,8 @@ double eyeToolVisibility(const std::string& category) {
 engine::TweenManager& tweens() {
     return engine::runtime().transitions();
 }
-engine::TimerManager& timers() {
-    return engine::runtime().timers();
+engine::TimerScope& timers() {
+    return cityTimers();
 }
 
 void tween(const engine::DisplayPtr& target, std::vector<std::pair<std::string, double>> values, double time,

@@ -1,6 +1,7 @@
 #include "drawing/particleeffects.hpp"
 
 #include "engine/runtime.hpp"
+#include "view/citytimers.hpp"
 
 namespace gridmere {
 
@@ -59,7 +60,7 @@ void EngineParticleEffects::killEmitter(const EmitterPtr& e, double delayMs) {
         if (keep->display) keep->display->removeSelf();
     };
     if (delayMs > 0)
-        engine::runtime().timers().performWithDelay(delayMs, [drop](const engine::TimerEvent&) { drop(); });
+        cityTimers().performWithDelay(delayMs, [drop](const engine::TimerEvent&) { drop(); });
     else
         drop();
 }

@@ -20,6 +20,7 @@
 #include "utils/multipackmanager.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -159,7 +160,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
     // building without a flight needs no timer).
     if (visible && g.buildingGraphic && !noEmitter && !t.activeBuilding && t.hasFlight()) {
         const int gx = t.gridX, gy = t.gridY;
-        engine::runtime().timers().performWithDelay(500, [gx, gy](const engine::TimerEvent&) {
+        cityTimers().performWithDelay(500, [gx, gy](const engine::TimerEvent&) {
             if (MapTile* m = buildings.at(gx, gy)) m->runEmitter();
         });
     }
@@ -475,8 +476,7 @@ void TileDrawingModule::animate(MapTile& t, const std::string& kind) {
             if (k == 0)
                 one();
             else
-                engine::runtime().timers().performWithDelay(k * 16.0,
-                                                            [one](const engine::TimerEvent&) { one(); });
+                cityTimers().performWithDelay(k * 16.0, [one](const engine::TimerEvent&) { one(); });
         }
 }
 

@@ -9,6 +9,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -72,8 +73,7 @@ bool payAchievement() {
         r.active = 0;
         g.achievementsActive = std::clamp(g.achievementsActive - 1, 0.0, 1000.0);
         if (g.achievementsActive == 0)
-            engine::runtime().timers().performWithDelay(
-                1000, [](const engine::TimerEvent&) { recalculateAchievements(); });
+            cityTimers().performWithDelay(1000, [](const engine::TimerEvent&) { recalculateAchievements(); });
         return true;
     }
     return false;
@@ -82,7 +82,7 @@ bool payAchievement() {
 void askForRatingLater() {
     const GameStats& g = gameStats;
     if (g.level < 16 || g.appRated != 0) return;
-    auto& timers = engine::runtime().timers();
+    auto& timers = cityTimers();
     if (levelState.ratePromptTimer) timers.cancel(*levelState.ratePromptTimer);
     levelState.ratePromptTimer = timers.performWithDelay(10000, [](const engine::TimerEvent&) {
         levelState.ratePromptTimer.reset();

@@ -10,6 +10,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 
@@ -47,7 +48,7 @@ void clearContent(MessageBanner& b) {
 void dropBanner() {
     if (!banner) return;
     auto& rt = engine::runtime();
-    if (banner->timerID) rt.timers().cancel(*banner->timerID);
+    if (banner->timerID) cityTimers().cancel(*banner->timerID);
     if (banner->tranID) rt.transitions().cancel(*banner->tranID);
     clearContent(*banner);
     if (banner->dg) banner->dg->removeSelf();
@@ -89,7 +90,7 @@ MessageBanner& bannerInUiLayer() {
         dropBanner();
     if (!banner) return makeBanner();
     auto& rt = engine::runtime();
-    if (banner->timerID) rt.timers().cancel(*banner->timerID);
+    if (banner->timerID) cityTimers().cancel(*banner->timerID);
     if (banner->tranID) rt.transitions().cancel(*banner->tranID);
     banner->timerID.reset();
     banner->tranID.reset();
@@ -113,7 +114,7 @@ void showBuildingPicture(MessageBanner& b, const std::string& code) {
 }
 
 void startFadeAfter(MessageBanner& b, double ms) {
-    b.timerID = engine::runtime().timers().performWithDelay(ms, [](const engine::TimerEvent&) {
+    b.timerID = cityTimers().performWithDelay(ms, [](const engine::TimerEvent&) {
         if (!banner) return;
         banner->timerID.reset();
         if (!banner->dg || banner->dg->isRemoved()) {

@@ -63,7 +63,7 @@ MiniGamePlay::~MiniGamePlay() {
     listenForFrames(false);
     listenForKeys(false);
     if (ballListener_) rt().enterFrame.remove(ballListener_);
-    for (engine::TimerId id : timers_) rt().timers().cancel(id);
+    // The scene's timers go with its scope.
 }
 
 // ------------------------------------------------------------------------------- building
@@ -193,8 +193,7 @@ void MiniGamePlay::destroyScene(const SceneEvent&) {
     listenForKeys(false);
     if (ballListener_) rt().enterFrame.remove(ballListener_);
     ballListener_ = 0;
-    for (engine::TimerId id : timers_) rt().timers().cancel(id);
-    timers_.clear();
+    timers.cancelAll();
     for (SfxAudio::Handle* h : {&alarmSound_, &pickSound_, &jumpSound_}) {
         if (*h) sfx.audio().dispose(*h);
         *h = 0;
@@ -386,14 +385,9 @@ void MiniGamePlay::fadeCover(double to, double ms) {
 
 void MiniGamePlay::later(double ms, std::function<void(MiniGamePlay&)> fn) {
     std::weak_ptr<Scene> weak = weak_from_this();
-    auto id = std::make_shared<engine::TimerId>(0);
-    *id = rt().timers().performWithDelay(ms, [weak, fn = std::move(fn), id](const engine::TimerEvent&) {
-        auto self = std::static_pointer_cast<MiniGamePlay>(weak.lock());
-        if (!self) return;
-        std::erase(self->timers_, *id);
-        fn(*self);
+    timers.performWithDelay(ms, [weak, fn = std::move(fn)](const engine::TimerEvent&) {
+        if (auto self = std::static_pointer_cast<MiniGamePlay>(weak.lock())) fn(*self);
     });
-    timers_.push_back(*id);
 }
 
 void MiniGamePlay::showBanner(const std::string& text, engine::Color colour) {

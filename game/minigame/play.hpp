@@ -114,7 +114,6 @@ class MiniGamePlay final : public Scene {
     bool releasePending_ = false;
 
     engine::ListenerId frameListener_ = 0, ballListener_ = 0, keyListener_ = 0;
-    std::vector<engine::TimerId> timers_;
     SfxAudio::Handle alarmSound_ = 0, pickSound_ = 0, jumpSound_ = 0;
 };
 

@@ -565,7 +565,7 @@ void MiniGameWorld::playBurst(Burst kind, engine::Group* above) {
     e->setPosition(at.x, at.y - 20);
     if (kind == Burst::Spike) e->setScale(2, 1);
     std::weak_ptr<engine::Emitter> weak = e;
-    engine::runtime().timers().performWithDelay(1000, [weak](const engine::TimerEvent&) {
+    timers_.performWithDelay(1000, [weak](const engine::TimerEvent&) {
         if (auto live = weak.lock()) live->removeSelf();
     });
 }

@@ -19,6 +19,7 @@
 
 #include "engine/display.hpp"
 #include "engine/physics.hpp"
+#include "engine/timerscope.hpp"
 
 namespace engine {
 class Emitter;
@@ -228,6 +229,9 @@ class MiniGameWorld {
     // The platform colour cycle runs on across runs.
     engine::Color colourFrom_, colourTo_, colour_;
     int colourNumber_ = 6, colourStep_ = 1;
+
+    // The world's own timers (the bursts' removal), cancelled with it.
+    engine::TimerScope timers_;
 };
 
 }  // namespace gridmere::minigame

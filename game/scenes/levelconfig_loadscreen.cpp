@@ -10,6 +10,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 
 namespace gridmere {
 
@@ -46,7 +47,7 @@ void showResetLoadingScreen() {
 
     std::weak_ptr<engine::Group> weak = g;
     std::weak_ptr<engine::DisplayObject> text = line.text, shadow = line.shadow;
-    engine::runtime().timers().performWithDelay(1000, [weak, text, shadow](const engine::TimerEvent&) {
+    cityTimers().performWithDelay(1000, [weak, text, shadow](const engine::TimerEvent&) {
         auto screen = weak.lock();
         if (!screen || screen->isRemoved()) return;
         if (auto t = text.lock()) screen->remove(t.get());

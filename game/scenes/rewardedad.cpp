@@ -14,6 +14,7 @@
 #include "utils/motion.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -49,8 +50,8 @@ bool adReady() {
 void lookForAd(double fadeMs);
 
 void lookIn(double ms) {
-    if (offerButton.timerID) rt().timers().cancel(offerButton.timerID);
-    offerButton.timerID = rt().timers().performWithDelay(ms, [](const engine::TimerEvent&) {
+    if (offerButton.timerID) cityTimers().cancel(offerButton.timerID);
+    offerButton.timerID = cityTimers().performWithDelay(ms, [](const engine::TimerEvent&) {
         offerButton.timerID = 0;
         lookForAd(1000);
     });
@@ -108,8 +109,8 @@ namespace {
 void offerCheck() {
     offerButton.timerID = 0;
     if (gameStats.firstLoad == 1) {
-        offerButton.timerID = rt().timers().performWithDelay(offerTutorialLookMs,
-                                                             [](const engine::TimerEvent&) { offerCheck(); });
+        offerButton.timerID = cityTimers().performWithDelay(offerTutorialLookMs,
+                                                            [](const engine::TimerEvent&) { offerCheck(); });
         return;
     }
     createOfferButton();
@@ -117,15 +118,15 @@ void offerCheck() {
 }  // namespace
 
 void startOfferCheck() {
-    if (offerButton.timerID) rt().timers().cancel(offerButton.timerID);
+    if (offerButton.timerID) cityTimers().cancel(offerButton.timerID);
     offerButton.timerID =
-        rt().timers().performWithDelay(offerFirstCheckMs, [](const engine::TimerEvent&) { offerCheck(); });
+        cityTimers().performWithDelay(offerFirstCheckMs, [](const engine::TimerEvent&) { offerCheck(); });
 }
 
 void createOfferButton() {
     if (!uiBottomButtons) return;
     if (offerButton.group) offerButton.group->removeSelf();
-    if (offerButton.timerID) rt().timers().cancel(offerButton.timerID);
+    if (offerButton.timerID) cityTimers().cancel(offerButton.timerID);
     offerButton = OfferButton{};
     offerButton.group = engine::display::newGroup(uiBottomButtons.get());
     offerButton.group->setName("offerButton");

@@ -15,6 +15,7 @@
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
 #include "utils/ui.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -47,12 +48,12 @@ int roll(long long lo, long long hi) {
 }
 
 void cancel(engine::TimerId& id) {
-    if (id) rt().timers().cancel(id);
+    if (id) cityTimers().cancel(id);
     id = 0;
 }
 
 engine::TimerId later(double ms, std::function<void()> fn) {
-    return rt().timers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
+    return cityTimers().performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); });
 }
 
 void makeLayers() {

@@ -18,6 +18,7 @@
 #include "tools/toolstate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -58,12 +59,12 @@ void putOutFire(MapTile& b) {
                 if (!*it) continue;
                 (*it)->pause();
                 std::weak_ptr<engine::DisplayObject> shown = (*it)->display;
-                engine::runtime().timers().performWithDelay(3500, [shown](const engine::TimerEvent&) {
+                cityTimers().performWithDelay(3500, [shown](const engine::TimerEvent&) {
                     if (auto d = shown.lock()) d->removeSelf();
                 });
             }
             const int x = b.gridX, y = b.gridY;
-            engine::runtime().timers().performWithDelay(4000, [x, y](const engine::TimerEvent&) {
+            cityTimers().performWithDelay(4000, [x, y](const engine::TimerEvent&) {
                 MapTile* t = buildings.at(x, y);
                 TileGraphics* tg = t ? t->graphicsIfAny() : nullptr;
                 if (tg && tg->emitterGroup && !tg->emitterGroup->isActive) tg->emitterGroup.reset();
@@ -89,8 +90,7 @@ void putOutFire(MapTile& b) {
         feedback().floatText("$10,000", b.gridX - 1, b.gridY - 1);
         gameStats.addMoney(static_cast<std::int64_t>(fireRewardMoney));
     }
-    engine::runtime().timers().performWithDelay(
-        0, [](const engine::TimerEvent&) { feedback().playSound("collect"); });
+    cityTimers().performWithDelay(0, [](const engine::TimerEvent&) { feedback().playSound("collect"); });
     cityView().resetTouch();
 }
 

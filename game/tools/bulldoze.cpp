@@ -23,6 +23,7 @@
 #include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 
@@ -275,7 +276,7 @@ void destroyLater(int x, int y, double ms) {
         burst();
         return;
     }
-    engine::runtime().timers().performWithDelay(ms, [burst](const engine::TimerEvent&) { burst(); });
+    cityTimers().performWithDelay(ms, [burst](const engine::TimerEvent&) { burst(); });
 }
 
 void trafficSwitch(bool on) {

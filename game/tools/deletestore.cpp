@@ -21,6 +21,7 @@
 #include "tools/toolstate.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -65,8 +66,7 @@ void breadcrumb(const std::string& text) {
 }
 
 void saveMapLater(double ms) {
-    engine::runtime().timers().performWithDelay(ms,
-                                                [](const engine::TimerEvent&) { gameStats.saveMap(true); });
+    cityTimers().performWithDelay(ms, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
 }
 
 std::vector<EditCacheEntry> selection() {

@@ -25,6 +25,7 @@
 #include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -53,7 +54,7 @@ bool overBlockLimit(int x, int y) {
 
 // The anchor goes a moment after a rectangle was applied, before any later tap.
 void clearAnchorSoon() {
-    engine::runtime().timers().performWithDelay(1, [](const engine::TimerEvent&) {
+    cityTimers().performWithDelay(1, [](const engine::TimerEvent&) {
         lastGridX.reset();
         lastGridY.reset();
     });

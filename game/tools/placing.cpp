@@ -29,6 +29,7 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 
@@ -141,8 +142,7 @@ NoRoomTitle noRoomTitle(const BuildingSpec& s) {
 }
 
 void saveLater(double ms) {
-    engine::runtime().timers().performWithDelay(ms,
-                                                [](const engine::TimerEvent&) { gameStats.saveMap(true); });
+    cityTimers().performWithDelay(ms, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
 }
 
 engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, double oy, double z) {
@@ -520,8 +520,8 @@ void onMoveNo() {
     putBack(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")),
             static_cast<int>(d.number("size", 1)));
     if (gameStats.firstLoad == 1)
-        engine::runtime().timers().performWithDelay(
-            1, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
+        cityTimers().performWithDelay(1,
+                                      [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
     if (gameStats.rapidBuild == 1) {
         reCalculateStats();
         saveLater(2000);

@@ -19,6 +19,7 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/ui.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -160,7 +161,7 @@ void upgradeAll() {
 void answerUpgradeAll(const std::string& answer, bool remember) {
     if (answer != "YES") return;
     addMessage("calculating, please wait...", "", "", {1, 1, 1, 1}, 500);
-    engine::runtime().timers().performWithDelay(100, [](const engine::TimerEvent&) { upgradeAll(); });
+    cityTimers().performWithDelay(100, [](const engine::TimerEvent&) { upgradeAll(); });
     if (remember) gameStats.dontShowRoadUpgradeWarning = 1;
 }
 

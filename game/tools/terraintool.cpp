@@ -14,6 +14,7 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -117,8 +118,7 @@ void addDeformLandOverlay(const std::string& mode) {
 
 void closeTerrainTool() {
     uiMode.clear();
-    engine::runtime().timers().performWithDelay(2000,
-                                                [](const engine::TimerEvent&) { gameStats.saveMap(true); });
+    cityTimers().performWithDelay(2000, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
     if (auto close = gBar.closeButton.lock()) {
         engine::TweenParams p;
         p.values = {{"alpha", 0.0}};

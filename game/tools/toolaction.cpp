@@ -21,6 +21,7 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -78,8 +79,7 @@ void countAction(const std::string& m) {
 void tutorialStepOn() {
     if (gameStats.firstLoad != 1) return;
     gameStats.tutorialStep += 1;
-    engine::runtime().timers().performWithDelay(
-        1000, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
+    cityTimers().performWithDelay(1000, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
 }
 
 // Whether the grid holds edits of the open tool that are not committed yet (a preview, laid
@@ -95,8 +95,7 @@ bool toolEditsPending() {
 // the save then waits until that is committed or taken back.
 void saveOnceSettled() {
     if (toolEditsPending()) {
-        engine::runtime().timers().performWithDelay(500,
-                                                    [](const engine::TimerEvent&) { saveOnceSettled(); });
+        cityTimers().performWithDelay(500, [](const engine::TimerEvent&) { saveOnceSettled(); });
         return;
     }
     gameStats.saveMap(false);
@@ -147,8 +146,7 @@ void confirmAction(bool keepMode) {
         rebuildWater();
         rebuildTransportation();
         reCalculateStats();
-        engine::runtime().timers().performWithDelay(2000,
-                                                    [](const engine::TimerEvent&) { saveOnceSettled(); });
+        cityTimers().performWithDelay(2000, [](const engine::TimerEvent&) { saveOnceSettled(); });
     }
     if (!keepMode) {
         endTool();
@@ -180,7 +178,7 @@ void cancelAction(bool keepMode) {
     if (!keepMode) {
         endTool();
         if (gameStats.firstLoad == 1)
-            engine::runtime().timers().performWithDelay(
+            cityTimers().performWithDelay(
                 1, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
     }
 }

@@ -21,6 +21,7 @@
 #include "tools/terrain.hpp"
 #include "tools/toolaction.hpp"
 #include "utils/renderer.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 
@@ -156,7 +157,7 @@ void commitTunnel(const std::string& mode) {
 }
 
 void destroyLater(int x, int y, double ms) {
-    engine::runtime().timers().performWithDelay(ms, [x, y](const engine::TimerEvent&) {
+    cityTimers().performWithDelay(ms, [x, y](const engine::TimerEvent&) {
         if (!buildings.empty()) buildings[x][y].animate("destroy");
     });
 }

@@ -185,6 +185,7 @@ void SceneManager::removeScene(const ScenePtr& scene) {
         scene->view->removeSelf();
         scene->view.reset();
     }
+    scene->timers.cancelAll();
     // Forget the scene: the next showing loads the module afresh.
     for (auto it = scenes_.begin(); it != scenes_.end();) {
         if (it->second == scene)
@@ -357,12 +358,18 @@ void SceneManager::purgeScene(const std::string& name) {
     std::erase(loadedSceneMods_, name);
     s->view->removeSelf();
     s->view.reset();
+    s->timers.cancelAll();
 }
 
 void SceneManager::reset(bool keepModules) {
     if (!keepModules) modules_.clear();
-    for (auto& [n, s] : scenes_)
-        if (s && s->view) s->view->removeSelf();
+    for (auto& [n, s] : scenes_) {
+        if (!s) continue;
+        if (s->view) s->view->removeSelf();
+        s->timers.cancelAll();
+    }
+    for (const ScenePtr* s : {&current_, &overlay_})
+        if (*s) (*s)->timers.cancelAll();
     scenes_.clear();
     loadedSceneMods_.clear();
     currentSceneName_.clear();

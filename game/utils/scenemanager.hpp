@@ -13,6 +13,7 @@
 
 #include "engine/display.hpp"
 #include "engine/signal.hpp"
+#include "engine/timerscope.hpp"
 
 namespace gridmere {
 
@@ -30,6 +31,9 @@ class Scene : public std::enable_shared_from_this<Scene> {
 
     engine::GroupPtr view;  // made by the manager before createScene
     std::string name;       // the name the scene was shown under (overlays)
+    // The scene's own timers and tweens: the manager cancels them when it removes the scene, so
+    // nothing the scene started fires once it is gone.
+    engine::TimerScope timers;
 
     virtual void createScene(const SceneEvent&) {}
     virtual void willEnterScene(const SceneEvent&) {}

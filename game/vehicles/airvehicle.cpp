@@ -8,6 +8,7 @@
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
 #include "utils/simpletransitions.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -29,17 +30,17 @@ AirVehicle::~AirVehicle() = default;
 void AirVehicle::after(double ms, std::function<void()> fn) {
     cancelTimer();
     std::weak_ptr<AirVehicle> weak = weak_from_this();
-    timerID = rt().timers().performWithDelay(std::max(0.0, ms),
-                                             [weak, fn = std::move(fn)](const engine::TimerEvent&) {
-                                                 auto self = weak.lock();
-                                                 if (!self) return;
-                                                 self->timerID = 0;
-                                                 if (self->exists()) fn();
-                                             });
+    timerID = cityTimers().performWithDelay(std::max(0.0, ms),
+                                            [weak, fn = std::move(fn)](const engine::TimerEvent&) {
+                                                auto self = weak.lock();
+                                                if (!self) return;
+                                                self->timerID = 0;
+                                                if (self->exists()) fn();
+                                            });
 }
 
 void AirVehicle::cancelTimer() {
-    if (timerID) rt().timers().cancel(timerID);
+    if (timerID) cityTimers().cancel(timerID);
     timerID = 0;
 }
 

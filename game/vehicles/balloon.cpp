@@ -12,6 +12,7 @@
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -115,7 +116,7 @@ void Balloon::destroy() {
     rt().transitions().cancelTag("balloon");
     if (tranID) rt().transitions().cancel(tranID);
     tranID = 0;
-    if (burnTimer_) rt().timers().cancel(burnTimer_);
+    if (burnTimer_) cityTimers().cancel(burnTimer_);
     burnTimer_ = 0;
     if (image) image->setFillEffect("");
     // The move ends in the frame before the fade-out's last step: leave no trace of the balloon.
@@ -134,7 +135,7 @@ void Balloon::onFrame() {
     image->setFillEffect(shaders::saturate);
     image->setEffectParam("intensity", 2.5);
     std::weak_ptr<Balloon> weak = self_;
-    burnTimer_ = rt().timers().performWithDelay(randomWhole(50, 250), [weak](const engine::TimerEvent&) {
+    burnTimer_ = cityTimers().performWithDelay(randomWhole(50, 250), [weak](const engine::TimerEvent&) {
         if (auto self = weak.lock()) self->burnOut();
     });
 }
@@ -186,8 +187,8 @@ void newBalloon() {
         theBalloon->init();
         sfx.play(sfx.warning);
     }
-    if (chainTimer) rt().timers().cancel(chainTimer);
-    chainTimer = rt().timers().performWithDelay(balloonRepeatMs, [](const engine::TimerEvent&) {
+    if (chainTimer) cityTimers().cancel(chainTimer);
+    chainTimer = cityTimers().performWithDelay(balloonRepeatMs, [](const engine::TimerEvent&) {
         chainTimer = 0;
         newBalloon();
     });

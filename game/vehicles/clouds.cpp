@@ -11,6 +11,7 @@
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/motion.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -58,7 +59,7 @@ void cloudCrossed(const std::weak_ptr<engine::Group>& weak) {
     if (!g) return;
     g->removeAll();
     const engine::TimerId t =
-        rt().timers().performWithDelay(randomWhole(30000, 75000), [weak](const engine::TimerEvent&) {
+        cityTimers().performWithDelay(randomWhole(30000, 75000), [weak](const engine::TimerEvent&) {
             if (auto done = weak.lock()) {
                 forget(done.get());
                 done->removeSelf();
@@ -108,7 +109,7 @@ void makeCloud() {
 }
 
 void cancelPending() {
-    for (engine::TimerId t : pending) rt().timers().cancel(t);
+    for (engine::TimerId t : pending) cityTimers().cancel(t);
     pending.clear();
 }
 
@@ -116,7 +117,7 @@ void cancelPending() {
 void clearCloudLayer() {
     layerFade = 0;
     rt().transitions().cancelTag("cloud");
-    for (const Cloud& c : clouds) rt().timers().cancel(c.timerID);
+    for (const Cloud& c : clouds) cityTimers().cancel(c.timerID);
     clouds.clear();
     if (!cloudDisplayGroup) return;
     const std::vector<engine::DisplayPtr> children = cloudDisplayGroup->children();
@@ -152,7 +153,7 @@ void addClouds() {
     const int n = cloudCount(gameStats.avgFPS);
     for (int i = 1; i <= n; ++i) {
         auto id = std::make_shared<engine::TimerId>(0);
-        *id = rt().timers().performWithDelay(i * 5000.0, [id](const engine::TimerEvent&) {
+        *id = cityTimers().performWithDelay(i * 5000.0, [id](const engine::TimerEvent&) {
             std::erase(pending, *id);
             callProtected(
                 "makeCloud", [] { makeCloud(); }, Protect::always);

@@ -16,6 +16,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/simpletransitions.hpp"
 #include "vehicles/tileroute.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -442,7 +443,7 @@ void Ship::stopHandler() {
 }
 
 void Ship::cancelTimer() {
-    if (timerID) engine::runtime().timers().cancel(timerID);
+    if (timerID) cityTimers().cancel(timerID);
     timerID = 0;
 }
 
@@ -450,7 +451,7 @@ template <typename Fn>
 void Ship::later(double ms, Fn fn) {
     cancelTimer();
     std::weak_ptr<Ship> weak = self_;
-    timerID = engine::runtime().timers().performWithDelay(ms, [weak, fn](const engine::TimerEvent&) {
+    timerID = cityTimers().performWithDelay(ms, [weak, fn](const engine::TimerEvent&) {
         auto self = weak.lock();
         if (!self || self->destroyed) return;
         self->timerID = 0;

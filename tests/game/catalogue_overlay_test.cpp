@@ -504,3 +504,12 @@ TEST_F(CatalogueTest, SubCategoriesFadeAfterFiveSecondsAndTheCurrentTabShowsThem
 }
 
 }  // namespace
+
+TEST_F(CatalogueTest, TheSubCategoryFadeGoesWithTheOverlay) {
+    show();
+    const engine::TimerId fade = state().subCategoryFade;
+    ASSERT_NE(fade, 0u);
+    EXPECT_TRUE(engine::runtime().timers().exists(fade));
+    hide();
+    EXPECT_FALSE(engine::runtime().timers().exists(fade));
+}

@@ -192,3 +192,32 @@ TEST_F(FrameSceneManager, HideWithoutOverlayAndUnknownModule) {
     EXPECT_NE(reported.find("broken"), std::string::npos);
     EXPECT_TRUE(sceneManager.canOverlay);
 }
+
+// What an overlay starts through its own scope stops when the manager removes it, at once or, on a
+// delayed hide, when the scene goes a second later; the scene below keeps its own.
+TEST_F(FrameSceneManager, AnOverlaysTimersStopWhenTheOverlayGoes) {
+    for (bool delayed : {false, true}) {
+        SCOPED_TRACE(delayed ? "delayed hide" : "hide");
+        sceneManager.showOverlay("citystats");
+        runtime().advance(200);
+        auto shown = lastOverlay;  // held here: the scene object outlives its removal
+        int once = 0, ticks = 0, below = 0;
+        shown->timers.performWithDelay(1500, [&](const engine::TimerEvent&) { ++once; });
+        shown->timers.performWithDelay(
+            100, [&](const engine::TimerEvent&) { ++ticks; }, 0);
+        level->timers.performWithDelay(1500, [&](const engine::TimerEvent&) { ++below; });
+        runtime().advance(250);
+        const int ticksAtHide = ticks;
+        EXPECT_GE(ticksAtHide, 2);
+        sceneManager.hideOverlay(delayed);
+        runtime().advance(delayed ? 1100 : 0);
+        const int ticksGone = ticks;
+        EXPECT_EQ(shown->view, nullptr);
+        runtime().advance(3000);
+        EXPECT_EQ(once, 0);
+        EXPECT_EQ(ticks, ticksGone);
+        if (!delayed) EXPECT_EQ(ticks, ticksAtHide);
+        EXPECT_EQ(shown->timers.live(), 0u);
+        EXPECT_EQ(below, 1);
+    }
+}

@@ -17,6 +17,7 @@
 #include "simulation/tick.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 
@@ -425,4 +426,23 @@ TEST_F(LevelFrame, EnteringBuildsTheHudWhichFollowsTheCamerasZoomSteps) {
     masterDisplayGroup->setScale(0.75, 0.75 * yScaleOffset);
     cameraServices().setAreaOfEffectAlpha();
     EXPECT_NEAR(circle->alpha(), 0.5, 1e-9);
+}
+
+// What the city started on the city's timers (its tools, drawing, traffic and HUD) stops when the
+// scene goes, with the scene's own pop-up check and notifications.
+TEST_F(LevelFrame, TheCitysTimersStopWhenTheSceneGoes) {
+    enterLevel();
+    rt.advance(100);
+    std::weak_ptr<Scene> level = sceneManager.getScene("level");
+    ASSERT_FALSE(level.expired());
+    EXPECT_GT(level.lock()->timers.live(), 0u);
+    int fired = 0;
+    cityTimers().performWithDelay(500, [&](const engine::TimerEvent&) { ++fired; });
+    const std::size_t before = rt.timers().size();
+    sceneManager.reset(true);
+    EXPECT_TRUE(level.expired());
+    EXPECT_EQ(cityTimers().live(), 0u);
+    EXPECT_LT(rt.timers().size(), before);
+    rt.advance(20000);
+    EXPECT_EQ(fired, 0);
 }

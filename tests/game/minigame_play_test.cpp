@@ -230,8 +230,11 @@ TEST_F(MiniGamePlayTest, BannersWaitForTheOneShowingWhileShortTextsNeverWait) {
 
     // A banner still waiting when the mini-game closes is dropped with it.
     play->showBanner("FANTASTIC MOVE", {1, 0.5f, 0, 1});
+    EXPECT_EQ(play->timers.live(), 1u);
     sceneManager.hideOverlay();
+    EXPECT_EQ(play->timers.live(), 0u);
     rt.advance(3000);
+    EXPECT_EQ(texts("FANTASTIC MOVE"), 0u);
 }
 
 TEST_F(MiniGamePlayTest, TheLevelRisesPastEveryTenThousandAndStartsAgainAfterARestart) {

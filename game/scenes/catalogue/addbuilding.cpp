@@ -61,7 +61,7 @@ void lockCatalogueInputFor(double ms) {
     st->inputLock = true;
     const int serial = ++st->inputLockSerial;
     std::weak_ptr<CatalogueState> handle = gState;
-    engine::runtime().timers().performWithDelay(ms, [handle, serial](const engine::TimerEvent&) {
+    st->timers.performWithDelay(ms, [handle, serial](const engine::TimerEvent&) {
         if (auto s = handle.lock())
             if (s->inputLockSerial == serial) s->inputLock = false;
     });
@@ -237,7 +237,7 @@ void showSubCategories() {
     if (st->subCategoryList) st->subCategoryList->removeSelf();
     st->subCategoryList.reset();
     if (!st->subCategory) st->subCategory = "all";
-    if (st->subCategoryFade) engine::runtime().timers().cancel(st->subCategoryFade);
+    if (st->subCategoryFade) st->timers.cancel(st->subCategoryFade);
     st->subCategoryFade = 0;
     const auto& names = subCategories(st->tab);
     if (names.empty()) return;
@@ -284,8 +284,8 @@ void showSubCategories() {
     }
     std::weak_ptr<engine::Group> weak = list;
     std::weak_ptr<CatalogueState> handle = gState;
-    st->subCategoryFade = engine::runtime().timers().performWithDelay(
-        subCategoryShowMs, [weak, handle](const engine::TimerEvent&) {
+    st->subCategoryFade =
+        st->timers.performWithDelay(subCategoryShowMs, [weak, handle](const engine::TimerEvent&) {
             if (auto s = handle.lock()) s->subCategoryFade = 0;
             if (auto l = weak.lock()) catalogueui::fadeTo(l, 0, subCategoryFadeMs);
         });

@@ -15,6 +15,7 @@
 
 #include "engine/display.hpp"
 #include "engine/timer.hpp"
+#include "engine/timerscope.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "utils/scenemanager.hpp"
@@ -49,6 +50,10 @@ struct CatalogueState {
     engine::DisplayPtr leftArrow, rightArrow;
 
     CatalogueStrip strip;
+
+    // The overlay's timers (the input lock's release, the sub-category list's fade), cancelled
+    // with its state when the overlay goes.
+    engine::TimerScope timers;
 };
 
 // The state of the catalogue being shown; nullptr when none is (or after it was hidden).

@@ -17,6 +17,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -68,7 +69,7 @@ void store(const engine::TouchEvent& e) {
 }
 
 void touchModeBackLater() {
-    engine::runtime().timers().performWithDelay(300, [](const engine::TimerEvent&) { touchMode.clear(); });
+    cityTimers().performWithDelay(300, [](const engine::TimerEvent&) { touchMode.clear(); });
 }
 
 // Windows' double click, on the desktop: two releases close to their starts within 300 ms zoom
@@ -77,16 +78,15 @@ void doubleClick(const engine::TouchEvent& e) {
     MapGesture& g = mapGesture;
     if (!(std::abs(e.x - e.xStart) < kClickSlop && std::abs(e.y - e.yStart) < kClickSlop)) return;
     if (!g.tapTime || e.time - *g.tapTime >= kDoubleClickMs) {
-        if (g.tapTimer) engine::runtime().timers().cancel(g.tapTimer);
+        if (g.tapTimer) cityTimers().cancel(g.tapTimer);
         g.tapTime = e.time;
-        g.tapTimer =
-            engine::runtime().timers().performWithDelay(kDoubleClickMs, [](const engine::TimerEvent&) {
-                mapGesture.tapTime.reset();
-                mapGesture.tapTimer = 0;
-            });
+        g.tapTimer = cityTimers().performWithDelay(kDoubleClickMs, [](const engine::TimerEvent&) {
+            mapGesture.tapTime.reset();
+            mapGesture.tapTimer = 0;
+        });
         return;
     }
-    if (g.tapTimer) engine::runtime().timers().cancel(g.tapTimer);
+    if (g.tapTimer) cityTimers().cancel(g.tapTimer);
     g.tapTimer = 0;
     g.tapTime.reset();
     const GridPos tile = screenXYToGrid(e.x, e.y);

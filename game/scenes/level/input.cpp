@@ -19,6 +19,7 @@
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -57,7 +58,7 @@ void backKey() {
 void resume() {
     callProtected("preRender", [] { preRender(true); });
     cameraServices().resizeDisplay();
-    engine::runtime().timers().performWithDelay(50, [](const engine::TimerEvent&) { sfx.startMusic(); });
+    cityTimers().performWithDelay(50, [](const engine::TimerEvent&) { sfx.startMusic(); });
     connection.onResume();  // the game clock again when online
     keepDeviceAwake();
     gameStats.resumeCount += 1;

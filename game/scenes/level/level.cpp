@@ -31,6 +31,7 @@
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "vehicles/peoplemanager.hpp"
+#include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 
@@ -172,23 +173,17 @@ void LevelScene::startTimers() {
     // The free-gold offer's first check 1 s after the HUD is up.
     startOfferCheck();
     // The notifications 10 s after the HUD is up.
-    notificationsTimer_ = rt().timers().performWithDelay(10000, [weak](const engine::TimerEvent&) {
-        if (auto self = weak.lock()) {
-            self->notificationsTimer_ = 0;
-            cityHud().requestNotifications();
-        }
+    timers.performWithDelay(10000, [weak](const engine::TimerEvent&) {
+        if (auto self = weak.lock()) cityHud().requestNotifications();
     });
     // The pop-up check 10 s after entering, then every 60 s.
-    popupTimer_ = rt().timers().performWithDelay(10000, [weak](const engine::TimerEvent&) {
+    timers.performWithDelay(10000, [weak](const engine::TimerEvent&) {
         if (auto self = weak.lock()) self->popupCheck();
     });
     // The balloon after 5 to 8 minutes; it brings itself back every 30 minutes.
     const double minutes = static_cast<double>(engine::randomInt(5, 8));
-    balloonTimer_ = rt().timers().performWithDelay(minutes * 60000, [weak](const engine::TimerEvent&) {
-        if (auto self = weak.lock()) {
-            self->balloonTimer_ = 0;
-            traffic().newBalloon();
-        }
+    timers.performWithDelay(minutes * 60000, [weak](const engine::TimerEvent&) {
+        if (auto self = weak.lock()) traffic().newBalloon();
     });
 }
 
@@ -199,11 +194,8 @@ void LevelScene::waitForData() {
             return;
         }
         auto weak = weakSelf();
-        dataTimer_ = rt().timers().performWithDelay(250, [weak](const engine::TimerEvent&) {
-            if (auto self = weak.lock()) {
-                self->dataTimer_ = 0;
-                self->waitForData();
-            }
+        timers.performWithDelay(250, [weak](const engine::TimerEvent&) {
+            if (auto self = weak.lock()) self->waitForData();
         });
         return;
     }
@@ -245,7 +237,6 @@ void LevelScene::checkVersion() {
 // ------------------------------------------------------------------ the pop-up check
 
 void LevelScene::popupCheck() {
-    popupTimer_ = 0;
     callProtected("popup check", [] {
         // The daily bonus.
         if (gameStats.loaded &&
@@ -258,16 +249,20 @@ void LevelScene::popupCheck() {
         if (present::isDue() && !cityPopups().hasPresent()) cityPopups().makePresent();
     });
     auto weak = weakSelf();
-    popupTimer_ = rt().timers().performWithDelay(60000, [weak](const engine::TimerEvent&) {
+    timers.performWithDelay(60000, [weak](const engine::TimerEvent&) {
         if (auto self = weak.lock()) self->popupCheck();
     });
 }
 
 // ------------------------------------------------------------------ the rest of the scene
 
+LevelScene::~LevelScene() {
+    cityTimers().cancelAll();
+}
+
 void LevelScene::destroyScene(const SceneEvent&) {
-    for (std::uint64_t* t : {&dataTimer_, &popupTimer_, &balloonTimer_, &notificationsTimer_})
-        if (*t) rt().timers().cancel(std::exchange(*t, 0));
+    timers.cancelAll();        // the data wait, the pop-up check, the notifications and the balloon
+    cityTimers().cancelAll();  // and what the map, its tools, drawing, traffic and the HUD started
     rt().system.remove(systemListener_);
     listenForKeysAndResize(false);
     if (profilerKey_) rt().key().remove(profilerKey_);

@@ -22,6 +22,8 @@ class LevelScene : public Scene,
                    public CityScene,
                    public MiniGameSwitch {
   public:
+    // The city's timers go with the scene, also when it is dropped without its destroy event.
+    ~LevelScene() override;
     void createScene(const SceneEvent& e) override;
     void enterScene(const SceneEvent& e) override;
     void destroyScene(const SceneEvent& e) override;
@@ -79,7 +81,6 @@ class LevelScene : public Scene,
     std::weak_ptr<LevelScene> weakSelf();
 
     PortBinding cityViewBinding_, cameraServicesBinding_, citySceneBinding_, miniGameSwitchBinding_;
-    std::uint64_t dataTimer_ = 0, popupTimer_ = 0, balloonTimer_ = 0, notificationsTimer_ = 0;
     double dataWaitStart_ = 0;
     engine::ListenerId systemListener_ = 0, resizeListener_ = 0, keyListener_ = 0, profilerKey_ = 0;
 };

@@ -19,8 +19,8 @@ namespace gridmere {
 namespace {
 engine::TimerId gHideTimer = 0;
 
-void cancelHide() {
-    if (gHideTimer) engine::runtime().timers().cancel(gHideTimer);
+void cancelHide(engine::TimerScope& timers) {
+    if (gHideTimer) timers.cancel(gHideTimer);
     gHideTimer = 0;
 }
 }  // namespace
@@ -40,8 +40,8 @@ void LevelScene::startMiniGame() {
     listenForKeysAndResize(false);
     listenForLateUpdate(false);
     listenForMapTouch(false);
-    cancelHide();
-    gHideTimer = engine::runtime().timers().performWithDelay(300, [](const engine::TimerEvent&) {
+    cancelHide(timers);
+    gHideTimer = timers.performWithDelay(300, [](const engine::TimerEvent&) {
         gHideTimer = 0;
         for (const engine::GroupPtr& g : {masterDisplayGroup, uiDisplayGroup})
             if (g) g->setAlpha(0);
@@ -57,7 +57,7 @@ void LevelScene::startMiniGame() {
 }
 
 void LevelScene::stopMiniGame() {
-    cancelHide();
+    cancelHide(timers);
     gridmere::resizeDisplay();
     sfx.stopMiniGame();
     sfx.startMusic();
