@@ -9,14 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/files.hpp"
-#include "engine/log.hpp"
-#include "model/building.hpp"
-#include "model/catalogue.hpp"
-#include "model/tilestats.hpp"
 #include "persistence/documentstore.hpp"
 #include "state/levelconfig.hpp"
-#include "support/game/resetgame.hpp"
+#include "support/game/documentcity.hpp"
 
 using namespace gridmere;
 
@@ -28,21 +23,8 @@ std::string readAll(const char* path) {
 }
 
 int resave(const char* dir, const char* unix) {
-    engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
-    engine::files::setDocumentsDirectory(dir);
-    testsupport::resetGame();
-    testsupport::freezeDeviceClock(std::stoll(unix));
-    engine::console::setSink([](std::string_view) {});
-    gameStats.init();
-    initTileStats();
-    _gameOnline = false;
-    if (!loadBuildingCatalogue("data/buildings.json").ok) return 3;
-    const auto record = documents::load("config");
-    const auto grid = documents::load("data");
-    if (!record || !grid) return 4;
-    gameStats.applySavedStats(*record);
-    gameStats.myMap = true;
-    if (!gameStats.applySavedMap(*grid)) return 5;
+    if (const int failed = testsupport::loadDocumentCity(GRIDMERE_RUNTIME_DIR, dir, std::stoll(unix)))
+        return failed;
     gameStats.saveMap(true, nullptr);
     return 0;
 }
