@@ -17,6 +17,7 @@
 #include "model/constants.hpp"
 #include "model/warehouse.hpp"
 #include "persistence/documentstore.hpp"
+#include "persistence/saveformat.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
 
@@ -456,8 +457,8 @@ const std::vector<Key>& recordKeys() {
                          }});
         }
         // Rewards reached but not yet paid when the record was written: one "1" per waiting goal,
-        // in saved order, so that the tick still pays them after a restart. Records without these
-        // keys (older builds) owe nothing.
+        // in saved order, so that the tick still pays them after a restart. Older records without
+        // these keys are given empty ones by the format step (saveformat.cpp): they owe nothing.
         k.push_back({"achievementsWaiting",
                      [](S& s, json& o) {
                          o["achievementsWaiting"] =
@@ -584,6 +585,9 @@ const std::vector<Key>& recordKeys() {
                      [](S& s, const Reader& r) {
                          s.currentVersion = r.number("currentVersion", runningBuildNumber());
                      }});
+        k.push_back({saveformat::versionKey,
+                     [](S&, json& o) { o[saveformat::versionKey] = saveformat::current; },
+                     {}});  // read by the format step before the keys (applySavedStats)
         k.push_back(numberKey("otherCityFires", &S::otherCityFires, 0));
         k.push_back(numberKey("otherCityFires_Today", &S::otherCityFires_Today, 0));
         k.push_back(numberKey("rotationAngle", &S::rotationAngle, 0));
@@ -731,7 +735,16 @@ void GameStats::applySavedStats(const json& record) {
 void GameStats::applySavedStats(const json& record, bool reportUpdate) {
     static const json empty = json::object();
     if (!record.is_object()) engine::console::print("record: not an object; every key takes its default");
-    Reader reader{record.is_object() ? record : empty};
+    // An older format is first brought up to this build's; a newer one is read as it stands and,
+    // as a record of a newer build, the game's own record turns saving off for the run.
+    json migrated = record.is_object() ? record : empty;
+    if (saveformat::migrate(migrated) == saveformat::Migration::Newer) {
+        engine::console::print("record: format " + std::to_string(saveformat::versionOf(migrated)) +
+                               " is newer than this build's " + std::to_string(saveformat::current) +
+                               "; nothing is saved");
+        if (this == &gameStats) _customerDebug = true;
+    }
+    Reader reader{migrated};
 
     for (const auto& key : recordKeys())
         if (key.read) key.read(*this, reader);

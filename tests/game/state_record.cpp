@@ -8,6 +8,7 @@
 #include "goals/goaltables.hpp"
 #include "model/constants.hpp"
 #include "model/warehouse.hpp"
+#include "persistence/saveformat.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/translate.hpp"
@@ -324,6 +325,7 @@ TEST_F(Record, EveryKeyRoundTrips) {
     int n = 3;
     for (auto it = first.begin(); it != first.end(); ++it)
         if (it.value().is_number()) it.value() = n++;
+    first[saveformat::versionKey] = saveformat::current;  // a record of this build's format
     first["money"] = 123456789012345LL;
     first["gold"] = 9876543;
     first["firstLoad"] = 0;

@@ -8,16 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/files.hpp"
-#include "engine/log.hpp"
 #include "model/building.hpp"
-#include "model/catalogue.hpp"
 #include "model/mapseams.hpp"
-#include "model/tilestats.hpp"
-#include "persistence/documentstore.hpp"
 #include "persistence/levelconfig_persist.hpp"
 #include "state/levelconfig.hpp"
-#include "support/game/resetgame.hpp"
+#include "support/game/documentcity.hpp"
 
 using namespace gridmere;
 
@@ -30,20 +25,7 @@ void say(const char* what, long n) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    engine::files::setResourceDirectory(GRIDMERE_RUNTIME_DIR);
-    engine::files::setDocumentsDirectory(argv[1]);
-    testsupport::resetGame();
-    engine::console::setSink([](std::string_view) {});
-    gameStats.init();
-    initTileStats();
-    _gameOnline = false;
-    if (!loadBuildingCatalogue("data/buildings.json").ok) return 3;
-    const auto record = documents::load("config");
-    const auto grid = documents::load("data");
-    if (!record || !grid) return 4;
-    gameStats.applySavedStats(*record);
-    gameStats.myMap = true;
-    if (!gameStats.applySavedMap(*grid)) return 5;
+    if (const int failed = testsupport::loadDocumentCity(GRIDMERE_RUNTIME_DIR, argv[1])) return failed;
     gameStats.firstLoad = 0;
     for (long n = static_cast<long>(gameStats.xp) + 1;; ++n) {
         TileModule::initInto(buildings[151][152], 151, 152,
