@@ -66,7 +66,6 @@ void drawPath(MapTile& t, double h) {
         double lift = t.indexPath > 16 ? 3 : 0;
         if (t.indexPath == 18 || t.indexPath == 19) lift += tileZ;
         img->setPosition(t.x, t.y - h - lift);
-        img->data().set("isBuilding", false);
         nightShade(*img);
         insertInto(layer(pathDisplayGroup), img);
         g.pathGraphic = img;
@@ -171,7 +170,6 @@ void drawRoad(MapTile& t, double h) {
         if (auto img = sheetImage(sheets.roads, frame, 60, roadH)) {
             const bool raised = frame == 18 || frame == 19 || frame == 58 || frame == 59;
             img->setPosition(t.x, t.y - h - (raised ? tileZ : 0));
-            img->data().set("isBuilding", false);
             nightShade(*img);
             insertInto(layer(roadDisplayGroup), img);
             g.roadGraphic = img;
@@ -226,7 +224,6 @@ void drawRailway(MapTile& t, double h) {
     double lift = (frame == 18 || frame == 19) ? tileZ : 0;
     if (frame > 20) lift += 0.125;
     img->setPosition(t.x, t.y - h - lift);
-    img->data().set("isBuilding", false);
     nightShade(*img);
     if (t.isRoad) img->setAlpha(0.8);
     insertInto(layer(trackDisplayGroup), img);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/subwayview.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
@@ -91,7 +92,7 @@ void colourise(engine::DisplayObject& o, double r = 0, double g = 0, double b = 
 engine::DisplayPtr hitRectangle(const engine::Group& group) {
     if (group.numChildren() < 2) return nullptr;
     const engine::DisplayPtr& c = group.child(1);
-    return std::as_const(*c).data().flag("isRect") ? c : nullptr;
+    return isHitRect(*c) ? c : nullptr;
 }
 
 // The parked plane's picture, or the rocket of a launch pad (the last child of its group).
@@ -426,7 +427,7 @@ void burst(const std::string& file, double x, double y, double gravityY, double 
     if (!e) return;
     if (e->display) {
         e->display->setPosition(x, y);
-        e->display->data().set("z", z);
+        setDepthKeyOf(*e->display, z);
     }
     if (gravityY != 0 && e->emitter) e->emitter->params().gravityY = gravityY;
     TileModule::scaleEmitterToZoom(*e);

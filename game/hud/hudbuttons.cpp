@@ -564,15 +564,7 @@ bool onSettingsItem(engine::TouchEvent& e) {
 
 bool onCentreOnButton(engine::TouchEvent& e) {
     return hudTouch(
-        e, [] { return true; },
-        [] {
-            if (!uiMoveObject) return;
-            const auto& d = uiMoveObject->data();
-            const double x = d.has("mX") ? d.number("mX") : d.number("gridX");
-            const double y = d.has("mY") ? d.number("mY") : d.number("gridY");
-            centreOn(x, y, d.number("size", 1) * tileH / 2);
-            callProtected("preRender", [] { preRender(true); });
-        });
+        e, [] { return true; }, [] { onCentreOnButton(); });
 }
 
 // ------------------------------------------------------------------ notifications

@@ -11,6 +11,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
@@ -340,8 +341,8 @@ void addInfoOverlay(int gx, int gy) {
             showCityServiceCoverage(gx, gy, t->cityService.str(), true);
             if (overlayDisplayGroup) drawAreaOfEffect(gx, gy, *overlayDisplayGroup, true);
         }
-        const int size =
-            uiMoveObject ? static_cast<int>(uiMoveObject->data().number("size", t->size)) : t->size;
+        const MovingBuilding* moving = uiMoveObject ? movingBuildingIfAny(*uiMoveObject) : nullptr;
+        const int size = moving ? moving->size : t->size;
         getMoveArrows(size, engine::Color{1, 1, 1, 1});
         if (uiMoveObject) addBorder(OutlineColour::White, false, gx, gy);
         title->toFront();

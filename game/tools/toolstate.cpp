@@ -6,6 +6,7 @@
 #include "model/building.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
@@ -39,10 +40,9 @@ void dropMoveObject() {
         if (n.buildingGraphic) n.buildingGraphic->setAlpha(1);
     }
     moveBuildingsHidden.clear();
-    const engine::PropertyBag& d = uiMoveObject->data();
-    if (d.has("startX")) {
-        MapTile* start =
-            buildings.at(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")));
+    const MovingBuilding* m = movingBuildingIfAny(*uiMoveObject);
+    if (m && m->start) {
+        MapTile* start = buildings.at(m->start->x, m->start->y);
         if (TileGraphics* g = start ? start->graphicsIfAny() : nullptr) {
             for (const engine::DisplayPtr& a : {g->buildingAnimation, g->buildingAnimation2}) {
                 if (!a) continue;

@@ -1,6 +1,7 @@
 // A tile's ground drawn from its fields: land quad, walls, water and its mask, network pieces,
 // bridges, lamps and props; the border ring draws nothing.
 #include "draw_fixture.hpp"
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_draw.hpp"
 #include "drawing/tilesheets.hpp"
 #include "model/constants.hpp"
@@ -35,7 +36,7 @@ TEST_F(DrawTest, LandQuadIsBentShadedKeyedAndInThePool) {
     EXPECT_DOUBLE_EQ(c[3], -tileZ);       // front raised one step
     EXPECT_DOUBLE_EQ(c[5], -15 - tileZ);  // right raised one step
     EXPECT_DOUBLE_EQ(land->xScale(), 0.996);
-    EXPECT_DOUBLE_EQ(land->data().number("z"), depthKey(100, 100));
+    EXPECT_DOUBLE_EQ(depthKeyOf(*land), depthKey(100, 100));
     EXPECT_EQ(land->data().number("gridX"), 100);
     EXPECT_NEAR(land->fillColor().r, *tileShade(1, false, false, "texture7"), 1e-6);
     // Redrawing replaces every picture: nothing is drawn twice.
@@ -164,7 +165,7 @@ TEST_F(DrawTest, RoadFramesDirtJoinsAndCodesWithoutPictures) {
     rail.indexRailway = 28;
     rail.drawBackground();
     EXPECT_EQ(frameOf(g(60, 60).trackGraphic), 28);
-    EXPECT_EQ(g(60, 60).trackGraphic->data().flag("isBuilding", true), false);
+    EXPECT_FALSE(isBuildingPicture(*g(60, 60).trackGraphic));
 }
 
 TEST_F(DrawTest, BridgeArchesFromBothSheets) {

@@ -3,6 +3,7 @@
 // leaderboard's save.
 #include "hud_fixture.hpp"
 #include "model/constants.hpp"
+#include "model/movingbuilding.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
 #include "support/game/portdoubles.hpp"
@@ -103,8 +104,7 @@ TEST_F(HudTest, LeaderboardCityMapAndCentreOnStillActWhileAToolRuns) {
     sceneManager.hideOverlay();
 
     uiMoveObject = engine::display::newGroup(nullptr);
-    uiMoveObject->data().set("gridX", 120.0);
-    uiMoveObject->data().set("gridY", 80.0);
+    movingBuilding(*uiMoveObject).grid = {120, 80};
     auto centreOnButton = engine::display::newRect(uiDisplayGroup.get(), 300, 300, 40, 40);
     attachHudTouch(centreOnButton, onCentreOnButton);
     const double x0 = masterDisplayGroup->x(), y0 = masterDisplayGroup->y();

@@ -12,6 +12,7 @@
 #include "model/levelfunctions_stats.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
@@ -377,9 +378,8 @@ TEST_F(ToolsFrame, AnEmptyResultWhilePlacingRemovesTheUnplacedBuilding) {
     start.size = 1;
     uiMode = "building";
     uiMoveObject = engine::display::newGroup(buildingDisplayGroup.get());
-    uiMoveObject->data().set("startX", 6);
-    uiMoveObject->data().set("startY", 6);
-    uiMoveObject->data().set("size", 1);
+    movingBuilding(*uiMoveObject).start = MovingBuilding::Tile{6, 6};
+    movingBuilding(*uiMoveObject).size = 1;
     gameStats.currentMoveCost = 400;
     uiTopButtons->setAlpha(0);
     endOverlay("");

@@ -7,6 +7,7 @@
 
 #include "buildingtools_fixture.hpp"
 #include "model/levelfunctions.hpp"
+#include "model/movingbuilding.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/toolstate.hpp"
@@ -152,11 +153,11 @@ TEST_F(InfoPopup, CopyOfAMirroredUpgradedBuildingStartsAtLevelZeroMirroredAndCha
     ASSERT_TRUE(uiMoveObject);
     EXPECT_EQ(gameStats.currentMoveCost, static_cast<double>(price.price));
     EXPECT_EQ(gameStats.currentMoveGold, 0);
-    const int sx = static_cast<int>(uiMoveObject->data().number("startX"));
-    const int sy = static_cast<int>(uiMoveObject->data().number("startY"));
+    const int sx = movingBuilding(*uiMoveObject).startTile().x;
+    const int sy = movingBuilding(*uiMoveObject).startTile().y;
     EXPECT_NE(std::pair(sx, sy), std::pair(40, 40));  // the nearest free tile
     EXPECT_EQ(buildings[sx][sy].upgrade, 0);
-    EXPECT_EQ(uiMoveObject->data().number("startMirrorBuilding"), 1);
+    EXPECT_EQ(movingBuilding(*uiMoveObject).startMirrorBuilding, 1);
     ASSERT_TRUE(uiMoveObject->parent());
     EXPECT_LT(uiMoveObject->parent()->xScale(), 0);
 }

@@ -14,6 +14,7 @@
 #include "engine/platform.hpp"
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
 #include "model/tilestats.hpp"
 #include "render/render_fixture.hpp"
 #include "support/game/resetgame.hpp"
@@ -78,9 +79,8 @@ struct MapRenderTest : ::testing::Test {
     // The layer's children in ascending depth key, as the culling pass keeps the visible twin.
     static void sortByDepth(engine::Group& layer) {
         std::vector<engine::DisplayPtr> keyed(layer.children().begin(), layer.children().end());
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            return a->data().number("z") < b->data().number("z");
-        });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return depthKeyOf(*a) < depthKeyOf(*b); });
         for (const auto& o : keyed) layer.insert(o);
     }
 };

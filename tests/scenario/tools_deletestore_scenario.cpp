@@ -13,6 +13,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
@@ -111,8 +112,8 @@ TEST_F(DeleteStoreScenario, AStoredBuildingPlacedBackAndADeletedOneAreAsLeftAfte
     runtime().advance(300);
     ASSERT_EQ(uiMode, "building");
     ASSERT_TRUE(uiMoveObject);
-    const int px = static_cast<int>(uiMoveObject->data().number("gridX"));
-    const int py = static_cast<int>(uiMoveObject->data().number("gridY"));
+    const int px = movingBuilding(*uiMoveObject).grid.x;
+    const int py = movingBuilding(*uiMoveObject).grid.y;
     tapOn(yesButton);
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(buildings[px][py].building.str(), stored);

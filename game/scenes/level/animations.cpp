@@ -62,7 +62,7 @@ void showCloud(MapTile& t) {
         if (!display_buildingDisplayGroup) return;
         g.buildingGraphic = engine::display::newGroup(display_buildingDisplayGroup.get());
         g.buildingGraphic->setPosition(t.x, t.y + tileH / 2);
-        g.buildingGraphic->data().set("z", t.y + t.x / 12000.0);
+        setDepthKeyOf(*g.buildingGraphic, t.y + t.x / 12000.0);
         // Only the group made here goes with the cloud.
         g.buildingGraphic->data().set("cloudGroup", true);
     }

@@ -1,0 +1,41 @@
+#pragma once
+// The records a tile's building drawing leaves on its display objects: on the group, the code it
+// shows, its size and (while the subway view lowers it) its surface y; on the picture and on the
+// invisible hit rectangle beside it, their tile and which of the two each is.
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/tween.hpp"
+
+namespace gridmere {
+
+struct BuildingGroupRecord : engine::Component {
+    std::string building;        // the code drawn (the tree "t1" where the code has no picture)
+    int size = 1;                // tiles along a side
+    std::optional<double> oldY;  // the group's surface y while the subway view has lowered it
+};
+
+struct BuildingPictureRecord : engine::Component {
+    std::string building;
+    int gridX = 0, gridY = 0;
+    bool isBuilding = false;        // the building's picture itself
+    bool isRect = false;            // the hit rectangle that stands for the picture
+    engine::TweenId greyTween = 0;  // the picture's running grey-out or back, 0 when none
+};
+
+inline const BuildingPictureRecord* buildingPictureIfAny(const engine::DisplayObject& o) {
+    return o.findComponent<BuildingPictureRecord>();
+}
+// A building's own picture (not a hit rectangle, a piece of road or anything else).
+inline bool isBuildingPicture(const engine::DisplayObject& o) {
+    const BuildingPictureRecord* r = buildingPictureIfAny(o);
+    return r && r->isBuilding;
+}
+// A building group's hit rectangle.
+inline bool isHitRect(const engine::DisplayObject& o) {
+    const BuildingPictureRecord* r = buildingPictureIfAny(o);
+    return r && r->isRect;
+}
+
+}  // namespace gridmere
