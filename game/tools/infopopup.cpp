@@ -30,6 +30,7 @@
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 namespace gridmere {
 
@@ -38,10 +39,9 @@ namespace {
 using Phase = engine::TouchEvent::Phase;
 
 // Puts a piece of the pop-up at its offset at zoom 1 (px, py), kept screen-sized at scale s = 1 /
-// zoom; the camera re-applies it from posX, posY on every zoom change.
+// zoom; the camera re-applies it from its ScreenOffset on every zoom change.
 void keepScreenSized(engine::DisplayObject& o, double px, double py, double s) {
-    o.data().set("posX", px);
-    o.data().set("posY", py);
+    setScreenOffset(o, px, py);
     o.setPosition(px * s, py * s);
     o.setScale(s, s / yScaleOffset);
 }

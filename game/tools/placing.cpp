@@ -33,6 +33,7 @@
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 namespace gridmere {
 
@@ -146,8 +147,7 @@ engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, doubl
     addSheetIcon(b.get(), frame);
     b->setScale(z, z / 0.9);
     b->setPosition(ox * z, oy * z);
-    b->data().set("posX", ox);
-    b->data().set("posY", oy);
+    setScreenOffset(*b, ox, oy);
     return b;
 }
 

@@ -16,6 +16,7 @@
 #include "scenes/level/sceneutils.hpp"
 #include "simulation/tick.hpp"
 #include "support/game/portdoubles.hpp"
+#include "tools/areaviews.hpp"
 #include "utils/scenemanager.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
@@ -421,7 +422,7 @@ TEST_F(LevelFrame, EnteringBuildsTheHudWhichFollowsTheCamerasZoomSteps) {
     EXPECT_EQ(uiTopButtons->parent(), uiDisplayGroup.get());
     EXPECT_EQ(uiBottomButtons->alpha(), 0);
     auto circle = engine::display::newCircle(overlayDisplayGroup.get(), 0, 0, 10);
-    circle->data().set("isCircle", true);
+    markAs(*circle, AreaMark::Kind::Circle);
     masterDisplayGroup->setScale(0.75, 0.75 * yScaleOffset);
     cameraServices().setAreaOfEffectAlpha();
     EXPECT_NEAR(circle->alpha(), 0.5, 1e-9);

@@ -12,6 +12,7 @@
 #include "tools/infopopup.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
+#include "view/screenoffset.hpp"
 
 using namespace gridmere;
 
@@ -45,12 +46,12 @@ struct InfoPopup : buildingtoolstest::BuildingToolsTest {
         std::vector<engine::DisplayObject*> out;
         if (uiOverlay)
             for (const engine::DisplayPtr& c : uiOverlay->children())
-                if (c->data().has("posX")) out.push_back(c.get());
+                if (screenOffsetIfAny(*c)) out.push_back(c.get());
         return out;
     }
     static engine::DisplayObject* at(double px, double py) {
         for (engine::DisplayObject* o : floating())
-            if (o->data().number("posX") == px && o->data().number("posY") == py) return o;
+            if (hasScreenOffset(*o, px, py)) return o;
         return nullptr;
     }
 };

@@ -440,7 +440,8 @@ TEST_F(Placing, PlacingAServiceDrawsItsEllipseInThePopup) {
     testsupport::placeBuilding(20, 20, "u1");
     place("u1", 40, 40);
     int circles = 0;
-    for (const engine::DisplayPtr& c : uiOverlay->children()) circles += c->data().flag("isCircle") ? 1 : 0;
+    for (const engine::DisplayPtr& c : uiOverlay->children())
+        circles += isAreaMark(*c, AreaMark::Kind::Circle) ? 1 : 0;
     EXPECT_EQ(circles, 1);
 }
 
@@ -468,9 +469,8 @@ TEST_F(Placing, SharedRunwayTileHasOneDiamondAndTwoArrows) {
     highlightValidRunways();
     int diamonds = 0, arrowsOnShared = 0;
     for (const engine::DisplayPtr& c : runwayHighlightDisplayGroup->children()) {
-        diamonds += c->data().flag("isDiamond") ? 1 : 0;
-        if (c->data().flag("isArrow") && c->data().number("gridX") == 30 && c->data().number("gridY") == 30)
-            ++arrowsOnShared;
+        diamonds += isAreaMark(*c, AreaMark::Kind::Diamond) ? 1 : 0;
+        if (isAreaMarkOn(*c, AreaMark::Kind::Arrow, 30, 30)) ++arrowsOnShared;
     }
     EXPECT_EQ(diamonds, 4);  // (28..30, 30) and (30, 31); the carrier is not marked
     EXPECT_EQ(arrowsOnShared, 2);

@@ -22,6 +22,7 @@
 #include "support/game/tapcentre.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -70,8 +71,7 @@ class DeleteStoreScenario : public scenariotest::CityScenario {
     static engine::DisplayPtr popupButton(double posX, double posY) {
         if (!uiOverlay) return nullptr;
         for (const engine::DisplayPtr& c : uiOverlay->children())
-            if (c->data().has("posX") && c->data().number("posX") == posX && c->data().number("posY") == posY)
-                return c;
+            if (hasScreenOffset(*c, posX, posY)) return c;
         return nullptr;
     }
 };
