@@ -14,6 +14,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
@@ -473,8 +474,7 @@ void addBubble(MapTile& t, const std::string& imageName, bool alreadyShown) {
     // 15 above the top of the picture as drawn (lifted with its land).
     const double top = group.children().front()->y() - t.details().height;
     bubble->setY(top - 15);
-    bubble->data().set("gridX", t.gridX);
-    bubble->data().set("gridY", t.gridY);
+    setTileRef(*bubble, t.gridX, t.gridY);
     if (!alreadyShown) {
         bubble->setAlpha(0);
         engine::TweenParams p;

@@ -1,7 +1,8 @@
 #pragma once
-// The records a tile's building drawing leaves on its display objects: on the group, the code it
+// The records the tile drawing leaves on its display objects: on a building's group, the code it
 // shows, its size and (while the subway view lowers it) its surface y; on the picture and on the
-// invisible hit rectangle beside it, their tile and which of the two each is.
+// invisible hit rectangle beside it, their tile and which of the two each is; on a land diamond,
+// that a building over it hides it.
 #include <optional>
 #include <string>
 
@@ -36,6 +37,17 @@ inline bool isBuildingPicture(const engine::DisplayObject& o) {
 inline bool isHitRect(const engine::DisplayObject& o) {
     const BuildingPictureRecord* r = buildingPictureIfAny(o);
     return r && r->isRect;
+}
+
+struct LandPictureRecord : engine::Component {
+    bool isHidden = false;  // hidden under a building: the land's visibility leaves it hidden
+};
+inline void setLandHidden(engine::DisplayObject& land, bool hidden) {
+    land.component<LandPictureRecord>().isHidden = hidden;
+}
+inline bool isLandHidden(const engine::DisplayObject& land) {
+    const LandPictureRecord* r = land.findComponent<LandPictureRecord>();
+    return r && r->isHidden;
 }
 
 }  // namespace gridmere

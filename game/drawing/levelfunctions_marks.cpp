@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "drawing/buildingpicture.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
@@ -119,8 +120,7 @@ void setBuildingTransparency(double alpha, bool keepTrees) {
                 if (!(keepTrees && tree) && (tree || !gameStats.buildingsHidden))
                     g->buildingGraphic->setAlpha(alpha);
             }
-            if (g->landGraphic)
-                g->landGraphic->setVisible(alpha != 1 || !g->landGraphic->data().flag("isHidden"));
+            if (g->landGraphic) g->landGraphic->setVisible(alpha != 1 || !isLandHidden(*g->landGraphic));
         }
 }
 

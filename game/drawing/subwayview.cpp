@@ -16,6 +16,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "scenes/level/animations.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/landtouch.hpp"
@@ -256,8 +257,7 @@ void addSubwayTouchDiamond(MapTile& t) {
     d->setFillColor(0, 0, 0, 1);
     d->setAlpha(isTileLocked(t.gridX, t.gridY) ? 0.2 : 0);
     d->setHitTestable(true);
-    d->data().set("gridX", t.gridX);
-    d->data().set("gridY", t.gridY);
+    setTileRef(*d, t.gridX, t.gridY);
     d->addTouchListener([x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return landOnTouch(e, x, y); });
     grounddraw::insertInto(layer, d);
     g.subwayTouchRect = d;

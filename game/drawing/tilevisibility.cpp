@@ -14,6 +14,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 #include "scenes/level/camera.hpp"
 #include "state/levelconfig.hpp"
@@ -152,7 +153,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
           g.tunnelGraphic, g.overlayGraphic, g.bridgeGraphic, g.streetLightGraphic})
         show(o, visible);
     if (g.buildingGraphic) g.buildingGraphic->setVisible(visible);
-    if (g.landGraphic && !std::as_const(*g.landGraphic).data().flag("isHidden")) {
+    if (g.landGraphic && !isLandHidden(*g.landGraphic)) {
         g.landGraphic->setVisible(visible && grounddraw::landShowsUnderBuilding(t));
     }
 
@@ -245,11 +246,11 @@ void normalLook(MapTile& t) {
 bool onMarkTouch(engine::TouchEvent& e) {
     if (e.phase != engine::TouchEvent::Phase::Ended || !uiMode.empty() || !touchMode.empty() || !e.target)
         return false;
-    const engine::PropertyBag& d = std::as_const(*e.target).data();
+    const TileRef* tile = tileRefIfAny(*e.target);
     SceneOptions options;
     options.time = 250;
-    options.params.set("x", static_cast<int>(d.number("gridX")));
-    options.params.set("y", static_cast<int>(d.number("gridY")));
+    options.params.set("x", tile ? tile->gridX : 0);
+    options.params.set("y", tile ? tile->gridY : 0);
     cityView().resetTouch();
     hideOverlays();
     sceneManager.showOverlay("buildinginfo", options);
@@ -279,8 +280,7 @@ void mark(MapTile& t, bool coloured) {
     } else {
         quad->setCornerOffsets({0, 15 * s, 30 * s, 0, 0, -15 * s, -30 * s, 0});
     }
-    quad->data().set("gridX", t.gridX);
-    quad->data().set("gridY", t.gridY);
+    setTileRef(*quad, t.gridX, t.gridY);
     quad->addTouchListener(onMarkTouch);
     if (coloured) {
         const EyeToolColour c = eyeToolColour(t.type.str(), tree);

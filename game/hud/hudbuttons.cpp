@@ -29,6 +29,7 @@
 #include "utils/motion.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
@@ -63,11 +64,11 @@ bool hudTouch(engine::TouchEvent& e, Conditions conditions, Action action) {
     engine::DisplayObject* button = e.target;
     if (!button) return true;
     if (e.phase == Phase::Began) {
-        button->data().set("isFocus", true);
-    } else if (e.phase == Phase::Ended && button->data().flag("isFocus")) {
+        setPressed(*button, true);
+    } else if (e.phase == Phase::Ended && isPressed(*button)) {
         cityInput().resetTouch();
         if (conditions()) {
-            button->data().set("isFocus", false);
+            setPressed(*button, false);
             action();
         }
     }

@@ -8,6 +8,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "networks/networks.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/terrain.hpp"
@@ -82,8 +83,7 @@ void addDiamond(engine::Group* layer, const MapTile& t, bool water, bool followS
     else
         diamond->setFillColor(1, 1, 1, 0.35f);
     if (!water) {
-        diamond->data().set("gridX", t.gridX);
-        diamond->data().set("gridY", t.gridY);
+        setTileRef(*diamond, t.gridX, t.gridY);
     }
 }
 

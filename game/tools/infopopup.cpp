@@ -12,6 +12,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/movingbuilding.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
@@ -214,8 +215,7 @@ void addPollutionFootprint(const MapTile& t, int gx, int gy) {
                 engine::display::newPolygon(advancedModeDisplayGroup.get(), c.x, (minY + maxY) / 2, pts);
             diamond->setFillColor(colour);
             diamond->setAlpha(weight * f);
-            diamond->data().set("gridX", x);
-            diamond->data().set("gridY", y);
+            setTileRef(*diamond, x, y);
         }
     }
     advancedModeDisplayGroup->setAlpha(0);

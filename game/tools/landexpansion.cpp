@@ -128,11 +128,11 @@ void addExpandOverlay(int areaX, int areaY) {
         const double z = 1 / (zoom > 0 ? zoom : 1);
         lightBlock(b);
         outlineBlock(b);
-        engine::PropertyBag& d = uiOverlay->data();
-        d.set("minX", b.x1);
-        d.set("maxX", b.x2);
-        d.set("minY", b.y1);
-        d.set("maxY", b.y2);
+        LandOfferBlock& block = uiOverlay->component<LandOfferBlock>();
+        block.minX = b.x1;
+        block.maxX = b.x2;
+        block.minY = b.y1;
+        block.maxY = b.y2;
         const engine::Point at = groundVertex(std::min(b.x1 + 1, 200), std::min(b.y1 + 1, 200), 3);
         uiOverlay->setPosition(at.x, at.y);
         if (engine::DisplayPtr padlock = padlockPicture(b)) padlock->setAlpha(0);

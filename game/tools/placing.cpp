@@ -355,8 +355,6 @@ void addMoveOverlay(int gx, int gy, std::optional<bool> invalid) {
             return true;
         });
     }
-    uiOverlay->data().set("startX", gx);
-    uiOverlay->data().set("startY", gy);
 
     if (red) {
         addBorder(OutlineColour::Red);

@@ -6,6 +6,7 @@
 #include "drawing/tilesheets.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 
 using namespace gridmere;
@@ -37,7 +38,8 @@ TEST_F(DrawTest, LandQuadIsBentShadedKeyedAndInThePool) {
     EXPECT_DOUBLE_EQ(c[5], -15 - tileZ);  // right raised one step
     EXPECT_DOUBLE_EQ(land->xScale(), 0.996);
     EXPECT_DOUBLE_EQ(depthKeyOf(*land), depthKey(100, 100));
-    EXPECT_EQ(land->data().number("gridX"), 100);
+    ASSERT_TRUE(tileRefIfAny(*land));
+    EXPECT_EQ(tileRefIfAny(*land)->gridX, 100);
     EXPECT_NEAR(land->fillColor().r, *tileShade(1, false, false, "texture7"), 1e-6);
     // Redrawing replaces every picture: nothing is drawn twice.
     t.drawBackground();

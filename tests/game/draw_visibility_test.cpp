@@ -15,6 +15,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/tileref.hpp"
 #include "scenes/level/camera.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
@@ -271,8 +272,7 @@ TEST_F(VisibilityTest, TheSubwayViewDrawsBuildingsOnTheGroundGreyedWithATouchDia
     EXPECT_DOUBLE_EQ(b.yMin, t.y - 30);
     EXPECT_DOUBLE_EQ(b.yMax, t.y);
     EXPECT_TRUE(diamond->hasTouchListeners());
-    EXPECT_EQ(diamond->data().number("gridX"), 70);
-    EXPECT_EQ(diamond->data().number("gridY"), 70);
+    EXPECT_TRUE(refersToTile(*diamond, 70, 70));
 
     t.showHide(true);  // shown again: still one diamond
     EXPECT_EQ(t.graphics().subwayTouchRect, diamond);

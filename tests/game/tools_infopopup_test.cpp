@@ -8,6 +8,7 @@
 #include "buildingtools_fixture.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/movingbuilding.hpp"
+#include "model/tileref.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/toolstate.hpp"
@@ -223,8 +224,8 @@ TEST_F(InfoPopup, AdvancedModeDrawsTheBarsAndThePollutionFootprint) {
     int onMapColumns = 0;
     double centre = -1;
     for (const engine::DisplayPtr& d : advancedModeDisplayGroup->children()) {
-        const int x = static_cast<int>(d->data().number("gridX")),
-                  y = static_cast<int>(d->data().number("gridY"));
+        const int x = tileRefIfAny(*d) ? tileRefIfAny(*d)->gridX : 0,
+                  y = tileRefIfAny(*d) ? tileRefIfAny(*d)->gridY : 0;
         EXPECT_GE(x, 1);
         if (y == 40) ++onMapColumns;
         if (x == 3 && y == 40) centre = d->alpha();

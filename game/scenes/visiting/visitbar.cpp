@@ -20,6 +20,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
@@ -61,9 +62,9 @@ void onButton(const engine::DisplayPtr& button, void (*action)()) {
         engine::DisplayObject* b = e.target;
         if (!b) return true;
         if (e.phase == Phase::Began) {
-            b->data().set("isFocus", true);
-        } else if (e.phase == Phase::Ended && b->data().flag("isFocus")) {
-            b->data().set("isFocus", false);
+            setPressed(*b, true);
+        } else if (e.phase == Phase::Ended && isPressed(*b)) {
+            setPressed(*b, false);
             action();
         }
         return true;
