@@ -186,8 +186,9 @@ void addBalloons(TileGraphics& g, engine::Group& group) {
         }
         balloon->setScale(0.5, 0.5);
         balloon->setPosition(b.x, b.y);
-        balloon->data().set("startX", b.x);
-        balloon->data().set("startY", b.y);
+        FlightStart& start = balloon->component<FlightStart>();
+        start.x = b.x;
+        start.y = b.y;
         g.*b.slot = balloon;
     }
 }

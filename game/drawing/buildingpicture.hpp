@@ -2,7 +2,7 @@
 // The records the tile drawing leaves on its display objects: on a building's group, the code it
 // shows, its size and (while the subway view lowers it) its surface y; on the picture and on the
 // invisible hit rectangle beside it, their tile and which of the two each is; on a land diamond,
-// that a building over it hides it.
+// that a building over it hides it; on a balloon or rocket of a launch site, where it starts.
 #include <optional>
 #include <string>
 
@@ -38,6 +38,10 @@ inline bool isHitRect(const engine::DisplayObject& o) {
     const BuildingPictureRecord* r = buildingPictureIfAny(o);
     return r && r->isRect;
 }
+
+struct FlightStart : engine::Component {
+    double x = 0, y = 0;  // the group's position when the flight starts, and again after it
+};
 
 struct LandPictureRecord : engine::Component {
     bool isHidden = false;  // hidden under a building: the land's visibility leaves it hidden

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "drawing/buildingpicture.hpp"
+#include "drawing/outlinepiece.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
@@ -42,7 +43,7 @@ engine::GroupPtr getMoveArrows(int size, const engine::Color& colour) {
         if (!arrow) continue;
         arrow->setPosition(c.x, c.y);
         arrow->setFillColor(colour);
-        arrow->data().set("canChangeColour", true);
+        arrow->component<OutlinePiece>().recolours = true;
         arrow->setFillEffect(shaders::saturate);
         arrow->setEffectParam("intensity", 1.5);
     }

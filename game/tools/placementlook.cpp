@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/levelfunctions_marks.hpp"
+#include "drawing/outlinepiece.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
@@ -47,7 +48,7 @@ void setYesActive(bool active) {
 }
 
 void recolourMarked(engine::DisplayObject& o, const engine::Color& c) {
-    if (o.data().flag("canChangeColour")) o.setFillColor(c);
+    if (recoloursWithOutline(o)) o.setFillColor(c);
     if (auto* g = dynamic_cast<engine::Group*>(&o))
         for (const engine::DisplayPtr& child : g->children()) recolourMarked(*child, c);
 }
@@ -156,7 +157,7 @@ void fadeNeighbours(int ax, int ay, int size) {
 
 void drawGrid(int ax, int ay, int size, OutlineColour colour) {
     for (const engine::DisplayPtr& c : std::vector<engine::DisplayPtr>(uiOverlay->children()))
-        if (c->data().flag("isGrid")) c->removeSelf();
+        if (isGridPiece(*c)) c->removeSelf();
     const MapTile* a = buildings.at(ax, ay);
     if (!a) return;
     const MovingBuilding& m = movingBuilding(*uiMoveObject);
@@ -183,8 +184,8 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
                 auto shape =
                     engine::display::newPolygon(uiOverlay.get(), px, py - 15,
                                                 {{-30, -c[0]}, {0, -15 - c[1]}, {30, -c[2]}, {0, 15 - c[3]}});
-                shape->data().set("isGrid", true);
-                shape->data().set("canChangeColour", true);
+                shape->component<OutlinePiece>().isGrid = true;
+                shape->component<OutlinePiece>().recolours = true;
                 shape->setScale(1.02, 1.02);
                 shape->setAlpha(gridDiamondAlpha(dx, dy, size));
                 shape->setFillColor(colour == OutlineColour::Red ? gridRed : green);
@@ -198,8 +199,8 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
             diamond->setCornerOffsets(
                 {0, -(c[0] + c[1]) / 2, 0, -(c[0] + c[3]) / 2, 0, -(c[2] + c[3]) / 2, 0, -(c[1] + c[2]) / 2});
             diamond->setScale(1.02, 1.02);
-            diamond->data().set("isGrid", true);
-            diamond->data().set("canChangeColour", true);
+            diamond->component<OutlinePiece>().isGrid = true;
+            diamond->component<OutlinePiece>().recolours = true;
             diamond->setPosition((dx - dy) * 30,
                                  (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ);
             diamond->setAlpha(gridDiamondAlpha(dx, dy, size));

@@ -14,6 +14,7 @@
 #include "model/mapseams.hpp"
 #include "model/movingbuilding.hpp"
 #include "state/levelconfig.hpp"
+#include "utils/vehiclemark.hpp"
 
 namespace gridmere {
 
@@ -264,7 +265,7 @@ void preRender(bool force) {
         engine::Group& o = *display_overpassDisplayGroup;
         for (std::size_t i = o.numChildren(); i-- > 0;) {
             const engine::DisplayPtr c = o.child(i);
-            if (std::as_const(*c).data().flag("isVehicle")) c->toFront();
+            if (isVehiclePicture(*c)) c->toFront();
         }
     }
     // The building being placed or moved above every other building: its group, which carries its

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/levelfunctions_marks.hpp"
+#include "drawing/outlinepiece.hpp"
 #include "engine/runtime.hpp"
 #include "map_fixture.hpp"
 #include "model/tilestats.hpp"
@@ -46,7 +47,7 @@ TEST_F(MarksTest, ArrowsSitAtTheFootprintCornersAndPulse) {
         EXPECT_EQ(a->width(), 16);
         EXPECT_EQ(a->height(), 8);
         EXPECT_EQ(a->fillColor().b, 1);
-        EXPECT_TRUE(a->data().flag("canChangeColour"));
+        EXPECT_TRUE(recoloursWithOutline(*a));
         EXPECT_EQ(a->fillEffect(), shaders::saturate);
         EXPECT_EQ(a->effectParam("intensity"), 1.5);
     }

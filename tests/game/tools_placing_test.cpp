@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "drawing/outlinepiece.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
 #include "map_fixture.hpp"
@@ -108,7 +109,7 @@ struct Placing : ::testing::Test {
         std::vector<engine::DisplayObject*> out;
         if (uiOverlay)
             for (const engine::DisplayPtr& c : uiOverlay->children())
-                if (c->data().flag("isGrid")) out.push_back(c.get());
+                if (isGridPiece(*c)) out.push_back(c.get());
         return out;
     }
     static engine::TouchEvent touch(engine::TouchEvent::Phase phase, engine::DisplayObject* target) {
