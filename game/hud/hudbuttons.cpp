@@ -29,6 +29,7 @@
 #include "utils/motion.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
@@ -183,7 +184,7 @@ engine::DisplayPtr hudIcon(engine::Group* parent, int frame, double x, double y,
         icon = r;
     }
     icon->setPosition(x, y);
-    icon->data().set("frame", frame);
+    setSheetIconFrame(*icon, frame);
     return icon;
 }
 

@@ -27,6 +27,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
@@ -51,7 +52,7 @@ engine::GroupPtr addButton(engine::Group& parent, int frame, double px, double p
                            std::function<void()> onTap) {
     engine::GroupPtr b = engine::display::newGroup(&parent);
     addSheetIcon(b.get(), frame);
-    b->data().set("frame", frame);
+    setSheetIconFrame(*b, frame);
     keepScreenSized(*b, px, py, s);
     b->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
         if (e.phase == Phase::Ended && onTap) onTap();

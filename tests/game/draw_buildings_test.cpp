@@ -335,7 +335,8 @@ TEST_F(DrawBuildings, LaunchPadAndBalloonFieldGetTheirCraftOnce) {
     for (const auto& c : g(field).buildingGraphic->children())
         if (c == g(field).balloonGraphic || c == g(field).balloonGraphic2) ++balloons;
     EXPECT_EQ(balloons, 2u);
-    EXPECT_EQ(g(field).balloonGraphic2->data().number("startX"), -31.5);
+    ASSERT_TRUE(g(field).balloonGraphic2->findComponent<FlightStart>());
+    EXPECT_EQ(g(field).balloonGraphic2->findComponent<FlightStart>()->x, -31.5);
     EXPECT_EQ(g(field).balloonGraphic2->y(), -58.75);
     EXPECT_EQ(g(field).balloonGraphic->xScale(), 0.5);
 }

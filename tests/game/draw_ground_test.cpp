@@ -61,7 +61,7 @@ TEST_F(DrawTest, FlatWaterHidesTheLandQuadButKeepsItsTouch) {
     EXPECT_TRUE(t.isFlat);
     EXPECT_FALSE(land->isVisible());
     EXPECT_TRUE(land->isHitTestable());
-    EXPECT_TRUE(land->data().flag("isHidden"));
+    EXPECT_TRUE(isLandHidden(*land));
     auto* water = dynamic_cast<engine::Sprite*>(g(50, 50).waterGraphic.get());
     ASSERT_TRUE(water);
     EXPECT_FALSE(water->hasMask());

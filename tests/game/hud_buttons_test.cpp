@@ -8,6 +8,7 @@
 #include "scenes/level/handback.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/sheeticon.hpp"
 
 using namespace gridmere;
 using hudtest::HudTest;
@@ -197,7 +198,7 @@ TEST_F(HudTest, MenuItemsStartToolsAndTheBackdropClosesBothMenusWithoutReachingT
 TEST_F(HudTest, EnhancedEyeToolStepsThroughItsCategoriesAndOffAgain) {
     gameStats.enhancedEyeTool = 1;
     build();
-    EXPECT_EQ(hud.eyeToolButton->data().number("frame"), 34);
+    EXPECT_EQ(sheetIconFrameOf(*hud.eyeToolButton), 34);
     RecordingTools tools;
     auto bound = compositionRoot().mapTools.bind(tools);
     for (int tap = 1; tap <= 12; ++tap) {

@@ -1,6 +1,7 @@
 // The placement marks (corner arrows, tints), emptying a group, and the building transparency.
 #include <gtest/gtest.h>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_marks.hpp"
 #include "drawing/outlinepiece.hpp"
 #include "engine/runtime.hpp"
@@ -154,7 +155,7 @@ DrawnTile drawnBuilding(int x, int y, const std::string& code, bool landHidden =
     g.buildingGraphic = std::make_shared<engine::Group>();
     g.landGraphic = std::make_shared<engine::RectShape>(60, 30);
     g.landGraphic->setVisible(!landHidden);
-    if (landHidden) g.landGraphic->data().set("isHidden", true);
+    if (landHidden) setLandHidden(*g.landGraphic, true);
     return {g.buildingGraphic, g.landGraphic};
 }
 

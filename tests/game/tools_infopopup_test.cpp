@@ -13,6 +13,7 @@
 #include "tools/infopopup.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
+#include "utils/sheeticon.hpp"
 #include "view/screenoffset.hpp"
 
 using namespace gridmere;
@@ -137,12 +138,12 @@ TEST_F(InfoPopup, ARocketShowsItsFlightButtonUnlessItsFlightIsUnderway) {
     put(40, 40, "m96");
     select(40, 40);
     ASSERT_TRUE(at(-75, 60));
-    EXPECT_EQ(at(-75, 60)->data().number("frame"), 30);
+    EXPECT_EQ(sheetIconFrameOf(*at(-75, 60)), 30);
     hideOverlays();
     buildings[40][40].isAnimating = true;
     select(40, 40);
     ASSERT_TRUE(at(-75, 60));
-    EXPECT_EQ(at(-75, 60)->data().number("frame"), 13);
+    EXPECT_EQ(sheetIconFrameOf(*at(-75, 60)), 13);
 }
 
 TEST_F(InfoPopup, CopyOfAMirroredUpgradedBuildingStartsAtLevelZeroMirroredAndCharged) {

@@ -29,6 +29,7 @@
 #include "tools/infopopup.hpp"
 #include "tools/maptools.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
@@ -96,7 +97,7 @@ const engine::DisplayObject* cityView() {
 const engine::DisplayObject* menuItem(const gridmere::HudMenu& menu, int frame) {
     if (!menu.group) return nullptr;
     for (const auto& c : menu.group->children())
-        if (c->data().has("frame") && static_cast<int>(c->data().number("frame")) == frame) return c.get();
+        if (gridmere::hasSheetIconFrame(*c) && gridmere::sheetIconFrameOf(*c) == frame) return c.get();
     return nullptr;
 }
 
@@ -104,7 +105,7 @@ const engine::DisplayObject* menuItem(const gridmere::HudMenu& menu, int frame) 
 const engine::DisplayObject* popupButton(int frame) {
     if (!gridmere::uiOverlay) return nullptr;
     for (const auto& c : gridmere::uiOverlay->children())
-        if (c->data().has("frame") && static_cast<int>(c->data().number("frame")) == frame) return c.get();
+        if (gridmere::hasSheetIconFrame(*c) && gridmere::sheetIconFrameOf(*c) == frame) return c.get();
     return nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
@@ -338,7 +339,7 @@ const VisitBarState* visitBar() {
 }
 
 int visitBarFrame(const engine::DisplayPtr& button) {
-    return button ? static_cast<int>(button->data().number("frame")) : 0;
+    return button ? sheetIconFrameOf(*button) : 0;
 }
 
 void resetVisitBar() {
