@@ -2,7 +2,8 @@
 // The records the tile drawing leaves on its display objects: on a building's group, the code it
 // shows, its size and (while the subway view lowers it) its surface y; on the picture and on the
 // invisible hit rectangle beside it, their tile and which of the two each is; on a land diamond,
-// that a building over it hides it; on a balloon or rocket of a launch site, where it starts.
+// that a building over it hides it; on a water sprite, its shore mask; on a street's props picture,
+// the key of its picture in the props buffer; on a balloon of a launch site, where it starts.
 #include <optional>
 #include <string>
 
@@ -41,6 +42,14 @@ inline bool isHitRect(const engine::DisplayObject& o) {
 
 struct FlightStart : engine::Component {
     double x = 0, y = 0;  // the group's position when the flight starts, and again after it
+};
+
+struct WaterMaskRecord : engine::Component {
+    int mask = 0;  // the shore mask of the water tile (0 for open water)
+};
+
+struct PropsKeyRecord : engine::Component {
+    std::string key;
 };
 
 struct LandPictureRecord : engine::Component {

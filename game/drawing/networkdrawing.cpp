@@ -2,6 +2,7 @@
 // street props), railway, subway piece, tunnel mouth and overpass deck with its lamp.
 #include <algorithm>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
 #include "model/building.hpp"
@@ -54,7 +55,7 @@ void drawPropsCanvas(MapTile& t, const PropsRequest& r, double y) {
     img->setSize(60, 40);
     img->setAnchor(0.5, 1);
     img->setPosition(t.x, y);
-    img->data().set("props", propsKey(r));
+    img->component<PropsKeyRecord>().key = propsKey(r);
     putKeyed(t, img, t.graphics().streetLightGraphic);
 }
 

@@ -172,7 +172,7 @@ void drawWater(MapTile& t, TileGraphics& g) {
         // The mask covers the 120 x 60 frame; the sprite's origin is its bottom centre.
         if (auto m = waterMaskTexture(mask)) s->setMask(engine::Mask{m, 0, -30, 1, 1});
     }
-    s->data().set("mask", mask);
+    s->component<WaterMaskRecord>().mask = mask;
     insertInto(layer(waterDisplayGroup), s);
     g.waterGraphic = s;
     drawWaterWalls(t, g, mask);

@@ -85,10 +85,10 @@ TEST_F(DrawTest, WaterMaskAndBrightnessFollowSlopeLockAndNight) {
     tile(71, 64).landHeight = 1;  // x+1 of (70, 64) and the diagonal of (70, 63)
     tile(71, 64).isWater = false;
     tile(70, 64).drawBackground();
-    EXPECT_EQ(g(70, 64).waterGraphic->data().number("mask"), 4);
+    EXPECT_EQ(g(70, 64).waterGraphic->component<WaterMaskRecord>().mask, 4);
     EXPECT_TRUE(g(70, 64).waterGraphic->hasMask());
     tile(70, 63).drawBackground();
-    EXPECT_EQ(g(70, 63).waterGraphic->data().number("mask"), 11);
+    EXPECT_EQ(g(70, 63).waterGraphic->component<WaterMaskRecord>().mask, 11);
 
     // Brightness: 1 by day, less 0.15 on a locked tile of the own map; at night less 0.5, at most 0.75.
     gameStats.isNight = true;
@@ -237,17 +237,17 @@ TEST_F(DrawTest, StreetPropsSidesAvenueTreesAndStopMarks) {
     tile(111, 110).isAvenue = true;
     t.drawBackground();
     ASSERT_TRUE(g(110, 110).streetLightGraphic);
-    EXPECT_EQ(g(110, 110).streetLightGraphic->data().text("props"), "13~~4|11~15~road");
+    EXPECT_EQ(g(110, 110).streetLightGraphic->component<PropsKeyRecord>().key, "13~~4|11~15~road");
 
     // The road running into the middle of a T-junction gets the stop mark next to it.
     MapTile& s = tile(120, 120);
     road(s, 13);
     road(tile(120, 121), 12);
     s.drawBackground();
-    EXPECT_EQ(g(120, 120).streetLightGraphic->data().text("props"), "13~~~15~road~stopup");
+    EXPECT_EQ(g(120, 120).streetLightGraphic->component<PropsKeyRecord>().key, "13~~~15~road~stopup");
     s.isTunnel = true;  // ... but not in a tunnel, nor as a dirt road
     s.drawBackground();
-    EXPECT_EQ(g(120, 120).streetLightGraphic->data().text("props"), "13~~~15~road");
+    EXPECT_EQ(g(120, 120).streetLightGraphic->component<PropsKeyRecord>().key, "13~~~15~road");
 
     // A path with a prop style next to a road gets props; on a road tile none.
     MapTile& p = tile(130, 130);
@@ -257,10 +257,10 @@ TEST_F(DrawTest, StreetPropsSidesAvenueTreesAndStopMarks) {
     road(tile(130, 131), 13);
     p.drawBackground();
     ASSERT_TRUE(g(130, 130).streetLightGraphic);
-    EXPECT_EQ(g(130, 130).streetLightGraphic->data().text("props"), "14~~3|15");
+    EXPECT_EQ(g(130, 130).streetLightGraphic->component<PropsKeyRecord>().key, "14~~3|15");
     road(p, 14);
     p.drawBackground();
-    EXPECT_NE(g(130, 130).streetLightGraphic->data().text("props"), "14~~3|15");
+    EXPECT_NE(g(130, 130).streetLightGraphic->component<PropsKeyRecord>().key, "14~~3|15");
 }
 
 TEST_F(DrawTest, TunnelMouthsSubwayAndTheBorderRing) {

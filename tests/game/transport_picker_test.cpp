@@ -18,11 +18,12 @@ using namespace gridmere;
 
 namespace {
 
-// The objects under `o` that carry `key` in their data (or, for key "", every object).
-void collect(engine::DisplayObject& o, const std::string& key, std::vector<engine::DisplayObject*>& out) {
-    if (key.empty() || o.data().has(key)) out.push_back(&o);
+// The objects under `o` that carry a record of type R.
+template <class R>
+void collect(engine::DisplayObject& o, std::vector<engine::DisplayObject*>& out) {
+    if (o.findComponent<R>()) out.push_back(&o);
     if (auto* g = dynamic_cast<engine::Group*>(&o))
-        for (const auto& c : g->children()) collect(*c, key, out);
+        for (const auto& c : g->children()) collect<R>(*c, out);
 }
 
 struct Picker : ::testing::Test {
@@ -42,9 +43,10 @@ struct Picker : ::testing::Test {
         engine::runtime().reset();
         testsupport::resetGame();
     }
-    static std::vector<engine::DisplayObject*> marked(const std::string& key) {
+    template <class R>
+    static std::vector<engine::DisplayObject*> marked() {
         std::vector<engine::DisplayObject*> out;
-        if (const ScenePtr& o = sceneManager.shownOverlay()) collect(*o->view, key, out);
+        if (const ScenePtr& o = sceneManager.shownOverlay()) collect<R>(*o->view, out);
         return out;
     }
     static void show() {
@@ -73,7 +75,7 @@ TEST_F(Picker, EachCardHandsItsToolBack) {
         show();
         EXPECT_EQ(sceneManager.activeScene.value_or(""), "addRoad");
         EXPECT_EQ(gameStats.overlayEndedResult, "");
-        auto cards = marked("toolId");
+        auto cards = marked<TransportCardHit>();
         ASSERT_EQ(cards.size(), ids.size());
         tap(*cards[i]);
         EXPECT_EQ(gameStats.overlayEndedResult, "addRoad");
@@ -102,10 +104,10 @@ TEST_F(Picker, ClosingHandsBackNothing) {
 TEST_F(Picker, ByNightEveryCardShowsItsNightPicture) {
     gameStats.isNight = true;
     show();
-    const auto pictures = marked("picture");
+    const auto pictures = marked<TransportCardPicture>();
     ASSERT_EQ(pictures.size(), transportCards.size());
     for (std::size_t i = 0; i < pictures.size(); ++i)
-        EXPECT_EQ(pictures[i]->data().text("picture"),
+        EXPECT_EQ(pictures[i]->findComponent<TransportCardPicture>()->path,
                   "images/assets/addroad/" + std::string(transportCards[i].picture) + "night.png");
 }
 
@@ -114,7 +116,7 @@ TEST_F(Picker, TheFirstRunTutorialOffersOnlyTheRoadCards) {
     for (std::size_t i = 0; i < transportCards.size(); ++i) {
         SCOPED_TRACE(std::string(transportCards[i].toolId));
         show();
-        tap(*marked("toolId")[i]);
+        tap(*marked<TransportCardHit>()[i]);
         const bool road = i < 2;
         EXPECT_EQ(gameStats.overlayEndedResult, road ? "addRoad" : "");
         EXPECT_EQ(sceneManager.shownOverlay() != nullptr, !road);

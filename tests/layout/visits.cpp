@@ -21,6 +21,7 @@
 #include "scenes/catalogue/strip.hpp"
 #include "scenes/heatmap/heatmap.hpp"
 #include "scenes/inspector/inspector.hpp"
+#include "scenes/transportpicker.hpp"
 #include "scenes/tutorial.hpp"
 #include "scenes/visiting/visitbar.hpp"
 #include "scenes/visiting/visitflow.hpp"
@@ -379,7 +380,8 @@ class Visits {
             overlayView()
                 ? uitest::find(sceneManager.shownOverlay()->view,
                                [&](const engine::DisplayObject& o) {
-                                   const std::string id = o.data().text("toolId");
+                                   const auto* hit = o.findComponent<gridmere::TransportCardHit>();
+                                   const std::string id = hit ? hit->toolId : std::string();
                                    return o.hasTapListeners() &&
                                           (id == tool || (tool != "road" && id.rfind(tool, 0) == 0));
                                })

@@ -139,7 +139,7 @@ void openRatingPanel() {
         if (star) {
             star->setPosition(-100 + 50 * (n - 1), 0);
             star->setHitTestable(true);
-            star->data().set("star", n);
+            star->component<RatingStar>().star = n;
             star->addTouchListener([n](engine::TouchEvent& e) {
                 if (e.phase == Phase::Ended) rate(n);
                 return true;
