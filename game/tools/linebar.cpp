@@ -90,7 +90,6 @@ void addTextureStrip(engine::Group* bar) {
         hit->setVisible(false);
         hit->setHitTestable(true);
         button->setPosition(x, 30);
-        button->data().set("id", texture);
         std::weak_ptr<engine::widgets::ScrollView> weakStrip = strip;
         button->addTouchListener([texture, weakStrip](engine::TouchEvent& e) {
             if (e.phase == engine::TouchEvent::Phase::Moved)

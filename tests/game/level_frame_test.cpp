@@ -10,6 +10,7 @@
 
 #include "app/startup.hpp"
 #include "hud/hud.hpp"
+#include "model/keptlayer.hpp"
 #include "persist_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/level.hpp"
@@ -110,7 +111,7 @@ TEST_F(LevelFrame, LayerStackInOrderWithPoolsBelowTheirVisibleTwins) {
         EXPECT_EQ(kids[i]->name(), layer.name);
         EXPECT_EQ(kids[i]->isVisible(), layer.kind != LayerKind::pool);
         EXPECT_EQ(kids[i]->alpha(), layer.kind == LayerKind::transparent ? 0 : 1);
-        doNotRemove += kids[i]->data().flag(doNotRemoveFlag);
+        doNotRemove += isKeptLayer(*kids[i]);
     }
     EXPECT_EQ(doNotRemove, 3);
     for (const PoolPair& p : poolPairs()) {

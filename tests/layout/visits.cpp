@@ -228,7 +228,7 @@ class Visits {
         for (const engine::DisplayPtr& tab : tabs) {
             const std::string name =
                 "catalogue / " +
-                std::string(gridmere::categoryName(static_cast<int>(tab->data().number("tab"))));
+                std::string(gridmere::categoryName(tab->component<gridmere::CatalogueTabHit>().tab));
             tap(tab.get(), 900);
             if (!(st = gridmere::catalogueState()) || !overlayView()) return tour_.miss(name);
             tour_.look(name, *overlayView());
