@@ -404,7 +404,9 @@ void updateBuilding(MapTile& t, bool keepVisible) {
     TileGraphics& g = *gp;
     engine::Group& group = *g.buildingGraphic;
     const BuildingGroupRecord* groupRecord = group.findComponent<BuildingGroupRecord>();
-    const std::string code = groupRecord ? groupRecord->building : t.building.str();
+    // A group the drawing did not make (a cloud's) carries no code: the tile's then.
+    const std::string code =
+        groupRecord && !groupRecord->building.empty() ? groupRecord->building : t.building.str();
 
     // 1. The bubble of the first unmet need, on the own map, not on the building being placed.
     if (gameStats.myMap && !t.activeBuilding) {
