@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/startup.hpp"
@@ -18,10 +19,13 @@ using namespace gridmere;
 
 namespace {
 
-// The objects under `o` that carry a record of type R.
+// The objects under `o` that carry a record of type R (with R void, every object).
 template <class R>
 void collect(engine::DisplayObject& o, std::vector<engine::DisplayObject*>& out) {
-    if (o.findComponent<R>()) out.push_back(&o);
+    if constexpr (std::is_void_v<R>)
+        out.push_back(&o);
+    else if (o.findComponent<R>())
+        out.push_back(&o);
     if (auto* g = dynamic_cast<engine::Group*>(&o))
         for (const auto& c : g->children()) collect<R>(*c, out);
 }
@@ -89,7 +93,7 @@ TEST_F(Picker, ClosingHandsBackNothing) {
     show();
     engine::DisplayObject* close = nullptr;
     std::vector<engine::DisplayObject*> all;
-    collect(*sceneManager.shownOverlay()->view, "", all);
+    collect<void>(*sceneManager.shownOverlay()->view, all);
     for (auto* o : all)
         if (o->name() == "close") close = o;
     ASSERT_NE(close, nullptr);

@@ -79,8 +79,9 @@ struct MapRenderTest : ::testing::Test {
     // The layer's children in ascending depth key, as the culling pass keeps the visible twin.
     static void sortByDepth(engine::Group& layer) {
         std::vector<engine::DisplayPtr> keyed(layer.children().begin(), layer.children().end());
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return depthKeyOf(*a) < depthKeyOf(*b); });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return gridmere::depthKeyOf(*a) < gridmere::depthKeyOf(*b);
+        });
         for (const auto& o : keyed) layer.insert(o);
     }
 };

@@ -178,9 +178,9 @@ void addSwitchRow(engine::Group* panel, double x, double y, bool on, const std::
     auto hit = engine::display::newRect(row.get(), 90, 0, 200, rowH - 4);
     hit->setAlpha(0);
     hit->setHitTestable(true);
-    FilterRowHit& row = hit->component<FilterRowHit>();
-    row.label = label;
-    row.on = on;
+    FilterRowHit& record = hit->component<FilterRowHit>();
+    record.label = label;
+    record.on = on;
     catalogueui::picture(row.get(), on ? "on" : "off", 0, 0, 40, 20);
     addText(row.get(), 30, 0, language.translate(label), gameStats.language == "en" ? 14 : 13, {1, 1, 1, 1},
             200, "left");
