@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/buildingpicture.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
@@ -193,7 +194,8 @@ void TileModule::flyBalloons(MapTile& tile) {
                   auto grp = weakGroup.lock();
                   if (!grp || grp->isRemoved()) return;
                   tweens().cancelTarget(grp.get());
-                  grp->setPosition(grp->data().number("startX"), grp->data().number("startY"));
+                  const FlightStart* start = grp->findComponent<FlightStart>();
+                  grp->setPosition(start ? start->x : 0, start ? start->y : 0);
                   if (auto img = weakImage.lock()) {
                       tweens().cancelTarget(img.get());
                       img->setY(imageY);

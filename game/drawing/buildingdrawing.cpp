@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_art.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
@@ -13,6 +14,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
@@ -184,8 +186,9 @@ void addBalloons(TileGraphics& g, engine::Group& group) {
         }
         balloon->setScale(0.5, 0.5);
         balloon->setPosition(b.x, b.y);
-        balloon->data().set("startX", b.x);
-        balloon->data().set("startY", b.y);
+        FlightStart& start = balloon->component<FlightStart>();
+        start.x = b.x;
+        start.y = b.y;
         g.*b.slot = balloon;
     }
 }
@@ -213,13 +216,14 @@ void greyOut(MapTile& t, TileGraphics& g, bool warned) {
     std::function<void()> done = [gx, gy, group] {
         if (MapTile* shown = tileShowing(gx, gy, group)) shown->isAnimating = false;
     };
-    const double running = picture->data().number("greyTween", 0);
-    const bool tweening = running > 0 && tweens().exists(static_cast<engine::TweenId>(running));
+    BuildingPictureRecord& record = picture->component<BuildingPictureRecord>();
+    const engine::TweenId running = record.greyTween;
+    const bool tweening = running > 0 && tweens().exists(running);
     if (warned && !t.isGrayed) {
         for (const auto& o : fills(g, picture)) {
             const engine::TweenId id =
                 tweenFill(o, greyedOut, 500, o == picture ? done : std::function<void()>{});
-            if (o == picture) picture->data().set("greyTween", static_cast<double>(id));
+            if (o == picture) record.greyTween = id;
         }
         t.isAnimating = true;
         t.isGrayed = true;
@@ -228,7 +232,7 @@ void greyOut(MapTile& t, TileGraphics& g, bool warned) {
     } else if (!warned && t.isGrayed) {
         for (const auto& o : fills(g, picture)) {
             const engine::TweenId id = tweenFill(o, 1, 250, o == picture ? done : std::function<void()>{});
-            if (o == picture) picture->data().set("greyTween", static_cast<double>(id));
+            if (o == picture) record.greyTween = id;
         }
         t.isAnimating = true;
         t.isGrayed = false;
@@ -276,7 +280,7 @@ engine::DisplayPtr drawBuilding(MapTile& t, bool keepVisible) {
     if (!t.building.empty()) {
         std::optional<double> oldY;
         if (const TileGraphics* old = t.graphicsIfAny(); old && old->buildingGraphic) {
-            if (old->buildingGraphic->data().has("oldY")) oldY = old->buildingGraphic->data().number("oldY");
+            if (const auto* r = old->buildingGraphic->findComponent<BuildingGroupRecord>()) oldY = r->oldY;
         }
         removeBuilding(t, std::nullopt);
         TileGraphics& g = t.graphics();
@@ -305,18 +309,20 @@ engine::DisplayPtr drawBuilding(MapTile& t, bool keepVisible) {
         const BuildingSpec* spec = getBuilding(code);
         const std::string displayName = spec ? spec->displayName : std::string(t.details().displayName.str());
 
-        group->data().set("size", t.size);
+        BuildingGroupRecord& groupRecord = group->component<BuildingGroupRecord>();
+        groupRecord.size = t.size;
         if (t.mirrorBuilding == 1) group->setXScale(-1);
         picture->setAnchor(0.5, 1);
         group->insert(picture);
         group->setPosition(t.x, t.y);
-        if (oldY) group->data().set("oldY", *oldY);
+        if (oldY) groupRecord.oldY = *oldY;
         t.details().height = png.height;
-        group->data().set("building", code);
-        picture->data().set("building", code);
-        picture->data().set("isBuilding", true);
-        picture->data().set("gridX", t.gridX);
-        picture->data().set("gridY", t.gridY);
+        groupRecord.building = code;
+        BuildingPictureRecord& pictureRecord = picture->component<BuildingPictureRecord>();
+        pictureRecord.building = code;
+        pictureRecord.isBuilding = true;
+        pictureRecord.gridX = t.gridX;
+        pictureRecord.gridY = t.gridY;
 
         if (gameStats.buildingsHidden) {
             if (tree || padlock)
@@ -343,9 +349,10 @@ engine::DisplayPtr drawBuilding(MapTile& t, bool keepVisible) {
             rect = std::make_shared<engine::RectShape>(png.width, png.height);
             rect->setVisible(false);
             rect->setHitTestable(true);
-            rect->data().set("isRect", true);
-            rect->data().set("gridX", t.gridX);
-            rect->data().set("gridY", t.gridY);
+            BuildingPictureRecord& rectRecord = rect->component<BuildingPictureRecord>();
+            rectRecord.isRect = true;
+            rectRecord.gridX = t.gridX;
+            rectRecord.gridY = t.gridY;
             rect->setAnchor(picture->anchorX(), picture->anchorY());
             rect->setScale(picture->xScale(), picture->yScale());
             rect->setY(picture->y());
@@ -372,7 +379,7 @@ engine::DisplayPtr drawBuilding(MapTile& t, bool keepVisible) {
         addExtras(t, g, *group, code, displayName);
 
         if (padlock) {
-            group->data().set("z", lockMarkerDepthKey(t.gridX, t.gridY));
+            setDepthKeyOf(*group, lockMarkerDepthKey(t.gridX, t.gridY));
             group->setAlpha(1);
         } else {
             TileModule::setDrawOrder(*group, t.gridX, t.gridY, t.size);
@@ -396,7 +403,10 @@ void updateBuilding(MapTile& t, bool keepVisible) {
     if (!gp || !gp->buildingGraphic || gp->buildingGraphic->numChildren() == 0) return;
     TileGraphics& g = *gp;
     engine::Group& group = *g.buildingGraphic;
-    const std::string code = group.data().text("building", t.building.str());
+    const BuildingGroupRecord* groupRecord = group.findComponent<BuildingGroupRecord>();
+    // A group the drawing did not make (a cloud's) carries no code: the tile's then.
+    const std::string code =
+        groupRecord && !groupRecord->building.empty() ? groupRecord->building : t.building.str();
 
     // 1. The bubble of the first unmet need, on the own map, not on the building being placed.
     if (gameStats.myMap && !t.activeBuilding) {
@@ -467,8 +477,7 @@ void addBubble(MapTile& t, const std::string& imageName, bool alreadyShown) {
     // 15 above the top of the picture as drawn (lifted with its land).
     const double top = group.children().front()->y() - t.details().height;
     bubble->setY(top - 15);
-    bubble->data().set("gridX", t.gridX);
-    bubble->data().set("gridY", t.gridY);
+    setTileRef(*bubble, t.gridX, t.gridY);
     if (!alreadyShown) {
         bubble->setAlpha(0);
         engine::TweenParams p;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "drawing/buildingpicture.hpp"
+#include "drawing/outlinepiece.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
@@ -41,7 +43,7 @@ engine::GroupPtr getMoveArrows(int size, const engine::Color& colour) {
         if (!arrow) continue;
         arrow->setPosition(c.x, c.y);
         arrow->setFillColor(colour);
-        arrow->data().set("canChangeColour", true);
+        arrow->component<OutlinePiece>().recolours = true;
         arrow->setFillEffect(shaders::saturate);
         arrow->setEffectParam("intensity", 1.5);
     }
@@ -119,8 +121,7 @@ void setBuildingTransparency(double alpha, bool keepTrees) {
                 if (!(keepTrees && tree) && (tree || !gameStats.buildingsHidden))
                     g->buildingGraphic->setAlpha(alpha);
             }
-            if (g->landGraphic)
-                g->landGraphic->setVisible(alpha != 1 || !g->landGraphic->data().flag("isHidden"));
+            if (g->landGraphic) g->landGraphic->setVisible(alpha != 1 || !isLandHidden(*g->landGraphic));
         }
 }
 

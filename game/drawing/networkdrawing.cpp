@@ -2,6 +2,7 @@
 // street props), railway, subway piece, tunnel mouth and overpass deck with its lamp.
 #include <algorithm>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
 #include "model/building.hpp"
@@ -54,7 +55,7 @@ void drawPropsCanvas(MapTile& t, const PropsRequest& r, double y) {
     img->setSize(60, 40);
     img->setAnchor(0.5, 1);
     img->setPosition(t.x, y);
-    img->data().set("props", propsKey(r));
+    img->component<PropsKeyRecord>().key = propsKey(r);
     putKeyed(t, img, t.graphics().streetLightGraphic);
 }
 
@@ -66,7 +67,6 @@ void drawPath(MapTile& t, double h) {
         double lift = t.indexPath > 16 ? 3 : 0;
         if (t.indexPath == 18 || t.indexPath == 19) lift += tileZ;
         img->setPosition(t.x, t.y - h - lift);
-        img->data().set("isBuilding", false);
         nightShade(*img);
         insertInto(layer(pathDisplayGroup), img);
         g.pathGraphic = img;
@@ -171,7 +171,6 @@ void drawRoad(MapTile& t, double h) {
         if (auto img = sheetImage(sheets.roads, frame, 60, roadH)) {
             const bool raised = frame == 18 || frame == 19 || frame == 58 || frame == 59;
             img->setPosition(t.x, t.y - h - (raised ? tileZ : 0));
-            img->data().set("isBuilding", false);
             nightShade(*img);
             insertInto(layer(roadDisplayGroup), img);
             g.roadGraphic = img;
@@ -226,7 +225,6 @@ void drawRailway(MapTile& t, double h) {
     double lift = (frame == 18 || frame == 19) ? tileZ : 0;
     if (frame > 20) lift += 0.125;
     img->setPosition(t.x, t.y - h - lift);
-    img->data().set("isBuilding", false);
     nightShade(*img);
     if (t.isRoad) img->setAlpha(0.8);
     insertInto(layer(trackDisplayGroup), img);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_marks.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
@@ -15,6 +16,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "scenes/level/animations.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/landtouch.hpp"
@@ -78,11 +80,13 @@ void setEffectOn(engine::DisplayObject& o, const std::string& effect) {
 }
 
 // The tile's building on flat ground: the group moves down by the land's height, and its surface
-// y is kept in "oldY" until the view ends.
+// y is kept in its record's oldY until the view ends.
 void lowerBuilding(const MapTile& t, TileGraphics& g) {
     const engine::GroupPtr& group = g.buildingGraphic;
-    if (!group || group->data().has("oldY")) return;
-    group->data().set("oldY", group->y());
+    if (!group) return;
+    BuildingGroupRecord& r = group->component<BuildingGroupRecord>();
+    if (r.oldY) return;
+    r.oldY = group->y();
     group->setY(group->y() + t.landHeight * tileZ);
 }
 
@@ -162,9 +166,11 @@ void restoreTile(MapTile& t) {
     TileGraphics* g = t.graphicsIfAny();
     if (!g) return;
     if (hasLook(t)) setTileFillEffect(t, "");
-    if (const engine::GroupPtr& group = g->buildingGraphic; group && group->data().has("oldY")) {
-        group->setY(group->data().number("oldY"));
-        group->data().erase("oldY");
+    if (BuildingGroupRecord* r =
+            g->buildingGraphic ? g->buildingGraphic->findComponent<BuildingGroupRecord>() : nullptr;
+        r && r->oldY) {
+        g->buildingGraphic->setY(*r->oldY);
+        r->oldY.reset();
     }
     for (const engine::DisplayPtr& o : {g->streetLightGraphic, g->tunnelGraphic, g->landGraphicSide})
         if (o) o->setVisible(t.isVisible);
@@ -251,8 +257,7 @@ void addSubwayTouchDiamond(MapTile& t) {
     d->setFillColor(0, 0, 0, 1);
     d->setAlpha(isTileLocked(t.gridX, t.gridY) ? 0.2 : 0);
     d->setHitTestable(true);
-    d->data().set("gridX", t.gridX);
-    d->data().set("gridY", t.gridY);
+    setTileRef(*d, t.gridX, t.gridY);
     d->addTouchListener([x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return landOnTouch(e, x, y); });
     grounddraw::insertInto(layer, d);
     g.subwayTouchRect = d;

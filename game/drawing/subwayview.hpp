@@ -25,7 +25,7 @@ void setTileFillEffect(MapTile& tile, const std::string& effect);
 // What the culling pass does for a tile while the view is shown. A tile on screen gets its touch
 // diamond (once); a tile drawn for the first time takes the view's look: greyed unless it is a
 // station or a runway, its building on flat ground (the surface height kept in the group's
-// "oldY"), its bridge lowered, its street light and tunnel mouth hidden.
+// record), its bridge lowered, its street light and tunnel mouth hidden.
 void addSubwayTouchDiamond(MapTile& tile);
 void applySubwayLook(MapTile& tile);
 // The look for a tile the view shows, unless it has taken it since the view opened (opening gives

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_draw.hpp"
 #include "drawing/tilesheets.hpp"
 #include "engine/random.hpp"
@@ -10,6 +11,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/tileref.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/landtouch.hpp"
 #include "utils/multipackmanager.hpp"
@@ -170,7 +172,7 @@ void drawWater(MapTile& t, TileGraphics& g) {
         // The mask covers the 120 x 60 frame; the sprite's origin is its bottom centre.
         if (auto m = waterMaskTexture(mask)) s->setMask(engine::Mask{m, 0, -30, 1, 1});
     }
-    s->data().set("mask", mask);
+    s->component<WaterMaskRecord>().mask = mask;
     insertInto(layer(waterDisplayGroup), s);
     g.waterGraphic = s;
     drawWaterWalls(t, g, mask);
@@ -209,8 +211,7 @@ engine::DisplayPtr drawLandAndWater(MapTile& t) {
     land->setCornerOffsets({0, 15 - c[0], 30, -c[3], 0, -15 - c[2], -30, -c[1]});
     land->setScale(0.996, 0.996);
     land->setHitTestable(true);
-    land->data().set("gridX", t.gridX);
-    land->data().set("gridY", t.gridY);
+    setTileRef(*land, t.gridX, t.gridY);
     land->addTouchListener(
         [x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return landOnTouch(e, x, y); });
     shadeTile(*land, t.landHeight, t.isFlat, isTileLocked(t.gridX, t.gridY), texture);
@@ -221,7 +222,7 @@ engine::DisplayPtr drawLandAndWater(MapTile& t) {
     drawLandWalls(t, g, h);
     if (!show) {
         land->setVisible(false);
-        land->data().set("isHidden", true);
+        setLandHidden(*land, true);
     }
     if (t.isWater) drawWater(t, g);
     return land;

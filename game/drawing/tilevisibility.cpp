@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/subwayview.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
@@ -13,6 +14,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 #include "scenes/level/camera.hpp"
 #include "state/levelconfig.hpp"
@@ -92,7 +94,7 @@ void colourise(engine::DisplayObject& o, double r = 0, double g = 0, double b = 
 engine::DisplayPtr hitRectangle(const engine::Group& group) {
     if (group.numChildren() < 2) return nullptr;
     const engine::DisplayPtr& c = group.child(1);
-    return std::as_const(*c).data().flag("isRect") ? c : nullptr;
+    return isHitRect(*c) ? c : nullptr;
 }
 
 // The parked plane's picture, or the rocket of a launch pad (the last child of its group).
@@ -152,7 +154,7 @@ void showHideNow(TileDrawingModule& self, MapTile& t, bool visible, bool noEmitt
           g.tunnelGraphic, g.overlayGraphic, g.bridgeGraphic, g.streetLightGraphic})
         show(o, visible);
     if (g.buildingGraphic) g.buildingGraphic->setVisible(visible);
-    if (g.landGraphic && !std::as_const(*g.landGraphic).data().flag("isHidden")) {
+    if (g.landGraphic && !isLandHidden(*g.landGraphic)) {
         g.landGraphic->setVisible(visible && grounddraw::landShowsUnderBuilding(t));
     }
 
@@ -245,11 +247,11 @@ void normalLook(MapTile& t) {
 bool onMarkTouch(engine::TouchEvent& e) {
     if (e.phase != engine::TouchEvent::Phase::Ended || !uiMode.empty() || !touchMode.empty() || !e.target)
         return false;
-    const engine::PropertyBag& d = std::as_const(*e.target).data();
+    const TileRef* tile = tileRefIfAny(*e.target);
     SceneOptions options;
     options.time = 250;
-    options.params.set("x", static_cast<int>(d.number("gridX")));
-    options.params.set("y", static_cast<int>(d.number("gridY")));
+    options.params.set("x", tile ? tile->gridX : 0);
+    options.params.set("y", tile ? tile->gridY : 0);
     cityView().resetTouch();
     hideOverlays();
     sceneManager.showOverlay("buildinginfo", options);
@@ -279,8 +281,7 @@ void mark(MapTile& t, bool coloured) {
     } else {
         quad->setCornerOffsets({0, 15 * s, 30 * s, 0, 0, -15 * s, -30 * s, 0});
     }
-    quad->data().set("gridX", t.gridX);
-    quad->data().set("gridY", t.gridY);
+    setTileRef(*quad, t.gridX, t.gridY);
     quad->addTouchListener(onMarkTouch);
     if (coloured) {
         const EyeToolColour c = eyeToolColour(t.type.str(), tree);
@@ -427,7 +428,7 @@ void burst(const std::string& file, double x, double y, double gravityY, double 
     if (!e) return;
     if (e->display) {
         e->display->setPosition(x, y);
-        e->display->data().set("z", z);
+        setDepthKeyOf(*e->display, z);
     }
     if (gravityY != 0 && e->emitter) e->emitter->params().gravityY = gravityY;
     TileModule::scaleEmitterToZoom(*e);

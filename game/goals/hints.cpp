@@ -122,8 +122,6 @@ void makeItem(engine::Group* content, const GoalProgress& task, int id, double y
     item->setScale(1, yScaleOffset);
     item->setPosition(50, y);
     drawHintPicture(item.get(), task.building);
-    item->data().set("index", task.index);
-    item->data().set("building", task.building);
     item->addTapListener([id](engine::TouchEvent&) {
         openTutorialHint(id);
         return true;
@@ -272,8 +270,6 @@ void openTutorialHint(int taskId) {
     };
     auto button = newButton(b);
     if (button) {
-        button->data().set("building", code);
-        if (buildMenu) button->data().set("buildMenu", *buildMenu);
         button->setName("showMe");
     }
     tweenTo(popup, {{"alpha", 1}}, 150);

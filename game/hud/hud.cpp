@@ -23,6 +23,7 @@
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 namespace gridmere {
 
@@ -282,7 +283,7 @@ void setAreaOfEffectAlpha() {
     for (const engine::GroupPtr* layer : {&overlayDisplayGroup, &uiOverlay}) {
         if (!*layer) continue;
         for (const auto& child : (*layer)->children())
-            if (child->data().flag("isCircle")) child->setAlpha(a);
+            if (isAreaMark(*child, AreaMark::Kind::Circle)) child->setAlpha(a);
     }
 }
 
@@ -291,9 +292,9 @@ void onZoomChanged() {
     if (uiOverlay && uiOverlay->numChildren() > 0 && zoom != 0) {
         const double s = 1 / zoom;
         for (const auto& child : uiOverlay->children()) {
-            const auto& d = child->data();
-            if (!d.has("posX") || !d.has("posY")) continue;
-            child->setPosition(d.number("posX") * s, d.number("posY") * s);
+            const ScreenOffset* o = screenOffsetIfAny(*child);
+            if (!o) continue;
+            child->setPosition(o->posX * s, o->posY * s);
             child->setScale(s, s / yScaleOffset);
         }
     }

@@ -29,6 +29,8 @@
 #include "utils/motion.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/sheeticon.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
@@ -63,11 +65,11 @@ bool hudTouch(engine::TouchEvent& e, Conditions conditions, Action action) {
     engine::DisplayObject* button = e.target;
     if (!button) return true;
     if (e.phase == Phase::Began) {
-        button->data().set("isFocus", true);
-    } else if (e.phase == Phase::Ended && button->data().flag("isFocus")) {
+        setPressed(*button, true);
+    } else if (e.phase == Phase::Ended && isPressed(*button)) {
         cityInput().resetTouch();
         if (conditions()) {
-            button->data().set("isFocus", false);
+            setPressed(*button, false);
             action();
         }
     }
@@ -182,7 +184,7 @@ engine::DisplayPtr hudIcon(engine::Group* parent, int frame, double x, double y,
         icon = r;
     }
     icon->setPosition(x, y);
-    icon->data().set("frame", frame);
+    setSheetIconFrame(*icon, frame);
     return icon;
 }
 
@@ -564,15 +566,7 @@ bool onSettingsItem(engine::TouchEvent& e) {
 
 bool onCentreOnButton(engine::TouchEvent& e) {
     return hudTouch(
-        e, [] { return true; },
-        [] {
-            if (!uiMoveObject) return;
-            const auto& d = uiMoveObject->data();
-            const double x = d.has("mX") ? d.number("mX") : d.number("gridX");
-            const double y = d.has("mY") ? d.number("mY") : d.number("gridY");
-            centreOn(x, y, d.number("size", 1) * tileH / 2);
-            callProtected("preRender", [] { preRender(true); });
-        });
+        e, [] { return true; }, [] { onCentreOnButton(); });
 }
 
 // ------------------------------------------------------------------ notifications

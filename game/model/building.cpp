@@ -255,7 +255,7 @@ bool TileModule::isTileClear(int x, int y) {
 }
 
 void TileModule::setDrawOrder(engine::DisplayObject& object, double gx, double gy, double n) {
-    object.data().set("z", depthKey(gx, gy, n));
+    setDepthKeyOf(object, depthKey(gx, gy, n));
 }
 
 // ------------------------------------------------------------------ corner heights and slopes

@@ -342,7 +342,7 @@ struct TileModule {
     static void initInto(MapTile& tile, int gx, int gy, std::optional<std::string_view> record);
     static void initInto(MapTile& tile, int gx, int gy, const TileRecord& record);
 
-    // Sets the depth key "z" of a display object of tile (gx, gy) for a footprint of size n.
+    // Sets the depth key (DepthKey) of a display object of tile (gx, gy) for a footprint of size n.
     static void setDrawOrder(engine::DisplayObject& object, double gx, double gy, double n = 1);
     // Emitter sizes for the zoom: keeps the designed sizes and scales the current ones.
     static void scaleEmitterToZoom(ParticleEmitter& emitter);

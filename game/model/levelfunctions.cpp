@@ -62,8 +62,17 @@ double lockMarkerDepthKey(double gx, double gy) {
     return p.y - 4 * tileH + p.x / (tileW * maxTilesX);
 }
 
+void setDepthKeyOf(engine::DisplayObject& object, double z) {
+    object.component<DepthKey>().z = z;
+}
+
+std::optional<double> depthKeyIfAny(const engine::DisplayObject& object) {
+    const DepthKey* k = object.findComponent<DepthKey>();
+    return k ? std::optional<double>(k->z) : std::nullopt;
+}
+
 double depthKeyOf(const engine::DisplayObject& object) {
-    return object.data().number("z", 0);
+    return depthKeyIfAny(object).value_or(0);
 }
 
 DepthPlace depthPlace(const engine::Group& G, double k) {

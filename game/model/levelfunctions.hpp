@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,14 @@ Footprint buildingFootprint(int gx, int gy, int n);
 double depthKey(double gx, double gy, double n = 1);
 // The key of the lock marker of a locked block: wy - 120 + wx / 12000.
 double lockMarkerDepthKey(double gx, double gy);
-// The key carried by a display object ("z" of its data; 0 when it has none).
+// The depth key a picture carries: its place among the pictures of its layer, which are kept in
+// ascending key order.
+struct DepthKey : engine::Component {
+    double z = 0;
+};
+void setDepthKeyOf(engine::DisplayObject& object, double z);
+// The key carried by a display object; absent (or 0 for depthKeyOf) when it has none.
+std::optional<double> depthKeyIfAny(const engine::DisplayObject& object);
 double depthKeyOf(const engine::DisplayObject& object);
 
 // Where key k goes in a layer kept in ascending key order (children without a key count 0), as a

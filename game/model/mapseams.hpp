@@ -14,8 +14,8 @@ namespace gridmere {
 // ------------------------------------------------------------------ editing tools
 // The active tool, "" when none.
 extern std::string uiMode;
-// The picture group of the building being placed or moved, with the tile it started from
-// ("startX", "startY" of its data); absent while none is.
+// The picture group of the building being placed or moved, with the tile it started from in its
+// record (model/movingbuilding.hpp); absent while none is.
 extern engine::DisplayPtr uiMoveObject;
 
 void resetMapSeams();

@@ -9,6 +9,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/networks.hpp"
 #include "tools/terrain.hpp"
 
@@ -78,20 +79,21 @@ PlacementObject placementObject(const BuildingSpec& spec) {
 }
 
 PlacementObject placementObject(const engine::DisplayObject& picture) {
-    const engine::PropertyBag& d = picture.data();
     PlacementObject o;
-    o.building = d.text("building");
-    o.size = std::max(1, static_cast<int>(d.number("size", 1)));
-    if (d.has("startX") && d.has("startY")) {
-        o.startX = static_cast<int>(d.number("startX"));
-        o.startY = static_cast<int>(d.number("startY"));
-    }
     if (const engine::Group* group = picture.parent()) o.mirror = group->xScale() < 0 ? -1 : 1;
-    o.nextToWater = d.flag("nextToWater");
-    o.onWater = d.flag("onWater");
-    o.onShore = d.flag("onShore");
-    o.onRoad = d.flag("onRoad");
-    o.canPlaceOnRoadRail = d.flag("canPlaceOnRoadRail");
+    const MovingBuilding* m = movingBuildingIfAny(picture);
+    if (!m) return o;
+    o.building = m->building;
+    o.size = std::max(1, m->size);
+    if (m->start) {
+        o.startX = m->start->x;
+        o.startY = m->start->y;
+    }
+    o.nextToWater = m->nextToWater;
+    o.onWater = m->onWater;
+    o.onShore = m->onShore;
+    o.onRoad = m->onRoad;
+    o.canPlaceOnRoadRail = m->canPlaceOnRoadRail;
     return o;
 }
 

@@ -38,8 +38,8 @@ struct PlacementObject {
     bool nextToWater = false, onWater = false, onShore = false, onRoad = false, canPlaceOnRoadRail = false;
 };
 PlacementObject placementObject(const BuildingSpec& spec);
-// From the picture of the building being placed or moved: its fields "building", "size",
-// "startX", "startY" and the flags, the mirror from its parent group's xScale.
+// From the picture of the building being placed or moved: its record (MovingBuilding: code, size,
+// start tile and the flags), the mirror from its parent group's xScale.
 PlacementObject placementObject(const engine::DisplayObject& picture);
 
 // Why a building may not stand on an anchor; None when it may.

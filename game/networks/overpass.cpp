@@ -15,6 +15,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/networks.hpp"
 #include "model/runstate.hpp"
+#include "model/tileref.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
 #include "state/levelconfig.hpp"
@@ -127,11 +128,9 @@ void highlight(const MapTile& t, const std::string& label, const std::string& ar
     }
     if (!label.empty()) {
         engine::display::newText(group.get(), label, 0, 0, "", 8)->setFillColor(0.35f, 0.35f, 0.35f);
-        group->data().set("length", std::stoi(label));
     }
     if (!refused) {
-        group->data().set("gridX", t.gridX);
-        group->data().set("gridY", t.gridY);
+        setTileRef(*group, t.gridX, t.gridY);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
+#include "model/keptlayer.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/levelfunctions_tiles.hpp"
@@ -366,7 +367,7 @@ void CityStore::removeMap() {
     if (masterDisplayGroup) {
         for (const auto& child : masterDisplayGroup->children()) {
             auto layer = std::dynamic_pointer_cast<engine::Group>(child);
-            if (!layer || layer->data().flag("doNotRemove")) continue;
+            if (!layer || isKeptLayer(*layer)) continue;
             try {
                 layer->removeAll();
             } catch (const std::exception& e) {

@@ -241,8 +241,8 @@ engine::GroupPtr showChallengeBuildings(engine::Group* row, const std::string& c
         if (!picture) continue;
         const auto placedIt = buildingsPlaced.find(code);
         const bool placed = placedIt != buildingsPlaced.end() && placedIt->second >= k;
-        picture->data().set("code", code);
-        picture->data().set("placed", placed);
+        picture->component<ChallengePicture>().code = code;
+        picture->component<ChallengePicture>().placed = placed;
         if (placed) {
             greyAll(*picture);
             if (auto tick = uiImage(picture.get(), "yes1", std::nullopt, std::nullopt)) {

@@ -67,4 +67,10 @@ class CityAchievements final : public Scene {
     int tab_ = 1;
 };
 
+// What a building picture of a challenge's panel carries: its code and whether enough are placed.
+struct ChallengePicture : engine::Component {
+    std::string code;
+    bool placed = false;
+};
+
 }  // namespace gridmere

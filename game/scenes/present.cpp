@@ -174,7 +174,7 @@ void Present::drawGraphic() {
     const MapTile* t = buildings.at(gridX, gridY);
     const double lift = (t ? t->landHeight : 0) * tileZ + tileH / 2;
     graphic->setPosition(p.x, p.y - lift);
-    graphic->data().set("z", graphic->y() + graphic->x() * buildingOffsetX);
+    setDepthKeyOf(*graphic, graphic->y() + graphic->x() * buildingOffsetX);
     graphic->addTapListener([weak = weak_from_this()](engine::TouchEvent&) {
         if (auto self = weak.lock()) callProtected("present tap", [&self] { self->onTap(); });
         return true;

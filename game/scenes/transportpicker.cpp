@@ -37,12 +37,12 @@ void addCard(engine::Group* group, const TransportCard& card, double x, double y
     auto picture = engine::display::newImage(cardGroup.get(), path, 0, -10);
     if (picture) {
         picture->setScale(0.6, 0.6 * yScaleOffset);
-        picture->data().set("picture", path);
+        picture->component<TransportCardPicture>().path = path;
     }
     auto hit = engine::display::newRect(cardGroup.get(), 0, 0, width, cardH);
     hit->setAlpha(0);
     hit->setHitTestable(true);
-    hit->data().set("toolId", std::string(card.toolId));
+    hit->component<TransportCardHit>().toolId = card.toolId;
     if (!enabled) {
         if (picture) {
             picture->setFillEffect(shaders::grayscale);

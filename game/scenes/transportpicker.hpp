@@ -3,8 +3,10 @@
 // changes nothing on the map; a tapped card hands its tool id back to the city scene through the
 // overlay result ("addRoad" with the id as data), closing hands back "".
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "engine/display.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
@@ -38,6 +40,14 @@ class TransportPicker final : public Scene {
   public:
     void createScene(const SceneEvent&) override;
     void enterScene(const SceneEvent&) override;
+};
+
+// What a card carries: its picture the path it shows, its hit rectangle the tool it opens.
+struct TransportCardPicture : engine::Component {
+    std::string path;
+};
+struct TransportCardHit : engine::Component {
+    std::string toolId;
 };
 
 }  // namespace gridmere

@@ -18,6 +18,7 @@
 #include "utils/motion.hpp"
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/textentry.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
@@ -83,7 +84,7 @@ void setBottomButtonsVisible(bool visible) {
 void greyBuildMenuTail(bool grey) {
     if (!hud.buildMenu.group) return;
     for (const auto& child : hud.buildMenu.group->children()) {
-        const int frame = static_cast<int>(child->data().number("frame"));
+        const int frame = sheetIconFrameOf(*child);
         if (frame != 39 && frame != 38 && frame != 18) continue;
         child->setFillEffect(grey ? shaders::grayscale : "");
         child->setAlpha(grey ? 0.7 : 1);

@@ -10,6 +10,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
@@ -164,10 +165,9 @@ void closeHelp(const std::weak_ptr<engine::Group>& weakBox) {
 
 void onCentreOnButton() {
     if (!uiMoveObject) return;
-    const engine::PropertyBag& d = uiMoveObject->data();
-    const double x = d.has("mX") ? d.number("mX") : d.number("gridX");
-    const double y = d.has("mY") ? d.number("mY") : d.number("gridY");
-    centreOn(x, y, d.number("size", 1) * tileH / 2);
+    const MovingBuilding& m = movingBuilding(*uiMoveObject);
+    const MovingBuilding::Tile at = m.shownTile();
+    centreOn(at.x, at.y, m.size * tileH / 2);
     callProtected("preRender", [] { preRender(true); });
 }
 

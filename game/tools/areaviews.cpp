@@ -34,8 +34,7 @@ void marksRunwayTile(int x, int y, const std::string& orientation) {
     const double raise = t->landHeight * tileZ;
     bool exists = false;
     for (const engine::DisplayPtr& c : layer.children())
-        if (c->data().flag("isDiamond") && c->data().number("gridX") == x && c->data().number("gridY") == y)
-            exists = true;
+        if (isAreaMarkOn(*c, AreaMark::Kind::Diamond, x, y)) exists = true;
     if (!exists) {
         const auto& c = t->corners;
         auto diamond = engine::display::newPolygon(
@@ -43,9 +42,7 @@ void marksRunwayTile(int x, int y, const std::string& orientation) {
         diamond->setFillColor(1, 1, 1, 1);
         diamond->setAlpha(0.3);
         diamond->setBlendMode(engine::BlendMode::Add);
-        diamond->data().set("isDiamond", true);
-        diamond->data().set("gridX", x);
-        diamond->data().set("gridY", y);
+        markAs(*diamond, AreaMark::Kind::Diamond, x, y);
     }
     const char* arrow = orientation == "-x"   ? "arrowtopleft"
                         : orientation == "-y" ? "arrowtopright"
@@ -58,9 +55,7 @@ void marksRunwayTile(int x, int y, const std::string& orientation) {
     if (!mark) mark = engine::display::newRect(&layer, 0, 0, 20, 10);
     mark->setPosition(t->x, t->y - 15 - raise - (t->isFlat ? 0 : tileZ / 2));
     mark->setAlpha(0.4);
-    mark->data().set("isArrow", true);
-    mark->data().set("gridX", x);
-    mark->data().set("gridY", y);
+    markAs(*mark, AreaMark::Kind::Arrow, x, y);
     mark->toBack();
 }
 
@@ -104,7 +99,7 @@ engine::DisplayPtr drawAreaOfEffect(int gx, int gy, engine::Group& group, bool a
     py -= t->size * 15;
     auto circle = engine::display::newCircle(&group, px, py, areaOfEffectRadius(t->radius, t->upgrade));
     circle->setAlpha(areaOfEffectAlpha(cameraZoom()));
-    circle->data().set("isCircle", true);
+    markAs(*circle, AreaMark::Kind::Circle);
     circle->fillTexture = engine::textures().load("images/aoe.png");
     circle->setBlendMode(engine::BlendMode::Screen);
     circle->toBack();
@@ -128,7 +123,7 @@ void showCityServiceCoverage(int gx, int gy, const std::string& service, bool an
         engine::Group& layer = *overlayDisplayGroup;
         std::vector<engine::DisplayPtr> children = layer.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if ((*it)->data().flag("isCircle")) (*it)->removeSelf();
+            if (isAreaMark(**it, AreaMark::Kind::Circle)) (*it)->removeSelf();
         const std::optional<engine::Color> colour = serviceColourOf(service);
         if (!colour) return;
         for (int x = 1; x <= 200; ++x) {
@@ -139,7 +134,7 @@ void showCityServiceCoverage(int gx, int gy, const std::string& service, bool an
                 drawAreaOfEffect(x, y, layer, animate);
                 engine::GroupPtr silhouette = engine::display::newGroup(&layer);
                 silhouette->setPosition(t.x, t.y - t.landHeight * tileZ);
-                silhouette->data().set("isSilhouette", true);
+                markAs(*silhouette, AreaMark::Kind::Silhouette);
                 const std::string code = t.building.str();
                 const PngInfo png = getPngInfo(code);
                 const std::string name = getBuildingPNGName(code);

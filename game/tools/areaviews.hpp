@@ -10,6 +10,28 @@
 
 namespace gridmere {
 
+// What each mark of these views carries: its kind and, for the runway marks, its tile.
+struct AreaMark : engine::Component {
+    enum class Kind { Diamond, Arrow, Circle, Silhouette };
+    Kind kind = Kind::Circle;
+    int gridX = 0, gridY = 0;
+};
+inline bool isAreaMark(const engine::DisplayObject& o, AreaMark::Kind kind) {
+    const AreaMark* m = o.findComponent<AreaMark>();
+    return m && m->kind == kind;
+}
+// A mark of `kind` on tile (x, y).
+inline bool isAreaMarkOn(const engine::DisplayObject& o, AreaMark::Kind kind, int x, int y) {
+    const AreaMark* m = o.findComponent<AreaMark>();
+    return m && m->kind == kind && m->gridX == x && m->gridY == y;
+}
+inline void markAs(engine::DisplayObject& o, AreaMark::Kind kind, int x = 0, int y = 0) {
+    AreaMark& m = o.component<AreaMark>();
+    m.kind = kind;
+    m.gridX = x;
+    m.gridY = y;
+}
+
 // The colour of a city service ("police", "fire", "health", "education", "emergency"); absent for
 // any other text.
 std::optional<engine::Color> serviceColourOf(const std::string& service);

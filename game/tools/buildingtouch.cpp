@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
@@ -99,14 +101,11 @@ void select(MapTile& b, engine::DisplayObject& picture) {
     if (uiMoveObject.get() == &picture) return;
     hideOverlays();
     uiMoveObject = picture.shared_from_this();
-    engine::PropertyBag& d = uiMoveObject->data();
-    d.set("size", b.size);
-    d.set("startX", b.gridX);
-    d.set("startY", b.gridY);
-    d.set("displayName", b.detailsIfAny() ? b.detailsIfAny()->displayName.str() : std::string());
-    d.set("building", b.building.str());
-    TileGraphics* g = b.graphicsIfAny();
-    d.set("hasAnimation", g && g->buildingAnimation != nullptr);
+    MovingBuilding& m = movingBuilding(*uiMoveObject);
+    m.size = b.size;
+    m.start = MovingBuilding::Tile{b.gridX, b.gridY};
+    m.displayName = b.detailsIfAny() ? b.detailsIfAny()->displayName.str() : std::string();
+    m.building = b.building.str();
     addInfoOverlay(b.gridX, b.gridY);
 }
 
@@ -119,25 +118,21 @@ void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e
         uiOverlay.reset();
     }
     uiMode = "move";
-    engine::PropertyBag& d = picture.data();
-    d.set("isFocus", true);
-    d.set("size", b.size);
-    d.set("startX", b.gridX);
-    d.set("startY", b.gridY);
-    d.set("gridX", b.gridX);
-    d.set("gridY", b.gridY);
-    d.set("startMirrorBuilding", b.mirrorBuilding);
-    d.set("isActiveBuilding", true);
-    d.set("building", b.building.str());
-    d.set("nextToWater", static_cast<bool>(b.nextToWater));
-    d.set("needsRailway", static_cast<bool>(b.needsRailway));
-    d.set("onWater", static_cast<bool>(b.onWater));
-    d.set("onShore", static_cast<bool>(b.onShore));
-    d.set("onRoad", static_cast<bool>(b.onRoad));
-    d.set("canPlaceOnRoadRail", static_cast<bool>(b.canPlaceOnRoadRail));
-    d.set("isValid", true);
-    d.set("radius", b.radius + b.upgrade / 2);
-    d.set("isCityService", isCityService(b.building.str()));
+    MovingBuilding& m = movingBuilding(picture);
+    m.isFocus = true;
+    m.size = b.size;
+    m.start = MovingBuilding::Tile{b.gridX, b.gridY};
+    m.grid = {b.gridX, b.gridY};
+    m.startMirrorBuilding = b.mirrorBuilding;
+    m.isActiveBuilding = true;
+    m.building = b.building.str();
+    m.nextToWater = static_cast<bool>(b.nextToWater);
+    m.onWater = static_cast<bool>(b.onWater);
+    m.onShore = static_cast<bool>(b.onShore);
+    m.onRoad = static_cast<bool>(b.onRoad);
+    m.canPlaceOnRoadRail = static_cast<bool>(b.canPlaceOnRoadRail);
+    m.isValid = true;
+    m.radius = b.radius + b.upgrade / 2;
     engine::runtime().input().setFocus(uiMoveObject, e.id);
     if (TileGraphics* g = b.graphicsIfAny(); g && g->overlayGraphic) {
         g->overlayGraphic->removeSelf();
@@ -148,7 +143,7 @@ void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e
     if (TileGraphics* g = b.graphicsIfAny();
         g && g->buildingGraphic && g->buildingGraphic->numChildren() > 1) {
         engine::DisplayPtr rect = g->buildingGraphic->children()[1];
-        if (rect->data().flag("isRect")) {
+        if (isHitRect(*rect)) {
             rect->removeSelf();
             const int gx = b.gridX, gy = b.gridY;
             picture.setHitTestable(true);
@@ -173,7 +168,7 @@ bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) {
     if (!b) return false;
     // A hit rectangle stands for its tile's picture.
     engine::DisplayObject* picture = e.target;
-    if (!picture || !picture->data().flag("isBuilding") || picture->data().flag("isRect")) {
+    if (!picture || !isBuildingPicture(*picture) || isHitRect(*picture)) {
         picture = pictureOf(*b);
         if (!picture) return false;
         e.target = picture;

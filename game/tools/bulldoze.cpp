@@ -12,6 +12,7 @@
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
@@ -185,12 +186,7 @@ void addMarkDiamond(const BulldozeMark& m) {
     if (!landHighlightDisplayGroup) return;
     auto diamond = newTileDiamond(landHighlightDisplayGroup.get(), buildings[m.x][m.y], true);
     diamond->setFillColor(0.6f, 0, 0, 0.6f);
-    engine::PropertyBag& d = diamond->data();
-    d.set("gridX", m.x);
-    d.set("gridY", m.y);
-    static const char* const types[] = {"", "tunnel", "overpassX", "overpassY"};
-    if (m.type != BulldozeMarkType::plain) d.set("type", std::string(types[static_cast<int>(m.type)]));
-    d.set("userSelectedForDeletion", m.userSelectedForDeletion);
+    setTileRef(*diamond, m.x, m.y);
 }
 
 void showMark(const BulldozeMark& m, bool show) {

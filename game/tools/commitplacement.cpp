@@ -13,6 +13,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/networks.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
@@ -171,12 +172,12 @@ bool transferRecord(int gx, int gy, int tx, int ty, int mirror) {
 }  // namespace
 
 void commitPlacement(int gx, int gy) {
-    if (!uiMoveObject || !uiMoveObject->data().flag("isValid")) return;
+    const MovingBuilding* moving = uiMoveObject ? movingBuildingIfAny(*uiMoveObject) : nullptr;
+    if (!moving || !moving->isValid) return;
     if (!buildings.at(gx, gy)) return;
-    const engine::PropertyBag& d = uiMoveObject->data();
-    const int tx = static_cast<int>(d.number("gridX")), ty = static_cast<int>(d.number("gridY"));
-    const int sx = static_cast<int>(d.number("startX")), sy = static_cast<int>(d.number("startY"));
-    const int n = static_cast<int>(d.number("size", 1));
+    const int tx = moving->grid.x, ty = moving->grid.y;
+    const int sx = moving->startTile().x, sy = moving->startTile().y;
+    const int n = moving->size;
     const int m = pictureMirror(*uiMoveObject);
     if (!onMap(tx, ty)) return;
     const bool isNew = uiMode == "building";

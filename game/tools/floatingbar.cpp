@@ -5,6 +5,7 @@
 #include "ports/compositionroot.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 namespace gridmere {
 
@@ -26,7 +27,7 @@ engine::GroupPtr addButton(engine::Group* parent, int frame, std::function<void(
 }
 
 // A button of the floating group at (ox, oy) screen pixels from the group's origin, whatever the
-// zoom: the camera re-places every child that carries posX and posY.
+// zoom: the camera re-places every child that carries a ScreenOffset.
 engine::GroupPtr addFloatingButton(engine::Group& group, int frame, double ox, double oy,
                                    std::function<void()> onTap) {
     const double zoom = cityView().zoom();
@@ -34,8 +35,7 @@ engine::GroupPtr addFloatingButton(engine::Group& group, int frame, double ox, d
     engine::GroupPtr button = addButton(&group, frame, std::move(onTap));
     button->setScale(z, z / yScaleOffset);
     button->setPosition(ox * z, oy * z);
-    button->data().set("posX", ox);
-    button->data().set("posY", oy);
+    setScreenOffset(*button, ox, oy);
     return button;
 }
 

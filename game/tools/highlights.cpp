@@ -9,6 +9,7 @@
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
 #include "model/protectedcall.hpp"
+#include "model/tileref.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/terrain.hpp"
 #include "utils/multipackmanager.hpp"
@@ -82,8 +83,7 @@ void addDiamond(engine::Group* layer, const MapTile& t, bool water, bool followS
     else
         diamond->setFillColor(1, 1, 1, 0.35f);
     if (!water) {
-        diamond->data().set("gridX", t.gridX);
-        diamond->data().set("gridY", t.gridY);
+        setTileRef(*diamond, t.gridX, t.gridY);
     }
 }
 

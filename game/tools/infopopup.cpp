@@ -12,6 +12,8 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
@@ -26,10 +28,12 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 namespace gridmere {
 
@@ -38,10 +42,9 @@ namespace {
 using Phase = engine::TouchEvent::Phase;
 
 // Puts a piece of the pop-up at its offset at zoom 1 (px, py), kept screen-sized at scale s = 1 /
-// zoom; the camera re-applies it from posX, posY on every zoom change.
+// zoom; the camera re-applies it from its ScreenOffset on every zoom change.
 void keepScreenSized(engine::DisplayObject& o, double px, double py, double s) {
-    o.data().set("posX", px);
-    o.data().set("posY", py);
+    setScreenOffset(o, px, py);
     o.setPosition(px * s, py * s);
     o.setScale(s, s / yScaleOffset);
 }
@@ -50,7 +53,7 @@ engine::GroupPtr addButton(engine::Group& parent, int frame, double px, double p
                            std::function<void()> onTap) {
     engine::GroupPtr b = engine::display::newGroup(&parent);
     addSheetIcon(b.get(), frame);
-    b->data().set("frame", frame);
+    setSheetIconFrame(*b, frame);
     keepScreenSized(*b, px, py, s);
     b->addTouchListener([onTap = std::move(onTap)](engine::TouchEvent& e) {
         if (e.phase == Phase::Ended && onTap) onTap();
@@ -214,8 +217,7 @@ void addPollutionFootprint(const MapTile& t, int gx, int gy) {
                 engine::display::newPolygon(advancedModeDisplayGroup.get(), c.x, (minY + maxY) / 2, pts);
             diamond->setFillColor(colour);
             diamond->setAlpha(weight * f);
-            diamond->data().set("gridX", x);
-            diamond->data().set("gridY", y);
+            setTileRef(*diamond, x, y);
         }
     }
     advancedModeDisplayGroup->setAlpha(0);
@@ -341,8 +343,8 @@ void addInfoOverlay(int gx, int gy) {
             showCityServiceCoverage(gx, gy, t->cityService.str(), true);
             if (overlayDisplayGroup) drawAreaOfEffect(gx, gy, *overlayDisplayGroup, true);
         }
-        const int size =
-            uiMoveObject ? static_cast<int>(uiMoveObject->data().number("size", t->size)) : t->size;
+        const MovingBuilding* moving = uiMoveObject ? movingBuildingIfAny(*uiMoveObject) : nullptr;
+        const int size = moving ? moving->size : t->size;
         getMoveArrows(size, engine::Color{1, 1, 1, 1});
         if (uiMoveObject) addBorder(OutlineColour::White, false, gx, gy);
         title->toFront();

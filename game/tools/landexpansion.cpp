@@ -20,6 +20,7 @@
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 namespace gridmere {
 
@@ -80,8 +81,7 @@ void addButton(engine::Group* parent, int frame, double x, double y, double z, s
     engine::GroupPtr button = engine::display::newGroup(parent);
     button->setPosition(x * z, y * z);
     button->setScale(z, z / yScaleOffset);
-    button->data().set("posX", x);
-    button->data().set("posY", y);
+    setScreenOffset(*button, x, y);
     addSheetIcon(button.get(), frame);
     button->setHitTestable(true);
     // A purchase takes the offer down with its buttons, so a yes buys once.
@@ -96,8 +96,7 @@ void addPopupText(engine::Group* parent, const std::string& text, double y, doub
     auto t = engine::display::newText(parent, text, 0, y * z, textFont, 18, 0, engine::TextAlign::Center);
     t->setScale(z, z);
     t->setFillColor(c);
-    t->data().set("posX", 0.0);
-    t->data().set("posY", y);
+    setScreenOffset(*t, 0, y);
 }
 
 }  // namespace
@@ -129,11 +128,11 @@ void addExpandOverlay(int areaX, int areaY) {
         const double z = 1 / (zoom > 0 ? zoom : 1);
         lightBlock(b);
         outlineBlock(b);
-        engine::PropertyBag& d = uiOverlay->data();
-        d.set("minX", b.x1);
-        d.set("maxX", b.x2);
-        d.set("minY", b.y1);
-        d.set("maxY", b.y2);
+        LandOfferBlock& block = uiOverlay->component<LandOfferBlock>();
+        block.minX = b.x1;
+        block.maxX = b.x2;
+        block.minY = b.y1;
+        block.maxY = b.y2;
         const engine::Point at = groundVertex(std::min(b.x1 + 1, 200), std::min(b.y1 + 1, 200), 3);
         uiOverlay->setPosition(at.x, at.y);
         if (engine::DisplayPtr padlock = padlockPicture(b)) padlock->setAlpha(0);

@@ -3,6 +3,8 @@
 // price rises by 9 % of the base price with every block already bought.
 #include <cstdint>
 
+#include "engine/display.hpp"
+
 namespace gridmere {
 
 // The tiles of block (areaX, areaY), each 1 .. 40; (x2, y2) carries the padlock while it is locked.
@@ -11,6 +13,12 @@ struct LandBlock {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 LandBlock landBlock(int areaX, int areaY);
+
+// The tiles of the block whose offer the floating pop-up `uiOverlay` shows: they get their locked
+// shading back when the offer goes.
+struct LandOfferBlock : engine::Component {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
 
 // The price of the next block: 50,000 plus 4,500 for every block bought.
 std::int64_t expansionPrice();

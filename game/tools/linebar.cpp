@@ -11,6 +11,7 @@
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/toolaction.hpp"
+#include "utils/sheeticon.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {
@@ -45,7 +46,7 @@ void setToggleIcon() {
     cleanGroup(toggle.get());
     const int frame = gameStats.texturingMode == 1 ? 36 : 17;
     addSheetIcon(toggle.get(), frame);
-    toggle->data().set("frame", frame);
+    setSheetIconFrame(*toggle, frame);
 }
 
 void scrollStripTo(bool toEnd) {
@@ -89,7 +90,6 @@ void addTextureStrip(engine::Group* bar) {
         hit->setVisible(false);
         hit->setHitTestable(true);
         button->setPosition(x, 30);
-        button->data().set("id", texture);
         std::weak_ptr<engine::widgets::ScrollView> weakStrip = strip;
         button->addTouchListener([texture, weakStrip](engine::TouchEvent& e) {
             if (e.phase == engine::TouchEvent::Phase::Moved)

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "drawing/levelfunctions_marks.hpp"
+#include "drawing/outlinepiece.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "state/levelconfig.hpp"
@@ -46,7 +48,7 @@ void setYesActive(bool active) {
 }
 
 void recolourMarked(engine::DisplayObject& o, const engine::Color& c) {
-    if (o.data().flag("canChangeColour")) o.setFillColor(c);
+    if (recoloursWithOutline(o)) o.setFillColor(c);
     if (auto* g = dynamic_cast<engine::Group*>(&o))
         for (const engine::DisplayPtr& child : g->children()) recolourMarked(*child, c);
 }
@@ -64,8 +66,8 @@ void fullForm(OutlineColour colour, std::optional<int> gx, std::optional<int> gy
     if (auto old = uiOverlayOutline.lock()) old->removeSelf();
     engine::GroupPtr g = engine::display::newGroup(uiOverlay.get());
     uiOverlayOutline = g;
-    const engine::PropertyBag& d = uiMoveObject->data();
-    const std::string code = d.text("building");
+    MovingBuilding& m = movingBuilding(*uiMoveObject);
+    const std::string code = m.building;
     const PngInfo png = getPngInfo(code);
     const std::string name = getBuildingPNGName(code);
     std::shared_ptr<engine::Image> image;
@@ -94,12 +96,12 @@ void fullForm(OutlineColour colour, std::optional<int> gx, std::optional<int> gy
     auto border = uiOverlayBorder.lock();
     switch (colour) {
         case OutlineColour::Red:
-            uiMoveObject->data().set("isValid", false);
+            m.isValid = false;
             if (border) border->setFillColor(borderRed);
             setYesActive(false);
             break;
         case OutlineColour::Green:
-            uiMoveObject->data().set("isValid", true);
+            m.isValid = true;
             if (border) border->setFillColor(green);
             setYesActive(true);
             break;
@@ -111,7 +113,7 @@ void fullForm(OutlineColour colour, std::optional<int> gx, std::optional<int> gy
             }
             break;
     }
-    if (const std::string shown = d.text("displayName"); shown == "country flag") {
+    if (m.displayName == "country flag") {
         if (auto flag = assetsManager.getImage(g.get(), code).image) {
             addNightFilter(flag.get());
             flag->setAnchor(0, 0.5);
@@ -155,11 +157,11 @@ void fadeNeighbours(int ax, int ay, int size) {
 
 void drawGrid(int ax, int ay, int size, OutlineColour colour) {
     for (const engine::DisplayPtr& c : std::vector<engine::DisplayPtr>(uiOverlay->children()))
-        if (c->data().flag("isGrid")) c->removeSelf();
+        if (isGridPiece(*c)) c->removeSelf();
     const MapTile* a = buildings.at(ax, ay);
     if (!a) return;
-    const engine::PropertyBag& d = uiMoveObject->data();
-    const bool onWater = d.flag("onWater"), onShore = d.flag("onShore");
+    const MovingBuilding& m = movingBuilding(*uiMoveObject);
+    const bool onWater = m.onWater, onShore = m.onShore;
     if ((onWater || onShore) && (a->landHeight > 1 || (a->landHeight == 1 && !a->isFlat))) return;
     double lift = 0;
     if (onWater)
@@ -182,8 +184,8 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
                 auto shape =
                     engine::display::newPolygon(uiOverlay.get(), px, py - 15,
                                                 {{-30, -c[0]}, {0, -15 - c[1]}, {30, -c[2]}, {0, 15 - c[3]}});
-                shape->data().set("isGrid", true);
-                shape->data().set("canChangeColour", true);
+                shape->component<OutlinePiece>().isGrid = true;
+                shape->component<OutlinePiece>().recolours = true;
                 shape->setScale(1.02, 1.02);
                 shape->setAlpha(gridDiamondAlpha(dx, dy, size));
                 shape->setFillColor(colour == OutlineColour::Red ? gridRed : green);
@@ -197,8 +199,8 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
             diamond->setCornerOffsets(
                 {0, -(c[0] + c[1]) / 2, 0, -(c[0] + c[3]) / 2, 0, -(c[2] + c[3]) / 2, 0, -(c[1] + c[2]) / 2});
             diamond->setScale(1.02, 1.02);
-            diamond->data().set("isGrid", true);
-            diamond->data().set("canChangeColour", true);
+            diamond->component<OutlinePiece>().isGrid = true;
+            diamond->component<OutlinePiece>().recolours = true;
             diamond->setPosition((dx - dy) * 30,
                                  (dx + dy) * 15 + lift - (t->landHeight - a->landHeight) * tileZ);
             diamond->setAlpha(gridDiamondAlpha(dx, dy, size));
@@ -211,7 +213,7 @@ void drawGrid(int ax, int ay, int size, OutlineColour colour) {
 void refreshForm(OutlineColour colour) {
     const bool red = colour == OutlineColour::Red;
     callProtected("addBorder", [&] {
-        uiMoveObject->data().set("isValid", !red);
+        movingBuilding(*uiMoveObject).isValid = !red;
         if (auto border = uiOverlayBorder.lock()) border->setFillColor(red ? borderRedRefresh : green);
         setYesActive(!red);
         recolourMarked(*uiOverlay, red ? borderRed : green);
@@ -225,11 +227,11 @@ void refreshForm(OutlineColour colour) {
     if (engine::Group* g = outlineGroup()) g->setXScale(mirrorScale());
     if (gameStats.buildingsHidden || gameStats.firstLoad == 1) return;
     restoreFaded();
-    const engine::PropertyBag& d = uiMoveObject->data();
+    const MovingBuilding& m = movingBuilding(*uiMoveObject);
     const ShownAnchor a = shownAnchor(*uiMoveObject);
-    const int size = static_cast<int>(d.number("size", 1));
+    const int size = m.size;
     fadeNeighbours(a.x, a.y, size);
-    showHideLand(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")), size, true);
+    showHideLand(m.startTile().x, m.startTile().y, size, true);
     drawGrid(a.x, a.y, size, colour);
 }
 

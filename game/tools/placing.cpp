@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_marks.hpp"
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
@@ -11,6 +12,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/placement.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
@@ -32,6 +34,7 @@
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 namespace gridmere {
 
@@ -102,29 +105,23 @@ void writeCatalogueFigures(MapTile& t, const BuildingSpec& s, int upgrade) {
     t.activeBuilding = true;
 }
 
-// The picture's fields when a placement starts.
+// The picture's record when a placement starts.
 void setPictureFields(engine::DisplayObject& p, const BuildingSpec& s, int x, int y, int upgrade) {
-    engine::PropertyBag& d = p.data();
-    d.set("moved", true);
-    d.set("size", static_cast<int>(getPngInfo(s.name).size));
-    d.set("isValidMove", true);
-    d.set("isActiveBuilding", true);
-    d.set("isBuilding", true);
-    d.set("gridX", x);
-    d.set("gridY", y);
-    d.set("startX", x);
-    d.set("startY", y);
-    d.set("startMirrorBuilding", 0);
-    d.set("nextToWater", s.nextToWater);
-    d.set("needsRailway", s.needsRailway);
-    d.set("onWater", s.onWater);
-    d.set("onShore", s.onShore);
-    d.set("onRoad", s.onRoad);
-    d.set("canPlaceOnRoadRail", s.canPlaceOnRoadRail);
-    d.set("displayName", s.displayName);
-    d.set("building", s.name);
-    d.set("radius", (s.radius != 0 ? s.radius : 6) + upgrade / 2);
-    d.set("isCityService", !s.cityService.empty());
+    p.component<BuildingPictureRecord>().isBuilding = true;
+    MovingBuilding& m = movingBuilding(p);
+    m.size = static_cast<int>(getPngInfo(s.name).size);
+    m.isActiveBuilding = true;
+    m.grid = {x, y};
+    m.start = MovingBuilding::Tile{x, y};
+    m.startMirrorBuilding = 0;
+    m.nextToWater = s.nextToWater;
+    m.onWater = s.onWater;
+    m.onShore = s.onShore;
+    m.onRoad = s.onRoad;
+    m.canPlaceOnRoadRail = s.canPlaceOnRoadRail;
+    m.displayName = s.displayName;
+    m.building = s.name;
+    m.radius = (s.radius != 0 ? s.radius : 6) + upgrade / 2;
 }
 
 // The title of the "no space" box: the first need the building has.
@@ -150,15 +147,14 @@ engine::DisplayPtr makeButton(engine::Group& parent, int frame, double ox, doubl
     addSheetIcon(b.get(), frame);
     b->setScale(z, z / 0.9);
     b->setPosition(ox * z, oy * z);
-    b->data().set("posX", ox);
-    b->data().set("posY", oy);
+    setScreenOffset(*b, ox, oy);
     return b;
 }
 
 MapTile* startTile() {
     if (!uiMoveObject) return nullptr;
-    const engine::PropertyBag& d = uiMoveObject->data();
-    return buildings.at(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")));
+    const MovingBuilding::Tile start = movingBuilding(*uiMoveObject).startTile();
+    return buildings.at(start.x, start.y);
 }
 
 // Places the picture's group on tile (mx, my): at the land graphic of the tile, raised by the mean
@@ -173,10 +169,10 @@ bool placeGroupOnTile(int mx, int my) {
         px = g->landGraphic->x();
         py = g->landGraphic->y();
     }
-    const engine::PropertyBag& d = uiMoveObject->data();
-    if (d.flag("onShore"))
+    const MovingBuilding& m = movingBuilding(*uiMoveObject);
+    if (m.onShore)
         py -= tileZ;
-    else if (d.flag("onWater"))
+    else if (m.onWater)
         py -= tileZ / 2;
     else
         py -= (t->corners[1] + t->corners[3]) / 2;
@@ -186,7 +182,7 @@ bool placeGroupOnTile(int mx, int my) {
 }
 
 void recolourForShown(int mx, int my) {
-    const int n = static_cast<int>(uiMoveObject->data().number("size", 1));
+    const int n = movingBuilding(*uiMoveObject).size;
     const bool ok = canPlace(mx, my, placementObject(*uiMoveObject), n);
     addBorder(ok ? OutlineColour::Green : OutlineColour::Red, true);
 }
@@ -194,9 +190,9 @@ void recolourForShown(int mx, int my) {
 }  // namespace
 
 ShownAnchor shownAnchor(const engine::DisplayObject& p) {
-    const engine::PropertyBag& d = p.data();
-    return {static_cast<int>(d.has("mX") ? d.number("mX") : d.number("gridX")),
-            static_cast<int>(d.has("mY") ? d.number("mY") : d.number("gridY"))};
+    const MovingBuilding* m = movingBuildingIfAny(p);
+    const MovingBuilding::Tile at = m ? m->shownTile() : MovingBuilding::Tile{};
+    return {at.x, at.y};
 }
 
 int pictureMirror(const engine::DisplayObject& p) {
@@ -270,10 +266,7 @@ void startPlacingBuilding(const PlacementStart& st) {
         if (startMirrored) group->setXScale(-std::abs(group->xScale()));
     }
     setPictureFields(*uiMoveObject, s, x, y, st.upgrade);
-    if (startMirrored) uiMoveObject->data().set("startMirrorBuilding", 1);
-    if (TileGraphics* g = t.graphicsIfAny()) {
-        if (g->buildingAnimation) uiMoveObject->data().set("hasAnimation", true);
-    }
+    if (startMirrored) movingBuilding(*uiMoveObject).startMirrorBuilding = 1;
 
     gameStats.currentMoveXP = s.xp;
     if (st.charged) {
@@ -293,7 +286,7 @@ void startPlacingBuilding(const PlacementStart& st) {
     gameStats.overlayEndedResult.clear();
 
     if (drag) {
-        uiMoveObject->data().set("isValid", true);
+        movingBuilding(*uiMoveObject).isValid = true;
         addMoveOverlay(0, 0, false);
         engine::DisplayPtr picture = uiMoveObject;
         for (Phase phase : {Phase::Began, Phase::Moved}) {
@@ -306,7 +299,7 @@ void startPlacingBuilding(const PlacementStart& st) {
         }
     } else {
         const bool valid = canPlace(x, y, placementObject(*uiMoveObject), n, true);
-        uiMoveObject->data().set("isValid", valid);
+        movingBuilding(*uiMoveObject).isValid = valid;
         addMoveOverlay(x, y, !valid);
     }
     preRender(true);
@@ -334,7 +327,7 @@ void addMoveOverlay(int gx, int gy, std::optional<bool> invalid) {
         uiOverlay->setPosition(group->x(), group->y());
     }
 
-    const int size = static_cast<int>(uiMoveObject->data().number("size", 1));
+    const int size = movingBuilding(*uiMoveObject).size;
     const bool red = invalid.value_or(false);
     getMoveArrows(size, red ? engine::Color{0.6f, 0, 0, 1} : engine::Color{0, 0.8f, 0, 1});
 
@@ -343,7 +336,7 @@ void addMoveOverlay(int gx, int gy, std::optional<bool> invalid) {
     noButton = makeButton(*uiOverlay, 2, withStore ? 75 : 100, withStore ? 60 : 20, z);
     engine::DisplayPtr mirror = makeButton(*uiOverlay, 8, withStore ? -130 : -100, withStore ? 10 : 20, z);
     yesButton->addTouchListener([gx, gy](engine::TouchEvent& e) {
-        if (e.phase == Phase::Ended && uiMoveObject && uiMoveObject->data().flag("isValid"))
+        if (e.phase == Phase::Ended && uiMoveObject && movingBuilding(*uiMoveObject).isValid)
             commitPlacement(gx, gy);
         return true;
     });
@@ -362,14 +355,11 @@ void addMoveOverlay(int gx, int gy, std::optional<bool> invalid) {
             return true;
         });
     }
-    uiOverlay->data().set("startX", gx);
-    uiOverlay->data().set("startY", gy);
 
     if (red) {
         addBorder(OutlineColour::Red);
     } else {
-        uiMoveObject->data().set("mX", gx);
-        uiMoveObject->data().set("mY", gy);
+        movingBuilding(*uiMoveObject).shown = MovingBuilding::Tile{gx, gy};
         addBorder(OutlineColour::Green);
         if (invalid.has_value()) addBorder(OutlineColour::Green, true);
     }
@@ -406,39 +396,38 @@ void addMoveOverlay(int gx, int gy, std::optional<bool> invalid) {
 
 bool dragMoveObject(engine::TouchEvent& e) {
     if (!uiMoveObject || e.target != uiMoveObject.get()) return false;
-    engine::PropertyBag& d = uiMoveObject->data();
-    const int n = static_cast<int>(d.number("size", 1));
+    MovingBuilding& m = movingBuilding(*uiMoveObject);
+    const int n = m.size;
     switch (e.phase) {
         case Phase::Began:
-            if (d.flag("isActiveBuilding") && !d.flag("isFocus")) {
-                d.set("isFocus", true);
+            if (m.isActiveBuilding && !m.isFocus) {
+                m.isFocus = true;
                 engine::runtime().input().setFocus(uiMoveObject, e.id);
                 touchHasSelection = true;
                 MapTile* t = startTile();
                 TileGraphics* g = t ? t->graphicsIfAny() : nullptr;
                 if (g && g->buildingGraphic && g->buildingGraphic->numChildren() > 1) {
                     engine::DisplayPtr rect = g->buildingGraphic->children()[1];
-                    if (rect->data().flag("isRect")) {
+                    if (isHitRect(*rect)) {
                         rect->removeSelf();
                         uiMoveObject->setHitTestable(true);
                         uiMoveObject->addTouchListener([](engine::TouchEvent& ev) {
-                            const engine::PropertyBag& pd =
-                                uiMoveObject ? uiMoveObject->data() : engine::PropertyBag{};
-                            return buildingTools().buildingOnTouch(static_cast<int>(pd.number("startX")),
-                                                                   static_cast<int>(pd.number("startY")), ev);
+                            const MovingBuilding* held =
+                                uiMoveObject ? movingBuildingIfAny(*uiMoveObject) : nullptr;
+                            const MovingBuilding::Tile start =
+                                held ? held->startTile() : MovingBuilding::Tile{};
+                            return buildingTools().buildingOnTouch(start.x, start.y, ev);
                         });
                     }
                 }
             }
             return true;
         case Phase::Moved: {
-            if (!d.flag("isFocus") || !d.flag("isActiveBuilding")) return false;
-            d.set("moved", true);
+            if (!m.isFocus || !m.isActiveBuilding) return false;
             if (engine::DisplayObject* group = uiMoveObject->parent()) group->toFront();
             const GridPos under = screenXYToGrid(e.x, e.y);
             const int mx = std::clamp(under.x + 1, n, 200), my = std::clamp(under.y + 1, n, 200);
-            d.set("mX", mx);
-            d.set("mY", my);
+            m.shown = MovingBuilding::Tile{mx, my};
             if (placeGroupOnTile(mx, my)) {
                 if (uiOverlay && uiMoveObject->parent())
                     uiOverlay->setPosition(uiMoveObject->parent()->x(), uiMoveObject->parent()->y());
@@ -448,16 +437,11 @@ bool dragMoveObject(engine::TouchEvent& e) {
         }
         case Phase::Ended:
         case Phase::Cancelled:
-            if (!d.flag("isFocus")) return false;
-            if (d.has("mX") && d.has("mY")) {
-                const int mx = static_cast<int>(d.number("mX")), my = static_cast<int>(d.number("mY"));
-                if (canPlace(mx, my, placementObject(*uiMoveObject), n)) {
-                    d.set("gridX", mx);
-                    d.set("gridY", my);
-                }
-            }
+            if (!m.isFocus) return false;
+            if (m.shown && canPlace(m.shown->x, m.shown->y, placementObject(*uiMoveObject), n))
+                m.grid = *m.shown;
             touchHasSelection = false;
-            d.set("isFocus", false);
+            m.isFocus = false;
             engine::runtime().input().setFocus(nullptr, e.id);
             return true;
     }
@@ -466,25 +450,20 @@ bool dragMoveObject(engine::TouchEvent& e) {
 
 bool moveObjectToTile(int gx, int gy) {
     if (!uiMoveObject || !onMap(gx, gy)) return false;
-    engine::PropertyBag& d = uiMoveObject->data();
-    if (!d.flag("isActiveBuilding")) return false;
+    MovingBuilding& m = movingBuilding(*uiMoveObject);
+    if (!m.isActiveBuilding) return false;
     if (engine::DisplayObject* group = uiMoveObject->parent()) {
         group->toFront();
         group->setVisible(true);
     }
-    d.set("moved", true);
-    const int n = static_cast<int>(d.number("size", 1));
+    const int n = m.size;
     const int mx = std::clamp(gx, n, 200), my = std::clamp(gy, n, 200);
-    d.set("mX", mx);
-    d.set("mY", my);
+    m.shown = MovingBuilding::Tile{mx, my};
     placeGroupOnTile(mx, my);
     if (uiOverlay && uiMoveObject->parent())
         uiOverlay->setPosition(uiMoveObject->parent()->x(), uiMoveObject->parent()->y());
     const bool ok = canPlace(mx, my, placementObject(*uiMoveObject), n);
-    if (ok) {
-        d.set("gridX", mx);
-        d.set("gridY", my);
-    }
+    if (ok) m.grid = {mx, my};
     addBorder(ok ? OutlineColour::Green : OutlineColour::Red, true);
     return true;
 }
@@ -516,9 +495,8 @@ void onMoveNo() {
         leaveTool();
         return;
     }
-    const engine::PropertyBag& d = uiMoveObject->data();
-    putBack(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")),
-            static_cast<int>(d.number("size", 1)));
+    const MovingBuilding& m = movingBuilding(*uiMoveObject);
+    putBack(m.startTile().x, m.startTile().y, m.size);
     if (gameStats.firstLoad == 1)
         cityTimers().performWithDelay(1,
                                       [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
@@ -534,16 +512,13 @@ void onMoveMirror() {
     engine::DisplayObject* group = uiMoveObject->parent();
     if (!group) return;
     group->setXScale(-group->xScale());
-    engine::PropertyBag& d = uiMoveObject->data();
+    MovingBuilding& m = movingBuilding(*uiMoveObject);
     const ShownAnchor a = shownAnchor(*uiMoveObject);
-    const int n = static_cast<int>(d.number("size", 1));
-    if (canPlace(a.x, a.y, placementObject(*uiMoveObject), n)) {
-        d.set("gridX", a.x);
-        d.set("gridY", a.y);
+    if (canPlace(a.x, a.y, placementObject(*uiMoveObject), m.size)) {
+        m.grid = {a.x, a.y};
         addBorder(OutlineColour::Green, true);
     } else {
-        d.set("gridX", d.number("startX"));
-        d.set("gridY", d.number("startY"));
+        m.grid = m.startTile();
         addBorder(OutlineColour::Red, true);
     }
     feedback().playSound("place");
@@ -551,11 +526,10 @@ void onMoveMirror() {
 
 void onMoveStore() {
     if (!uiMoveObject) return;
-    const engine::PropertyBag& d = uiMoveObject->data();
-    const int gx = static_cast<int>(d.number("startX")), gy = static_cast<int>(d.number("startY"));
-    const bool moved = (d.has("mX") && static_cast<int>(d.number("mX")) != gx) ||
-                       (d.has("mY") && static_cast<int>(d.number("mY")) != gy);
-    const int n = static_cast<int>(d.number("size", 1));
+    const MovingBuilding& m = movingBuilding(*uiMoveObject);
+    const int gx = m.startTile().x, gy = m.startTile().y;
+    const bool moved = m.shown && *m.shown != m.startTile();
+    const int n = m.size;
     putBack(gx, gy, n);
     for (const engine::GroupPtr& bar : {uiTopButtons, uiBottomButtons}) {
         if (!bar) continue;

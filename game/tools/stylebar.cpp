@@ -101,7 +101,6 @@ engine::GroupPtr styleButton(int style, double width) {
             if (gameStats.isNight) picture->setFillColor(0.7f, 0.7f, 0.7f, 1);
         }
     }
-    button->data().set("id", style);
     // The tap is taken, so that it never reaches the map under the strip.
     button->addTouchListener([style](engine::TouchEvent& e) {
         if (e.phase == engine::TouchEvent::Phase::Ended) selectStyle(style);
@@ -192,7 +191,7 @@ void showRoadUpgradeToolbar(const std::string& kind) {
             if (anyUpgradeCandidate()) {
                 engine::GroupPtr button =
                     addIconButton(bar, 13, noButtonX() - 3 * step, y, [] { onUpgradeAll(); });
-                button->data().set("upgradeAll", true);
+                button->component<UpgradeAllButton>();
                 gBar.upgradeAllButton = button;
             }
             addBlockModeToggle(bar, noButtonX() - 2 * step, y);

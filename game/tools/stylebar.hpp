@@ -6,6 +6,8 @@
 // are dimmed while the bar is up.
 #include <string>
 
+#include "engine/display.hpp"
+
 namespace gridmere {
 
 // kind "road" or "path". Called after the action bar of the tool is shown: the tool mode becomes
@@ -24,5 +26,8 @@ void answerUpgradeAll(const std::string& answer, bool remember);
 // The chosen style on every tile of the tool's network that takes it; the button goes. Nothing
 // once the tool has ended.
 void upgradeAll();
+
+// The mark of the action bar's upgrade-all button.
+struct UpgradeAllButton : engine::Component {};
 
 }  // namespace gridmere

@@ -113,7 +113,7 @@ void addDeformLandOverlay(const std::string& mode) {
 
     callProtected("disableBoats", [] { traffic().disableBoats(); });
     setBuildingTransparency(0.5);
-    if (uiTopButtons) uiTopButtons->data().set("oldY", uiTopButtons->y());
+    if (uiTopButtons) uiTopButtons->component<TopBarSavedY>().y = uiTopButtons->y();
 }
 
 void closeTerrainTool() {
@@ -133,7 +133,7 @@ void closeTerrainTool() {
     reCalculateStats();
     callProtected("enableBoats", [] { traffic().enableBoats(std::nullopt, std::nullopt, false); });
     fadeHudBarsIn(150);
-    if (uiTopButtons) uiTopButtons->data().erase("oldY");
+    if (uiTopButtons) uiTopButtons->component<TopBarSavedY>().y.reset();
     setBuildingTransparency(1);
     gBar = {};
 }

@@ -2,7 +2,10 @@
 // The terrain tool's bar: the raise and lower switch and the close button in the action bar,
 // opened in "landup" or "landdown"; closing recalculates the city and saves it. The land itself
 // is changed by raiseTerrain and lowerTerrain (tools/terrain.hpp), called by the land touch.
+#include <optional>
 #include <string>
+
+#include "engine/display.hpp"
 
 namespace gridmere {
 
@@ -15,5 +18,10 @@ void closeTerrainTool();
 
 // Switches the open tool between raising and lowering.
 void setTerrainMode(const std::string& mode);
+
+// The top bar's y when the tool opened, kept on the bar while the tool is open.
+struct TopBarSavedY : engine::Component {
+    std::optional<double> y;
+};
 
 }  // namespace gridmere

@@ -1,16 +1,19 @@
 #include "tools/toolstate.hpp"
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_marks.hpp"
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
+#include "tools/landexpansion.hpp"
 #include "utils/renderer.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
@@ -39,10 +42,9 @@ void dropMoveObject() {
         if (n.buildingGraphic) n.buildingGraphic->setAlpha(1);
     }
     moveBuildingsHidden.clear();
-    const engine::PropertyBag& d = uiMoveObject->data();
-    if (d.has("startX")) {
-        MapTile* start =
-            buildings.at(static_cast<int>(d.number("startX")), static_cast<int>(d.number("startY")));
+    const MovingBuilding* m = movingBuildingIfAny(*uiMoveObject);
+    if (m && m->start) {
+        MapTile* start = buildings.at(m->start->x, m->start->y);
         if (TileGraphics* g = start ? start->graphicsIfAny() : nullptr) {
             for (const engine::DisplayPtr& a : {g->buildingAnimation, g->buildingAnimation2}) {
                 if (!a) continue;
@@ -57,10 +59,8 @@ void dropMoveObject() {
 // The floating pop-up; a land offer's block gets its locked shading back.
 void dropOverlay() {
     if (!uiOverlay) return;
-    const engine::PropertyBag& d = uiOverlay->data();
-    if (d.has("minX") && d.has("maxX") && d.has("minY") && d.has("maxY")) {
-        const int x0 = static_cast<int>(d.number("minX")), x1 = static_cast<int>(d.number("maxX"));
-        const int y0 = static_cast<int>(d.number("minY")), y1 = static_cast<int>(d.number("maxY"));
+    if (const LandOfferBlock* block = uiOverlay->findComponent<LandOfferBlock>()) {
+        const int x0 = block->minX, x1 = block->maxX, y0 = block->minY, y1 = block->maxY;
         const bool night = gameStats.dayOrNight == "night";
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
@@ -141,9 +141,9 @@ void showHideLand(int gx, int gy, int size, bool show, bool clearHiddenMark, boo
                     if (grey && !keep) land.setFillEffect("filter.custom.grayscale");
                 } else {
                     land.setVisible(false);
-                    land.data().set("isHidden", true);
+                    setLandHidden(land, true);
                 }
-                if (clearHiddenMark) land.data().erase("isHidden");
+                if (clearHiddenMark) setLandHidden(land, false);
             }
         }
     });

@@ -17,6 +17,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/tileref.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
@@ -561,8 +562,7 @@ engine::GroupPtr rateAppBox() {
 bool isTileHighlighted(int x, int y) {
     if (!landHighlightDisplayGroup) return false;
     for (const engine::DisplayPtr& h : landHighlightDisplayGroup->children()) {
-        const engine::PropertyBag& d = h->data();
-        if (d.has("gridX") && d.has("gridY") && d.number("gridX") == x && d.number("gridY") == y) return true;
+        if (refersToTile(*h, x, y)) return true;
     }
     return false;
 }

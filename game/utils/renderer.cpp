@@ -12,7 +12,9 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "state/levelconfig.hpp"
+#include "utils/vehiclemark.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {
@@ -32,8 +34,7 @@ std::bitset<kMaxBlocks * kMaxBlocks> maybeShown;
 engine::ListenerId fullRenderListener = 0;
 
 double keyOr(const engine::DisplayObject& o, double fallback) {
-    const engine::PropertyBag& bag = o.data();
-    return bag.has("z") ? bag.number("z") : fallback;
+    return depthKeyIfAny(o).value_or(fallback);
 }
 
 bool isRunway(const MapTile& t) {
@@ -69,7 +70,7 @@ void playWater(const engine::DisplayPtr& o, bool play) {
 
 void sortByDepth(engine::Group& g) {
     for (const engine::DisplayPtr& c : g.children())
-        if (!std::as_const(*c).data().has("z")) c->data().set("z", 0.0);
+        if (!depthKeyIfAny(*c)) setDepthKeyOf(*c, 0);
     g.sortChildren([](const engine::DisplayObject& a, const engine::DisplayObject& b) {
         return keyOr(a, 0) < keyOr(b, 0);
     });
@@ -88,8 +89,8 @@ struct CullingBox {
 
 // The tile the building being placed or moved started from.
 bool moveStart(const engine::DisplayObject& moving, const MapTile& t) {
-    const engine::PropertyBag& d = moving.data();
-    return d.has("startX") && d.number("startX") == t.gridX && d.number("startY") == t.gridY;
+    const MovingBuilding* m = movingBuildingIfAny(moving);
+    return m && m->start && m->start->x == t.gridX && m->start->y == t.gridY;
 }
 
 // Shows or hides one tile as the box says; true when the tile is shown afterwards.
@@ -265,7 +266,7 @@ void preRender(bool force) {
         engine::Group& o = *display_overpassDisplayGroup;
         for (std::size_t i = o.numChildren(); i-- > 0;) {
             const engine::DisplayPtr c = o.child(i);
-            if (std::as_const(*c).data().flag("isVehicle")) c->toFront();
+            if (isVehiclePicture(*c)) c->toFront();
         }
     }
     // The building being placed or moved above every other building: its group, which carries its

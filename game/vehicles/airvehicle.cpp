@@ -7,6 +7,7 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
+#include "model/levelfunctions.hpp"
 #include "utils/simpletransitions.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
@@ -136,7 +137,7 @@ void showHeading(engine::Sprite* s, int n) {
 }
 
 void setDepthKey(engine::DisplayObject* o, double key) {
-    if (o) o->data().set("z", key);
+    if (o) setDepthKeyOf(*o, key);
 }
 
 }  // namespace gridmere

@@ -225,7 +225,7 @@ std::shared_ptr<engine::Sprite> BoatManager::makeSprite(Boat&, const SpawnRecord
     auto sprite = std::make_shared<engine::Sprite>(sheet, std::vector{s});
     const double scale = yacht ? yachtScale : speedboatScale;
     sprite->setScale(scale, scale);
-    sprite->data().set("type", boatType_);
+    sprite->component<BoatSprite>().type = boatType_;
     sprite->setVisible(false);
     addNightFilter(sprite.get());
     return sprite;

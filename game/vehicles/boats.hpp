@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display.hpp"
 #include "ports/ports.hpp"
 #include "vehicles/tileroute.hpp"
 
@@ -82,5 +83,10 @@ void enableBoats(std::optional<int> gx = std::nullopt, std::optional<int> gy = s
 void disableBoats();
 // The engines read the derived grid again (after a water pass).
 void updateBoats();
+
+// What a boat's sprite carries: the kind of boat it shows ("yacht" or "speedboat").
+struct BoatSprite : engine::Component {
+    std::string type;
+};
 
 }  // namespace gridmere

@@ -180,7 +180,7 @@ void Ship::init() {
     const HeadingStep& s = headingSteps()[static_cast<std::size_t>(startIndex - 1)];
     const int ax = gridX + s.dx, ay = gridY + s.dy;
     if (!(onShipMap(ax, ay) && hasBridge(ax, ay))) {
-        graphic->data().set("z", depthKey(gridX, gridY, 1));
+        setDepthKeyOf(*graphic, depthKey(gridX, gridY, 1));
         insertIntoBuildingsGroup(graphic);
     }
     later(timeToSpawn, [](Ship& ship) { ship.launch(); });
@@ -369,7 +369,7 @@ void Ship::dock(int anchorX, int anchorY) {
             intoBoatLayer();
         } else {
             intoBuildingsGroup = true;
-            graphic->data().set("z", depthKey(gridX, gridY, 1));
+            setDepthKeyOf(*graphic, depthKey(gridX, gridY, 1));
             insertIntoBuildingsGroup(graphic);
         }
         graphic->setFrame(departure->heading - 1);
@@ -415,7 +415,7 @@ void Ship::onFrame() {
 }
 
 void Ship::sortAmongBuildings() {
-    graphic->data().set("z", graphic->y() + graphic->x() * buildingOffsetX + tileH / 2);
+    setDepthKeyOf(*graphic, graphic->y() + graphic->x() * buildingOffsetX + tileH / 2);
     insertIntoBuildingsGroup(graphic);
     lastX = graphic->x();
     lastY = graphic->y();

@@ -14,6 +14,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/vehiclemark.hpp"
 
 namespace gridmere {
 
@@ -118,7 +119,7 @@ int VehicleManager::spawnPoint(const CarAgent& a) {
 }
 
 void VehicleManager::onSpawned(CarAgent& a) {
-    a.image->data().set("isVehicle", true);
+    a.image->component<VehicleMark>();
     a.image->setPosition(a.x, a.y);
     a.frame = a.current().heading;
     if (a.frame > 0) a.image->setFrame(a.frame - 1);

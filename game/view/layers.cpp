@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "model/keptlayer.hpp"
+
 namespace gridmere {
 
 engine::GroupPtr masterDisplayGroup;
@@ -98,7 +100,7 @@ void createLayerStack(engine::Group& view) {
                 g->setAlpha(0);
                 break;
             case LayerKind::doNotRemove:
-                g->data().set(doNotRemoveFlag, true);
+                g->component<KeptLayer>();
                 break;
             case LayerKind::plain:
             case LayerKind::twin:

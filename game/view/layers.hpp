@@ -70,8 +70,6 @@ const std::array<PoolPair, 7>& poolPairs();
 // the five screen layers, and puts them into `view` bottom to top: the world group, then the
 // screen layers.
 void createLayerStack(engine::Group& view);
-// The flag that keeps a world layer's content when a city is removed.
-inline constexpr const char* doNotRemoveFlag = "doNotRemove";
 
 // Drops every layer (the scene has gone; tests).
 void resetLayerStack();

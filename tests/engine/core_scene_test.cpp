@@ -156,6 +156,41 @@ TEST(Scene, GameFieldsChangeKindCopyAndErase) {
 }
 
 // Setting the size of a kind whose size follows from its content either does what the kind allows
+
+namespace {
+struct Tally : Component {
+    int n = 0;
+    int* destroyed = nullptr;
+    ~Tally() override {
+        if (destroyed) ++*destroyed;
+    }
+};
+struct Label : Component {
+    std::string text;
+};
+}  // namespace
+
+// A typed record per type on an object: absent until first use, the same one afterwards, one type
+// beside another, gone with its object.
+TEST(Scene, TypedRecordsOnObjects) {
+    int destroyed = 0;
+    {
+        auto r = std::make_shared<RectShape>(1, 1);
+        const RectShape& shown = *r;
+        EXPECT_EQ(shown.findComponent<Tally>(), nullptr);
+        Tally& t = r->component<Tally>();
+        t.destroyed = &destroyed;
+        t.n = 3;
+        r->component<Label>().text = "r1";
+        r->data().set("z", 1.0);
+        EXPECT_EQ(&r->component<Tally>(), &t);
+        ASSERT_NE(shown.findComponent<Tally>(), nullptr);
+        EXPECT_EQ(shown.findComponent<Tally>()->n, 3);
+        EXPECT_EQ(shown.findComponent<Label>()->text, "r1");
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
 // (a text wraps at the new width) or says why not; it never does nothing silently.
 TEST(Scene, SizeOfGroupsAndTextsIsSetOrRefusedAloud) {
     std::vector<std::string> lines;

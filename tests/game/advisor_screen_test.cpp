@@ -282,14 +282,14 @@ TEST_F(AdvisorScreen, BuildingListsSortByUnlockThenNameAndSplitByPresence) {
     EXPECT_FALSE(addCountBadge(cell.get(), 1, 0, 0));
     auto two = addCountBadge(cell.get(), 2, 0, 0);
     ASSERT_TRUE(two);
-    EXPECT_FALSE(two->data().flag("red"));
+    EXPECT_FALSE(two->component<CountBadgeRecord>().red);
     auto digits = std::dynamic_pointer_cast<engine::Text>(findNamed(*two, "count"));
     ASSERT_TRUE(digits);
     EXPECT_EQ(digits->text(), "2");
     EXPECT_FLOAT_EQ(digits->fillColor().r, 0);
     auto many = addCountBadge(cell.get(), 200, 0, 0);
     ASSERT_TRUE(many);
-    EXPECT_TRUE(many->data().flag("red"));
+    EXPECT_TRUE(many->component<CountBadgeRecord>().red);
     EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<engine::Text>(findNamed(*many, "count"))->fillColor().r, 1);
 }
 

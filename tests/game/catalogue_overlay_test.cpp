@@ -6,6 +6,7 @@
 
 #include "catalogue_fixture.hpp"
 #include "model/warehouse.hpp"
+#include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/strip.hpp"
@@ -391,13 +392,22 @@ TEST_F(CatalogueTest, CloseHandsBackCloseBuildingWithNoCharge) {
 
 namespace {
 
-engine::DisplayObject* findByData(engine::DisplayObject& o, const std::string& key,
-                                  const std::string& value) {
-    if (o.data().has(key) && o.data().text(key) == value) return &o;
+// The first object under `o` whose record R says `named` (its label or name) is `value`.
+template <class R, class Named>
+engine::DisplayObject* findByRecord(engine::DisplayObject& o, Named named, const std::string& value) {
+    if (const R* r = o.findComponent<R>(); r && named(*r) == value) return &o;
     if (auto* g = dynamic_cast<engine::Group*>(&o))
         for (const auto& c : g->children())
-            if (auto* f = findByData(*c, key, value)) return f;
+            if (auto* f = findByRecord<R>(*c, named, value)) return f;
     return nullptr;
+}
+engine::DisplayObject* findFilterRow(engine::DisplayObject& o, const std::string& label) {
+    return findByRecord<FilterRowHit>(
+        o, [](const FilterRowHit& r) { return r.label; }, label);
+}
+engine::DisplayObject* findSubCategory(engine::DisplayObject& o, const std::string& name) {
+    return findByRecord<SubCategoryBar>(
+        o, [](const SubCategoryBar& r) { return r.name; }, name);
 }
 
 void endTouchOn(engine::DisplayObject& o) {
@@ -438,19 +448,19 @@ TEST_F(CatalogueTest, SearchEntryAndFilterRowsChangeTheListAndItsHeading) {
     endTouchOn(*state().filterIcon);
     engine::runtime().advance(200);
     ASSERT_TRUE(state().filterPanel);
-    endTouchOn(*findByData(*state().filterPanel, "filterRow", "2 x 2"));
+    endTouchOn(*findFilterRow(*state().filterPanel, "2 x 2"));
     engine::runtime().advance(300);
     EXPECT_EQ(listed(), (Codes{"u2", "r3", "u1"}));
     EXPECT_EQ(state().heading->text(), "search");
     ASSERT_TRUE(state().filterPanel) << "the panel stays open";
 
     // New only replaces the search; off again shows the current tab.
-    endTouchOn(*findByData(*state().filterPanel, "filterRow", "show new buildings only"));
+    endTouchOn(*findFilterRow(*state().filterPanel, "show new buildings only"));
     engine::runtime().advance(300);
     EXPECT_FALSE(state().search);
     EXPECT_EQ(state().heading->text(), "new");
     EXPECT_EQ(listed(), (Codes{"d1", "t2", "r3"}));
-    endTouchOn(*findByData(*state().filterPanel, "filterRow", "show new buildings only"));
+    endTouchOn(*findFilterRow(*state().filterPanel, "show new buildings only"));
     engine::runtime().advance(300);
     EXPECT_EQ(state().heading->text(), "residential");
     EXPECT_EQ(listed(), (Codes{"r1"})) << "2 x 2 still off";
@@ -492,7 +502,7 @@ TEST_F(CatalogueTest, SubCategoriesFadeAfterFiveSecondsAndTheCurrentTabShowsThem
     engine::runtime().advance(4000);
     EXPECT_EQ(state().subCategoryList->alpha(), 1);
     // A row acts on "began" and becomes the heading.
-    engine::DisplayObject* towers = findByData(*state().subCategoryList, "subCategory", "towers");
+    engine::DisplayObject* towers = findSubCategory(*state().subCategoryList, "towers");
     ASSERT_NE(towers, nullptr);
     engine::TouchEvent e;
     e.phase = Phase::Began;

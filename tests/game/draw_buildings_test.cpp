@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "drawing/buildingdrawing.hpp"
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_art.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
@@ -77,14 +78,15 @@ TEST_F(DrawBuildings, PictureGroupHoldsPictureAndMaskedHitRectangleAtItsDepth) {
     ASSERT_EQ(group.numChildren(), 2u);
     EXPECT_EQ(group.children()[0], drawn);
     const engine::DisplayObject& rect = *group.children()[1];
-    EXPECT_TRUE(rect.data().flag("isRect"));
+    EXPECT_TRUE(isHitRect(rect));
     EXPECT_TRUE(rect.isHitTestable());
     EXPECT_FALSE(rect.isVisible());
     ASSERT_TRUE(rect.mask());
     EXPECT_EQ(rect.mask()->texture, textureBuffer.getMaskFromTextureBuffer("r1"));
     EXPECT_TRUE(rect.hasTouchListeners());
-    EXPECT_EQ(group.data().text("building"), "r1");
-    EXPECT_DOUBLE_EQ(group.data().number("z"), depthKey(100, 100, 1));
+    ASSERT_TRUE(group.findComponent<BuildingGroupRecord>());
+    EXPECT_EQ(group.findComponent<BuildingGroupRecord>()->building, "r1");
+    EXPECT_DOUBLE_EQ(depthKeyOf(group), depthKey(100, 100, 1));
     EXPECT_EQ(t.notDrawn, 0);
     EXPECT_FALSE(t.isVisible);
     EXPECT_EQ(t.contentBounds(), (ContentBounds{t.x - 30, t.y - t.details().height, t.x + 30, t.y + 15}));
@@ -93,7 +95,7 @@ TEST_F(DrawBuildings, PictureGroupHoldsPictureAndMaskedHitRectangleAtItsDepth) {
     MapTile& big = place(110, 110, "d24", 1);
     big.drawGraphic();
     EXPECT_EQ(g(big).buildingGraphic->xScale(), -1);
-    EXPECT_DOUBLE_EQ(g(big).buildingGraphic->data().number("z"), depthKey(110, 110, big.size));
+    EXPECT_DOUBLE_EQ(depthKeyOf(*g(big).buildingGraphic), depthKey(110, 110, big.size));
 
     // A tile without a building draws nothing but counts as drawn.
     MapTile& empty = buildings[50][50];
@@ -129,7 +131,7 @@ TEST_F(DrawBuildings, LiftsFollowLandWaterShoreAndTheSlopeUnderATree) {
         const bool padlock = std::string(c.code) == "padlock";
         EXPECT_EQ(g(t).buildingGraphic->numChildren(), padlock ? 1u : 2u);
         if (padlock) {
-            EXPECT_DOUBLE_EQ(g(t).buildingGraphic->data().number("z"), lockMarkerDepthKey(60, 60));
+            EXPECT_DOUBLE_EQ(depthKeyOf(*g(t).buildingGraphic), lockMarkerDepthKey(60, 60));
         } else {
             EXPECT_EQ(g(t).buildingGraphic->children()[1]->y(), picture(t).y());
         }
@@ -146,7 +148,8 @@ TEST_F(DrawBuildings, MissingPictureDrawsTreeT1WithItsMask) {
     t.drawGraphic();
     EXPECT_EQ(frameName(picture(t)), "t1");
     EXPECT_EQ(picture(t).height(), 60);
-    EXPECT_EQ(g(t).buildingGraphic->data().text("building"), "t1");
+    ASSERT_TRUE(g(t).buildingGraphic->findComponent<BuildingGroupRecord>());
+    EXPECT_EQ(g(t).buildingGraphic->findComponent<BuildingGroupRecord>()->building, "t1");
     ASSERT_TRUE(g(t).buildingGraphic->children()[1]->mask());
     EXPECT_EQ(g(t).buildingGraphic->children()[1]->mask()->texture,
               textureBuffer.getMaskFromTextureBuffer("t1"));
@@ -332,7 +335,8 @@ TEST_F(DrawBuildings, LaunchPadAndBalloonFieldGetTheirCraftOnce) {
     for (const auto& c : g(field).buildingGraphic->children())
         if (c == g(field).balloonGraphic || c == g(field).balloonGraphic2) ++balloons;
     EXPECT_EQ(balloons, 2u);
-    EXPECT_EQ(g(field).balloonGraphic2->data().number("startX"), -31.5);
+    ASSERT_TRUE(g(field).balloonGraphic2->findComponent<FlightStart>());
+    EXPECT_EQ(g(field).balloonGraphic2->findComponent<FlightStart>()->x, -31.5);
     EXPECT_EQ(g(field).balloonGraphic2->y(), -58.75);
     EXPECT_EQ(g(field).balloonGraphic->xScale(), 0.5);
 }

@@ -1,10 +1,12 @@
 // A tile's ground drawn from its fields: land quad, walls, water and its mask, network pieces,
 // bridges, lamps and props; the border ring draws nothing.
 #include "draw_fixture.hpp"
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_draw.hpp"
 #include "drawing/tilesheets.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 
 using namespace gridmere;
@@ -35,8 +37,9 @@ TEST_F(DrawTest, LandQuadIsBentShadedKeyedAndInThePool) {
     EXPECT_DOUBLE_EQ(c[3], -tileZ);       // front raised one step
     EXPECT_DOUBLE_EQ(c[5], -15 - tileZ);  // right raised one step
     EXPECT_DOUBLE_EQ(land->xScale(), 0.996);
-    EXPECT_DOUBLE_EQ(land->data().number("z"), depthKey(100, 100));
-    EXPECT_EQ(land->data().number("gridX"), 100);
+    EXPECT_DOUBLE_EQ(depthKeyOf(*land), depthKey(100, 100));
+    ASSERT_TRUE(tileRefIfAny(*land));
+    EXPECT_EQ(tileRefIfAny(*land)->gridX, 100);
     EXPECT_NEAR(land->fillColor().r, *tileShade(1, false, false, "texture7"), 1e-6);
     // Redrawing replaces every picture: nothing is drawn twice.
     t.drawBackground();
@@ -58,7 +61,7 @@ TEST_F(DrawTest, FlatWaterHidesTheLandQuadButKeepsItsTouch) {
     EXPECT_TRUE(t.isFlat);
     EXPECT_FALSE(land->isVisible());
     EXPECT_TRUE(land->isHitTestable());
-    EXPECT_TRUE(land->data().flag("isHidden"));
+    EXPECT_TRUE(isLandHidden(*land));
     auto* water = dynamic_cast<engine::Sprite*>(g(50, 50).waterGraphic.get());
     ASSERT_TRUE(water);
     EXPECT_FALSE(water->hasMask());
@@ -82,10 +85,10 @@ TEST_F(DrawTest, WaterMaskAndBrightnessFollowSlopeLockAndNight) {
     tile(71, 64).landHeight = 1;  // x+1 of (70, 64) and the diagonal of (70, 63)
     tile(71, 64).isWater = false;
     tile(70, 64).drawBackground();
-    EXPECT_EQ(g(70, 64).waterGraphic->data().number("mask"), 4);
+    EXPECT_EQ(g(70, 64).waterGraphic->component<WaterMaskRecord>().mask, 4);
     EXPECT_TRUE(g(70, 64).waterGraphic->hasMask());
     tile(70, 63).drawBackground();
-    EXPECT_EQ(g(70, 63).waterGraphic->data().number("mask"), 11);
+    EXPECT_EQ(g(70, 63).waterGraphic->component<WaterMaskRecord>().mask, 11);
 
     // Brightness: 1 by day, less 0.15 on a locked tile of the own map; at night less 0.5, at most 0.75.
     gameStats.isNight = true;
@@ -164,7 +167,7 @@ TEST_F(DrawTest, RoadFramesDirtJoinsAndCodesWithoutPictures) {
     rail.indexRailway = 28;
     rail.drawBackground();
     EXPECT_EQ(frameOf(g(60, 60).trackGraphic), 28);
-    EXPECT_EQ(g(60, 60).trackGraphic->data().flag("isBuilding", true), false);
+    EXPECT_FALSE(isBuildingPicture(*g(60, 60).trackGraphic));
 }
 
 TEST_F(DrawTest, BridgeArchesFromBothSheets) {
@@ -234,17 +237,17 @@ TEST_F(DrawTest, StreetPropsSidesAvenueTreesAndStopMarks) {
     tile(111, 110).isAvenue = true;
     t.drawBackground();
     ASSERT_TRUE(g(110, 110).streetLightGraphic);
-    EXPECT_EQ(g(110, 110).streetLightGraphic->data().text("props"), "13~~4|11~15~road");
+    EXPECT_EQ(g(110, 110).streetLightGraphic->component<PropsKeyRecord>().key, "13~~4|11~15~road");
 
     // The road running into the middle of a T-junction gets the stop mark next to it.
     MapTile& s = tile(120, 120);
     road(s, 13);
     road(tile(120, 121), 12);
     s.drawBackground();
-    EXPECT_EQ(g(120, 120).streetLightGraphic->data().text("props"), "13~~~15~road~stopup");
+    EXPECT_EQ(g(120, 120).streetLightGraphic->component<PropsKeyRecord>().key, "13~~~15~road~stopup");
     s.isTunnel = true;  // ... but not in a tunnel, nor as a dirt road
     s.drawBackground();
-    EXPECT_EQ(g(120, 120).streetLightGraphic->data().text("props"), "13~~~15~road");
+    EXPECT_EQ(g(120, 120).streetLightGraphic->component<PropsKeyRecord>().key, "13~~~15~road");
 
     // A path with a prop style next to a road gets props; on a road tile none.
     MapTile& p = tile(130, 130);
@@ -254,10 +257,10 @@ TEST_F(DrawTest, StreetPropsSidesAvenueTreesAndStopMarks) {
     road(tile(130, 131), 13);
     p.drawBackground();
     ASSERT_TRUE(g(130, 130).streetLightGraphic);
-    EXPECT_EQ(g(130, 130).streetLightGraphic->data().text("props"), "14~~3|15");
+    EXPECT_EQ(g(130, 130).streetLightGraphic->component<PropsKeyRecord>().key, "14~~3|15");
     road(p, 14);
     p.drawBackground();
-    EXPECT_NE(g(130, 130).streetLightGraphic->data().text("props"), "14~~3|15");
+    EXPECT_NE(g(130, 130).streetLightGraphic->component<PropsKeyRecord>().key, "14~~3|15");
 }
 
 TEST_F(DrawTest, TunnelMouthsSubwayAndTheBorderRing) {

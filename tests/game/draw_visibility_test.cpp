@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "draw_fixture.hpp"
+#include "drawing/buildingpicture.hpp"
 #include "drawing/particleeffects.hpp"
 #include "drawing/tilevisibility.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/tileref.hpp"
 #include "scenes/level/camera.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
@@ -42,7 +44,7 @@ struct PictureDrawing final : TileDrawing {
         auto rect = std::make_shared<engine::RectShape>(60, 70);
         rect->setVisible(false);
         rect->setHitTestable(true);
-        rect->data().set("isRect", true);
+        rect->component<BuildingPictureRecord>().isRect = true;
         group->insert(picture);
         group->insert(rect);
         if (into) into->insert(group);
@@ -249,7 +251,8 @@ TEST_F(VisibilityTest, TheSubwayViewDrawsBuildingsOnTheGroundGreyedWithATouchDia
 
     engine::Group& g = group(t);
     EXPECT_DOUBLE_EQ(g.y(), t.y);
-    EXPECT_DOUBLE_EQ(g.data().number("oldY"), t.y - 2 * tileZ);
+    ASSERT_TRUE(g.findComponent<BuildingGroupRecord>() && g.findComponent<BuildingGroupRecord>()->oldY);
+    EXPECT_DOUBLE_EQ(*g.findComponent<BuildingGroupRecord>()->oldY, t.y - 2 * tileZ);
     for (const auto& c : g.children()) EXPECT_EQ(c->fillEffect(), shaders::colourise);
     EXPECT_EQ(bridge->fillEffect(), shaders::colourise);
     EXPECT_DOUBLE_EQ(bridge->y(), t.y + 7.5);
@@ -269,8 +272,7 @@ TEST_F(VisibilityTest, TheSubwayViewDrawsBuildingsOnTheGroundGreyedWithATouchDia
     EXPECT_DOUBLE_EQ(b.yMin, t.y - 30);
     EXPECT_DOUBLE_EQ(b.yMax, t.y);
     EXPECT_TRUE(diamond->hasTouchListeners());
-    EXPECT_EQ(diamond->data().number("gridX"), 70);
-    EXPECT_EQ(diamond->data().number("gridY"), 70);
+    EXPECT_TRUE(refersToTile(*diamond, 70, 70));
 
     t.showHide(true);  // shown again: still one diamond
     EXPECT_EQ(t.graphics().subwayTouchRect, diamond);
@@ -646,7 +648,7 @@ TEST_F(VisibilityTest, BurstsRiseFromEachFootprintTile16MsApart) {
             const MapPoint p = gridToScreenXY(order[k].first, order[k].second);
             EXPECT_DOUBLE_EQ(m.emitter->display->x(), p.x);
             EXPECT_DOUBLE_EQ(m.emitter->display->y(), p.y - 30 - tileZ);
-            EXPECT_DOUBLE_EQ(m.emitter->display->data().number("z"), depthKey(50, 50, 1));
+            EXPECT_DOUBLE_EQ(depthKeyOf(*m.emitter->display), depthKey(50, 50, 1));
             EXPECT_DOUBLE_EQ(m.emitter->startParticleSize, m.emitter->startSize * 2);
             if (c.gravityY) {
                 EXPECT_DOUBLE_EQ(m.emitter->emitter->params().gravityY, *c.gravityY);

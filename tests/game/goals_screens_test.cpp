@@ -254,12 +254,12 @@ TEST_F(GoalScreens, AChallengesBuildingsShowThePlacedOnesGreyedAndTheOthersLeadT
     ASSERT_TRUE(panel);
     std::vector<engine::DisplayPtr> pictures;
     for (std::size_t i = 0; i < panel->numChildren(); ++i)
-        if (panel->child(i)->data().has("code")) pictures.push_back(panel->child(i));
+        if (panel->child(i)->findComponent<ChallengePicture>()) pictures.push_back(panel->child(i));
     ASSERT_EQ(pictures.size(), 4u);
     const char* codes[] = {"c3", "c3", "c3", "i24"};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(pictures[i]->data().text("code"), codes[i]);
-        EXPECT_EQ(pictures[i]->data().flag("placed"), i == 0) << i;
+        EXPECT_EQ(pictures[i]->findComponent<ChallengePicture>()->code, codes[i]);
+        EXPECT_EQ(pictures[i]->findComponent<ChallengePicture>()->placed, i == 0) << i;
     }
     EXPECT_EQ(countNamed(*std::dynamic_pointer_cast<engine::Group>(pictures[0]), "tick"), 1);
     EXPECT_EQ(pictures[0]->fillEffect(), "filter.custom.grayscale");

@@ -6,7 +6,9 @@
 #include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "support/game/visibleareas.hpp"
+#include "tools/areaviews.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/screenoffset.hpp"
 
 using namespace gridmere;
 using hudtest::HudTest;
@@ -115,11 +117,11 @@ TEST_F(HudTest, TwentyFiveGoldIconsLeave50msApartAndTheLastLandsAt2300ms) {
 TEST_F(HudTest, AreaOfEffectFadesWithTheZoomAndHalvesWhilePlacing) {
     build();
     auto circle = engine::display::newCircle(overlayDisplayGroup.get(), 0, 0, 10);
-    circle->data().set("isCircle", true);
+    markAs(*circle, AreaMark::Kind::Circle);
     auto plain = engine::display::newCircle(overlayDisplayGroup.get(), 0, 0, 10);
     uiOverlay = engine::display::newGroup(nullptr);
     auto toolCircle = engine::display::newCircle(uiOverlay.get(), 0, 0, 10);
-    toolCircle->data().set("isCircle", true);
+    markAs(*toolCircle, AreaMark::Kind::Circle);
     struct Case {
         double zoom;
         std::string mode;
@@ -145,8 +147,7 @@ TEST_F(HudTest, ToolPopupKeepsItsScreenSizeAtEveryZoom) {
     build();
     uiOverlay = engine::display::newGroup(nullptr);
     auto button = engine::display::newRect(uiOverlay.get(), 0, 0, 40, 40);
-    button->data().set("posX", 30.0);
-    button->data().set("posY", -60.0);
+    setScreenOffset(*button, 30.0, -60.0);
     auto mapSized = engine::display::newRect(uiOverlay.get(), 5, 5, 40, 40);
     masterDisplayGroup->setScale(2, 2 * yScaleOffset);
     onZoomChanged();

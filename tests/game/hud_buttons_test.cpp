@@ -3,10 +3,12 @@
 // leaderboard's save.
 #include "hud_fixture.hpp"
 #include "model/constants.hpp"
+#include "model/movingbuilding.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/sheeticon.hpp"
 
 using namespace gridmere;
 using hudtest::HudTest;
@@ -103,8 +105,7 @@ TEST_F(HudTest, LeaderboardCityMapAndCentreOnStillActWhileAToolRuns) {
     sceneManager.hideOverlay();
 
     uiMoveObject = engine::display::newGroup(nullptr);
-    uiMoveObject->data().set("gridX", 120.0);
-    uiMoveObject->data().set("gridY", 80.0);
+    movingBuilding(*uiMoveObject).grid = {120, 80};
     auto centreOnButton = engine::display::newRect(uiDisplayGroup.get(), 300, 300, 40, 40);
     attachHudTouch(centreOnButton, onCentreOnButton);
     const double x0 = masterDisplayGroup->x(), y0 = masterDisplayGroup->y();
@@ -197,7 +198,7 @@ TEST_F(HudTest, MenuItemsStartToolsAndTheBackdropClosesBothMenusWithoutReachingT
 TEST_F(HudTest, EnhancedEyeToolStepsThroughItsCategoriesAndOffAgain) {
     gameStats.enhancedEyeTool = 1;
     build();
-    EXPECT_EQ(hud.eyeToolButton->data().number("frame"), 34);
+    EXPECT_EQ(sheetIconFrameOf(*hud.eyeToolButton), 34);
     RecordingTools tools;
     auto bound = compositionRoot().mapTools.bind(tools);
     for (int tap = 1; tap <= 12; ++tap) {

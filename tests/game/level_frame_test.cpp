@@ -10,12 +10,14 @@
 
 #include "app/startup.hpp"
 #include "hud/hud.hpp"
+#include "model/keptlayer.hpp"
 #include "persist_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "simulation/tick.hpp"
 #include "support/game/portdoubles.hpp"
+#include "tools/areaviews.hpp"
 #include "utils/scenemanager.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
@@ -110,7 +112,7 @@ TEST_F(LevelFrame, LayerStackInOrderWithPoolsBelowTheirVisibleTwins) {
         EXPECT_EQ(kids[i]->name(), layer.name);
         EXPECT_EQ(kids[i]->isVisible(), layer.kind != LayerKind::pool);
         EXPECT_EQ(kids[i]->alpha(), layer.kind == LayerKind::transparent ? 0 : 1);
-        doNotRemove += kids[i]->data().flag(doNotRemoveFlag);
+        doNotRemove += isKeptLayer(*kids[i]);
     }
     EXPECT_EQ(doNotRemove, 3);
     for (const PoolPair& p : poolPairs()) {
@@ -422,7 +424,7 @@ TEST_F(LevelFrame, EnteringBuildsTheHudWhichFollowsTheCamerasZoomSteps) {
     EXPECT_EQ(uiTopButtons->parent(), uiDisplayGroup.get());
     EXPECT_EQ(uiBottomButtons->alpha(), 0);
     auto circle = engine::display::newCircle(overlayDisplayGroup.get(), 0, 0, 10);
-    circle->data().set("isCircle", true);
+    markAs(*circle, AreaMark::Kind::Circle);
     masterDisplayGroup->setScale(0.75, 0.75 * yScaleOffset);
     cameraServices().setAreaOfEffectAlpha();
     EXPECT_NEAR(circle->alpha(), 0.5, 1e-9);

@@ -1,4 +1,5 @@
 // The rocket launch of "m96" / "m97" and the balloon flight of "c173".
+#include "drawing/buildingpicture.hpp"
 #include "engine/random.hpp"
 #include "map_fixture.hpp"
 #include "ports/compositionroot.hpp"
@@ -36,8 +37,8 @@ struct Flights : MapTest {
         const double starts[2][2] = {{0, -75}, {-31.5, -58.75}};
         for (int i = 0; i < 2; ++i) {
             auto g = std::make_shared<engine::Group>();
-            g->data().set("startX", starts[i][0]);
-            g->data().set("startY", starts[i][1]);
+            g->component<FlightStart>().x = starts[i][0];
+            g->component<FlightStart>().y = starts[i][1];
             g->setPosition(starts[i][0], starts[i][1]);
             g->insert(std::make_shared<engine::RectShape>(10, 5));  // shadow
             auto image = std::make_shared<engine::RectShape>(20, 30);
@@ -139,8 +140,9 @@ TEST_F(Flights, BalloonsDriftAndLandBackOnTheField) {
     advance(66000);                                                     // past the latest d + t (5 s + 90 s)
     EXPECT_FALSE(field.isAnimating);
     for (const auto& g : {field.graphics().balloonGraphic, field.graphics().balloonGraphic2}) {
-        EXPECT_EQ(g->x(), g->data().number("startX"));
-        EXPECT_EQ(g->y(), g->data().number("startY"));
+        ASSERT_TRUE(g->findComponent<FlightStart>());
+        EXPECT_EQ(g->x(), g->findComponent<FlightStart>()->x);
+        EXPECT_EQ(g->y(), g->findComponent<FlightStart>()->y);
         EXPECT_EQ(g->children()[1]->y(), 0);
         EXPECT_NEAR(g->alpha(), 1, 1e-9);
     }

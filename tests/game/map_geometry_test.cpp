@@ -84,7 +84,7 @@ TEST(MapDepth, FootprintOfASizeNBuilding) {
 namespace {
 engine::DisplayPtr keyed(double z, const std::string& name) {
     auto o = std::make_shared<engine::RectShape>(1, 1);
-    o->data().set("z", z);
+    setDepthKeyOf(*o, z);
     o->setName(name);
     return o;
 }

@@ -1,7 +1,9 @@
 // The placement marks (corner arrows, tints), emptying a group, and the building transparency.
 #include <gtest/gtest.h>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/levelfunctions_marks.hpp"
+#include "drawing/outlinepiece.hpp"
 #include "engine/runtime.hpp"
 #include "map_fixture.hpp"
 #include "model/tilestats.hpp"
@@ -46,7 +48,7 @@ TEST_F(MarksTest, ArrowsSitAtTheFootprintCornersAndPulse) {
         EXPECT_EQ(a->width(), 16);
         EXPECT_EQ(a->height(), 8);
         EXPECT_EQ(a->fillColor().b, 1);
-        EXPECT_TRUE(a->data().flag("canChangeColour"));
+        EXPECT_TRUE(recoloursWithOutline(*a));
         EXPECT_EQ(a->fillEffect(), shaders::saturate);
         EXPECT_EQ(a->effectParam("intensity"), 1.5);
     }
@@ -153,7 +155,7 @@ DrawnTile drawnBuilding(int x, int y, const std::string& code, bool landHidden =
     g.buildingGraphic = std::make_shared<engine::Group>();
     g.landGraphic = std::make_shared<engine::RectShape>(60, 30);
     g.landGraphic->setVisible(!landHidden);
-    if (landHidden) g.landGraphic->data().set("isHidden", true);
+    if (landHidden) setLandHidden(*g.landGraphic, true);
     return {g.buildingGraphic, g.landGraphic};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/mapseams.hpp"
+#include "model/tileref.hpp"
 #include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools_fixture.hpp"
@@ -55,10 +56,12 @@ struct Overpass : toolstest::ToolsTest {
     }
     // The length shown on the highlight of tile (x, y); 0 when none is shown.
     static int lengthShown(int x, int y) {
-        for (const auto& h : landHighlightDisplayGroup->children())
-            if (h->data().has("gridX") && h->data().number("gridX") == x && h->data().number("gridY") == y &&
-                h->data().has("length"))
-                return static_cast<int>(h->data().number("length"));
+        for (const auto& h : landHighlightDisplayGroup->children()) {
+            if (!refersToTile(*h, x, y) || !h->isGroup()) continue;
+            for (const auto& c : static_cast<const engine::Group&>(*h).children())
+                if (const auto* text = dynamic_cast<const engine::Text*>(c.get()))
+                    return std::stoi(text->text());
+        }
         return 0;
     }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/display.hpp"
 #include "model/mapseams.hpp"
+#include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 #include "networks_fixture.hpp"
 #include "state/levelconfig.hpp"
@@ -261,8 +262,7 @@ TEST_F(NetworkTest, NightFilterAndHighlights) {
     landHighlightDisplayGroup = std::make_shared<engine::Group>();
     auto unmarked = std::make_shared<engine::RectShape>(60, 30);
     auto marked = std::make_shared<engine::RectShape>(60, 30);
-    marked->data().set("gridX", 5);
-    marked->data().set("gridY", 6);
+    setTileRef(*marked, 5, 6);
     landHighlightDisplayGroup->insert(unmarked);
     EXPECT_FALSE(isTileHighlighted(0, 0)) << "a diamond without a grid position never counts";
     landHighlightDisplayGroup->insert(marked);

@@ -3,6 +3,7 @@
 
 #include "engine/particles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "ports/compositionroot.hpp"
 #include "scene_fixture.hpp"
 #include "support/game/portdoubles.hpp"
@@ -90,7 +91,7 @@ TEST_F(CityMapTest, PanningInsertsBuildingsInDepthOrderAndAForcedPassSortsTheLay
     preRender(true);
     EXPECT_EQ(cullingCounts().passes, before + 1);
     EXPECT_TRUE(ascending(layer));
-    EXPECT_EQ(keyless->data().number("z", -1), 0);
+    EXPECT_EQ(depthKeyIfAny(*keyless).value_or(-1), 0);
 }
 
 TEST_F(CityMapTest, AfterACameraJumpNothingOfTheOldPlaceStaysShown) {
@@ -123,8 +124,7 @@ TEST_F(CityMapTest, TilesOutsideTheBoxStayShownWhileAnimatingOrWhileTheirBuildin
     engine::GroupPtr moving = engine::display::newGroup(display_buildingDisplayGroup.get());
     uiMoveObject = engine::display::newGroup(moving.get());
     engine::display::newGroup(display_buildingDisplayGroup.get());  // another building above it
-    uiMoveObject->data().set("startX", 101);
-    uiMoveObject->data().set("startY", 101);
+    movingBuilding(*uiMoveObject).start = MovingBuilding::Tile{101, 101};
     masterDisplayGroup->translate(W, 0);  // both leave the box; their blocks are still near
     preRender();
     EXPECT_TRUE(near.isVisible);

@@ -59,7 +59,7 @@ struct CityMapTest : ::testing::Test {
     static bool ascending(const engine::Group& layer) {
         double last = -1e300;
         for (const auto& c : layer.children()) {
-            const double z = c->data().number("z");
+            const double z = gridmere::depthKeyOf(*c);
             if (z < last) return false;
             last = z;
         }

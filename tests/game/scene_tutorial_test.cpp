@@ -5,6 +5,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/tutorial.hpp"
 #include "ui_fixture.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/textentry.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
@@ -104,7 +105,7 @@ TEST_F(Tutorial, PointerStepsShowOnlyTheirButtonAndStepNineGreysTheRestOfTheBuil
     EXPECT_TRUE(hud.buildMenuButton->isVisible());
     int greyed = 0;
     for (const auto& item : hud.buildMenu.group->children())
-        if (item->data().has("frame") && item->fillEffect() == "filter.custom.grayscale") ++greyed;
+        if (hasSheetIconFrame(*item) && item->fillEffect() == "filter.custom.grayscale") ++greyed;
     EXPECT_EQ(greyed, 3);
     gameStats.tutorialStep = 10;
     show();

@@ -311,7 +311,7 @@ TEST_F(StatsTabs, SixtyDaysDrawsResidentialFirstAndTheChosenSeriesFromTheList) {
     buildSixtyDaysTab(*tab, screen);
     auto charts = named(*tab, "sixtyDayChart");
     ASSERT_EQ(charts.size(), 1u);
-    EXPECT_EQ(charts[0]->data().text("series"), "residential");
+    EXPECT_EQ(charts[0]->findComponent<ChartSeries>()->series, "residential");
 
     const auto box = named(*tab, "seriesSelector");
     ASSERT_EQ(box.size(), 1u);
@@ -324,11 +324,11 @@ TEST_F(StatsTabs, SixtyDaysDrawsResidentialFirstAndTheChosenSeriesFromTheList) {
     rt.input().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     EXPECT_TRUE(contains(textsOf(box[0]), "total value"));
     rt.advance(100);
-    EXPECT_EQ(named(*tab, "sixtyDayChart")[0]->data().text("series"), "residential");
+    EXPECT_EQ(named(*tab, "sixtyDayChart")[0]->findComponent<ChartSeries>()->series, "residential");
     rt.advance(150);
     charts = named(*tab, "sixtyDayChart");
     ASSERT_EQ(charts.size(), 1u);
-    EXPECT_EQ(charts[0]->data().text("series"), "netWorth");
+    EXPECT_EQ(charts[0]->findComponent<ChartSeries>()->series, "netWorth");
     // The list closed when the finger lifted and keeps no lock that would take touches.
     EXPECT_TRUE(named(*tab, "series:netWorth").empty());
 }

@@ -13,6 +13,7 @@
 #include "tools/buildingtouch.hpp"
 #include "tools/deletestore.hpp"
 #include "tools/infopopup.hpp"
+#include "view/screenoffset.hpp"
 
 using namespace gridmere;
 
@@ -233,7 +234,7 @@ TEST_F(DeleteStore, ThePopupsDeleteButtonStartsTheToolWithThatBuildingMarked) {
     ASSERT_TRUE(uiOverlay);
     engine::DisplayPtr del;
     for (const engine::DisplayPtr& c : uiOverlay->children())
-        if (c->data().has("posX") && c->data().number("posX") == 75) del = c;
+        if (screenOffsetIfAny(*c) && screenOffsetIfAny(*c)->posX == 75) del = c;
     tap(del.get());
     EXPECT_EQ(uiMode, "delete");
     ASSERT_TRUE(uiMoves);

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "drawing/buildingpicture.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
@@ -162,12 +164,12 @@ TEST_F(ToolsFrame, LandUnderABuildingHidesUnlessItNeedsABaseAndFlatWaterIsLeftAl
     for (auto [x, y] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) {
         const auto& land = *buildings[x][y].graphics().landGraphic;
         EXPECT_FALSE(land.isVisible());
-        EXPECT_TRUE(land.data().flag("isHidden"));
+        EXPECT_TRUE(isLandHidden(land));
     }
     EXPECT_TRUE(buildings[3][5].graphics().landGraphic->isVisible());
     showHideLand(5, 5, 2, true, true, true);
     EXPECT_TRUE(buildings[4][4].graphics().landGraphic->isVisible());
-    EXPECT_FALSE(buildings[4][4].graphics().landGraphic->data().has("isHidden"));
+    EXPECT_FALSE(isLandHidden(*buildings[4][4].graphics().landGraphic));
     EXPECT_EQ(buildings[4][4].graphics().landGraphic->fillEffect(), "filter.custom.grayscale");
 
     getTileStats(8, 8)->needsABase = true;
@@ -377,9 +379,8 @@ TEST_F(ToolsFrame, AnEmptyResultWhilePlacingRemovesTheUnplacedBuilding) {
     start.size = 1;
     uiMode = "building";
     uiMoveObject = engine::display::newGroup(buildingDisplayGroup.get());
-    uiMoveObject->data().set("startX", 6);
-    uiMoveObject->data().set("startY", 6);
-    uiMoveObject->data().set("size", 1);
+    movingBuilding(*uiMoveObject).start = MovingBuilding::Tile{6, 6};
+    movingBuilding(*uiMoveObject).size = 1;
     gameStats.currentMoveCost = 400;
     uiTopButtons->setAlpha(0);
     endOverlay("");

@@ -7,10 +7,14 @@
 
 #include "buildingtools_fixture.hpp"
 #include "model/levelfunctions.hpp"
+#include "model/movingbuilding.hpp"
+#include "model/tileref.hpp"
 #include "tools/buildingtouch.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
+#include "utils/sheeticon.hpp"
+#include "view/screenoffset.hpp"
 
 using namespace gridmere;
 
@@ -44,12 +48,12 @@ struct InfoPopup : buildingtoolstest::BuildingToolsTest {
         std::vector<engine::DisplayObject*> out;
         if (uiOverlay)
             for (const engine::DisplayPtr& c : uiOverlay->children())
-                if (c->data().has("posX")) out.push_back(c.get());
+                if (screenOffsetIfAny(*c)) out.push_back(c.get());
         return out;
     }
     static engine::DisplayObject* at(double px, double py) {
         for (engine::DisplayObject* o : floating())
-            if (o->data().number("posX") == px && o->data().number("posY") == py) return o;
+            if (hasScreenOffset(*o, px, py)) return o;
         return nullptr;
     }
 };
@@ -134,12 +138,12 @@ TEST_F(InfoPopup, ARocketShowsItsFlightButtonUnlessItsFlightIsUnderway) {
     put(40, 40, "m96");
     select(40, 40);
     ASSERT_TRUE(at(-75, 60));
-    EXPECT_EQ(at(-75, 60)->data().number("frame"), 30);
+    EXPECT_EQ(sheetIconFrameOf(*at(-75, 60)), 30);
     hideOverlays();
     buildings[40][40].isAnimating = true;
     select(40, 40);
     ASSERT_TRUE(at(-75, 60));
-    EXPECT_EQ(at(-75, 60)->data().number("frame"), 13);
+    EXPECT_EQ(sheetIconFrameOf(*at(-75, 60)), 13);
 }
 
 TEST_F(InfoPopup, CopyOfAMirroredUpgradedBuildingStartsAtLevelZeroMirroredAndCharged) {
@@ -152,11 +156,11 @@ TEST_F(InfoPopup, CopyOfAMirroredUpgradedBuildingStartsAtLevelZeroMirroredAndCha
     ASSERT_TRUE(uiMoveObject);
     EXPECT_EQ(gameStats.currentMoveCost, static_cast<double>(price.price));
     EXPECT_EQ(gameStats.currentMoveGold, 0);
-    const int sx = static_cast<int>(uiMoveObject->data().number("startX"));
-    const int sy = static_cast<int>(uiMoveObject->data().number("startY"));
+    const int sx = movingBuilding(*uiMoveObject).startTile().x;
+    const int sy = movingBuilding(*uiMoveObject).startTile().y;
     EXPECT_NE(std::pair(sx, sy), std::pair(40, 40));  // the nearest free tile
     EXPECT_EQ(buildings[sx][sy].upgrade, 0);
-    EXPECT_EQ(uiMoveObject->data().number("startMirrorBuilding"), 1);
+    EXPECT_EQ(movingBuilding(*uiMoveObject).startMirrorBuilding, 1);
     ASSERT_TRUE(uiMoveObject->parent());
     EXPECT_LT(uiMoveObject->parent()->xScale(), 0);
 }
@@ -221,8 +225,8 @@ TEST_F(InfoPopup, AdvancedModeDrawsTheBarsAndThePollutionFootprint) {
     int onMapColumns = 0;
     double centre = -1;
     for (const engine::DisplayPtr& d : advancedModeDisplayGroup->children()) {
-        const int x = static_cast<int>(d->data().number("gridX")),
-                  y = static_cast<int>(d->data().number("gridY"));
+        const int x = tileRefIfAny(*d) ? tileRefIfAny(*d)->gridX : 0,
+                  y = tileRefIfAny(*d) ? tileRefIfAny(*d)->gridY : 0;
         EXPECT_GE(x, 1);
         if (y == 40) ++onMapColumns;
         if (x == 3 && y == 40) centre = d->alpha();

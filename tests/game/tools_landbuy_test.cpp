@@ -75,11 +75,12 @@ TEST_F(LandBuy, ATapOnLockedLandOffersItsBlockAtTheRisingPrice) {
     ASSERT_TRUE(isTileLocked(103, 47));
     EXPECT_TRUE(tap(103, 47));
     ASSERT_TRUE(uiOverlay);
-    const engine::PropertyBag& d = uiOverlay->data();
-    EXPECT_EQ(d.number("minX"), 101);
-    EXPECT_EQ(d.number("maxX"), 105);
-    EXPECT_EQ(d.number("minY"), 46);
-    EXPECT_EQ(d.number("maxY"), 50);
+    const LandOfferBlock* d = uiOverlay->findComponent<LandOfferBlock>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->minX, 101);
+    EXPECT_EQ(d->maxX, 105);
+    EXPECT_EQ(d->minY, 46);
+    EXPECT_EQ(d->maxY, 50);
     const LandBlock b = landBlock(21, 10);
     EXPECT_EQ(b.x2, 105);
     EXPECT_EQ(b.y2, 50);

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "drawing/outlinepiece.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "engine/runtime.hpp"
 #include "map_fixture.hpp"
@@ -15,6 +16,7 @@
 #include "model/catalogue.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
@@ -91,7 +93,7 @@ struct Placing : ::testing::Test {
         s.upgrade = upgrade;
         startPlacingBuilding(s);
     }
-    static engine::PropertyBag& picture() { return uiMoveObject->data(); }
+    static MovingBuilding& picture() { return movingBuilding(*uiMoveObject); }
     // The price figure of the action bar.
     static std::string costShown() {
         auto* t = dynamic_cast<engine::Text*>(levelState.actionCostText.get());
@@ -107,7 +109,7 @@ struct Placing : ::testing::Test {
         std::vector<engine::DisplayObject*> out;
         if (uiOverlay)
             for (const engine::DisplayPtr& c : uiOverlay->children())
-                if (c->data().flag("isGrid")) out.push_back(c.get());
+                if (isGridPiece(*c)) out.push_back(c.get());
         return out;
     }
     static engine::TouchEvent touch(engine::TouchEvent::Phase phase, engine::DisplayObject* target) {
@@ -140,9 +142,9 @@ TEST_F(Placing, StartWritesTheCatalogueFiguresAndThePendingCharge) {
     EXPECT_EQ(gameStats.currentMoveGold, 0);
     EXPECT_EQ(costShown(), "$500");
     EXPECT_EQ(gameStats.currentMoveXP, 3);
-    EXPECT_EQ(picture().number("startX"), 50);
-    EXPECT_EQ(picture().number("radius"), 6 + 1);  // no radius in the record: 6, plus floor(3 / 2)
-    EXPECT_TRUE(picture().flag("isValid"));
+    EXPECT_EQ(picture().startTile().x, 50);
+    EXPECT_EQ(picture().radius, 6 + 1);  // no radius in the record: 6, plus floor(3 / 2)
+    EXPECT_TRUE(picture().isValid);
 
     // A residential building yields nothing: no yield time.
     cancelMove();
@@ -165,7 +167,7 @@ TEST_F(Placing, NoRoomChargesNothingAndKeepsTheMode) {
 
 TEST_F(Placing, CommitChargesCreditsCountsAndSavesASecondLater) {
     place("r1", 40, 40);
-    ASSERT_TRUE(picture().flag("isValid"));
+    ASSERT_TRUE(picture().isValid);
     moveObjectToTile(45, 44);
     yes();
     EXPECT_EQ(buildings[45][44].building.str(), "r1");
@@ -230,7 +232,7 @@ TEST_F(Placing, CommitLevelsTheFootprintToItsLowestHeight) {
         buildings[x][y].landHeight = h;
     setAllTileDimensions(200);
     place("r2", 70, 70);
-    ASSERT_TRUE(picture().flag("isValid"));
+    ASSERT_TRUE(picture().isValid);
     yes();
     for (auto [x, y] : {std::pair{69, 69}, {70, 69}, {69, 70}, {70, 70}}) {
         EXPECT_EQ(buildings[x][y].landHeight, 2) << x << "," << y;
@@ -297,11 +299,11 @@ TEST_F(Placing, DragOutThatCannotLandChargesNothingAndRollsBack) {
     s.screenY = H / 2;
     startPlacingBuilding(s);
     ASSERT_TRUE(uiMoveObject);
-    EXPECT_EQ(picture().number("startX"), 0);
+    EXPECT_EQ(picture().startTile().x, 0);
     EXPECT_EQ(buildings[0][0].building.str(), "r1");
-    EXPECT_TRUE(picture().has("mX"));  // the synthetic began and moved put it under the finger
+    EXPECT_TRUE(picture().shown.has_value());  // the synthetic began and moved put it under the finger
     moveObjectToTile(60, 60);
-    ASSERT_EQ(picture().number("gridX"), 60);
+    ASSERT_EQ(picture().grid.x, 60);
 
     FailingDrawing failing(tileDrawing());
     PortBinding b = compositionRoot().tileDrawing.bind(failing);
@@ -321,7 +323,7 @@ TEST_F(Placing, OutlineFollowsValidityAndTheGridFadesByRing) {
     testsupport::placeBuilding(45, 40, "r1");
     rebuildBuildings();
     place("r1", 40, 40);
-    ASSERT_TRUE(picture().flag("isValid"));
+    ASSERT_TRUE(picture().isValid);
     EXPECT_EQ(yesButton->fillEffect(), "");
     std::vector<engine::DisplayObject*> diamonds = grid();
     ASSERT_EQ(diamonds.size(), 25u);
@@ -331,14 +333,14 @@ TEST_F(Placing, OutlineFollowsValidityAndTheGridFadesByRing) {
 
     // Onto the neighbour: red, yes inert, the last valid anchor kept.
     moveObjectToTile(45, 40);
-    EXPECT_FALSE(picture().flag("isValid"));
+    EXPECT_FALSE(picture().isValid);
     EXPECT_EQ(yesButton->fillEffect(), "filter.custom.grayscale");
-    EXPECT_EQ(picture().number("gridX"), 40);
+    EXPECT_EQ(picture().grid.x, 40);
     yes();
     EXPECT_EQ(uiMode, "building");  // an inert yes commits nothing
     moveObjectToTile(50, 40);
-    EXPECT_TRUE(picture().flag("isValid"));
-    EXPECT_EQ(picture().number("gridX"), 50);
+    EXPECT_TRUE(picture().isValid);
+    EXPECT_EQ(picture().grid.x, 50);
 }
 
 TEST_F(Placing, NeighboursFadeByDistanceAndNothingWithTheEyeTool) {
@@ -381,7 +383,7 @@ TEST_F(Placing, TouchSelectsThenAPressMovesAndNoPutsItBack) {
     auto press = touch(engine::TouchEvent::Phase::Began, pic.get());
     EXPECT_FALSE(buildingOnTouch(40, 40, press));
     EXPECT_EQ(uiMode, "move");
-    EXPECT_EQ(picture().number("startMirrorBuilding"), 1);
+    EXPECT_EQ(picture().startMirrorBuilding, 1);
     EXPECT_TRUE(yesButton && noButton);
 
     moveObjectToTile(44, 44);
@@ -439,7 +441,8 @@ TEST_F(Placing, PlacingAServiceDrawsItsEllipseInThePopup) {
     testsupport::placeBuilding(20, 20, "u1");
     place("u1", 40, 40);
     int circles = 0;
-    for (const engine::DisplayPtr& c : uiOverlay->children()) circles += c->data().flag("isCircle") ? 1 : 0;
+    for (const engine::DisplayPtr& c : uiOverlay->children())
+        circles += isAreaMark(*c, AreaMark::Kind::Circle) ? 1 : 0;
     EXPECT_EQ(circles, 1);
 }
 
@@ -467,9 +470,8 @@ TEST_F(Placing, SharedRunwayTileHasOneDiamondAndTwoArrows) {
     highlightValidRunways();
     int diamonds = 0, arrowsOnShared = 0;
     for (const engine::DisplayPtr& c : runwayHighlightDisplayGroup->children()) {
-        diamonds += c->data().flag("isDiamond") ? 1 : 0;
-        if (c->data().flag("isArrow") && c->data().number("gridX") == 30 && c->data().number("gridY") == 30)
-            ++arrowsOnShared;
+        diamonds += isAreaMark(*c, AreaMark::Kind::Diamond) ? 1 : 0;
+        if (isAreaMarkOn(*c, AreaMark::Kind::Arrow, 30, 30)) ++arrowsOnShared;
     }
     EXPECT_EQ(diamonds, 4);  // (28..30, 30) and (30, 31); the carrier is not marked
     EXPECT_EQ(arrowsOnShared, 2);

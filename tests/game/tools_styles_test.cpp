@@ -76,7 +76,7 @@ struct StyleTools : toolstest::ToolsTest {
         auto* bar = dynamic_cast<engine::Group*>(levelState.actionBar.get());
         if (!bar) return false;
         for (const engine::DisplayPtr& c : bar->children())
-            if (std::as_const(*c).data().flag("upgradeAll")) return true;
+            if (c->findComponent<UpgradeAllButton>()) return true;
         return false;
     }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/buildingpicture.hpp"
 #include "drawing/subwayview.hpp"
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
@@ -217,7 +218,8 @@ TEST_F(SubwayTool, TheViewGreysTheCityButStationsAndRunwaysAndGhostsTheSurface) 
     EXPECT_TRUE(weatherDisplayGroup->isVisible());
     EXPECT_DOUBLE_EQ(weatherDisplayGroup->alpha(), 1);
     EXPECT_DOUBLE_EQ(house.graphics().buildingGraphic->y(), houseY);
-    EXPECT_FALSE(house.graphics().buildingGraphic->data().has("oldY"));
+    const auto* houseRecord = house.graphics().buildingGraphic->findComponent<BuildingGroupRecord>();
+    EXPECT_FALSE(houseRecord && houseRecord->oldY);
     for (const engine::DisplayPtr& c : house.graphics().buildingGraphic->children())
         EXPECT_EQ(c->fillEffect(), "");
     EXPECT_EQ(subwayOverlayDisplayGroup->numChildren(), 0u);

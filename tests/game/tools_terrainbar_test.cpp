@@ -108,7 +108,8 @@ TEST_F(TerrainTool, ClosingEndsTheToolAndMakesTheBuildingsOpaque) {
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(gameStats.buildingAlpha, 1);
     EXPECT_FALSE(levelState.actionBar);
-    EXPECT_FALSE(uiTopButtons->data().has("oldY"));
+    const auto* saved = uiTopButtons->findComponent<TopBarSavedY>();
+    EXPECT_FALSE(saved && saved->y);
 }
 
 }  // namespace

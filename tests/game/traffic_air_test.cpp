@@ -39,7 +39,7 @@ struct AirTest : ::testing::Test {
         display_buildingDisplayGroup = engine::display::newGroup(masterDisplayGroup.get());
         // The building layer is searched only while it holds something.
         auto ground = engine::display::newGroup(display_buildingDisplayGroup.get());
-        ground->data().set("z", -1e9);
+        setDepthKeyOf(*ground, -1e9);
         droneDisplayGroup = engine::display::newGroup(masterDisplayGroup.get());
         planeDisplayGroup = engine::display::newGroup(masterDisplayGroup.get());
         gameStats.detail = 1;

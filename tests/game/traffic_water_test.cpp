@@ -458,7 +458,7 @@ TEST_F(Water, ASecondMarinaRespawnsTheBoatsAndKeepsTheShipsAndDisableEmptiesAll)
     EXPECT_FALSE(first->destroyed);
     std::size_t speedboatSprites = 0;
     for (const auto& c : boatDisplayGroup->children())
-        if (c->data().text("type") == "speedboat") ++speedboatSprites;
+        if (const auto* b = c->findComponent<BoatSprite>(); b && b->type == "speedboat") ++speedboatSprites;
     EXPECT_EQ(speedboatSprites, 16u) << "the old engine's boats are gone";
 
     disableBoats();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/startup.hpp"
@@ -18,11 +19,15 @@ using namespace gridmere;
 
 namespace {
 
-// The objects under `o` that carry `key` in their data (or, for key "", every object).
-void collect(engine::DisplayObject& o, const std::string& key, std::vector<engine::DisplayObject*>& out) {
-    if (key.empty() || o.data().has(key)) out.push_back(&o);
+// The objects under `o` that carry a record of type R (with R void, every object).
+template <class R>
+void collect(engine::DisplayObject& o, std::vector<engine::DisplayObject*>& out) {
+    if constexpr (std::is_void_v<R>)
+        out.push_back(&o);
+    else if (o.findComponent<R>())
+        out.push_back(&o);
     if (auto* g = dynamic_cast<engine::Group*>(&o))
-        for (const auto& c : g->children()) collect(*c, key, out);
+        for (const auto& c : g->children()) collect<R>(*c, out);
 }
 
 struct Picker : ::testing::Test {
@@ -42,9 +47,10 @@ struct Picker : ::testing::Test {
         engine::runtime().reset();
         testsupport::resetGame();
     }
-    static std::vector<engine::DisplayObject*> marked(const std::string& key) {
+    template <class R>
+    static std::vector<engine::DisplayObject*> marked() {
         std::vector<engine::DisplayObject*> out;
-        if (const ScenePtr& o = sceneManager.shownOverlay()) collect(*o->view, key, out);
+        if (const ScenePtr& o = sceneManager.shownOverlay()) collect<R>(*o->view, out);
         return out;
     }
     static void show() {
@@ -73,7 +79,7 @@ TEST_F(Picker, EachCardHandsItsToolBack) {
         show();
         EXPECT_EQ(sceneManager.activeScene.value_or(""), "addRoad");
         EXPECT_EQ(gameStats.overlayEndedResult, "");
-        auto cards = marked("toolId");
+        auto cards = marked<TransportCardHit>();
         ASSERT_EQ(cards.size(), ids.size());
         tap(*cards[i]);
         EXPECT_EQ(gameStats.overlayEndedResult, "addRoad");
@@ -87,7 +93,7 @@ TEST_F(Picker, ClosingHandsBackNothing) {
     show();
     engine::DisplayObject* close = nullptr;
     std::vector<engine::DisplayObject*> all;
-    collect(*sceneManager.shownOverlay()->view, "", all);
+    collect<void>(*sceneManager.shownOverlay()->view, all);
     for (auto* o : all)
         if (o->name() == "close") close = o;
     ASSERT_NE(close, nullptr);
@@ -102,10 +108,10 @@ TEST_F(Picker, ClosingHandsBackNothing) {
 TEST_F(Picker, ByNightEveryCardShowsItsNightPicture) {
     gameStats.isNight = true;
     show();
-    const auto pictures = marked("picture");
+    const auto pictures = marked<TransportCardPicture>();
     ASSERT_EQ(pictures.size(), transportCards.size());
     for (std::size_t i = 0; i < pictures.size(); ++i)
-        EXPECT_EQ(pictures[i]->data().text("picture"),
+        EXPECT_EQ(pictures[i]->findComponent<TransportCardPicture>()->path,
                   "images/assets/addroad/" + std::string(transportCards[i].picture) + "night.png");
 }
 
@@ -114,7 +120,7 @@ TEST_F(Picker, TheFirstRunTutorialOffersOnlyTheRoadCards) {
     for (std::size_t i = 0; i < transportCards.size(); ++i) {
         SCOPED_TRACE(std::string(transportCards[i].toolId));
         show();
-        tap(*marked("toolId")[i]);
+        tap(*marked<TransportCardHit>()[i]);
         const bool road = i < 2;
         EXPECT_EQ(gameStats.overlayEndedResult, road ? "addRoad" : "");
         EXPECT_EQ(sceneManager.shownOverlay() != nullptr, !road);

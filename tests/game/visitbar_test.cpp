@@ -88,7 +88,7 @@ struct VisitBarTest : onlinetest::OnlineTest {
         const VisitBarState* s = visitBar();
         if (!s || !s->ratingPanel) return nullptr;
         for (const auto& c : s->ratingPanel->children())
-            if (c->data().number("star") == n) return c;
+            if (const auto* s = c->findComponent<RatingStar>(); s && s->star == n) return c;
         return nullptr;
     }
 };

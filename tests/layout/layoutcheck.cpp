@@ -7,6 +7,7 @@
 #include "engine/fonts.hpp"
 #include "engine/sheet.hpp"
 #include "engine/widgets.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/ui.hpp"
 
 namespace layoutcheck {
@@ -152,8 +153,8 @@ struct Walker {
         }
         if (auto* img = dynamic_cast<const engine::Image*>(&o)) {
             Seen s = seen(img->sheet() ? What::Icon : What::Picture, frameName(*img), o);
-            if (s.label.empty() && o.data().has("frame"))
-                s.label = "frame " + std::to_string(static_cast<int>(o.data().number("frame")));
+            if (s.label.empty() && gridmere::hasSheetIconFrame(o))
+                s.label = "frame " + std::to_string(gridmere::sheetIconFrameOf(o));
             if (s.label.empty()) s.label = o.name();
             if (s.label.empty()) s.label = img->texture() ? img->texture()->key : std::string();
             if (s.label.empty()) s.label = o.name();

@@ -22,6 +22,7 @@
 #include "scenes/catalogue/strip.hpp"
 #include "scenes/heatmap/heatmap.hpp"
 #include "scenes/inspector/inspector.hpp"
+#include "scenes/transportpicker.hpp"
 #include "scenes/tutorial.hpp"
 #include "scenes/visiting/visitbar.hpp"
 #include "scenes/visiting/visitflow.hpp"
@@ -30,6 +31,7 @@
 #include "tools/infopopup.hpp"
 #include "tools/maptools.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/sheeticon.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
@@ -97,7 +99,7 @@ const engine::DisplayObject* cityView() {
 const engine::DisplayObject* menuItem(const gridmere::HudMenu& menu, int frame) {
     if (!menu.group) return nullptr;
     for (const auto& c : menu.group->children())
-        if (c->data().has("frame") && static_cast<int>(c->data().number("frame")) == frame) return c.get();
+        if (gridmere::hasSheetIconFrame(*c) && gridmere::sheetIconFrameOf(*c) == frame) return c.get();
     return nullptr;
 }
 
@@ -105,7 +107,7 @@ const engine::DisplayObject* menuItem(const gridmere::HudMenu& menu, int frame) 
 const engine::DisplayObject* popupButton(int frame) {
     if (!gridmere::uiOverlay) return nullptr;
     for (const auto& c : gridmere::uiOverlay->children())
-        if (c->data().has("frame") && static_cast<int>(c->data().number("frame")) == frame) return c.get();
+        if (gridmere::hasSheetIconFrame(*c) && gridmere::sheetIconFrameOf(*c) == frame) return c.get();
     return nullptr;
 }
 
@@ -227,7 +229,7 @@ class Visits {
         for (const engine::DisplayPtr& tab : tabs) {
             const std::string name =
                 "catalogue / " +
-                std::string(gridmere::categoryName(static_cast<int>(tab->data().number("tab"))));
+                std::string(gridmere::categoryName(tab->component<gridmere::CatalogueTabHit>().tab));
             tap(tab.get(), 900);
             if (!(st = gridmere::catalogueState()) || !overlayView()) return tour_.miss(name);
             tour_.look(name, *overlayView());
@@ -379,7 +381,8 @@ class Visits {
             overlayView()
                 ? uitest::find(sceneManager.shownOverlay()->view,
                                [&](const engine::DisplayObject& o) {
-                                   const std::string id = o.data().text("toolId");
+                                   const auto* hit = o.findComponent<gridmere::TransportCardHit>();
+                                   const std::string id = hit ? hit->toolId : std::string();
                                    return o.hasTapListeners() &&
                                           (id == tool || (tool != "road" && id.rfind(tool, 0) == 0));
                                })

@@ -14,6 +14,7 @@
 #include "engine/platform.hpp"
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
+#include "model/levelfunctions.hpp"
 #include "model/tilestats.hpp"
 #include "render/render_fixture.hpp"
 #include "support/game/resetgame.hpp"
@@ -79,7 +80,7 @@ struct MapRenderTest : ::testing::Test {
     static void sortByDepth(engine::Group& layer) {
         std::vector<engine::DisplayPtr> keyed(layer.children().begin(), layer.children().end());
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            return a->data().number("z") < b->data().number("z");
+            return gridmere::depthKeyOf(*a) < gridmere::depthKeyOf(*b);
         });
         for (const auto& o : keyed) layer.insert(o);
     }

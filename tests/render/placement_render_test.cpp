@@ -11,6 +11,7 @@
 #include "model/catalogue.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "render/map_render_fixture.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/placing.hpp"
@@ -76,12 +77,12 @@ TEST_F(PlacementRender, GreenOnFreeLandRedOnTheHouse) {
     start.gridY = 100;
     startPlacingBuilding(start);
     ASSERT_TRUE(uiMoveObject);
-    ASSERT_TRUE(uiMoveObject->data().flag("isValid"));
+    ASSERT_TRUE(movingBuilding(*uiMoveObject).isValid);
     const engine::Pixmap green = shot();
     ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + "/placement_green.png", green));
 
     moveObjectToTile(102, 100);
-    EXPECT_FALSE(uiMoveObject->data().flag("isValid"));
+    EXPECT_FALSE(movingBuilding(*uiMoveObject).isValid);
     const engine::Pixmap red = shot();
     ASSERT_TRUE(engine::writePng(std::string(GRIDMERE_BINARY_DIR) + "/placement_red.png", red));
 }

@@ -10,6 +10,7 @@
 #include "hud/hud.hpp"
 #include "model/constants.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/details.hpp"
@@ -107,7 +108,7 @@ TEST_F(DetailsScenario, ALockedHouseIsUnlockedEarlyFromItsPanelAndBuilt) {
     EXPECT_EQ(sceneManager.shownOverlay(), nullptr);
     EXPECT_EQ(uiMode, "building");
     ASSERT_TRUE(uiMoveObject);
-    EXPECT_EQ(uiMoveObject->data().text("building"), code);
+    EXPECT_EQ(movingBuilding(*uiMoveObject).building, code);
 
     testsupport::resetGame();
     startAndPlay(500);

@@ -20,6 +20,7 @@
 #include "utils/scenemanager.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -44,8 +45,7 @@ class MiniGamePlayScenario : public testsupport::ScenarioGame {
     static engine::DisplayPtr popupButton(double posX, double posY) {
         if (!uiOverlay) return nullptr;
         for (const engine::DisplayPtr& c : uiOverlay->children())
-            if (c->data().has("posX") && c->data().number("posX") == posX && c->data().number("posY") == posY)
-                return c;
+            if (hasScreenOffset(*c, posX, posY)) return c;
         return nullptr;
     }
     static void tapOn(const engine::DisplayObject& o) {

@@ -14,6 +14,7 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/handback.hpp"
@@ -22,6 +23,7 @@
 #include "support/game/tapcentre.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/screenoffset.hpp"
 
 using namespace gridmere;
 using engine::runtime;
@@ -70,8 +72,7 @@ class DeleteStoreScenario : public scenariotest::CityScenario {
     static engine::DisplayPtr popupButton(double posX, double posY) {
         if (!uiOverlay) return nullptr;
         for (const engine::DisplayPtr& c : uiOverlay->children())
-            if (c->data().has("posX") && c->data().number("posX") == posX && c->data().number("posY") == posY)
-                return c;
+            if (hasScreenOffset(*c, posX, posY)) return c;
         return nullptr;
     }
 };
@@ -112,8 +113,8 @@ TEST_F(DeleteStoreScenario, AStoredBuildingPlacedBackAndADeletedOneAreAsLeftAfte
     runtime().advance(300);
     ASSERT_EQ(uiMode, "building");
     ASSERT_TRUE(uiMoveObject);
-    const int px = static_cast<int>(uiMoveObject->data().number("gridX"));
-    const int py = static_cast<int>(uiMoveObject->data().number("gridY"));
+    const int px = movingBuilding(*uiMoveObject).grid.x;
+    const int py = movingBuilding(*uiMoveObject).grid.y;
     tapOn(yesButton);
     EXPECT_EQ(uiMode, "");
     EXPECT_EQ(buildings[px][py].building.str(), stored);

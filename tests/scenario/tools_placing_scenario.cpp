@@ -12,6 +12,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/placement.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/camera.hpp"
@@ -61,8 +62,8 @@ TEST_F(PlacingScenario, BuildingPlacedDraggedAndCommittedIsThereOnTheNextStart) 
     runtime().advance(300);  // the touch lock after an overlay
     ASSERT_EQ(uiMode, "building");
     ASSERT_TRUE(uiMoveObject);
-    const int sx = static_cast<int>(uiMoveObject->data().number("startX"));
-    const int sy = static_cast<int>(uiMoveObject->data().number("startY"));
+    const int sx = movingBuilding(*uiMoveObject).startTile().x;
+    const int sy = movingBuilding(*uiMoveObject).startTile().y;
 
     // A finger presses on the picture and drags it to a free anchor a few tiles along +x (the
     // map's touch delivers each phase to the picture's listener; the anchor is the tile under the
@@ -92,10 +93,10 @@ TEST_F(PlacingScenario, BuildingPlacedDraggedAndCommittedIsThereOnTheNextStart) 
         runtime().advance(20);
     }
     ASSERT_TRUE(uiMoveObject);
-    const int tx = static_cast<int>(uiMoveObject->data().number("gridX"));
-    const int ty = static_cast<int>(uiMoveObject->data().number("gridY"));
+    const int tx = movingBuilding(*uiMoveObject).grid.x;
+    const int ty = movingBuilding(*uiMoveObject).grid.y;
     ASSERT_EQ(std::pair(tx, ty), std::pair(goal, sy)) << "the drag moved the building";
-    ASSERT_TRUE(uiMoveObject->data().flag("isValid"));
+    ASSERT_TRUE(movingBuilding(*uiMoveObject).isValid);
 
     ASSERT_TRUE(yesButton);
     testsupport::tapCentre(*yesButton);

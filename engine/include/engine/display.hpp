@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -75,6 +77,16 @@ struct Mask {
     TexturePtr texture;
     double x = 0, y = 0, xScale = 1, yScale = 1;
 };
+
+// A typed record a module attaches to a display object (see DisplayObject::component). The engine
+// knows only this base; each record type is the module's own.
+class Component {
+  public:
+    virtual ~Component() = default;
+};
+// One address per record type: the key under which an object keeps its record of that type.
+template <class T>
+inline constexpr char componentTag = 0;
 
 // The game's own fields on a display object (numbers, texts and flags by name). Tens of thousands
 // of objects carry a few fields each, so a field is 16 bytes in one small array: its name is an
@@ -231,6 +243,26 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     // reads an empty bag.
     PropertyBag& data() { return extras().data; }
     const PropertyBag& data() const;
+    // The object's record of type T: made (value-initialised) on first use and destroyed with the
+    // object. At most one record of each type per object.
+    template <class T>
+    T& component() {
+        static_assert(std::is_base_of_v<Component, T>,
+                      "a record attached to a display object is a Component");
+        if (T* c = findComponent<T>()) return *c;
+        auto made = std::make_unique<T>();
+        T& r = *made;
+        extras().components.push_back({&componentTag<T>, std::move(made)});
+        return r;
+    }
+    // The object's record of type T, or null when it has none.
+    template <class T>
+    T* findComponent() const {
+        if (!extras_) return nullptr;
+        for (const auto& [tag, c] : extras_->components)
+            if (tag == &componentTag<T>) return static_cast<T*>(c.get());
+        return nullptr;
+    }
 
     // --- tree
     Group* parent() const { return parent_; }
@@ -314,6 +346,7 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
         std::array<double, 8> corners{};
         bool bent = false;  // any corner offset is not 0
         PropertyBag data;
+        std::vector<std::pair<const void*, std::unique_ptr<Component>>> components;  // by componentTag
         std::unique_ptr<Rare> rare;
     };
     Extras& extras();

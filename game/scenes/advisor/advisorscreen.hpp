@@ -80,4 +80,13 @@ class CityAdvisorScreen final : public Scene {
     bool canTapBuilding_ = true;
 };
 
+// What the buildings tab's cells and badges carry: a cell its building's code, a count badge
+// whether it shows red (200 or more).
+struct BuildingCellRecord : engine::Component {
+    std::string code;
+};
+struct CountBadgeRecord : engine::Component {
+    bool red = false;
+};
+
 }  // namespace gridmere

@@ -67,7 +67,7 @@ void drawEntry(engine::Group* row, const BuildingEntry& entry, double x,
                const std::function<void(const std::string&)>& onTap) {
     auto cell = engine::display::newGroup(row);
     cell->setPosition(x, entryRowH / 2);
-    cell->data().set("code", entry.building);
+    cell->component<BuildingCellRecord>().code = entry.building;
     auto picture = getBuildingImage(entry.building, cell.get(), true);
     if (picture) {
         const PngInfo info = getPngInfo(entry.building);
@@ -92,7 +92,7 @@ engine::GroupPtr addCountBadge(engine::Group* parent, int count, double x, doubl
     badge->setPosition(x, y);
     badge->setName("countBadge");
     const bool many = count >= 200;
-    badge->data().set("red", many);
+    badge->component<CountBadgeRecord>().red = many;
     if (many) {
         uiImage(badge.get(), "roundall", 26, 26);
     } else {

@@ -179,7 +179,7 @@ void buildCategoryTabs() {
         auto hit = engine::display::newRect(group.get(), 0, 0, 84 * W / 960, tabBandH);
         hit->setAlpha(0);
         hit->setHitTestable(true);
-        hit->data().set("tab", tab);
+        hit->component<CatalogueTabHit>().tab = tab;
         catalogueui::onTouchEnded(hit, [tab] { selectCatalogueTab(tab); });
         st->tabs.push_back(hit);
         const int count = st->newCounts[static_cast<std::size_t>(tab - 1)];
@@ -187,7 +187,6 @@ void buildCategoryTabs() {
             auto badge = engine::display::newGroup(group.get());
             badge->setPosition(28 * W / 960, -24);
             badge->setName("badge");
-            badge->data().set("count", count);
             catalogueui::picture(badge.get(), "roundall", 0, 0, 22, 22);
             addText(badge.get(), 0, 0, count, 11);
         }
@@ -269,9 +268,10 @@ void showSubCategories() {
         auto bar = engine::display::newRect(row.get(), 0, 0, w - 4, rowStep - 4);
         bar->setFillColor(0.1f, 0.1f, 0.1f, 0.9f);
         bar->setHitTestable(true);
-        bar->data().set("subCategory", name);
         const bool on = *st->subCategory == name;
-        bar->data().set("on", on);
+        SubCategoryBar& record = bar->component<SubCategoryBar>();
+        record.name = name;
+        record.on = on;
         double tx = -w / 2 + 12;
         catalogueui::picture(row.get(), on ? "on" : "off", tx + 14, 0, 32, 16);
         tx += 36;

@@ -99,4 +99,14 @@ class AddBuildingScene final : public Scene {
     std::unique_ptr<DetailsHost> host_;  // what the detail panel asks of the overlay
 };
 
+// What the catalogue's tab hits and sub-category bars carry: the tab's number; the sub-category's
+// name and whether it is the one shown.
+struct CatalogueTabHit : engine::Component {
+    int tab = 0;
+};
+struct SubCategoryBar : engine::Component {
+    std::string name;
+    bool on = false;
+};
+
 }  // namespace gridmere

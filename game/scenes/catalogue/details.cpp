@@ -22,6 +22,7 @@
 #include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -104,13 +105,13 @@ void onTouchBeganAndEnded(const engine::DisplayPtr& object, std::function<void()
         auto o = weak.lock();
         if (!o) return true;
         if (e.phase == engine::TouchEvent::Phase::Began) {
-            o->data().set("touchBegan", true);
+            setPressed(*o, true);
         } else if (e.phase == engine::TouchEvent::Phase::Ended) {
-            const bool began = o->data().flag("touchBegan");
-            o->data().erase("touchBegan");
+            const bool began = isPressed(*o);
+            setPressed(*o, false);
             if (began) act();
         } else if (e.phase == engine::TouchEvent::Phase::Cancelled) {
-            o->data().erase("touchBegan");
+            setPressed(*o, false);
         }
         return true;
     });

@@ -178,8 +178,9 @@ void addSwitchRow(engine::Group* panel, double x, double y, bool on, const std::
     auto hit = engine::display::newRect(row.get(), 90, 0, 200, rowH - 4);
     hit->setAlpha(0);
     hit->setHitTestable(true);
-    hit->data().set("filterRow", label);
-    hit->data().set("on", on);
+    FilterRowHit& record = hit->component<FilterRowHit>();
+    record.label = label;
+    record.on = on;
     catalogueui::picture(row.get(), on ? "on" : "off", 0, 0, 40, 20);
     addText(row.get(), 30, 0, language.translate(label), gameStats.language == "en" ? 14 : 13, {1, 1, 1, 1},
             200, "left");
@@ -206,11 +207,9 @@ void showFilterPanel(bool redraw) {
     if (st->filterPanel) st->filterPanel->removeSelf();
     auto group = engine::display::newGroup(st->filterLayer.get());
     st->filterPanel = group;
-    group->data().set("filterPanel", true);
     // The catcher behind the box closes the panel.
     auto catcher = engine::display::newRect(group.get(), originX + centreX, originY + centreY, W * 3, H * 3);
     catcher->setFillColor(0, 0, 0, 0.2f);
-    catcher->data().set("filterCatcher", true);
     catalogueui::onTouchEnded(catcher, fadePanelOut);
 
     const double fx = st->filterIcon ? st->filterIcon->x() : originX + 300;
@@ -225,7 +224,6 @@ void showFilterPanel(bool redraw) {
     divider->setFillColor(0.4f, 0.4f, 0.4f, 1);
     auto close = catalogueui::picture(box.get(), "close", panelW - 20, 20, 30, 30);
     if (close) {
-        close->data().set("filterClose", true);
         catalogueui::onTouchEnded(close, fadePanelOut);
     }
 

@@ -65,4 +65,11 @@ engine::DisplayPtr addFilterIcon(engine::Group* parent);
 // The search entry's answer: a non-empty text starts a search list over all sizes and prices.
 void applySearchText(const std::string& text);
 
+// What a row of the filter panel carries on its hit rectangle: the filter's label and whether it
+// is on.
+struct FilterRowHit : engine::Component {
+    std::string label;
+    bool on = false;
+};
+
 }  // namespace gridmere

@@ -197,10 +197,6 @@ bool canAfford(const BuildPrice& price) {
 void applyTileState(CatalogueEntry& entry, bool affordable) {
     const bool unlocked = countsAsUnlocked(*entry.spec);
     entry.canDrag = unlocked && affordable && gameStats.firstLoad != 1;
-    if (entry.image) {
-        entry.image->data().set("canDrag", entry.canDrag);
-        entry.image->data().set("locked", !unlocked);
-    }
     if (unlocked && entry.padlock) {
         entry.padlock->removeSelf();
         entry.padlock.reset();
@@ -228,14 +224,11 @@ void makeTile(CatalogueEntry& entry) {
 
     auto tile = engine::display::newGroup(nullptr);
     tile->setPosition(entry.x, stripTileY);
-    tile->data().set("catalogueTile", code);
     auto picture = engine::display::newGroup(tile.get());
     picture->setScale(sc, sc);
     // Lowered so that the middle of its ground stands at the tile's place.
     picture->setY(10 + entry.size * tileH / 2 * sc);
     getBuildingImage(code, picture.get(), false, sc * s.height > 150);
-    picture->data().set("id", entry.index);
-    picture->data().set("name", code);
     entry.image = picture;
     entry.padlock.reset();
 
@@ -572,7 +565,6 @@ void addScrollArrows() {
                                           right ? originX + W - 25 : originX + 25, originY + centreY, 40, 80);
         if (!arrow) continue;
         arrow->setName(right ? "scrollRight" : "scrollLeft");
-        arrow->data().set("direction", right ? "right" : "left");
         if (!right) arrow->setXScale(-1);
         catalogueui::onTouchEnded(arrow, [right] { onArrow(right); });
         (right ? st->rightArrow : st->leftArrow) = arrow;

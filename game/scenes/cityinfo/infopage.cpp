@@ -213,7 +213,6 @@ void CityInfo::buildMoreGames(const std::optional<std::vector<GameListEntry>>& e
         const std::string link = gameStoreLink(entry);
         if (!link.empty()) {
             panel->setHitTestable(true);
-            panel->data().set("link", link);
             panel->addTouchListener([link](engine::TouchEvent& e) {
                 if (e.phase == engine::TouchEvent::Phase::Ended) engine::device::openUrl(link);
                 return true;

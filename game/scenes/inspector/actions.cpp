@@ -55,11 +55,12 @@ void onActionButton(const ButtonEvent& event) {
     if (!inspector || !inspector->isOwnCity()) return;
     gameStats.overlayEndedResult.clear();
     gameStats.overlayEndedResultData = nlohmann::json("");
-    const engine::PropertyBag& marks = std::as_const(*event.target).data();
-    if (marks.flag("trading")) {
+    const ActionButtonMarks* found = event.target->findComponent<ActionButtonMarks>();
+    const ActionButtonMarks marks = found ? *found : ActionButtonMarks{};
+    if (marks.trading) {
         endForHandOver(*inspector);
         showOverlayWith("citystats", "showWhat", "trading");
-    } else if (marks.flag("delete") && marks.flag("showWarning")) {
+    } else if (marks.del && marks.showWarning) {
         const MapTile* t = inspector->inspectedTile();
         const std::string name = t ? language.translate(t->details().displayName.str()) : std::string();
         const std::string text = language.translate(
@@ -69,7 +70,7 @@ void onActionButton(const ButtonEvent& event) {
             if (a != "YES" || !weak.lock() || shownInspector() != inspector) return;
             endWithDelete(*inspector);
         });
-    } else if (marks.flag("delete")) {
+    } else if (marks.del) {
         endWithDelete(*inspector);
     } else {
         endForHandOver(*inspector);

@@ -10,9 +10,12 @@ namespace gridmere {
 
 class BuildingInspector;
 
-// The action button's handler: acts on "release". Its kind is told by the marks the inspector
-// sets on it: `trading`, or `delete` with `showWarning` for a gold building; neither for EXCHANGE
-// NOW.
+// The marks the inspector sets on its action button: `trading`, or `del` with `showWarning` for a
+// gold building; neither for EXCHANGE NOW.
+struct ActionButtonMarks : engine::Component {
+    bool trading = false, del = false, showWarning = false;
+};
+// The action button's handler: acts on "release"; its marks tell its kind.
 void onActionButton(const ButtonEvent& event);
 // The arrows: on "ended" the inspector moves to the building of its kind before or after the
 // current one in row order, wrapping round the map, and the camera centres on it.

@@ -15,6 +15,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/shaders.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -39,8 +40,7 @@ std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& s,
 
 void fadeOut(const std::weak_ptr<engine::Group>& weak) {
     auto p = weak.lock();
-    if (!p || p->data().flag("closing")) return;
-    p->data().set("closing", true);
+    if (!p || !startClosing(*p)) return;
     catalogueui::fadeTo(p, 0, 150, [weak] {
         if (auto q = weak.lock()) q->removeSelf();
     });

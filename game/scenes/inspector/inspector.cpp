@@ -24,6 +24,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -331,10 +332,10 @@ void BuildingInspector::addHeader() {
             const std::string address = spec->url;
             url->addTouchListener([address](engine::TouchEvent& ev) {
                 if (ev.phase == engine::TouchEvent::Phase::Began) {
-                    if (ev.target) ev.target->data().set("touchBegan", true);
+                    if (ev.target) setPressed(*ev.target, true);
                 } else if (ev.phase == engine::TouchEvent::Phase::Ended && ev.target &&
-                           ev.target->data().flag("touchBegan")) {
-                    ev.target->data().erase("touchBegan");
+                           isPressed(*ev.target)) {
+                    setPressed(*ev.target, false);
                     engine::device::openUrl(address);
                 }
                 return true;
@@ -524,10 +525,10 @@ void BuildingInspector::drawButtons(const MapTile& t) {
     view_.action = addButton(info_.get(), actionLabel, frameW - 100 + rightMargin(), y, 13, b.actionEnabled,
                              [](const ButtonEvent& e) { onActionButton(e); });
     if (view_.action) {
-        engine::PropertyBag& marks = view_.action->data();
-        if (b.action == InspectorAction::Trading) marks.set("trading", true);
-        if (b.action == InspectorAction::Delete) marks.set("delete", true);
-        if (b.askBeforeDelete) marks.set("showWarning", true);
+        ActionButtonMarks& marks = view_.action->component<ActionButtonMarks>();
+        if (b.action == InspectorAction::Trading) marks.trading = true;
+        if (b.action == InspectorAction::Delete) marks.del = true;
+        if (b.askBeforeDelete) marks.showWarning = true;
     }
 
     if (b.fixit) {

@@ -49,6 +49,9 @@ void disableAllAnimations() {
 
 namespace {
 
+// The mark of a building group made only to hold a cloud: it goes with the cloud.
+struct CloudGroupMark : engine::Component {};
+
 // Between lo and hi in steps of 0.01.
 double randomHundredths(int lo, int hi) {
     return static_cast<double>(engine::randomInt(lo, hi)) / 100.0;
@@ -62,9 +65,9 @@ void showCloud(MapTile& t) {
         if (!display_buildingDisplayGroup) return;
         g.buildingGraphic = engine::display::newGroup(display_buildingDisplayGroup.get());
         g.buildingGraphic->setPosition(t.x, t.y + tileH / 2);
-        g.buildingGraphic->data().set("z", t.y + t.x / 12000.0);
+        setDepthKeyOf(*g.buildingGraphic, t.y + t.x / 12000.0);
         // Only the group made here goes with the cloud.
-        g.buildingGraphic->data().set("cloudGroup", true);
+        g.buildingGraphic->component<CloudGroupMark>();
     }
     const engine::ImageSheetPtr sheet = cloudSheet();
     if (!sheet || sheet->frames.empty()) return;
@@ -88,8 +91,7 @@ void hideCloud(MapTile& t) {
         g->cloud->removeSelf();
         g->cloud.reset();
     }
-    if (t.building.empty() && g->buildingGraphic &&
-        std::as_const(*g->buildingGraphic).data().flag("cloudGroup")) {
+    if (t.building.empty() && g->buildingGraphic && g->buildingGraphic->findComponent<CloudGroupMark>()) {
         g->buildingGraphic->removeSelf();
         g->buildingGraphic.reset();
     }

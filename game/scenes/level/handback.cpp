@@ -12,6 +12,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
@@ -295,11 +296,11 @@ void cancelMove() {
     clearMoveCost();
     if ((uiMode != "building" && uiMode != "move") || !uiMoveObject) return;
     callProtected("cancelMove", [] {
-        const engine::PropertyBag& d = uiMoveObject->data();
-        const int sx = static_cast<int>(d.number("startX")), sy = static_cast<int>(d.number("startY"));
+        const MovingBuilding& m = movingBuilding(*uiMoveObject);
+        const int sx = m.startTile().x, sy = m.startTile().y;
         MapTile* start = buildings.at(sx, sy);
         if (!start) return;
-        start->mirrorBuilding = static_cast<int>(d.number("startMirrorBuilding"));
+        start->mirrorBuilding = m.startMirrorBuilding;
         start->drawBackground();
         if (uiMode == "move")
             start->removeGraphic();
@@ -307,7 +308,7 @@ void cancelMove() {
             start->removeBuilding();
         start->activeBuilding = false;
         start->drawGraphic();
-        showHideLand(sx, sy, static_cast<int>(d.number("size", 1)), true);
+        showHideLand(sx, sy, m.size, true);
         levelState.pendingNotificationId.reset();
         levelState.warehousePlacement.reset();
         fadeHudBarsIn(150);

@@ -88,9 +88,8 @@ void LevelScene::createScene(const SceneEvent&) {
     uiDisplayGroup->setAlpha(0);
     if (_debug) addDebugBanner();
 
-    // 2. The map starts transparent, with no touches counted.
+    // 2. The map starts transparent (the camera's gesture state counts no touches yet).
     masterDisplayGroup->setAlpha(0);
-    masterDisplayGroup->data().set("numPreviousTouches", 0);
 
     // 3. The shading picture of the land, one screen large.
     auto shading =

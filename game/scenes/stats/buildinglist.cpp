@@ -10,6 +10,7 @@
 #include "scenes/popup.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -21,8 +22,7 @@ constexpr double panelW = 350, rowH = 55, titleH = 60;
 
 void fadeOutAndRemove(const std::weak_ptr<engine::Group>& weak, double ms) {
     auto popup = weak.lock();
-    if (!popup || popup->data().flag("closing")) return;
-    popup->data().set("closing", true);
+    if (!popup || !startClosing(*popup)) return;
     tweenTo(popup, {{"alpha", 0}}, ms, engine::easing::linear, 0, [weak] {
         if (auto p = weak.lock()) p->removeSelf();
     });

@@ -14,6 +14,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -133,8 +134,7 @@ engine::GroupPtr showIncomeAnalysis(engine::Group& parent, double incomePerHour,
     std::weak_ptr<engine::Group> weak = popup;
     const auto close = [weak] {
         auto p = weak.lock();
-        if (!p || p->data().flag("closing")) return;
-        p->data().set("closing", true);
+        if (!p || !startClosing(*p)) return;
         tweenTo(p, {{"alpha", 0}}, 200, engine::easing::linear, 0, [weak] {
             if (auto q = weak.lock()) q->removeSelf();
         });

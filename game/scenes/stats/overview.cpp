@@ -17,6 +17,7 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/piechart.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -109,8 +110,7 @@ int arrowOf(double deficit) {
 // ------------------------------------------------------------------ the "how to balance" pop-up
 void fadeOutAndRemove(const std::weak_ptr<engine::Group>& weak) {
     auto popup = weak.lock();
-    if (!popup || popup->data().flag("closing")) return;
-    popup->data().set("closing", true);
+    if (!popup || !startClosing(*popup)) return;
     tweenTo(popup, {{"alpha", 0}}, 150, engine::easing::linear, 0, [weak] {
         if (auto p = weak.lock()) p->removeSelf();
     });

@@ -111,30 +111,20 @@ TradeOffer tradeOfferOf(const TradeRow& row) {
     return o;
 }
 
+namespace {
+// The offer a resource's button carries to the dialog it opens.
+struct CarriedOffer : engine::Component {
+    TradeOffer offer;
+};
+}  // namespace
+
 void carryTradeOffer(engine::DisplayObject& button, const TradeOffer& o) {
-    engine::PropertyBag& d = button.data();
-    d.set("id", o.id);
-    d.set("selling", o.selling);
-    d.set("buying", o.buying);
-    d.set("sellingMax", o.sellingMax);
-    d.set("buyingMax", o.buyingMax);
-    d.set("exchangeRate", o.exchangeRate);
-    d.set("cityHas", o.cityHas);
-    d.set("cityUsing", o.cityUsing);
+    button.component<CarriedOffer>().offer = o;
 }
 
 TradeOffer carriedTradeOffer(const engine::DisplayObject& button) {
-    const engine::PropertyBag& d = button.data();
-    TradeOffer o;
-    o.id = d.text("id");
-    o.selling = d.number("selling");
-    o.buying = d.number("buying");
-    o.sellingMax = d.number("sellingMax");
-    o.buyingMax = d.number("buyingMax");
-    o.exchangeRate = d.number("exchangeRate");
-    o.cityHas = d.number("cityHas");
-    o.cityUsing = d.number("cityUsing");
-    return o;
+    const CarriedOffer* c = button.findComponent<CarriedOffer>();
+    return c ? c->offer : TradeOffer{};
 }
 
 engine::GroupPtr tradeProducerPicture(engine::Group* parent, const std::string& id, double x, double y,

@@ -63,7 +63,7 @@ void drawSixtyDayChart(SixtyDays& s) {
                                        dailyChartValues(series, std::numeric_limits<double>::infinity()), 10,
                                        1, d.colour);
     chart->setName("sixtyDayChart");
-    chart->data().set("series", std::string(d.historyKey));
+    chart->component<ChartSeries>().series = d.historyKey;
     tab->insert(chart);
     s.chart = chart;
 }

@@ -40,4 +40,9 @@ std::string landUsePercent(int area, int tiles);
 // The pie's slices: the rows above 1 % of the map, "others" for the rest from 0.5 %, "not used".
 std::vector<piechart::PieSlice> landUseSlices(const LandUse& use);
 
+// The history series the sixty-day chart shows (its history key).
+struct ChartSeries : engine::Component {
+    std::string series;
+};
+
 }  // namespace gridmere

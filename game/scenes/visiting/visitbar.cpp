@@ -20,6 +20,8 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/sheeticon.hpp"
+#include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
@@ -61,9 +63,9 @@ void onButton(const engine::DisplayPtr& button, void (*action)()) {
         engine::DisplayObject* b = e.target;
         if (!b) return true;
         if (e.phase == Phase::Began) {
-            b->data().set("isFocus", true);
-        } else if (e.phase == Phase::Ended && b->data().flag("isFocus")) {
-            b->data().set("isFocus", false);
+            setPressed(*b, true);
+        } else if (e.phase == Phase::Ended && isPressed(*b)) {
+            setPressed(*b, false);
             action();
         }
         return true;
@@ -137,7 +139,7 @@ void openRatingPanel() {
         if (star) {
             star->setPosition(-100 + 50 * (n - 1), 0);
             star->setHitTestable(true);
-            star->data().set("star", n);
+            star->component<RatingStar>().star = n;
             star->addTouchListener([n](engine::TouchEvent& e) {
                 if (e.phase == Phase::Ended) rate(n);
                 return true;
@@ -337,7 +339,7 @@ const VisitBarState* visitBar() {
 }
 
 int visitBarFrame(const engine::DisplayPtr& button) {
-    return button ? static_cast<int>(button->data().number("frame")) : 0;
+    return button ? sheetIconFrameOf(*button) : 0;
 }
 
 void resetVisitBar() {

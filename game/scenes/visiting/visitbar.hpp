@@ -42,4 +42,9 @@ int visitBarFrame(const engine::DisplayPtr& button);
 // Back to no bar (tests).
 void resetVisitBar();
 
+// The number of stars a star of the rating panel gives (1 .. 5).
+struct RatingStar : engine::Component {
+    int star = 0;
+};
+
 }  // namespace gridmere

@@ -196,8 +196,6 @@ void makeSlotTile(WarehouseState& st, std::size_t index) {
         }
         picture->setHitTestable(true);
     }
-    tile->data().set("piece", slot.piece);
-    tile->data().set("building", slot.building);
     if (picture) {
         auto touch = std::make_shared<StripTileTouch>();
         const int serial = gLayoutSerial;
@@ -496,7 +494,6 @@ void openWarehouseFilterList() {
         row->setPosition(x, y0 + 36 * static_cast<double>(i));
         auto bar = engine::display::newRect(row.get(), 0, 0, 200, 36);
         bar->setFillColor(0.1f, 0.1f, 0.1f, 0.95f);
-        bar->data().set("filter", name);
         catalogueui::picture(row.get(), st->filter == name ? "on" : "off", -80, 0, 32, 16);
         addText(row.get(), -56, 0, language.translate(name), english() ? 15 : 14, white, 150, "left");
         catalogueui::onTouchBegan(bar, [name] { chooseWarehouseFilter(name); });

@@ -43,7 +43,9 @@ inline void likeAndRateVisitedCity(int stars) {
     ASSERT_TRUE(bar->ratingPanel);
     engine::DisplayPtr star;
     for (std::size_t i = 0; i < bar->ratingPanel->numChildren(); ++i)
-        if (bar->ratingPanel->child(i)->data().number("star") == stars) star = bar->ratingPanel->child(i);
+        if (const auto* s = bar->ratingPanel->child(i)->findComponent<gridmere::RatingStar>();
+            s && s->star == stars)
+            star = bar->ratingPanel->child(i);
     tapOn(star);
     engine::runtime().advance(1000);
 }

@@ -11,6 +11,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/movingbuilding.hpp"
 #include "model/placement.hpp"
 #include "support/game/tapcentre.hpp"
 #include "view/layers.hpp"
@@ -68,8 +69,8 @@ inline std::pair<int, int> carryToFreeTile(engine::Point from) {
     engine::runtime().advance(20);
     input.touch(engine::TouchEvent::Phase::Ended, target.x, target.y);
     engine::runtime().advance(1100);
-    if (!uiMoveObject || static_cast<int>(uiMoveObject->data().number("gridX")) != tile.first ||
-        static_cast<int>(uiMoveObject->data().number("gridY")) != tile.second)
+    if (!uiMoveObject || movingBuilding(*uiMoveObject).grid.x != tile.first ||
+        movingBuilding(*uiMoveObject).grid.y != tile.second)
         return {0, 0};
     return tile;
 }
