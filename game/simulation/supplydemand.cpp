@@ -1,5 +1,6 @@
 // Steps 1 and 3: which buildings reach a road, a railway and water, what the producers supply,
 // what the consumers need and get, the warnings, and the limits on selling and buying.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -97,6 +98,26 @@ Supply roundedDown(const std::array<double, 4>& sum) {
     return {std::floor(sum[0]), std::floor(sum[1]), std::floor(sum[2]), std::floor(sum[3])};
 }
 
+// The sweep is bound by memory: the hardware follows a column of 256-byte tiles only 16 tiles (one
+// page) at a time, so the sweep asks for the lines it will need a few rows ahead itself: the tile
+// records of this column, the details block of a tile half as far ahead (its pointer has arrived by
+// then), and the next column's tile and derived cell, which the windows of the access tests reach
+// first. A prefetch changes nothing but the timing.
+constexpr int prefetchDistance = 8;
+inline void prefetchLines(const void* p, int lines) {
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+inline void prefetchAccessAhead(int x, int y) {
+    const int ahead = std::min(y + prefetchDistance, 201);
+    prefetchLines(&buildings[x][ahead], static_cast<int>(sizeof(MapTile) / 64));
+    if (const TileDetails* d = buildings[x][std::min(y + prefetchDistance / 2, 201)].detailsIfAny())
+        prefetchLines(d, 1);
+    if (x < 201) {
+        prefetchLines(&buildings[x + 1][ahead], 1);
+        prefetchLines(&tileStats[x + 1][ahead], 1);
+    }
+}
+
 }  // namespace
 
 void accessAndSupply() {
@@ -106,6 +127,7 @@ void accessAndSupply() {
     std::array<double, 4> sum{};
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
+            prefetchAccessAhead(x, y);
             MapTile& t = buildings[x][y];
             if (t.building.empty() || t.activeBuilding) continue;
             t.needsRedraw = false;
