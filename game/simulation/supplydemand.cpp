@@ -99,22 +99,24 @@ Supply roundedDown(const std::array<double, 4>& sum) {
 }
 
 // The sweep is bound by memory: the hardware follows a column of 256-byte tiles only 16 tiles (one
-// page) at a time, so the sweep asks for the lines it will need a few rows ahead itself: the tile
-// records of this column, the details block of a tile half as far ahead (its pointer has arrived by
-// then), and the next column's tile and derived cell, which the windows of the access tests reach
+// page) at a time, so the sweep asks for the lines it will need a few rows ahead itself, in stages
+// so that it asks only for what a tile needs: the first two lines of every tile, the other two of a
+// tile that holds a building (once its code has arrived), then its details block (once the pointer
+// has), and the next column's tile and derived cell, which the windows of the access tests reach
 // first. A prefetch changes nothing but the timing.
-constexpr int prefetchDistance = 8;
 inline void prefetchLines(const void* p, int lines) {
     for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
 }
 inline void prefetchAccessAhead(int x, int y) {
-    const int ahead = std::min(y + prefetchDistance, 201);
-    prefetchLines(&buildings[x][ahead], static_cast<int>(sizeof(MapTile) / 64));
-    if (const TileDetails* d = buildings[x][std::min(y + prefetchDistance / 2, 201)].detailsIfAny())
-        prefetchLines(d, 1);
+    const int far = std::min(y + 12, 201), mid = std::min(y + 6, 201), near = std::min(y + 3, 201);
+    prefetchLines(&buildings[x][far], 2);
+    if (const MapTile& t = buildings[x][mid]; !t.building.empty())
+        prefetchLines(reinterpret_cast<const char*>(&t) + 128, 2);
+    if (const MapTile& t = buildings[x][near]; !t.building.empty())
+        if (const TileDetails* d = t.detailsIfAny()) prefetchLines(d, 1);
     if (x < 201) {
-        prefetchLines(&buildings[x + 1][ahead], 1);
-        prefetchLines(&tileStats[x + 1][ahead], 1);
+        prefetchLines(&buildings[x + 1][mid], 1);
+        prefetchLines(&tileStats[x + 1][mid], 1);
     }
 }
 
