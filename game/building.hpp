@@ -220,10 +220,7 @@ struct CurrentYield {
     double period = 0;
 };
 
-// Aligned to a cache line, so that each of the record's four lines holds the same fields on every
-// tile (the grid's storage would otherwise start part-way into a line, and every tile would span
-// five).
-struct alignas(64) MapTile : TileFields {
+struct MapTile : TileFields {
     MapTile() = default;
 
     // The tile's display objects, made empty on first use.
@@ -284,7 +281,7 @@ struct alignas(64) MapTile : TileFields {
 };
 
 // The sweeps read the grid at this stride: keep the record within four cache lines.
-static_assert(sizeof(MapTile) <= 256 && alignof(MapTile) == 64);
+static_assert(sizeof(MapTile) <= 256);
 
 // The balloon picture of a balloon group: its child named "image", else its last child.
 engine::DisplayPtr balloonImage(const engine::Group& balloon);
