@@ -1,6 +1,5 @@
 // Steps 1 and 3: which buildings reach a road, a railway and water, what the producers supply,
 // what the consumers need and get, the warnings, and the limits on selling and buying.
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -98,28 +97,6 @@ Supply roundedDown(const std::array<double, 4>& sum) {
     return {std::floor(sum[0]), std::floor(sum[1]), std::floor(sum[2]), std::floor(sum[3])};
 }
 
-// The sweep is bound by memory: the hardware follows a column of 256-byte tiles only 16 tiles (one
-// page) at a time, so the sweep asks for the lines it will need a few rows ahead itself, in stages
-// so that it asks only for what a tile needs: the first two lines of every tile, the other two of a
-// tile that holds a building (once its code has arrived), then its details block (once the pointer
-// has), and the next column's tile and derived cell, which the windows of the access tests reach
-// first. A prefetch changes nothing but the timing.
-inline void prefetchLines(const void* p, int lines) {
-    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
-}
-inline void prefetchAccessAhead(int x, int y) {
-    const int far = std::min(y + 12, 201), mid = std::min(y + 6, 201), near = std::min(y + 3, 201);
-    prefetchLines(&buildings[x][far], 2);
-    if (const MapTile& t = buildings[x][mid]; !t.building.empty())
-        prefetchLines(reinterpret_cast<const char*>(&t) + 128, 2);
-    if (const MapTile& t = buildings[x][near]; !t.building.empty())
-        if (const TileDetails* d = t.detailsIfAny()) prefetchLines(d, 1);
-    if (x < 201) {
-        prefetchLines(&buildings[x + 1][mid], 1);
-        prefetchLines(&tileStats[x + 1][mid], 1);
-    }
-}
-
 }  // namespace
 
 void accessAndSupply() {
@@ -129,7 +106,6 @@ void accessAndSupply() {
     std::array<double, 4> sum{};
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
-            prefetchAccessAhead(x, y);
             MapTile& t = buildings[x][y];
             if (t.building.empty() || t.activeBuilding) continue;
             t.needsRedraw = false;
