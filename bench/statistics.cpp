@@ -35,6 +35,19 @@ void frame(int& from) {
     }
 }
 
+// One whole run (steps 1 to 11), frame by frame; `seen(step, ms)` gets each frame's CPU time.
+template <typename Seen>
+void timedRun(Seen&& seen) {
+    recalcStep = 1;
+    int from = 1;
+    while (recalcStep <= 11) {
+        const int step = recalcStep;
+        const double t0 = cpuMs();
+        frame(from);
+        seen(step, cpuMs() - t0);
+    }
+}
+
 void cityFigures(benchmark::State& state) {
     state.counters["residents"] = gameStats.residential;
     state.counters["jobs"] = gameStats.commercial + gameStats.industrial;
@@ -65,20 +78,14 @@ static void BM_CostliestFrame(benchmark::State& state) {
     double worst = 0;
     int worstStep = 0;
     for (auto _ : state) {
-        recalcStep = 1;
-        int from = 1;
         double longest = 0;
-        while (recalcStep <= 11) {
-            const int step = recalcStep;
-            const double t0 = cpuMs();
-            frame(from);
-            const double ms = cpuMs() - t0;
+        timedRun([&](int step, double ms) {
             if (ms > longest) longest = ms;
             if (ms > worst) {
                 worst = ms;
                 worstStep = step;
             }
-        }
+        });
         state.SetIterationTime(longest / 1e3);
     }
     recalcStep = 1;
@@ -86,6 +93,30 @@ static void BM_CostliestFrame(benchmark::State& state) {
     state.counters["worst_step"] = worstStep;
 }
 BENCHMARK(BM_CostliestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frames of one step within whole runs (the caches as a run leaves them, not warmed by the
+// same step): the costliest frame of step N in each run is the iteration's time; worst_ms is the
+// costliest of all, share_pct the step's part of the run's CPU time.
+static void BM_FrameOfStep(benchmark::State& state) {
+    densecity::buildStatsCity();
+    const int wanted = static_cast<int>(state.range(0));
+    double worst = 0, stepMs = 0, runMs = 0;
+    for (auto _ : state) {
+        double longest = 0;
+        timedRun([&](int step, double ms) {
+            runMs += ms;
+            if (step != wanted) return;
+            stepMs += ms;
+            longest = std::max(longest, ms);
+        });
+        worst = std::max(worst, longest);
+        state.SetIterationTime(longest / 1e3);
+    }
+    recalcStep = 1;
+    state.counters["worst_ms"] = worst;
+    state.counters["share_pct"] = runMs > 0 ? 100 * stepMs / runMs : 0;
+}
+BENCHMARK(BM_FrameOfStep)->DenseRange(1, 11)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Each one-frame step on its own (steps 6 and 7: the chunk of columns 1 .. 20, step 6 with the
 // clearing of the grid; step 4 with the coverage rebuild that step 3 asks for in this city).

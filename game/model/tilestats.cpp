@@ -391,13 +391,29 @@ CoverageKernel makeKernel(double r) {
 
 struct LargeFootprint {
     int x, y, size;
+    bool operator==(const LargeFootprint&) const = default;
+};
+
+// A source as the pass found it: its anchor, its reach (compared to the bit) and its kinds.
+struct CoverageSource {
+    int x, y;
+    std::uint64_t reachBits;
+    std::array<bool, 4> kinds;
+    bool operator==(const CoverageSource&) const = default;
+    double reach() const { return std::bit_cast<double>(reachBits); }
 };
 
 // What the pass keeps from one run to the next so that it allocates nothing once warm: the planes,
-// the list of large footprints, and the kernels, which depend on the reach alone.
+// the lists of sources and large footprints, and the kernels, which depend on the reach alone.
+// The planes after the footprint step depend on those lists and the map's size alone: while they
+// are the same as in the last complete pass, the planes still hold its values.
 struct CoverageScratch {
     std::array<std::vector<double>, 4> planes;  // police, fire, health, education
-    std::vector<LargeFootprint> large;
+    std::vector<CoverageSource> sources, lastSources;
+    std::vector<LargeFootprint> large, lastLarge;
+    int lastMx = 0, lastMy = 0;
+    bool planesHoldLast = false;  // the planes hold the last complete pass's values
+    bool planesReused = false;    // this pass found the same lists: the planes are kept as they are
     std::vector<CoverageKernel> kernels;
 
     const CoverageKernel& kernel(double r) {
@@ -432,24 +448,46 @@ void spreadSource(CoverageScratch& s, int cx, int cy, const CoverageKernel& k,
     }
 }
 
-// Steps 1 to 3 into the planes; also lists the anchors of buildings larger than one tile for the
-// footprint step.
-void coverageSources(CoverageScratch& s) {
+// Clears the planes and adds the sources listed so far, in map order.
+void spreadSources(CoverageScratch& s) {
     for (auto& plane : s.planes) plane.assign(coverageCells, 0.0);
+    for (const CoverageSource& c : s.sources) spreadSource(s, c.x, c.y, s.kernel(c.reach()), c.kinds);
+}
+
+// Steps 1 to 3 into the planes; also lists the anchors of buildings larger than one tile for the
+// footprint step. The sources are listed first and spread afterwards, unless they and the large
+// footprints are those of the last complete pass (the planes then hold its sums already). A scan
+// that fails part-way still spreads the sources found so far.
+void coverageSources(CoverageScratch& s) {
+    s.planesReused = false;
+    s.sources.clear();
     s.large.clear();
     const int mx = lastX(), my = lastY();
-    for (int x = 1; x <= mx; ++x)
-        for (int y = 1; y <= my; ++y) {
-            const MapTile& t = buildings[x][y];
-            if (t.building.empty()) continue;
-            if (t.size > 1 && t.building != codes::padlock) s.large.push_back({x, y, t.size});
-            if (t.cityService.empty()) continue;
-            const std::optional<double> reach = cityServiceReach(x, y);
-            if (!reach) continue;
-            const std::array<bool, 4> kinds = cityServiceKinds(t.cityService);
-            if (!kinds[0] && !kinds[1] && !kinds[2] && !kinds[3]) continue;
-            spreadSource(s, x, y, s.kernel(*reach), kinds);
-        }
+    try {
+        for (int x = 1; x <= mx; ++x)
+            for (int y = 1; y <= my; ++y) {
+                const MapTile& t = buildings[x][y];
+                if (t.building.empty()) continue;
+                if (t.size > 1 && t.building != codes::padlock) s.large.push_back({x, y, t.size});
+                if (t.cityService.empty()) continue;
+                const std::optional<double> reach = cityServiceReach(x, y);
+                if (!reach) continue;
+                const std::array<bool, 4> kinds = cityServiceKinds(t.cityService);
+                if (!kinds[0] && !kinds[1] && !kinds[2] && !kinds[3]) continue;
+                s.sources.push_back({x, y, std::bit_cast<std::uint64_t>(*reach), kinds});
+            }
+    } catch (...) {
+        s.planesHoldLast = false;
+        spreadSources(s);
+        throw;
+    }
+    if (s.planesHoldLast && mx == s.lastMx && my == s.lastMy && s.sources == s.lastSources &&
+        s.large == s.lastLarge) {
+        s.planesReused = true;
+        return;
+    }
+    s.planesHoldLast = false;
+    spreadSources(s);
 }
 
 // std::clamp(v, 0.0, 1.0), written so that it compiles to a max and a min.
@@ -458,11 +496,8 @@ inline double clampCoverage(double v) {
     return 1 < v ? 1.0 : v;
 }
 
-// Step 4, then the cells. A large footprint takes the best of its clamped values; every other tile
-// its own value clamped (the footprints' values are clamped already, so clamping them again on the
-// way out changes nothing).
-void coverageFootprints(CoverageScratch& s) {
-    const int mx = lastX(), my = lastY();
+// Step 4: a large footprint takes the best of its clamped values.
+void applyLargeFootprints(CoverageScratch& s) {
     for (const LargeFootprint& f : s.large) {
         const int i0 = std::max(1, f.x - (f.size - 1)), j0 = std::max(1, f.y - (f.size - 1));
         for (auto& plane : s.planes) {
@@ -473,6 +508,22 @@ void coverageFootprints(CoverageScratch& s) {
             for (int i = i0; i <= f.x; ++i)
                 for (int j = j0; j <= f.y; ++j) p[coverageIndex(i, j)] = best;
         }
+    }
+}
+
+// Step 4, then the cells. A large footprint takes the best of its clamped values; every other tile
+// its own value clamped (the footprints' values are clamped already, so clamping them again on the
+// way out changes nothing).
+void coverageFootprints(CoverageScratch& s) {
+    const int mx = lastX(), my = lastY();
+    if (!s.planesReused) {
+        applyLargeFootprints(s);
+        // The planes now hold this pass's values, for the next pass that finds the same lists.
+        s.lastSources.swap(s.sources);
+        s.lastLarge.swap(s.large);
+        s.lastMx = mx;
+        s.lastMy = my;
+        s.planesHoldLast = true;
     }
     const double *police = s.planes[0].data(), *fire = s.planes[1].data(), *health = s.planes[2].data(),
                  *education = s.planes[3].data();

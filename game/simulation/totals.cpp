@@ -114,12 +114,49 @@ void supplyTestAndValues() {
         }
 }
 
+namespace {
+
+// What the network tiles add to the city's pollution and ecology (5 per road tile; 20 per water
+// tile, 5 per road tile of a level above 0, 10 per railway and 25 per subway tile), one tile after
+// another in map order, as the totals take them.
+void addNetworks(double& pollution, double& ecology) {
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y) {
+            const MapTile& t = buildings[x][y];
+            if (t.isWater) ecology += 20;
+            if (t.isRoad) {
+                pollution += 5;
+                if (t.roadLevel > 0) ecology += 5;
+            }
+            if (t.isRailway) ecology += 10;
+            if (t.isSubway) ecology += 25;
+        }
+}
+
+// Whether adding whole numbers to `sum`, up to `added` in all, is exact in any order: the sum is
+// a whole number and stays far below 2^53.
+bool wholeSumStaysExact(double sum, double added) {
+    return sum == std::floor(sum) && std::fabs(sum) + added < 0x1p52;
+}
+
+}  // namespace
+
 void cityTotals() {
     double residents = 0, happiness = 0, netWorth = 0, pollution = 0;
     Jobs jobs;
+    // The network tiles are counted in the same sweep (their flags share the first line of the tile
+    // record with the building code); their whole-number figures are added after the buildings'.
+    long long waterTiles = 0, roadTiles = 0, leveledRoadTiles = 0, railwayTiles = 0, subwayTiles = 0;
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
+            waterTiles += t.isWater;
+            railwayTiles += t.isRailway;
+            subwayTiles += t.isSubway;
+            if (t.isRoad) {
+                ++roadTiles;
+                leveledRoadTiles += t.roadLevel > 0;
+            }
             if (!isCountedBuilding(t)) continue;
             TileDetails& d = t.details();
             const TileStatsCell& cell = tileStats[x][y];
@@ -143,17 +180,18 @@ void cityTotals() {
                 pollution += d.rt_pollution;
         }
     double ecology = runSums.ecology;
-    for (int x = 1; x <= 200; ++x)
-        for (int y = 1; y <= 200; ++y) {
-            const MapTile& t = buildings[x][y];
-            if (t.isWater) ecology += 20;
-            if (t.isRoad) {
-                pollution += 5;
-                if (t.roadLevel > 0) ecology += 5;
-            }
-            if (t.isRailway) ecology += 10;
-            if (t.isSubway) ecology += 25;
-        }
+    const double addedPollution = 5.0 * static_cast<double>(roadTiles);
+    const double addedEcology =
+        20.0 * static_cast<double>(waterTiles) + 5.0 * static_cast<double>(leveledRoadTiles) +
+        10.0 * static_cast<double>(railwayTiles) + 25.0 * static_cast<double>(subwayTiles);
+    // The buildings' run-time pollution is a whole number, so the tiles' figures may be added at
+    // once; a sum with a fraction (a figure not rounded yet) takes them tile by tile as before.
+    if (wholeSumStaysExact(pollution, addedPollution) && wholeSumStaysExact(ecology, addedEcology)) {
+        pollution += addedPollution;
+        ecology += addedEcology;
+    } else {
+        addNetworks(pollution, ecology);
+    }
     runSums.ecology = ecology;
 
     GameStats& g = gameStats;

@@ -268,6 +268,25 @@ TEST_F(TilesTest, CoverageOfACrowdedMapIsExactlyThatOfTheRules) {
     for (int i = 0; i < 60; ++i) place(1 + pick(200), 1 + pick(200), services[pick(5)]).upgrade = pick(11);
     rebuildAll();
     compare("second pass");
+
+    // The same map on a fresh grid: the pass finds the sources of the last one and must still write
+    // every cell.
+    resetTileStats();
+    rebuildAll();
+    compare("same map, fresh grid");
+    // A large building alone added, no source changed: its footprint takes its best value.
+    place(120, 120, "c3");
+    rebuildAll();
+    compare("a large building added");
+    // A service's reach alone changed.
+    for (int x = 1; x <= 200; ++x)
+        for (int y = 1; y <= 200; ++y)
+            if (!buildings[x][y].cityService.empty()) {
+                buildings[x][y].upgrade = buildings[x][y].upgrade < 9 ? buildings[x][y].upgrade + 2 : 0;
+                x = y = 201;
+            }
+    rebuildAll();
+    compare("one reach changed");
 }
 
 }  // namespace
