@@ -100,7 +100,11 @@ Supply roundedDown(const std::array<double, 4>& sum) {
 }  // namespace
 
 void accessAndSupply() {
-    // The access flags first; the supply then counts the producers whose needs they meet.
+    // The access flags of a tile depend only on the map around it, never on the flags of other
+    // buildings, so its supply is counted in the same sweep, while the tile is at hand (one pass
+    // over the map instead of two): the sums take the tiles in the order countSupply takes them,
+    // so they are countSupply's totals to the bit.
+    std::array<double, 4> sum{};
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
@@ -114,6 +118,7 @@ void accessAndSupply() {
             if (t.onWater) t.isOnWater = isOnWater(x, y, s);
             if (t.onShore) t.isOnShore = isOnShore(x, y, s);
             if (t.onRoad) t.isOnRoad = t.isRoad && roadPieceFits(t);
+            addSupplyOf(t, sum);
         }
 
     GameStats& g = gameStats;
@@ -121,7 +126,7 @@ void accessAndSupply() {
     g.busStations = g.busStationUpgrades = g.trainStations = g.trainStationUpgrades = 0;
     runSums.ecology = 0;
 
-    const Supply supply = countSupply();
+    const Supply supply = roundedDown(sum);
     const std::array<double, 4> totals = {supply.power, supply.water, supply.food, supply.trash};
     const auto city = cityResources();
     for (std::size_t r = 0; r < 4; ++r) {

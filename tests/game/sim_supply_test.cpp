@@ -117,6 +117,12 @@ TEST_F(SimTest, WhoSupplies) {
     EXPECT_EQ(rt(50, 10).rt_power, 20);
     EXPECT_EQ(rt(50, 10).rt_water, 20);
     EXPECT_EQ(rt(50, 10).rt_utilities, 40);
+    // The run's own sweep gives countSupply's totals.
+    const stats::Supply counted = stats::countSupply();
+    EXPECT_EQ(counted.power, gameStats.power);
+    EXPECT_EQ(counted.water, gameStats.water);
+    EXPECT_EQ(counted.food, gameStats.food);
+    EXPECT_EQ(counted.trash, gameStats.trash);
     // The unsupplied producer yields nothing and counts as lacking a road.
     EXPECT_FALSE(buildings[10][10].canYield);
     EXPECT_EQ(gameStats.buildingsWithoutRoads, 1);
