@@ -10,6 +10,7 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hudbuttons.hpp"
+#include "hud/messages.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
 #include "model/mapseams.hpp"
@@ -488,6 +489,11 @@ void CityHudModule::showDemandBars(double residential, double commercial, double
 
 void CityHudModule::showOnlineIcon(bool online) {
     if (uiBottomButtons) makeLeaderboardButton(online);
+}
+
+void CityHudModule::showMessage(const std::string& text, const std::string& iconBuilding,
+                                const std::string& warningKind, engine::Color colour, double ms) {
+    addMessage(text, iconBuilding, warningKind, colour, ms);
 }
 
 void CityHudModule::show_cityAdvisorWarning(bool visible) {

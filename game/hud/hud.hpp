@@ -110,6 +110,8 @@ class CityHudModule final : public CityHud, public HudFigures, public AdvisorWar
     void removeHelpButton() override;
     void showDemandBars(double residential, double commercial, double industrial) override;
     void showOnlineIcon(bool online) override;
+    void showMessage(const std::string& text, const std::string& iconBuilding, const std::string& warningKind,
+                     engine::Color colour, double ms) override;
     // AdvisorWarning
     void show_cityAdvisorWarning(bool visible) override;
 };

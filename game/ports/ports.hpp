@@ -280,8 +280,9 @@ class Dialogs {
 
 // ------------------------------------------------------------------ the HUD's figures
 // What the game tick shows on the HUD (the HUD's frame is CityHud, sceneports.hpp): the counters,
-// the level ring and text, the demand bars, the warehouse badge, the online icon and the help
-// button. Each call skips a HUD object that is absent. Owner: the HUD (game/hud/).
+// the level ring and text, the demand bars, the warehouse badge, the online icon, the help
+// button and the status banner's messages. Each call skips a HUD object that is absent. Owner: the HUD
+// (game/hud/).
 class HudFigures {
   public:
     virtual ~HudFigures() = default;
@@ -303,6 +304,10 @@ class HudFigures {
     virtual void showDemandBars(double residential, double commercial, double industrial) = 0;
     // The leaderboard button, re-made with the online or the offline icon.
     virtual void showOnlineIcon(bool online) = 0;
+    // A message on the status banner (and in the player's message log), as `addMessage` of
+    // hud/messages.hpp shows it: for the advisor and the trade, which sit below the HUD.
+    virtual void showMessage(const std::string& text, const std::string& iconBuilding,
+                             const std::string& warningKind, engine::Color colour, double ms) = 0;
 };
 // ------------------------------------------------------------------ the level-up pop-up
 // A level gained: the level reward and, after the first-run tutorial, the pop-up (which holds

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "hud/messages.hpp"
+#include "ports/compositionroot.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
@@ -142,7 +142,8 @@ void adviseCity() {
     if (tickState.advisorMessageCount % happinessEvery == 0 && g.residential > 0)
         message = happinessAdvice(g.rt_Happiness);
     if (!message) return;
-    addMessage(message->text, message->iconBuilding, message->warningKind, {1, 1, 1, 1}, messageMs);
+    hudFigures().showMessage(message->text, message->iconBuilding, message->warningKind, {1, 1, 1, 1},
+                             messageMs);
     tickState.advisorCooldown = cooldownSeconds;
     ++tickState.advisorMessageCount;
 }

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
@@ -89,7 +88,8 @@ bool settleTrade() {
     takings += foodTakings;
     if (takings > 0) {
         takings = std::floor(takings);
-        addMessage(language.translate("resources sold:") + " $" + comma_value(takings), "", "", white, 2000);
+        hudFigures().showMessage(language.translate("resources sold:") + " $" + comma_value(takings), "", "",
+                                 white, 2000);
         addToToday(takings);
         goalRecalculations().recalculateAchievements();
     }
@@ -107,7 +107,7 @@ bool settleTrade() {
         g.totalSpentOnUtilities += spending;
         const std::string text = language.translate("resources purchased:") + " $" + comma_value(spending);
         engine::runtime().timers().performWithDelay(
-            2000, [text](const engine::TimerEvent&) { addMessage(text, "", "", white, 2000); });
+            2000, [text](const engine::TimerEvent&) { hudFigures().showMessage(text, "", "", white, 2000); });
         addToToday(-spending);
     }
     return refused;

@@ -12,6 +12,7 @@
 
 #include "app/startup.hpp"
 #include "engine/runtime.hpp"
+#include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
@@ -286,6 +287,11 @@ struct FakeHudFigures final : gridmere::HudFigures {
     void removeHelpButton() override { ++helpRemoved; }
     void showDemandBars(double r, double c, double i) override { demandBars.push_back({r, c, i}); }
     void showOnlineIcon(bool) override {}
+    // The banner is the real one: the advisor's and the trade's tests read its messages.
+    void showMessage(const std::string& text, const std::string& iconBuilding, const std::string& warningKind,
+                     engine::Color colour, double ms) override {
+        gridmere::addMessage(text, iconBuilding, warningKind, colour, ms);
+    }
 };
 
 }  // namespace testsupport
