@@ -15,6 +15,7 @@
 #include "cputime.hpp"
 #include "densecity.hpp"
 #include "engine/runtime.hpp"
+#include "model/levelfunctions.hpp"
 #include "utils/simpletransitions.hpp"
 #include "vehicles/aeroplanes.hpp"
 #include "vehicles/boats.hpp"
@@ -194,7 +195,7 @@ void BM_EveryKindFrames(benchmark::State& state) {
     display_buildingDisplayGroup = engine::display::newGroup(masterDisplayGroup.get());
     for (int i = 0; i < 200; ++i) {
         auto lot = engine::display::newGroup(display_buildingDisplayGroup.get());
-        lot->data().set("z", i * 30.0);
+        setDepthKeyOf(*lot, i * 30.0);
     }
     for (int i = 0; i < 6; ++i) {
         densecity::put(20 + 30 * i, 20, i % 2 ? "c42" : "c153");

@@ -9,6 +9,11 @@
 using namespace engine;
 
 namespace {
+// A sort key an object carries.
+struct SortKey : Component {
+    int k = 0;
+};
+
 std::vector<std::string> names(const Group& g) {
     std::vector<std::string> out;
     for (const auto& c : g.children()) out.push_back(c->name());
@@ -68,9 +73,9 @@ TEST(Scene, AnUnorderedGroupFillsGapsFromTheTopAndASortIsStable) {
     EXPECT_EQ(store.numChildren(), 0u);
     EXPECT_EQ(names(shown), (std::vector<std::string>{"a", "c", "d", "b"}));
 
-    for (std::size_t i = 0; i < objs.size(); ++i) objs[i]->data().set("k", i == 2 ? 0 : 1);
+    for (std::size_t i = 0; i < objs.size(); ++i) objs[i]->component<SortKey>().k = i == 2 ? 0 : 1;
     shown.sortChildren([](const DisplayObject& x, const DisplayObject& y) {
-        return x.data().number("k") < y.data().number("k");
+        return x.findComponent<SortKey>()->k < y.findComponent<SortKey>()->k;
     });
     EXPECT_EQ(names(shown), (std::vector<std::string>{"c", "a", "d", "b"}));
 }
@@ -110,16 +115,16 @@ TEST(Scene, AnchorsCornerOffsetsAndGroupBoundsFollowChanges) {
     EXPECT_TRUE(root.subtreeBounds().empty());
 }
 
-TEST(Scene, GameFieldsOnObjects) {
-    auto r = std::make_shared<RectShape>(1, 1);
-    r->data().set("z", 12.5);
-    r->data().set("building", "r1");
-    r->data().set("selected", true);
-    EXPECT_EQ(r->data().number("z"), 12.5);
-    EXPECT_EQ(r->data().text("building"), "r1");
-    EXPECT_TRUE(r->data().flag("selected"));
-    EXPECT_EQ(r->data().number("missing", -1), -1);
-    EXPECT_EQ(r->data().text("z", "none"), "none");  // the wrong kind gives the fallback
+TEST(Scene, NamedFieldsReadBackByKind) {
+    PropertyBag bag;
+    bag.set("z", 12.5);
+    bag.set("building", "r1");
+    bag.set("selected", true);
+    EXPECT_EQ(bag.number("z"), 12.5);
+    EXPECT_EQ(bag.text("building"), "r1");
+    EXPECT_TRUE(bag.flag("selected"));
+    EXPECT_EQ(bag.number("missing", -1), -1);
+    EXPECT_EQ(bag.text("z", "none"), "none");  // the wrong kind gives the fallback
 }
 
 // A field set again takes the new value and kind; copies own their texts; erasing one field
@@ -182,7 +187,6 @@ TEST(Scene, TypedRecordsOnObjects) {
         t.destroyed = &destroyed;
         t.n = 3;
         r->component<Label>().text = "r1";
-        r->data().set("z", 1.0);
         EXPECT_EQ(&r->component<Tally>(), &t);
         ASSERT_NE(shown.findComponent<Tally>(), nullptr);
         EXPECT_EQ(shown.findComponent<Tally>()->n, 3);
@@ -240,7 +244,7 @@ TEST(Scene, ResolvingAnEffectParameterLeavesTheObjectAlone) {
     EXPECT_FALSE(other->mask());
     EXPECT_FALSE(other->gradient());
     EXPECT_FALSE(other->hasCornerOffsets());
-    EXPECT_TRUE(std::as_const(*other).data().empty());
+    EXPECT_EQ(std::as_const(*other).findComponent<Label>(), nullptr);
     other->setName("tile");
     other->setCornerOffset(3, 2);
     EXPECT_EQ(other->name(), "tile");

@@ -88,49 +88,25 @@ class Component {
 template <class T>
 inline constexpr char componentTag = 0;
 
-// The game's own fields on a display object (numbers, texts and flags by name). Tens of thousands
-// of objects carry a few fields each, so a field is 16 bytes in one small array: its name is an
-// index into a process-wide table of the names ever set, and a text lives in a block of its own.
-// Bags are small: a look-up compares the names in turn.
+// Named numbers, texts and flags: the parameters a scene or a table row is given.
 class PropertyBag {
   public:
-    PropertyBag() = default;
-    PropertyBag(const PropertyBag& o);
-    PropertyBag(PropertyBag&& o) noexcept : fields_(std::move(o.fields_)) { o.fields_.clear(); }
-    PropertyBag& operator=(const PropertyBag& o);
-    PropertyBag& operator=(PropertyBag&& o) noexcept;
-    ~PropertyBag();
-
-    void set(std::string_view name, double v);
-    void set(std::string_view name, int v) { set(name, static_cast<double>(v)); }
-    void set(std::string_view name, std::string v);
-    void set(std::string_view name, const char* v) { set(name, std::string(v)); }
-    void set(std::string_view name, bool v);
-    bool has(std::string_view name) const { return find(name) != nullptr; }
+    using Value = std::variant<double, std::string, bool>;
+    void set(std::string_view name, double v) { put(name, v); }
+    void set(std::string_view name, int v) { put(name, static_cast<double>(v)); }
+    void set(std::string_view name, std::string v) { put(name, std::move(v)); }
+    void set(std::string_view name, const char* v) { put(name, std::string(v)); }
+    void set(std::string_view name, bool v) { put(name, v); }
+    bool has(std::string_view name) const { return values_.find(name) != values_.end(); }
     void erase(std::string_view name);
     double number(std::string_view name, double fallback = 0) const;
     std::string text(std::string_view name, std::string fallback = {}) const;
     bool flag(std::string_view name, bool fallback = false) const;
-    bool empty() const { return fields_.empty(); }
+    bool empty() const { return values_.empty(); }
 
   private:
-    enum class Type : std::uint8_t { Number, Flag, Text };
-    struct Field {
-        std::uint32_t name = 0;  // index into the table of names
-        Type type = Type::Number;
-        union {
-            double number;
-            bool flag;
-            std::string* text;  // owned
-        };
-    };
-    static_assert(sizeof(Field) == 16);
-    const Field* find(std::string_view name) const;
-    Field& slot(std::string_view name);  // the field of that name, a fresh number 0 when new
-    static void drop(Field& f);
-    static Field copyOf(const Field& f);
-
-    std::vector<Field> fields_;
+    void put(std::string_view name, Value v);
+    std::map<std::string, Value, std::less<>> values_;
 };
 
 class DisplayObject;
@@ -236,13 +212,9 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     bool hasMask() const { return rareIfAny() && rareIfAny()->mask; }
     void setMask(std::optional<Mask> m);
 
-    // --- identity and the game's own fields
+    // --- identity and the game's own records
     const std::string& name() const;
     void setName(std::string n) { rare().name = std::move(n); }
-    // The bag is made on first use of the writable form; the const form of an object without one
-    // reads an empty bag.
-    PropertyBag& data() { return extras().data; }
-    const PropertyBag& data() const;
     // The object's record of type T: made (value-initialised) on first use and destroyed with the
     // object. At most one record of each type per object.
     template <class T>
@@ -341,11 +313,10 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
         std::string name;
     };
     // What few objects use, in a block made on first write: the ground's tiles (tens of
-    // thousands) set their corners and their data and nothing else, so the rest lies further out.
+    // thousands) set their corners and nothing else, so the rest lies further out.
     struct Extras {
         std::array<double, 8> corners{};
         bool bent = false;  // any corner offset is not 0
-        PropertyBag data;
         std::vector<std::pair<const void*, std::unique_ptr<Component>>> components;  // by componentTag
         std::unique_ptr<Rare> rare;
     };

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <numbers>
-#include <unordered_map>
 
 #include "engine/log.hpp"
 
@@ -54,138 +52,38 @@ Bounds anchoredRect(double w, double h, double ax, double ay) {
 }
 }  // namespace
 
-namespace {
-
-// The names of the fields ever set, in the order first set; a name stays for the process's life.
-struct FieldNames {
-    std::deque<std::string> names;  // never moves a name
-    std::vector<std::string_view> byIndex;
-    std::unordered_map<std::string_view, std::uint32_t> index;
-
-    std::uint32_t of(std::string_view name) {
-        if (auto it = index.find(name); it != index.end()) return it->second;
-        const std::string_view kept = names.emplace_back(name);
-        const auto i = static_cast<std::uint32_t>(byIndex.size());
-        byIndex.push_back(kept);
-        index.emplace(kept, i);
-        return i;
-    }
-};
-
-FieldNames& fieldNames() {
-    static FieldNames table;
-    return table;
-}
-
-}  // namespace
-
-PropertyBag::PropertyBag(const PropertyBag& o) {
-    fields_.reserve(o.fields_.size());
-    for (const Field& f : o.fields_) fields_.push_back(copyOf(f));
-}
-
-PropertyBag& PropertyBag::operator=(const PropertyBag& o) {
-    if (this != &o) *this = PropertyBag(o);
-    return *this;
-}
-
-PropertyBag& PropertyBag::operator=(PropertyBag&& o) noexcept {
-    if (this != &o) {
-        for (Field& f : fields_) drop(f);
-        fields_ = std::move(o.fields_);
-        o.fields_.clear();
-    }
-    return *this;
-}
-
-PropertyBag::~PropertyBag() {
-    for (Field& f : fields_) drop(f);
-}
-
-void PropertyBag::drop(Field& f) {
-    if (f.type == Type::Text) delete f.text;
-    f.type = Type::Number;
-    f.number = 0;
-}
-
-PropertyBag::Field PropertyBag::copyOf(const Field& f) {
-    Field c;
-    c.name = f.name;
-    c.type = f.type;
-    if (f.type == Type::Text)
-        c.text = new std::string(*f.text);
-    else if (f.type == Type::Flag)
-        c.flag = f.flag;
-    else
-        c.number = f.number;
-    return c;
-}
-
-const PropertyBag::Field* PropertyBag::find(std::string_view name) const {
-    if (fields_.empty()) return nullptr;
-    const std::vector<std::string_view>& names = fieldNames().byIndex;
-    for (const Field& f : fields_)
-        if (names[f.name] == name) return &f;
-    return nullptr;
-}
-
-PropertyBag::Field& PropertyBag::slot(std::string_view name) {
-    if (const Field* f = find(name)) {
-        Field& found = const_cast<Field&>(*f);
-        drop(found);
-        return found;
-    }
-    Field f;
-    f.name = fieldNames().of(name);
-    f.number = 0;
-    if (fields_.size() == fields_.capacity()) fields_.reserve(fields_.size() + 2);
-    return fields_.emplace_back(f);
-}
-
-void PropertyBag::set(std::string_view name, double v) {
-    slot(name).number = v;
-}
-
-void PropertyBag::set(std::string_view name, bool v) {
-    Field& f = slot(name);
-    f.type = Type::Flag;
-    f.flag = v;
-}
-
-void PropertyBag::set(std::string_view name, std::string v) {
-    Field& f = slot(name);
-    f.text = new std::string(std::move(v));
-    f.type = Type::Text;
-}
-
-void PropertyBag::erase(std::string_view name) {
-    const Field* f = find(name);
-    if (!f) return;
-    const auto i = static_cast<std::size_t>(f - fields_.data());
-    drop(fields_[i]);
-    fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
 double PropertyBag::number(std::string_view name, double fallback) const {
-    const Field* f = find(name);
-    if (!f) return fallback;
-    if (f->type == Type::Number) return f->number;
-    if (f->type == Type::Flag) return f->flag ? 1 : 0;
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (auto* d = std::get_if<double>(&it->second)) return *d;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
     return fallback;
 }
 
 std::string PropertyBag::text(std::string_view name, std::string fallback) const {
-    const Field* f = find(name);
-    if (!f || f->type != Type::Text) return fallback;
-    return *f->text;
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return fallback;
 }
 
 bool PropertyBag::flag(std::string_view name, bool fallback) const {
-    const Field* f = find(name);
-    if (!f) return fallback;
-    if (f->type == Type::Flag) return f->flag;
-    if (f->type == Type::Number) return f->number != 0;
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b;
+    if (auto* d = std::get_if<double>(&it->second)) return *d != 0;
     return fallback;
+}
+
+void PropertyBag::put(std::string_view name, Value v) {
+    if (auto it = values_.find(name); it != values_.end())
+        it->second = std::move(v);
+    else
+        values_.emplace(std::string(name), std::move(v));
+}
+
+void PropertyBag::erase(std::string_view name) {
+    if (auto it = values_.find(name); it != values_.end()) values_.erase(it);
 }
 
 // ---------------------------------------------------------------- DisplayObject
@@ -197,7 +95,6 @@ const std::optional<Mask> kNoMask;
 const std::string kNoString;
 const std::vector<std::pair<std::string, double>> kNoParams;
 const std::array<double, 8> kNoCorners{};
-const PropertyBag kNoData;
 }  // namespace
 
 DisplayObject::DisplayObject(Kind kind) : kind_(kind), id_(++nextObjectId) {}
@@ -234,9 +131,6 @@ const std::optional<Mask>& DisplayObject::mask() const {
 }
 const std::string& DisplayObject::name() const {
     return rareIfAny() ? rareIfAny()->name : kNoString;
-}
-const PropertyBag& DisplayObject::data() const {
-    return extras_ ? extras_->data : kNoData;
 }
 
 void DisplayObject::geometryChanged() {
