@@ -12,8 +12,6 @@
 
 namespace gridmere {
 
-std::string dataServerAddress;
-
 namespace {
 std::string onlineText(bool online) {
     return online ? "true" : "false";

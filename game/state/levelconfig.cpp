@@ -16,11 +16,6 @@
 
 namespace gridmere {
 
-GameStats gameStats;
-std::string _deviceID;
-bool _customerDebug = false;
-bool _gameOnline = false;
-
 namespace {
 double buildNumberSetting() {
     try {

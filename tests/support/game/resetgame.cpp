@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game.hpp"
 #include "app/startup.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "drawing/tilesheets.hpp"
@@ -100,7 +101,8 @@ void resetGame() {
     resetNotices();
     resetHeatMap();
     resetVisitBar();
-    gameStats.resetForTests();
+    newGame();
+    warehouse.reset();
     language.reset();
     resetBuildGlobals();
     maxTilesX = maxTilesY = 200;

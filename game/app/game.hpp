@@ -1,0 +1,38 @@
+#pragma once
+// One game: everything the running game holds, in one object. The modules reach their part of it
+// through the names their own headers declare (`gameStats`, `levelState`, the display layers...),
+// which refer into the one game (app/game.cpp), or through gamePart<Record>() for a record a
+// module keeps to itself (model/gameparts.hpp). A test starts from a fresh game with newGame().
+// docs/layers.md lists the members, the names that refer to them and who writes them.
+#include <string>
+
+#include "model/gameparts.hpp"
+#include "state/levelconfig.hpp"
+
+namespace gridmere {
+
+struct Game {
+    // ---------------------------------------------------------------- the city and the run
+    // The city record, the run state, the data-server client and the store (`gameStats`).
+    GameStats stats;
+    // The city's identity on the data server (`_deviceID`), the newer-build guard
+    // (`_customerDebug`), the last connectivity answer (`_gameOnline`) and the server's base
+    // address (`dataServerAddress`): set by start-up.
+    std::string deviceID;
+    bool customerDebug = false;
+    bool gameOnline = false;
+    std::string dataServerAddress;
+
+    // ---------------------------------------------------------------- the modules' own records
+    // Declared last, so destroyed first: a record may still reach the members above.
+    GameParts parts;
+};
+
+// The running game.
+Game& game();
+
+// Replaces the running game with a fresh one, in place: every member and record is destroyed and
+// made anew, and the names that refer into the game stay valid. For tests, between cases.
+void newGame();
+
+}  // namespace gridmere
