@@ -31,4 +31,13 @@ constinit bool& _customerDebug = theGame.customerDebug;
 constinit bool& _gameOnline = theGame.gameOnline;
 constinit std::string& dataServerAddress = theGame.dataServerAddress;
 
+// ------------------------------------------------------------------ model, view and the HUD
+
+// ------------------------------------------------------------------ interface kit and drawing
+
+// ------------------------------------------------------------------ simulation, online, goals,
+// ------------------------------------------------------------------ vehicles and tools
+
+// ------------------------------------------------------------------ scenes and the mini-game
+
 }  // namespace gridmere

@@ -23,6 +23,15 @@ struct Game {
     bool gameOnline = false;
     std::string dataServerAddress;
 
+    // ---------------------------------------------------------------- model, view and the HUD
+
+    // ---------------------------------------------------------------- interface kit and drawing
+
+    // ---------------------------------------------------------------- simulation, online, goals,
+    // ---------------------------------------------------------------- vehicles and tools
+
+    // ---------------------------------------------------------------- scenes and the mini-game
+
     // ---------------------------------------------------------------- the modules' own records
     // Declared last, so destroyed first: a record may still reach the members above.
     GameParts parts;
