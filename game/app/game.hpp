@@ -6,8 +6,20 @@
 // docs/layers.md lists the members, the names that refer to them and who writes them.
 #include <string>
 
+#include "hud/hud.hpp"
+#include "model/building.hpp"
+#include "model/config.hpp"
+#include "model/constants.hpp"
 #include "model/gameparts.hpp"
+#include "model/levelfunctions_stats.hpp"
+#include "model/mapseams.hpp"
+#include "model/tilestats.hpp"
+#include "model/warehouse.hpp"
+#include "scenes/level/camera.hpp"
+#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
+#include "view/layers.hpp"
+#include "view/levelstate.hpp"
 
 namespace gridmere {
 
@@ -24,6 +36,22 @@ struct Game {
     std::string dataServerAddress;
 
     // ---------------------------------------------------------------- model, view and the HUD
+    BuildingGrid buildings;
+    TileModule building;
+    TileStatsGrid tileStats;
+    std::vector<RunwayEntry> validRunways;
+    Warehouse warehouse;
+    StatisticsRunState statisticsRun;
+    ToolModeState toolMode;
+    BuildGlobals build;
+    Constants constants;
+    LevelState levelState;
+    CityToolState cityTools;
+    DisplayLayers layers;
+    HudElements hud;
+    TouchState touch;
+    MapGesture mapGesture;
+    std::optional<std::vector<EditCacheEntry>> uiMoves;
 
     // ---------------------------------------------------------------- interface kit and drawing
 

@@ -28,8 +28,6 @@
 
 namespace gridmere {
 
-HudElements hud;
-
 namespace {
 constexpr const char* kBold = "native.systemFontBold";
 

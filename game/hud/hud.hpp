@@ -61,7 +61,7 @@ struct HudElements {
 
     bool built = false;
 };
-extern HudElements hud;
+extern HudElements& hud;
 
 // Builds both bars in the HUD layer (uiDisplayGroup); once per run.
 void createHud();

@@ -17,9 +17,6 @@
 
 namespace gridmere {
 
-BuildingGrid buildings;
-TileModule building;
-
 // ------------------------------------------------------------------ the grid
 
 BuildingGrid::BuildingGrid() : cells_(static_cast<std::size_t>(gridSize) * gridSize) {}

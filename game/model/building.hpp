@@ -322,7 +322,7 @@ class BuildingGrid {
     std::vector<MapTile> cells_;
     bool empty_ = true;
 };
-extern BuildingGrid buildings;
+extern BuildingGrid& buildings;
 
 // ------------------------------------------------------------------ the tile module
 // The tile constructors: `newTile` (the module's "new": land from terrain noise) and `init` (from
@@ -351,7 +351,7 @@ struct TileModule {
     static void launchRocket(MapTile& tile);
     static void flyBalloons(MapTile& tile);
 };
-extern TileModule building;
+extern TileModule& building;
 
 // The noise value of a new tile: the noise clamped to 0 .. 0.5 and rounded to two decimals.
 double tileNoiseValue(double rawNoise);

@@ -10,13 +10,21 @@
 
 namespace gridmere {
 
-std::vector<BuildingSpec> building_Specs;
-std::unordered_map<std::string, BuildingDimension> building_Dimensions;
-
 namespace {
-// 1-based position in building_Specs by code id (0: no record), filled as the catalogue loads.
-std::vector<int> specIndexById;
+// The catalogue is the program's content, not one game's: it is loaded once at start-up and
+// outlives a fresh game (tests make one for every case).
+struct CatalogueTables {
+    std::vector<BuildingSpec> specs;
+    std::unordered_map<std::string, BuildingDimension> dimensions;
+    // 1-based position in specs by code id (0: no record), filled as the catalogue loads.
+    std::vector<int> indexById;
+};
+CatalogueTables tables;
+std::vector<int>& specIndexById = tables.indexById;
 }  // namespace
+
+std::vector<BuildingSpec>& building_Specs = tables.specs;
+std::unordered_map<std::string, BuildingDimension>& building_Dimensions = tables.dimensions;
 
 const BuildingSpec* specOf(BuildingCode code) {
     const std::size_t id = code.id();

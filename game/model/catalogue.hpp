@@ -72,8 +72,8 @@ struct BuildingDimension {
     int index = 0;    // 1-based position in building_Specs
 };
 
-extern std::vector<BuildingSpec> building_Specs;
-extern std::unordered_map<std::string, BuildingDimension> building_Dimensions;
+extern std::vector<BuildingSpec>& building_Specs;
+extern std::unordered_map<std::string, BuildingDimension>& building_Dimensions;
 
 struct CatalogueLoadResult {
     bool ok = false;

@@ -6,11 +6,6 @@
 
 namespace gridmere {
 
-std::string _buildNumber = buildsettings::buildNumber;
-std::string _buildCode = buildsettings::buildCode;
-bool _debug = false;
-bool _profile = false;
-
 namespace {
 std::vector<std::string> parseList(std::string_view s) {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "buildsettings.hpp"
 #include "engine/identity.hpp"
 
 namespace gridmere {
@@ -29,10 +30,17 @@ inline constexpr LaunchSettings config{};
 engine::AppIdentity appIdentity();
 
 // Build globals, set first thing at launch.
-extern std::string _buildNumber;  // "1.38": shown on the loading screen, saved in the record
-extern std::string _buildCode;    // "1380"
-extern bool _debug;               // debug build: errors surface, console stays on, short waits
-extern bool _profile;             // the profiler panel instead of the frame-rate meter
+// The build globals, owned by the game (app/game.hpp).
+struct BuildGlobals {
+    std::string _buildNumber = buildsettings::buildNumber;
+    std::string _buildCode = buildsettings::buildCode;
+    bool _debug = false;
+    bool _profile = false;
+};
+extern std::string& _buildNumber;  // "1.38": shown on the loading screen, saved in the record
+extern std::string& _buildCode;    // "1380"
+extern bool& _debug;               // debug build: errors surface, console stays on, short waits
+extern bool& _profile;             // the profiler panel instead of the frame-rate meter
 
 // The developer device list (a build setting, empty by default): devices that keep console
 // output in release builds.

@@ -8,27 +8,9 @@
 
 namespace gridmere {
 
-bool isSim = false;
-bool isAndroid = false;
-bool isAmazon = false;
-bool isGoogle = false;
-bool isIOS = false;
-
 void crumb(const std::string& text) {
     if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
-
-int maxTilesX = 200;
-int maxTilesY = 200;
-
-double originX = 0, originY = 0;
-double W = contentWidth, H = contentHeight;
-double centreX = contentWidth / 2, centreY = contentHeight / 2;
-double headingTextX = 20, headingTextY = 25;
-double closeButtonX = contentWidth - 35, closeButtonY = 25;
-
-double buildingOffsetX = 1.0 / (tileW * 200);
-std::string textFont = defaultTextFont;
 
 double updateScreenMetrics(double windowWidth, double windowHeight) {
     if (!(windowWidth > 0) || !(windowHeight > 0)) {

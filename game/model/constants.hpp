@@ -10,17 +10,17 @@
 namespace gridmere {
 
 // --- platform flags (from the device information; all false on a desktop build)
-extern bool isSim;
-extern bool isAndroid;
-extern bool isAmazon;
-extern bool isGoogle;
+extern bool& isSim;
+extern bool& isAndroid;
+extern bool& isAmazon;
+extern bool& isGoogle;
 // A breadcrumb for the crash reporter, on the store build that keeps them (isGoogle).
 void crumb(const std::string& text);
-extern bool isIOS;
+extern bool& isIOS;
 
 // --- map size: set by start-up before initConstants() (buildingOffsetX depends on it)
-extern int maxTilesX;
-extern int maxTilesY;
+extern int& maxTilesX;
+extern int& maxTilesY;
 
 // --- launch settings: the content area the game lays its screens out on. The launch settings name
 // it 540 x 960 in portrait terms; the game runs in landscape, so content x runs over 960 units and
@@ -30,11 +30,16 @@ inline constexpr double contentHeight = 540;
 inline constexpr int framesPerSecond = 30;
 
 // --- screen metrics (content units), recomputed by updateScreenMetrics on every resize
-extern double originX, originY;  // where the visible area begins (negative with margins)
-extern double W, H;              // width and height of the visible area
-extern double centreX, centreY;  // W / 2, H / 2 (offsets from the origin)
-extern double headingTextX, headingTextY;
-extern double closeButtonX, closeButtonY;
+extern double& originX;  // where the visible area begins (negative with margins)
+extern double& originY;
+extern double& W;  // width and height of the visible area
+extern double& H;
+extern double& centreX;  // W / 2, H / 2 (offsets from the origin)
+extern double& centreY;
+extern double& headingTextX;
+extern double& headingTextY;
+extern double& closeButtonX;
+extern double& closeButtonY;
 
 // Recomputes the screen metrics for a window of the given size in pixels (the content area scaled
 // to fit, centred). Returns the scale from content units to pixels.
@@ -51,7 +56,7 @@ inline constexpr double tileH = 30;
 inline constexpr double roadH = 40;
 inline constexpr double tileZ = 6.666664;  // exactly this, not 20/3
 inline constexpr double yScaleOffset = 0.9;
-extern double buildingOffsetX;  // 1 / (tileW * maxTilesX)
+extern double& buildingOffsetX;  // 1 / (tileW * maxTilesX)
 
 // --- prices, limits and factors
 inline constexpr double iconSize = 60;
@@ -79,7 +84,7 @@ inline constexpr Colour textColour{0.4, 0.4, 1, 1};
 inline constexpr const char* defaultTextFont = "fonts/carterone.ttf";
 // The bold system font used for Russian, Japanese and Korean texts.
 inline constexpr const char* systemBoldFont = "fonts/system-bold.ttf";
-extern std::string textFont;
+extern std::string& textFont;
 inline constexpr const char* numberFont = "fonts/fffforwa.ttf";
 inline constexpr const char* monserratLight = "fonts/montserrat-light.ttf";
 inline constexpr const char* monserratBlack = "fonts/montserrat-black.ttf";
@@ -117,5 +122,29 @@ extern const std::map<std::string, int> tileHeights;
 // default window, textFont). Called by start-up after maxTilesX and maxTilesY are set; tests call it
 // to get back to the launch state.
 void initConstants();
+
+// The constants that move (platform flags, map size, screen metrics, the text font), owned by the game
+// (app/game.hpp).
+struct Constants {
+    bool isSim = false;
+    bool isAndroid = false;
+    bool isAmazon = false;
+    bool isGoogle = false;
+    bool isIOS = false;
+    int maxTilesX = 200;
+    int maxTilesY = 200;
+    double originX = 0;
+    double originY = 0;
+    double W = contentWidth;
+    double H = contentHeight;
+    double centreX = contentWidth / 2;
+    double centreY = contentHeight / 2;
+    double headingTextX = 20;
+    double headingTextY = 25;
+    double closeButtonX = contentWidth - 35;
+    double closeButtonY = 25;
+    double buildingOffsetX = 1.0 / (tileW * 200);
+    std::string textFont = defaultTextFont;
+};
 
 }  // namespace gridmere

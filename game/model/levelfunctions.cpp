@@ -8,6 +8,7 @@
 #include "engine/noise.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/mapseams.hpp"
 #include "model/warehouse.hpp"
@@ -141,8 +142,13 @@ void centreOnImpl(double gx, double gy, double extra, bool hasExtra) {
     if (sh.moves) g.setPosition(g.x() + sh.x, g.y() + sh.y);
 }
 
-bool vehiclesLoaded = false;
-bool dayOrNightPolling = false;
+struct VehiclesRun {
+    bool vehiclesLoaded = false;
+    bool dayOrNightPolling = false;
+};
+VehiclesRun& vehiclesRun() {
+    return gamePart<VehiclesRun>();
+}
 }  // namespace
 
 void centreOn(double gx, double gy) {
@@ -157,23 +163,23 @@ bool dayOrNightChosen() {
 }
 
 void setDayOrNight() {
-    if (vehiclesLoaded) return;
+    if (vehiclesRun().vehiclesLoaded) return;
     if (!dayOrNightChosen()) {
-        if (dayOrNightPolling) return;  // one poll chain at a time
-        dayOrNightPolling = true;
+        if (vehiclesRun().dayOrNightPolling) return;  // one poll chain at a time
+        vehiclesRun().dayOrNightPolling = true;
         engine::runtime().timers().performWithDelay(1, [](const engine::TimerEvent&) {
-            dayOrNightPolling = false;
+            vehiclesRun().dayOrNightPolling = false;
             setDayOrNight();
         });
         return;
     }
-    vehiclesLoaded = true;
+    vehiclesRun().vehiclesLoaded = true;
     traffic().loadVehicleModules(gameStats.dayOrNight);
 }
 
 void resetDayOrNightForTests() {
-    vehiclesLoaded = false;
-    dayOrNightPolling = false;
+    vehiclesRun().vehiclesLoaded = false;
+    vehiclesRun().dayOrNightPolling = false;
 }
 
 // =================================================================== catalogue queries and prices

@@ -2,13 +2,6 @@
 
 namespace gridmere {
 
-bool recalcRunning = false;
-int recalcStep = 1;
-std::optional<int> recalcFromColumn;
-int recalcToColumn = 0;
-bool fullRecalcRunning = false;
-std::unordered_map<std::string, int> buildingsPlaced;
-
 int placedCount(const std::string& code) {
     auto it = buildingsPlaced.find(code);
     return it == buildingsPlaced.end() ? 0 : it->second;

@@ -4,9 +4,6 @@
 
 namespace gridmere {
 
-std::string uiMode;
-engine::DisplayPtr uiMoveObject;
-
 void resetMapSeams() {
     resetLayerStack();
     uiMode.clear();

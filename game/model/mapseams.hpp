@@ -13,10 +13,15 @@ namespace gridmere {
 
 // ------------------------------------------------------------------ editing tools
 // The active tool, "" when none.
-extern std::string uiMode;
+// The editing tool's state, owned by the game (app/game.hpp).
+struct ToolModeState {
+    std::string uiMode;
+    engine::DisplayPtr uiMoveObject;
+};
+extern std::string& uiMode;
 // The picture group of the building being placed or moved, with the tile it started from in its
 // record (model/movingbuilding.hpp); absent while none is.
-extern engine::DisplayPtr uiMoveObject;
+extern engine::DisplayPtr& uiMoveObject;
 
 void resetMapSeams();
 

@@ -23,9 +23,6 @@
 
 namespace gridmere {
 
-TileStatsGrid tileStats;
-std::vector<RunwayEntry> validRunways;
-
 TileStatsGrid::TileStatsGrid() : cells_(static_cast<std::size_t>(side) * side) {}
 
 void TileStatsGrid::reset() {

@@ -78,7 +78,7 @@ class TileStatsGrid {
   private:
     std::vector<TileStatsCell> cells_;
 };
-extern TileStatsGrid tileStats;
+extern TileStatsGrid& tileStats;
 
 // ------------------------------------------------------------------ runways
 // One usable landing place: a civil or military strip, an aircraft-carrier deck or a stand for
@@ -95,7 +95,7 @@ struct RunwayEntry {
     bool inUse = false;
 };
 // Replaced by a new list on every run of rebuildRunways.
-extern std::vector<RunwayEntry> validRunways;
+extern std::vector<RunwayEntry>& validRunways;
 
 // ------------------------------------------------------------------ the passes
 // Every cell of 0..201 x 0..201 fresh and locked.

@@ -9,8 +9,6 @@
 
 namespace gridmere {
 
-Warehouse warehouse;
-
 namespace {
 
 std::optional<int> wholeNumber(const nlohmann::json& v) {

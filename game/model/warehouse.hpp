@@ -54,6 +54,6 @@ class Warehouse {
     std::vector<WarehouseItem> items;
 };
 
-extern Warehouse warehouse;
+extern Warehouse& warehouse;
 
 }  // namespace gridmere

@@ -7,28 +7,6 @@
 
 namespace gridmere {
 
-engine::GroupPtr masterDisplayGroup;
-
-engine::GroupPtr subwayDisplayGroup, subwayGridDisplayGroup;
-engine::GroupPtr landDisplayGroup, display_landDisplayGroup;
-engine::GroupPtr waterDisplayGroup, display_waterDisplayGroup;
-engine::GroupPtr landHighlightDisplayGroup, eyeToolDisplayGroup, eyeToolLevelDisplayGroup;
-engine::GroupPtr boatDisplayGroup;
-engine::GroupPtr pathDisplayGroup, display_pathDisplayGroup;
-engine::GroupPtr roadDisplayGroup, display_roadDisplayGroup;
-engine::GroupPtr trackDisplayGroup, display_trackDisplayGroup;
-engine::GroupPtr peopleDisplayGroup, carDisplayGroup, trainDisplayGroup;
-engine::GroupPtr landNormalMap;
-engine::GroupPtr overpassDisplayGroup, display_overpassDisplayGroup;
-engine::GroupPtr graphDisplayGroup, advancedModeDisplayGroup, runwayHighlightDisplayGroup;
-engine::GroupPtr buildingDisplayGroup, display_buildingDisplayGroup;
-engine::GroupPtr subwayOverlayDisplayGroup, droneDisplayGroup, balloonDisplayGroup;
-engine::GroupPtr planeDisplayGroup, cloudDisplayGroup, overlayDisplayGroup, overlayUIDisplayGroup;
-engine::GroupPtr messageDisplayGroup;
-
-engine::GroupPtr weatherDisplayGroup, uiDisplayGroup, tutorialDisplayGroup, screenCaptureDisplayGroup,
-    popupDisplayGroup;
-
 const std::array<WorldLayer, worldLayerCount>& worldLayers() {
     using K = LayerKind;
     static const std::array<WorldLayer, worldLayerCount> layers{{

@@ -16,29 +16,95 @@ namespace gridmere {
 
 // The camera: x, y is the screen position of map point (0, 0), xScale the zoom, yScale the zoom
 // times 0.9.
-extern engine::GroupPtr masterDisplayGroup;
+// The layers, owned by the game (app/game.hpp); the names below refer to them.
+struct DisplayLayers {
+    engine::GroupPtr masterDisplayGroup;
+    engine::GroupPtr subwayDisplayGroup;
+    engine::GroupPtr subwayGridDisplayGroup;
+    engine::GroupPtr landDisplayGroup;
+    engine::GroupPtr display_landDisplayGroup;
+    engine::GroupPtr waterDisplayGroup;
+    engine::GroupPtr display_waterDisplayGroup;
+    engine::GroupPtr landHighlightDisplayGroup;
+    engine::GroupPtr eyeToolDisplayGroup;
+    engine::GroupPtr eyeToolLevelDisplayGroup;
+    engine::GroupPtr boatDisplayGroup;
+    engine::GroupPtr pathDisplayGroup;
+    engine::GroupPtr display_pathDisplayGroup;
+    engine::GroupPtr roadDisplayGroup;
+    engine::GroupPtr display_roadDisplayGroup;
+    engine::GroupPtr trackDisplayGroup;
+    engine::GroupPtr display_trackDisplayGroup;
+    engine::GroupPtr peopleDisplayGroup;
+    engine::GroupPtr carDisplayGroup;
+    engine::GroupPtr trainDisplayGroup;
+    engine::GroupPtr landNormalMap;
+    engine::GroupPtr overpassDisplayGroup;
+    engine::GroupPtr display_overpassDisplayGroup;
+    engine::GroupPtr graphDisplayGroup;
+    engine::GroupPtr advancedModeDisplayGroup;
+    engine::GroupPtr runwayHighlightDisplayGroup;
+    engine::GroupPtr buildingDisplayGroup;
+    engine::GroupPtr display_buildingDisplayGroup;
+    engine::GroupPtr subwayOverlayDisplayGroup;
+    engine::GroupPtr droneDisplayGroup;
+    engine::GroupPtr balloonDisplayGroup;
+    engine::GroupPtr planeDisplayGroup;
+    engine::GroupPtr cloudDisplayGroup;
+    engine::GroupPtr overlayDisplayGroup;
+    engine::GroupPtr overlayUIDisplayGroup;
+    engine::GroupPtr messageDisplayGroup;
+    engine::GroupPtr weatherDisplayGroup;
+    engine::GroupPtr uiDisplayGroup;
+    engine::GroupPtr tutorialDisplayGroup;
+    engine::GroupPtr screenCaptureDisplayGroup;
+    engine::GroupPtr popupDisplayGroup;
+};
+extern engine::GroupPtr& masterDisplayGroup;
 
 // World layers, bottom to top.
-extern engine::GroupPtr subwayDisplayGroup, subwayGridDisplayGroup;
-extern engine::GroupPtr landDisplayGroup, display_landDisplayGroup;
-extern engine::GroupPtr waterDisplayGroup, display_waterDisplayGroup;
-extern engine::GroupPtr landHighlightDisplayGroup, eyeToolDisplayGroup, eyeToolLevelDisplayGroup;
-extern engine::GroupPtr boatDisplayGroup;
-extern engine::GroupPtr pathDisplayGroup, display_pathDisplayGroup;
-extern engine::GroupPtr roadDisplayGroup, display_roadDisplayGroup;
-extern engine::GroupPtr trackDisplayGroup, display_trackDisplayGroup;
-extern engine::GroupPtr peopleDisplayGroup, carDisplayGroup, trainDisplayGroup;
-extern engine::GroupPtr landNormalMap;
-extern engine::GroupPtr overpassDisplayGroup, display_overpassDisplayGroup;
-extern engine::GroupPtr graphDisplayGroup, advancedModeDisplayGroup, runwayHighlightDisplayGroup;
-extern engine::GroupPtr buildingDisplayGroup, display_buildingDisplayGroup;
-extern engine::GroupPtr subwayOverlayDisplayGroup, droneDisplayGroup, balloonDisplayGroup;
-extern engine::GroupPtr planeDisplayGroup, cloudDisplayGroup, overlayDisplayGroup, overlayUIDisplayGroup;
-extern engine::GroupPtr messageDisplayGroup;
+extern engine::GroupPtr& subwayDisplayGroup;
+extern engine::GroupPtr& subwayGridDisplayGroup;
+extern engine::GroupPtr& landDisplayGroup;
+extern engine::GroupPtr& display_landDisplayGroup;
+extern engine::GroupPtr& waterDisplayGroup;
+extern engine::GroupPtr& display_waterDisplayGroup;
+extern engine::GroupPtr& landHighlightDisplayGroup;
+extern engine::GroupPtr& eyeToolDisplayGroup;
+extern engine::GroupPtr& eyeToolLevelDisplayGroup;
+extern engine::GroupPtr& boatDisplayGroup;
+extern engine::GroupPtr& pathDisplayGroup;
+extern engine::GroupPtr& display_pathDisplayGroup;
+extern engine::GroupPtr& roadDisplayGroup;
+extern engine::GroupPtr& display_roadDisplayGroup;
+extern engine::GroupPtr& trackDisplayGroup;
+extern engine::GroupPtr& display_trackDisplayGroup;
+extern engine::GroupPtr& peopleDisplayGroup;
+extern engine::GroupPtr& carDisplayGroup;
+extern engine::GroupPtr& trainDisplayGroup;
+extern engine::GroupPtr& landNormalMap;
+extern engine::GroupPtr& overpassDisplayGroup;
+extern engine::GroupPtr& display_overpassDisplayGroup;
+extern engine::GroupPtr& graphDisplayGroup;
+extern engine::GroupPtr& advancedModeDisplayGroup;
+extern engine::GroupPtr& runwayHighlightDisplayGroup;
+extern engine::GroupPtr& buildingDisplayGroup;
+extern engine::GroupPtr& display_buildingDisplayGroup;
+extern engine::GroupPtr& subwayOverlayDisplayGroup;
+extern engine::GroupPtr& droneDisplayGroup;
+extern engine::GroupPtr& balloonDisplayGroup;
+extern engine::GroupPtr& planeDisplayGroup;
+extern engine::GroupPtr& cloudDisplayGroup;
+extern engine::GroupPtr& overlayDisplayGroup;
+extern engine::GroupPtr& overlayUIDisplayGroup;
+extern engine::GroupPtr& messageDisplayGroup;
 
 // Screen layers above the world group, bottom to top.
-extern engine::GroupPtr weatherDisplayGroup, uiDisplayGroup, tutorialDisplayGroup, screenCaptureDisplayGroup,
-    popupDisplayGroup;
+extern engine::GroupPtr& weatherDisplayGroup;
+extern engine::GroupPtr& uiDisplayGroup;
+extern engine::GroupPtr& tutorialDisplayGroup;
+extern engine::GroupPtr& screenCaptureDisplayGroup;
+extern engine::GroupPtr& popupDisplayGroup;
 
 enum class LayerKind {
     plain,        // an ordinary layer

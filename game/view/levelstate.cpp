@@ -6,15 +6,6 @@
 
 namespace gridmere {
 
-LevelState levelState;
-
-engine::GroupPtr uiOverlay, uiBottomButtons, uiTopButtons;
-engine::DisplayPtr yesButton, noButton;
-std::optional<int> lastGridX, lastGridY;
-std::vector<HiddenNeighbour> moveBuildingsHidden;
-std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
-std::weak_ptr<engine::DisplayObject> uiOverlayOutline, uiOverlayBorder, uiOverlayImage;
-
 void addSheetIcon(engine::Group* parent, int icon) {
     if (levelState.iconSheet) {
         auto image = engine::display::newSheetImage(parent, levelState.iconSheet, icon - 1);

@@ -39,23 +39,47 @@ struct LevelState {
 void addSheetIcon(engine::Group* parent, int icon);
 
 // The scene module's state; `loadLevelState` makes it afresh (when the module loads; tests).
-extern LevelState levelState;
+extern LevelState& levelState;
 void loadLevelState();
 
 // Tool state of the city scene, made when the module loads (the touch state is the camera's).
-extern engine::GroupPtr uiOverlay, uiBottomButtons, uiTopButtons;
-extern engine::DisplayPtr yesButton, noButton;
-extern std::optional<int> lastGridX, lastGridY;
+extern engine::GroupPtr& uiOverlay;
+extern engine::GroupPtr& uiBottomButtons;
+extern engine::GroupPtr& uiTopButtons;
+extern engine::DisplayPtr& yesButton;
+extern engine::DisplayPtr& noButton;
+extern std::optional<int>& lastGridX;
+extern std::optional<int>& lastGridY;
 // A neighbour faded out around the building being moved.
 struct HiddenNeighbour {
     engine::DisplayPtr buildingGraphic;
     int x = 0, y = 0, size = 1;
 };
 // The neighbours faded around the building being placed or moved (the moving picture's list).
-extern std::vector<HiddenNeighbour> moveBuildingsHidden;
+extern std::vector<HiddenNeighbour>& moveBuildingsHidden;
 // The floating pop-up's outline of a land offer, and the building group it dims while it is up.
-extern std::weak_ptr<engine::DisplayObject> uiOverlayPolygon, uiOverlaySelectedBuilding;
+extern std::weak_ptr<engine::DisplayObject>& uiOverlayPolygon;
+extern std::weak_ptr<engine::DisplayObject>& uiOverlaySelectedBuilding;
 // The outline of the building being placed, moved or selected, its border and building pictures.
-extern std::weak_ptr<engine::DisplayObject> uiOverlayOutline, uiOverlayBorder, uiOverlayImage;
+extern std::weak_ptr<engine::DisplayObject>& uiOverlayOutline;
+extern std::weak_ptr<engine::DisplayObject>& uiOverlayBorder;
+extern std::weak_ptr<engine::DisplayObject>& uiOverlayImage;
+
+// The city scene's tool state, owned by the game (app/game.hpp).
+struct CityToolState {
+    engine::GroupPtr uiOverlay;
+    engine::GroupPtr uiBottomButtons;
+    engine::GroupPtr uiTopButtons;
+    engine::DisplayPtr yesButton;
+    engine::DisplayPtr noButton;
+    std::optional<int> lastGridX;
+    std::optional<int> lastGridY;
+    std::vector<HiddenNeighbour> moveBuildingsHidden;
+    std::weak_ptr<engine::DisplayObject> uiOverlayPolygon;
+    std::weak_ptr<engine::DisplayObject> uiOverlaySelectedBuilding;
+    std::weak_ptr<engine::DisplayObject> uiOverlayOutline;
+    std::weak_ptr<engine::DisplayObject> uiOverlayBorder;
+    std::weak_ptr<engine::DisplayObject> uiOverlayImage;
+};
 
 }  // namespace gridmere

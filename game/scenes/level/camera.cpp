@@ -22,11 +22,6 @@
 
 namespace gridmere {
 
-std::string touchMode;
-bool touchHasSelection = false;
-std::optional<int> keyZoomDirection;
-MapGesture mapGesture;
-
 namespace {
 
 constexpr double kMoveThreshold = 5;    // a move counts beyond this many units from its start

@@ -23,11 +23,17 @@ namespace gridmere {
 
 // "" when a release may act as a tap on a tile, "move" while the map pans or pinches (until 300 ms
 // after the release), "no" for one timer tick after an overlay closes.
-extern std::string touchMode;
+// The map's touch state, owned by the game (app/game.hpp).
+struct TouchState {
+    std::string touchMode;
+    bool touchHasSelection = false;
+    std::optional<int> keyZoomDirection;
+};
+extern std::string& touchMode;
 // Set by the tile listeners while a building is dragged: the map takes no touch then.
-extern bool touchHasSelection;
+extern bool& touchHasSelection;
 // -1 while the zoom-in key is held, 1 while the zoom-out key is held.
-extern std::optional<int> keyZoomDirection;
+extern std::optional<int>& keyZoomDirection;
 // The zoom limits and the zoom at start are the scene's module state (levelstate.hpp).
 
 // The gesture under way on the map.
@@ -43,7 +49,7 @@ struct MapGesture {
     std::optional<double> tapTime;  // the first click of a double click
     std::uint64_t tapTimer = 0;
 };
-extern MapGesture mapGesture;
+extern MapGesture& mapGesture;
 
 // The zoom of the camera (1 while there is none) and setting it (yScale follows).
 double cameraZoom();

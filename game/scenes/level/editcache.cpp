@@ -12,8 +12,6 @@
 
 namespace gridmere {
 
-std::optional<std::vector<EditCacheEntry>> uiMoves;
-
 void startEditCache() {
     uiMoves.emplace();
 }

@@ -23,7 +23,7 @@ struct EditCacheEntry {
 };
 
 // The entries in the order of first touch; absent between a store commit and the next tool.
-extern std::optional<std::vector<EditCacheEntry>> uiMoves;
+extern std::optional<std::vector<EditCacheEntry>>& uiMoves;
 
 // An empty cache: a tool or a placement starts.
 void startEditCache();

@@ -89,9 +89,7 @@ void resetGame() {
     resetUiImage();
     resetLevelRun();
     resetMessageBanner();
-    resetEditCache();
     resetLayerStack();
-    resetHud();
     resetRewardedAdOffer();
     adManager.reset();
     resetTutorialHints();
@@ -108,7 +106,6 @@ void resetGame() {
     maxTilesX = maxTilesY = 200;
     initConstants();
     loadGoalTables();
-    resetMapSeams();
     resetStatistics();
     resetRenderer();
     resetCameraForTests();
