@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "scenes/tutorial.hpp"
+
 namespace gridmere {
 
 namespace {
@@ -39,5 +41,8 @@ constinit std::string& dataServerAddress = theGame.dataServerAddress;
 // ------------------------------------------------------------------ vehicles and tools
 
 // ------------------------------------------------------------------ scenes and the mini-game
+constinit OfferButton& offerButton = theGame.offerButton;
+constinit bool& skipTutorialOnStart = theGame.skipTutorialOnStart;
+constinit ScreenCapture& captureForScreenshot = theGame.captureForScreenshot;
 
 }  // namespace gridmere

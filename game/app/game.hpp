@@ -7,6 +7,8 @@
 #include <string>
 
 #include "model/gameparts.hpp"
+#include "scenes/rewardedad.hpp"
+#include "scenes/screenshot.hpp"
 #include "state/levelconfig.hpp"
 
 namespace gridmere {
@@ -31,6 +33,12 @@ struct Game {
     // ---------------------------------------------------------------- vehicles and tools
 
     // ---------------------------------------------------------------- scenes and the mini-game
+    // The rewarded-ad offer in the bottom bar (`offerButton`), the start-up setting that skips the
+    // first-run tutorial (`skipTutorialOnStart`) and the screenshot's capture of the screen
+    // (`captureForScreenshot`, which tests replace).
+    OfferButton offerButton;
+    bool skipTutorialOnStart = false;
+    ScreenCapture captureForScreenshot = renderScreenToPng;
 
     // ---------------------------------------------------------------- the modules' own records
     // Declared last, so destroyed first: a record may still reach the members above.
