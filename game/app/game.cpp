@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "scenes/tutorial.hpp"
+
 namespace gridmere {
 
 namespace {
@@ -137,5 +139,8 @@ constinit std::optional<std::vector<EditCacheEntry>>& uiMoves = theGame.uiMoves;
 // ------------------------------------------------------------------ vehicles and tools
 
 // ------------------------------------------------------------------ scenes and the mini-game
+constinit OfferButton& offerButton = theGame.offerButton;
+constinit bool& skipTutorialOnStart = theGame.skipTutorialOnStart;
+constinit ScreenCapture& captureForScreenshot = theGame.captureForScreenshot;
 
 }  // namespace gridmere

@@ -11,12 +11,17 @@
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
+<<<<<<< HEAD
 #include "model/levelfunctions_stats.hpp"
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
+=======
+#include "scenes/rewardedad.hpp"
+#include "scenes/screenshot.hpp"
+>>>>>>> gscenes
 #include "state/levelconfig.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
@@ -59,6 +64,12 @@ struct Game {
     // ---------------------------------------------------------------- vehicles and tools
 
     // ---------------------------------------------------------------- scenes and the mini-game
+    // The rewarded-ad offer in the bottom bar (`offerButton`), the start-up setting that skips the
+    // first-run tutorial (`skipTutorialOnStart`) and the screenshot's capture of the screen
+    // (`captureForScreenshot`, which tests replace).
+    OfferButton offerButton;
+    bool skipTutorialOnStart = false;
+    ScreenCapture captureForScreenshot = renderScreenToPng;
 
     // ---------------------------------------------------------------- the modules' own records
     // Declared last, so destroyed first: a record may still reach the members above.

@@ -5,6 +5,7 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "scenes/level/camera.hpp"
 #include "state/levelconfig.hpp"
@@ -18,7 +19,13 @@ namespace gridmere {
 
 namespace {
 
-std::unique_ptr<MessageBanner> banner;
+// The banner while it is shown, kept with the game.
+struct ShownBanner {
+    std::unique_ptr<MessageBanner> banner;
+};
+std::unique_ptr<MessageBanner>& banner() {
+    return gamePart<ShownBanner>().banner;
+}
 
 constexpr double kFadeMs = 1000;
 
@@ -46,20 +53,21 @@ void clearContent(MessageBanner& b) {
 }
 
 void dropBanner() {
-    if (!banner) return;
+    std::unique_ptr<MessageBanner>& shown = banner();
+    if (!shown) return;
     auto& rt = engine::runtime();
-    if (banner->timerID) cityTimers().cancel(*banner->timerID);
-    if (banner->tranID) rt.transitions().cancel(*banner->tranID);
-    clearContent(*banner);
-    if (banner->dg) banner->dg->removeSelf();
-    banner.reset();
+    if (shown->timerID) cityTimers().cancel(*shown->timerID);
+    if (shown->tranID) rt.transitions().cancel(*shown->tranID);
+    clearContent(*shown);
+    if (shown->dg) shown->dg->removeSelf();
+    shown.reset();
 }
 
 // A tap on the banner of a shortage: the camera at its default zoom over the first building that
 // suffers from it. Not handled when none does.
 bool onBannerTouch(engine::TouchEvent& e) {
-    if (e.phase != engine::TouchEvent::Phase::Ended || !banner) return false;
-    const auto found = firstTileWithShortage(banner->warning);
+    if (e.phase != engine::TouchEvent::Phase::Ended || !banner()) return false;
+    const auto found = firstTileWithShortage(banner()->warning);
     if (!found) return false;
     setCameraZoom(levelState.defaultZoom);
     centreOn(found->x, found->y);
@@ -68,8 +76,8 @@ bool onBannerTouch(engine::TouchEvent& e) {
 }
 
 MessageBanner& makeBanner() {
-    banner = std::make_unique<MessageBanner>();
-    MessageBanner& b = *banner;
+    banner() = std::make_unique<MessageBanner>();
+    MessageBanner& b = *banner();
     b.dg = engine::display::newGroup(uiDisplayGroup.get());
     b.dg->setPosition(originX + centreX, originY + H - 100);
     b.dg->toFront();
@@ -86,17 +94,19 @@ MessageBanner& makeBanner() {
 // The banner of the city scene's UI layer: the shown one, or a new one (also when the scene that
 // held the old one has gone).
 MessageBanner& bannerInUiLayer() {
-    if (banner && (!banner->dg || banner->dg->isRemoved() || banner->dg->parent() != uiDisplayGroup.get()))
+    if (const MessageBanner* old = banner().get();
+        old && (!old->dg || old->dg->isRemoved() || old->dg->parent() != uiDisplayGroup.get()))
         dropBanner();
-    if (!banner) return makeBanner();
+    if (!banner()) return makeBanner();
+    MessageBanner& b = *banner();
     auto& rt = engine::runtime();
-    if (banner->timerID) cityTimers().cancel(*banner->timerID);
-    if (banner->tranID) rt.transitions().cancel(*banner->tranID);
-    banner->timerID.reset();
-    banner->tranID.reset();
-    banner->dg->setAlpha(1);
-    clearContent(*banner);
-    return *banner;
+    if (b.timerID) cityTimers().cancel(*b.timerID);
+    if (b.tranID) rt.transitions().cancel(*b.tranID);
+    b.timerID.reset();
+    b.tranID.reset();
+    b.dg->setAlpha(1);
+    clearContent(b);
+    return b;
 }
 
 // The building's picture at the left of the band with a "+" beside it; neither when the picture
@@ -115,9 +125,10 @@ void showBuildingPicture(MessageBanner& b, const std::string& code) {
 
 void startFadeAfter(MessageBanner& b, double ms) {
     b.timerID = cityTimers().performWithDelay(ms, [](const engine::TimerEvent&) {
-        if (!banner) return;
-        banner->timerID.reset();
-        if (!banner->dg || banner->dg->isRemoved()) {
+        MessageBanner* shown = banner().get();
+        if (!shown) return;
+        shown->timerID.reset();
+        if (!shown->dg || shown->dg->isRemoved()) {
             dropBanner();
             return;
         }
@@ -125,11 +136,11 @@ void startFadeAfter(MessageBanner& b, double ms) {
         p.values = {{"alpha", 0}};
         p.time = kFadeMs;
         p.onComplete = [] {
-            if (!banner) return;
-            banner->tranID.reset();
+            if (!banner()) return;
+            banner()->tranID.reset();
             dropBanner();
         };
-        banner->tranID = engine::runtime().transitions().to(banner->dg, std::move(p));
+        shown->tranID = engine::runtime().transitions().to(shown->dg, std::move(p));
     });
 }
 
@@ -187,7 +198,7 @@ void promptRateApp() {
 }
 
 const MessageBanner* messageBanner() {
-    return banner.get();
+    return banner().get();
 }
 
 void resetMessageBanner() {

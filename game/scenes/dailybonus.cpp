@@ -13,6 +13,7 @@
 #include "goals/goalui.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/popup.hpp"
@@ -137,7 +138,12 @@ struct Wheel {
     bool marked = false, spun = false, collected = false;
 };
 // The wheel on screen, held until it is collected (its touch and tween closures hold it weakly).
-std::shared_ptr<Wheel> openWheel;
+struct DailyBonusWheel {
+    std::shared_ptr<Wheel> open;
+};
+std::shared_ptr<Wheel>& openWheel() {
+    return gamePart<DailyBonusWheel>().open;
+}
 
 void collect(const std::shared_ptr<Wheel>& w) {
     if (w->collected) return;
@@ -162,7 +168,7 @@ void collect(const std::shared_ptr<Wheel>& w) {
         newDay();
         gameStats.logMessage(text);
         gameStats.saveMap(true);
-        if (openWheel == w) openWheel.reset();
+        if (openWheel() == w) openWheel().reset();
     });
 }
 
@@ -335,7 +341,7 @@ void CityPopupsModule::showDailyBonus() {
             spin(wheel, std::hypot(e.x - e.xStart, e.y - e.yStart));
         return true;
     });
-    openWheel = w;
+    openWheel() = w;
     popupDisplayGroup->insert(w->popup);
     w->popup->setAlpha(0);
     tweenTo(w->popup, {{"alpha", 1}}, 250);

@@ -5,6 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "persistence/levelconfig_persist.hpp"
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
@@ -21,8 +22,13 @@ void print(const std::string& text) {
 }
 
 // The status line put up by showLoadingMessage, so that the next message replaces it.
-std::weak_ptr<engine::DisplayObject> gMessageText, gMessageShadow;
-std::weak_ptr<engine::Group> gMessageScreen;
+struct LoadingMessage {
+    std::weak_ptr<engine::DisplayObject> text, shadow;
+    std::weak_ptr<engine::Group> screen;
+};
+LoadingMessage& loadingMessage() {
+    return gamePart<LoadingMessage>();
+}
 
 void fade(const engine::DisplayPtr& o, double alpha, double time) {
     if (!o) return;
@@ -68,10 +74,11 @@ void CityStore::showLoadingMessage(const std::string& text) {
     if (!loadingImage) return;
     try {
         engine::Group& screen = *loadingImage;
-        auto shadow = gMessageShadow.lock();
-        auto line = gMessageText.lock();
+        LoadingMessage& shown = loadingMessage();
+        auto shadow = shown.shadow.lock();
+        auto line = shown.text.lock();
         std::size_t at = 5;
-        if (gMessageScreen.lock() == loadingImage && line && shadow) {
+        if (shown.screen.lock() == loadingImage && line && shadow) {
             const long i = screen.indexOf(shadow.get());
             if (i >= 0) at = static_cast<std::size_t>(i);
             screen.remove(shadow.get());
@@ -95,9 +102,9 @@ void CityStore::showLoadingMessage(const std::string& text) {
             p.time = 50;
             engine::runtime().transitions().to(o, std::move(p));
         }
-        gMessageText = message.text;
-        gMessageShadow = message.shadow;
-        gMessageScreen = loadingImage;
+        shown.text = message.text;
+        shown.shadow = message.shadow;
+        shown.screen = loadingImage;
     } catch (const std::exception& e) {
         print(std::string("loading message: ") + e.what());
     }

@@ -8,6 +8,7 @@
 #include "engine/device.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "scenes/dailybonus.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/settings/settings.hpp"
@@ -21,7 +22,13 @@
 namespace gridmere {
 
 namespace {
-engine::GroupPtr notice;
+// The version notice on screen.
+struct VersionNotice {
+    engine::GroupPtr group;
+};
+engine::GroupPtr& notice() {
+    return gamePart<VersionNotice>().group;
+}
 
 using CloseFn = std::function<void()>;
 
@@ -62,12 +69,12 @@ engine::GroupPtr makeNotice(const std::string& title, std::optional<engine::Colo
 // after the removal.
 std::shared_ptr<CloseFn> closer(const std::shared_ptr<bool>& done, std::function<void()> then = {}) {
     return std::make_shared<CloseFn>([done, then] {
-        if (*done || !notice) return;
+        if (*done || !notice()) return;
         *done = true;
-        auto group = notice;
+        auto group = notice();
         tweenTo(group, {{"alpha", 0}}, 200, engine::easing::linear, 0, [group, then] {
             group->removeSelf();
-            if (notice == group) notice.reset();
+            if (notice() == group) notice().reset();
             if (then) then();
         });
     });
@@ -96,11 +103,7 @@ bool waitForMap(void (*retry)()) {
 }  // namespace
 
 engine::GroupPtr versionNotice() {
-    return notice;
-}
-
-void resetNotices() {
-    notice.reset();
+    return notice();
 }
 
 std::string whatsNewAddress() {
@@ -117,8 +120,8 @@ void showGameUpdated() {
     auto done = std::make_shared<bool>(false);
     auto no = closer(done);
     auto yes = closer(done, [] { after(500, [] { engine::device::openUrl(whatsNewAddress()); }); });
-    notice = makeNotice(language.translate("GAME UPDATED"), std::nullopt, 0.5f, colourOf(textColour), no);
-    engine::Group* g = notice.get();
+    notice() = makeNotice(language.translate("GAME UPDATED"), std::nullopt, 0.5f, colourOf(textColour), no);
+    engine::Group* g = notice().get();
     addText(g, 0, -60, language.translate("new version") + "    v" + _buildNumber, 18,
             {0.75f, 0.75f, 0.75f, 1});
     auto build = addText(g, 0, -30, "build: " + _buildCode, 14, {0.5f, 0.5f, 0.5f, 1});
@@ -127,24 +130,24 @@ void showGameUpdated() {
     addText(g, 0, 20, language.translate("Would you like to see what's new?"), 20);
     noticeButton(g, 110, "YES", yes);
     noticeButton(g, -110, "NO", no);
-    tweenTo(notice, {{"alpha", 1}}, 200, engine::easing::inQuad);
+    tweenTo(notice(), {{"alpha", 1}}, 200, engine::easing::inQuad);
 }
 
 void showOldVersion() {
     if (waitForMap(showOldVersion)) return;
     if (!popupDisplayGroup) return;
     auto close = closer(std::make_shared<bool>(false));
-    notice = makeNotice(language.translate("old version detected"), engine::Color{0.6f, 0, 0, 1}, 1.0f,
-                        {1, 1, 1, 1}, close);
+    notice() = makeNotice(language.translate("old version detected"), engine::Color{0.6f, 0, 0, 1}, 1.0f,
+                          {1, 1, 1, 1}, close);
     const std::string store = isIOS      ? "please update your game from the Apple app store."
                               : isAmazon ? "please update your game from the Amazon store."
                                          : "please update your game from the Google play store.";
     const std::string text = language.translate("this version is not the latest version.") + "\n\n" +
                              language.translate(store) + "\n\n" +
                              language.translate("saving has been disabled to protect your city.");
-    addText(notice.get(), 0, -20, text, 17, {1, 1, 1, 1}, 560);
-    noticeButton(notice.get(), 0, "CLOSE", close);
-    tweenTo(notice, {{"alpha", 1}}, 200, engine::easing::inQuad, 500);
+    addText(notice().get(), 0, -20, text, 17, {1, 1, 1, 1}, 560);
+    noticeButton(notice().get(), 0, "CLOSE", close);
+    tweenTo(notice(), {{"alpha", 1}}, 200, engine::easing::inQuad, 500);
 }
 
 void CityPopupsModule::showGameUpdated() {

@@ -14,8 +14,6 @@ void showOldVersion();
 
 // The notice on screen, or none (tests).
 engine::GroupPtr versionNotice();
-// No notice on screen (tests).
-void resetNotices();
 // The what's-new page of the maker's web site.
 std::string whatsNewAddress();
 

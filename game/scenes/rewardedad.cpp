@@ -19,8 +19,6 @@
 
 namespace gridmere {
 
-OfferButton offerButton;
-
 namespace {
 
 engine::Runtime& rt() {
@@ -178,10 +176,6 @@ void creditAdReward() {
         addMessage(language.translate("you have been credited <> gold", "1"), "", "", {1, 1, 1, 1}, 500);
         gameStats.saveData();
     });
-}
-
-void resetRewardedAdOffer() {
-    offerButton = OfferButton{};
 }
 
 void RewardedAdOfferModule::playRewardedAd() {

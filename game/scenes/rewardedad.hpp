@@ -28,7 +28,7 @@ struct OfferButton {
     std::uint64_t timerID = 0;
     engine::DisplayPtr sunburst, icon;
 };
-extern OfferButton offerButton;
+extern OfferButton& offerButton;
 
 // Starts the offer's first check (offerFirstCheckMs from now; while the tutorial runs it waits).
 void startOfferCheck();
@@ -43,8 +43,6 @@ bool playRewardedAd(std::function<void()> callback = nullptr);
 // The default reward: the screen metrics again, then 1000 ms later 1 gold with its flying icon,
 // the ad-gold total, the message and a save of the record.
 void creditAdReward();
-// The offer back to its state before the first check (tests).
-void resetRewardedAdOffer();
 
 // The offer as the hand-back's port sees it.
 class RewardedAdOfferModule final : public RewardedAdOffer {

@@ -11,6 +11,7 @@
 #include "model/catalogue_codes.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/dailybonus.hpp"
@@ -28,15 +29,13 @@
 namespace gridmere {
 
 namespace {
-engine::GroupPtr dialog;
-std::optional<std::filesystem::path> lastPicture;
-
-bool renderAndCapture(const std::filesystem::path& png) {
-    engine::Runtime& rt = engine::runtime();
-    engine::Renderer* renderer = rt.renderer();
-    if (!renderer || !renderer->hasPixels()) return false;
-    renderer->render(rt.stage());
-    return renderer->capture(png.string());
+// The dialog on screen and the picture the last screenshot saved.
+struct Screenshots {
+    engine::GroupPtr dialog;
+    std::optional<std::filesystem::path> lastPicture;
+};
+Screenshots& shots() {
+    return gamePart<Screenshots>();
 }
 
 // A dark box of `w` x `h` with a white text, at (x, y) of the watermark.
@@ -104,23 +103,24 @@ void toggleLabel(engine::Group* g, const std::shared_ptr<bool>& withClouds) {
 }
 }  // namespace
 
-ScreenCapture captureForScreenshot = renderAndCapture;
+bool renderScreenToPng(const std::filesystem::path& png) {
+    engine::Runtime& rt = engine::runtime();
+    engine::Renderer* renderer = rt.renderer();
+    if (!renderer || !renderer->hasPixels()) return false;
+    renderer->render(rt.stage());
+    return renderer->capture(png.string());
+}
 
 engine::GroupPtr screenshotDialog() {
-    return dialog;
+    return shots().dialog;
 }
 
 const std::optional<std::filesystem::path>& lastScreenshot() {
-    return lastPicture;
-}
-
-void resetScreenshots() {
-    dialog.reset();
-    lastPicture.reset();
-    captureForScreenshot = renderAndCapture;
+    return shots().lastPicture;
 }
 
 void showScreenshotDialog() {
+    engine::GroupPtr& dialog = shots().dialog;
     if (!popupDisplayGroup || dialog) return;
     sceneManager.canOverlay = false;
     dialog = engine::display::newGroup(popupDisplayGroup.get());
@@ -142,12 +142,12 @@ void showScreenshotDialog() {
 
     auto pressed = std::make_shared<bool>(false);
     auto end = [pressed, withClouds](bool yes) {
-        if (*pressed || !dialog) return;
+        if (*pressed || !shots().dialog) return;
         *pressed = true;
-        auto d = dialog;
+        auto d = shots().dialog;
         tweenTo(d, {{"alpha", 0}}, 200, engine::easing::linear, 0, [d, yes, withClouds] {
             d->removeSelf();
-            if (dialog == d) dialog.reset();
+            if (shots().dialog == d) shots().dialog.reset();
             sceneManager.canOverlay = true;
             if (!yes) return;
             cameraServices().takeScreenshot(*withClouds);
@@ -185,6 +185,7 @@ void setPadlockPicturesVisible(bool visible) {
 
 const std::optional<std::filesystem::path>& saveScreenToPhotoLibrary() {
     // The capture goes through a temporary file that is removed at once.
+    std::optional<std::filesystem::path>& lastPicture = shots().lastPicture;
     lastPicture.reset();
     const auto png = engine::files::resolve("screenshot.png", engine::files::Directory::Temporary);
     if (png && captureForScreenshot(*png)) lastPicture = engine::device::savePictureFile(*png);

@@ -31,12 +31,13 @@ const std::optional<std::filesystem::path>& saveScreenToPhotoLibrary();
 // to 195 both ways); those nearer the edge stay in the picture.
 void setPadlockPicturesVisible(bool visible);
 
-// Draws the screen as it is now into a PNG file; false when the renderer has no pixels. Tests
-// replace it to look at the screen at the moment of the capture.
+// Draws the screen as it is now into a PNG file; false when the renderer has no pixels.
+bool renderScreenToPng(const std::filesystem::path& png);
+// The capture a screenshot takes: renderScreenToPng, unless a test replaced it to look at the
+// screen at the moment of the capture.
 using ScreenCapture = std::function<bool(const std::filesystem::path& png)>;
-extern ScreenCapture captureForScreenshot;
+extern ScreenCapture& captureForScreenshot;
 // The picture the last screenshot saved, if it saved one.
 const std::optional<std::filesystem::path>& lastScreenshot();
-void resetScreenshots();
 
 }  // namespace gridmere

@@ -10,6 +10,7 @@
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
@@ -27,15 +28,13 @@
 
 namespace gridmere {
 
-bool skipTutorialOnStart = false;
-
 namespace {
 constexpr const char* kTag = "tutorial";
 constexpr const char* kIris = "filter.tutorial.iris";
 
 // A clear circle at (0.1, 0.9) of the sheet, its radius the aperture (in sheet heights), its
 // edge softened over 0.15.
-const char* kIrisSource = R"(
+constexpr const char* kIrisSource = R"(
 vec4 effect(vec4 color, vec2 uv) {
     vec2 d = (uv - vec2(0.1, 0.9)) * vec2(param_aspect, 1.0);
     float outside = smoothstep(param_aperture - 0.15, param_aperture, length(d));
@@ -48,7 +47,10 @@ struct TutorialRun {
     std::uint64_t generation = 0;  // bumped at every drawing: older timers find a newer step
     std::shared_ptr<engine::DisplayObject> text;
 };
-TutorialRun run;
+// The tutorial's step on screen, kept with the game.
+TutorialRun& run() {
+    return gamePart<TutorialRun>();
+}
 
 engine::Runtime& rt() {
     return engine::runtime();
@@ -66,7 +68,7 @@ void cancelTutorialTweens() {
 }
 
 void arm(std::uint64_t generation) {
-    if (run.generation == generation && run.view.stepGroup) run.view.armed = true;
+    if (run().generation == generation && run().view.stepGroup) run().view.armed = true;
 }
 
 std::vector<engine::DisplayPtr*> bottomButtons() {
@@ -101,7 +103,7 @@ void showButtonFrom(const engine::DisplayPtr& button, int fromStep, int n) {
 }
 
 void blinkArrow(std::uint64_t generation, double x, double y) {
-    if (run.generation != generation || !tutorialDisplayGroup) return;
+    if (run().generation != generation || !tutorialDisplayGroup) return;
     auto arrow = uiImage(tutorialDisplayGroup.get(), "tutorialarrow", 100, 70);
     if (!arrow) return;
     arrow->setName("tutorialArrow");
@@ -120,9 +122,9 @@ void blinkArrow(std::uint64_t generation, double x, double y) {
 
 void drawPointer(int n) {
     const double x = safeArea().left + 130 + (n == 9 ? iconSize : 0);
-    blinkArrow(run.generation, x, originY + H - 105);
+    blinkArrow(run().generation, x, originY + H - 105);
     if (uiBottomButtons) tweenTo(uiBottomButtons, {{"alpha", 1}}, 150);
-    if (auto sheet = run.view.sheet) {
+    if (auto sheet = run().view.sheet) {
         static const bool registered =
             engine::registerFillEffect({kIris, {"aperture", "aspect"}, kIrisSource, false});
         (void)registered;
@@ -134,24 +136,24 @@ void drawPointer(int n) {
 }
 
 void advance() {
-    if (!run.view.armed) return;
+    if (!run().view.armed) return;
     cancelTutorialTweens();
-    run.view.armed = false;
+    run().view.armed = false;
     gameStats.tutorialStep += 1;
-    tweenTo(run.text, {{"alpha", 0}}, 250);
-    tweenTo(run.view.skipLine, {{"alpha", 0}}, 250);
-    const std::uint64_t generation = run.generation;
+    tweenTo(run().text, {{"alpha", 0}}, 250);
+    tweenTo(run().view.skipLine, {{"alpha", 0}}, 250);
+    const std::uint64_t generation = run().generation;
     after(300, [generation] {
-        if (run.generation != generation || gameStats.firstLoad != 1) return;
-        if (run.view.stepGroup) run.view.stepGroup->removeSelf();
-        run.view.stepGroup.reset();
+        if (run().generation != generation || gameStats.firstLoad != 1) return;
+        if (run().view.stepGroup) run().view.stepGroup->removeSelf();
+        run().view.stepGroup.reset();
         cityTutorial().showTutorialStep();
     });
 }
 
 void drawText(int n, int count) {
-    engine::Group* g = run.view.stepGroup.get();
-    run.view.lock = createScreenLock(g, 0.3, [](engine::TouchEvent& e) {
+    engine::Group* g = run().view.stepGroup.get();
+    run().view.lock = createScreenLock(g, 0.3, [](engine::TouchEvent& e) {
         if (e.phase == engine::TouchEvent::Phase::Ended || e.phase == engine::TouchEvent::Phase::Cancelled)
             advance();
         return true;
@@ -173,7 +175,7 @@ void drawText(int n, int count) {
     text->setAnchor(0.5, 0);
     text->setFillColor(0.3f, 0.3f, 0.3f, 1);
     text->setName("tutorialText");
-    run.text = wipe;
+    run().text = wipe;
     tutorialTween(wipe, {{"height", text->height() + 4}}, 1000);
 
     if (auto close = uiImage(g, "close", 40, 40)) {
@@ -192,7 +194,7 @@ void drawText(int n, int count) {
         b.textColor = engine::Color{1, 1, 1, 1};
         b.text = language.translate("RENAME");
         b.onEvent = [](const ButtonEvent& e) {
-            if (e.phase == "release" && run.view.armed) finishTutorial(true);
+            if (e.phase == "release" && run().view.armed) finishTutorial(true);
         };
         auto button = newButton(b);
         if (button) {
@@ -200,7 +202,7 @@ void drawText(int n, int count) {
             button->setAlpha(0);
             tutorialTween(button, {{"alpha", 1}}, 250, 1500);
         }
-        run.view.rename = button;
+        run().view.rename = button;
         return;
     }
     auto skip = engine::display::newText(g, language.translate("skip the tutorial"), 0, 75, textFont, 14, 250,
@@ -211,20 +213,20 @@ void drawText(int n, int count) {
     skip->setName("skipTutorial");
     skip->setAlpha(0);
     skip->addTouchListener([](engine::TouchEvent& e) {
-        if (e.phase == engine::TouchEvent::Phase::Ended && run.view.armed) skipTutorial();
+        if (e.phase == engine::TouchEvent::Phase::Ended && run().view.armed) skipTutorial();
         return true;
     });
     tutorialTween(skip, {{"alpha", 1}}, 500, 1500);
-    run.view.skipLine = skip;
+    run().view.skipLine = skip;
 }
 
 void drawStep() {
     const int n = gameStats.tutorialStep;
     const int count = tutorialStepCount();
-    ++run.generation;
-    run.view = TutorialView{};
-    run.text.reset();
-    run.view.drawnStep = n;
+    ++run().generation;
+    run().view = TutorialView{};
+    run().text.reset();
+    run().view.drawnStep = n;
     tutorialDisplayGroup->removeAll();
     tutorialDisplayGroup->setAlpha(1);
 
@@ -232,9 +234,9 @@ void drawStep() {
         engine::display::newRect(tutorialDisplayGroup.get(), originX + centreX, originY + centreY, W, H);
     sheet->setFillColor(0, 0, 0, 0.35f);
     sheet->setHitTestable(false);
-    run.view.sheet = sheet;
-    run.view.stepGroup = engine::display::newGroup(tutorialDisplayGroup.get());
-    run.view.stepGroup->setPosition(originX + centreX, originY + centreY);
+    run().view.sheet = sheet;
+    run().view.stepGroup = engine::display::newGroup(tutorialDisplayGroup.get());
+    run().view.stepGroup->setPosition(originX + centreX, originY + centreY);
     if (hud.helpHighlight) hud.helpHighlight->setVisible(false);
 
     setBottomButtonsVisible(false);
@@ -253,11 +255,11 @@ void drawStep() {
         drawText(n, count);
     }
 
-    const std::uint64_t generation = run.generation;
+    const std::uint64_t generation = run().generation;
     if (n == 1 || n == 4 || n == 7 || n == 10) {
-        run.view.stepGroup->setAlpha(0);
+        run().view.stepGroup->setAlpha(0);
         tutorialTween(
-            run.view.stepGroup, {{"alpha", 1}}, 500, 0, [generation] { arm(generation); },
+            run().view.stepGroup, {{"alpha", 1}}, 500, 0, [generation] { arm(generation); },
             engine::easing::inSine);
     } else {
         after(500, [generation] { arm(generation); });
@@ -307,14 +309,14 @@ bool isTutorialPointerStep(int step) {
 }
 
 const TutorialView& tutorialView() {
-    return run.view;
+    return run().view;
 }
 
 void finishTutorial(bool withRename) {
     if (gameStats.firstLoad != 1) return;
     cancelTutorialTweens();
-    run.view.armed = false;
-    ++run.generation;
+    run().view.armed = false;
+    ++run().generation;
     gameStats.tutorialStep = tutorialStepCount();
     // The tutorial's tasks begin and the city gets its first save.
     endFirstRun();
@@ -323,9 +325,9 @@ void finishTutorial(bool withRename) {
     if (tutorialDisplayGroup) {
         tweenTo(tutorialDisplayGroup, {{"alpha", 0}}, 500, engine::easing::linear, 0, [] {
             cancelTutorialTweens();
-            if (run.view.stepGroup) run.view.stepGroup->removeSelf();
-            run.view = TutorialView{};
-            run.text.reset();
+            if (run().view.stepGroup) run().view.stepGroup->removeSelf();
+            run().view = TutorialView{};
+            run().text.reset();
             if (tutorialDisplayGroup) {
                 tutorialDisplayGroup->removeAll();
                 tutorialDisplayGroup->setAlpha(0);
@@ -342,11 +344,6 @@ void skipTutorial() {
     if (gameStats.firstLoad != 1) return;
     finishTutorial(false);
     after(1000, signInCheck);
-}
-
-void resetTutorial() {
-    run = TutorialRun{};
-    skipTutorialOnStart = false;
 }
 
 void TutorialModule::showTutorialStep() {

@@ -17,7 +17,7 @@ bool isTutorialPointerStep(int step);
 
 // Set from the start-up settings: a first run that would start the tutorial skips it at once, as
 // a player tapping "skip the tutorial" does (scenario runs and --skip-tutorial).
-extern bool skipTutorialOnStart;
+extern bool& skipTutorialOnStart;
 
 // What the step on screen is (tests and scripts look at it).
 struct TutorialView {
@@ -35,9 +35,6 @@ const TutorialView& tutorialView();
 void finishTutorial(bool withRename);
 // The skip line's action: finish without renaming, then the sign-in check 1000 ms later.
 void skipTutorial();
-
-// Back to no step drawn and no start setting (tests).
-void resetTutorial();
 
 // The port's owner.
 class TutorialModule final : public CityTutorial {

@@ -6,6 +6,7 @@
 #include "drawing/levelfunctions_art.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/warehouse.hpp"
@@ -23,7 +24,13 @@ namespace gridmere {
 
 namespace {
 
-std::weak_ptr<CatalogueState> gState;
+// The state of the catalogue scene while it is up (the scene owns it).
+struct ShownCatalogue {
+    std::weak_ptr<CatalogueState> state;
+};
+std::weak_ptr<CatalogueState>& shownCatalogue() {
+    return gamePart<ShownCatalogue>().state;
+}
 
 constexpr double headerH = 50, tabBandH = 84, rowStep = 34;
 constexpr double subCategoryShowMs = 5000, subCategoryFadeMs = 500;
@@ -44,15 +51,15 @@ void writeResult(const std::string& word) {
 }  // namespace
 
 CatalogueState* catalogueState() {
-    return gState.lock().get();
+    return shownCatalogue().lock().get();
 }
 
 std::weak_ptr<CatalogueState> catalogueStateHandle() {
-    return gState;
+    return shownCatalogue();
 }
 
 bool catalogueActive() {
-    return !gState.expired() && sceneManager.activeScene.value_or("") == "addBuilding";
+    return !shownCatalogue().expired() && sceneManager.activeScene.value_or("") == "addBuilding";
 }
 
 void lockCatalogueInputFor(double ms) {
@@ -60,7 +67,7 @@ void lockCatalogueInputFor(double ms) {
     if (!st) return;
     st->inputLock = true;
     const int serial = ++st->inputLockSerial;
-    std::weak_ptr<CatalogueState> handle = gState;
+    std::weak_ptr<CatalogueState> handle = shownCatalogue();
     st->timers.performWithDelay(ms, [handle, serial](const engine::TimerEvent&) {
         if (auto s = handle.lock())
             if (s->inputLockSerial == serial) s->inputLock = false;
@@ -283,7 +290,7 @@ void showSubCategories() {
         catalogueui::onTouchBegan(bar, [name] { selectSubCategory(name); });
     }
     std::weak_ptr<engine::Group> weak = list;
-    std::weak_ptr<CatalogueState> handle = gState;
+    std::weak_ptr<CatalogueState> handle = shownCatalogue();
     st->subCategoryFade =
         st->timers.performWithDelay(subCategoryShowMs, [weak, handle](const engine::TimerEvent&) {
             if (auto s = handle.lock()) s->subCategoryFade = 0;
@@ -371,8 +378,8 @@ class CatalogueDetailsHost final : public DetailsHost {
 }  // namespace
 
 AddBuildingScene::~AddBuildingScene() {
-    if (state_ && gState.lock() == state_) {
-        gState.reset();
+    if (state_ && shownCatalogue().lock() == state_) {
+        shownCatalogue().reset();
         bindCatalogueDetails(nullptr);
     }
 }
@@ -387,7 +394,7 @@ void AddBuildingScene::exitScene(const SceneEvent&) {
 
 void AddBuildingScene::createScene(const SceneEvent& event) {
     state_ = std::make_shared<CatalogueState>();
-    gState = state_;
+    shownCatalogue() = state_;
     host_ = std::make_unique<CatalogueDetailsHost>(state_);
     bindCatalogueDetails(host_.get());
     CatalogueState& st = *state_;

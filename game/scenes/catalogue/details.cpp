@@ -11,6 +11,7 @@
 #include "engine/tween.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/warehouse.hpp"
@@ -65,7 +66,10 @@ struct DetailsState {
     std::optional<engine::TimerId> inputUnlockTimer;  // the input lock's release after a close
 };
 
-DetailsState state;
+// The details panel of the catalogue, kept with the game.
+DetailsState& state() {
+    return gamePart<DetailsState>();
+}
 
 const BuildingSpec* specAt(int index) {
     if (index < 1 || index > static_cast<int>(building_Specs.size())) return nullptr;
@@ -118,7 +122,7 @@ void onTouchBeganAndEnded(const engine::DisplayPtr& object, std::function<void()
 }
 
 void removeArrows() {
-    for (engine::DisplayPtr* a : {&state.previous, &state.next}) {
+    for (engine::DisplayPtr* a : {&state().previous, &state().next}) {
         if (*a) (*a)->removeSelf();
         a->reset();
     }
@@ -126,15 +130,15 @@ void removeArrows() {
 
 void dropPanel() {
     removeArrows();
-    if (state.panel) state.panel->removeSelf();
-    state.panel.reset();
-    state.preview = {};
-    state.unlockDialog.reset();
-    state.unlockArmed = false;
-    state.open = false;
-    state.mainButton.clear();
-    state.ownership.clear();
-    state.hasWarehouseLink = state.hasWebLink = false;
+    if (state().panel) state().panel->removeSelf();
+    state().panel.reset();
+    state().preview = {};
+    state().unlockDialog.reset();
+    state().unlockArmed = false;
+    state().open = false;
+    state().mainButton.clear();
+    state().ownership.clear();
+    state().hasWarehouseLink = state().hasWebLink = false;
 }
 
 void fadeTo(const engine::DisplayPtr& object, double alpha, double ms, std::function<void()> done = nullptr) {
@@ -146,10 +150,10 @@ void fadeTo(const engine::DisplayPtr& object, double alpha, double ms, std::func
 }
 
 void switchLook() {
-    if (!state.preview.day || !state.preview.night) return;
-    state.night = !state.night;
-    fadeTo(state.preview.day, state.night ? 0 : 1, 100);
-    fadeTo(state.preview.night, state.night ? 1 : 0, 100);
+    if (!state().preview.day || !state().preview.night) return;
+    state().night = !state().night;
+    fadeTo(state().preview.day, state().night ? 0 : 1, 100);
+    fadeTo(state().preview.night, state().night ? 1 : 0, 100);
 }
 
 // ------------------------------------------------------------------ parts of the panel
@@ -159,8 +163,8 @@ void addPreview(engine::Group& panel, const BuildingSpec& spec) {
     constexpr double columnX = -270, columnY = -5, baseY = 80;
     auto column = engine::display::newContainer(&panel, 300, 330);
     column->setPosition(columnX, columnY);
-    state.preview = makeDetailPreview(column.get(), spec, state.night);
-    state.preview.group->setPosition(0, baseY - columnY);
+    state().preview = makeDetailPreview(column.get(), spec, state().night);
+    state().preview.group->setPosition(0, baseY - columnY);
     // The preview area takes the touch that switches the look.
     auto area = engine::display::newRect(&panel, columnX, columnY, 300, 330);
     area->setAlpha(0);
@@ -253,8 +257,8 @@ std::string ownershipLine(const BuildingSpec& spec, bool locked) {
 
 void addLinks(engine::Group& panel, const BuildingSpec& spec) {
     const int stored = warehouse.getCountOfBuilding(spec.name);
-    state.hasWarehouseLink = stored > 0;
-    if (state.hasWarehouseLink) {
+    state().hasWarehouseLink = stored > 0;
+    if (state().hasWarehouseLink) {
         auto link = engine::display::newGroup(&panel);
         link->setPosition(280, -20);
         link->setName("warehouseLink");
@@ -268,8 +272,8 @@ void addLinks(engine::Group& panel, const BuildingSpec& spec) {
             return true;
         });
     }
-    state.hasWebLink = gameStats.level >= 5 && _gameOnline && !spec.url.empty();
-    if (state.hasWebLink) {
+    state().hasWebLink = gameStats.level >= 5 && _gameOnline && !spec.url.empty();
+    if (state().hasWebLink) {
         auto link = uiImage(&panel, "viewurl", 36, 36);
         if (link) {
             link->setPosition(350, -150);
@@ -280,16 +284,16 @@ void addLinks(engine::Group& panel, const BuildingSpec& spec) {
 }
 
 void addMainButton(engine::Group& panel, const BuildingSpec& spec) {
-    state.mainButton = detailMainButton(spec);
+    state().mainButton = detailMainButton(spec);
     ButtonOptions o;
     o.group = &panel;
     o.x = 290;
     o.y = 75;
     o.width = 250;
     o.height = 50;
-    o.text = language.translate(state.mainButton);
+    o.text = language.translate(state().mainButton);
     o.size = 16;
-    const std::string word = state.mainButton, code = spec.name;
+    const std::string word = state().mainButton, code = spec.name;
     o.onEvent = [word, code](const ButtonEvent& e) {
         if (e.phase != "release") return;
         if (word == "UNLOCK")
@@ -317,15 +321,15 @@ void addNewCorner(engine::Group& panel, const BuildingSpec& spec) {
 }
 
 void addArrows(const BuildingSpec& spec) {
-    if (gameStats.firstLoad != 0 || !state.host) return;
+    if (gameStats.firstLoad != 0 || !state().host) return;
     // The arrows stand at the screen's edges; they live in the strip's content, which does not move
     // while the panel is up.
-    engine::Group* view = state.host->stripContent();
+    engine::Group* view = state().host->stripContent();
     if (!view) return;
-    const std::size_t length = state.host->listLength();
+    const std::size_t length = state().host->listLength();
     std::size_t p = 0;
     for (std::size_t i = 1; i <= length && p == 0; ++i)
-        if (const BuildingSpec* s = specAt(state.host->listIndexAt(i)); s && s->name == spec.name) p = i;
+        if (const BuildingSpec* s = specAt(state().host->listIndexAt(i)); s && s->name == spec.name) p = i;
     if (p == 0) return;
     auto make = [view](std::size_t target, bool left) {
         auto arrow = uiImage(view, "scroll", 60, 150);
@@ -336,28 +340,28 @@ void addArrows(const BuildingSpec& spec) {
         arrow->setPosition(at.x, at.y);
         if (left) arrow->setXScale(-arrow->xScale());
         onTouchBeganAndEnded(arrow, [target] {
-            if (!state.host || target > state.host->listLength()) return;
+            if (!state().host || target > state().host->listLength()) return;
             removeArrows();
-            showBuildingDetails(state.host->listIndexAt(target), state.host->listXAt(target), tileRowY);
+            showBuildingDetails(state().host->listIndexAt(target), state().host->listXAt(target), tileRowY);
         });
         return arrow;
     };
-    if (p > 1) state.previous = make(p - 1, true);
-    if (p < length) state.next = make(p + 1, false);
+    if (p > 1) state().previous = make(p - 1, true);
+    if (p < length) state().next = make(p + 1, false);
 }
 
 void cancelInputUnlock() {
-    if (state.inputUnlockTimer) engine::runtime().timers().cancel(*state.inputUnlockTimer);
-    state.inputUnlockTimer.reset();
+    if (state().inputUnlockTimer) engine::runtime().timers().cancel(*state().inputUnlockTimer);
+    state().inputUnlockTimer.reset();
 }
 
 void clearInputLockLater() {
     cancelInputUnlock();
-    const std::uint64_t generation = state.generation;
-    state.inputUnlockTimer =
+    const std::uint64_t generation = state().generation;
+    state().inputUnlockTimer =
         engine::runtime().timers().performWithDelay(500, [generation](const engine::TimerEvent&) {
-            state.inputUnlockTimer.reset();
-            if (state.host && state.generation == generation) state.host->setInputLock(false);
+            state().inputUnlockTimer.reset();
+            if (state().host && state().generation == generation) state().host->setInputLock(false);
         });
 }
 
@@ -447,39 +451,39 @@ void keepPanelOnScreen(engine::Group& panel, const engine::DisplayObject& back,
 void bindCatalogueDetails(DetailsHost* host) {
     dropPanel();
     cancelInputUnlock();
-    state.host = host;
-    ++state.generation;
-    state.x = 0;
-    state.y = tileRowY;
+    state().host = host;
+    ++state().generation;
+    state().x = 0;
+    state().y = tileRowY;
 }
 
 void showBuildingDetails(int index, std::optional<double> x, std::optional<double> y) {
     const BuildingSpec* spec = specAt(index);
-    if (!state.host || !spec) return;
-    engine::Group* content = state.host->stripContent();
+    if (!state().host || !spec) return;
+    engine::Group* content = state().host->stripContent();
     if (!content) return;
-    DetailsHost& host = *state.host;
+    DetailsHost& host = *state().host;
 
     // The look of the city, the strip's chrome hidden, the place taken and remembered.
-    state.night = gameStats.isNight;
+    state().night = gameStats.isNight;
     host.setChromeVisible(false);
     // A panel opened within 500 ms of a close keeps the lock.
     cancelInputUnlock();
     host.setInputLock(true);
     host.clearBuildingToOpen();
     dropPanel();
-    if (x) state.x = *x;
-    if (y) state.y = *y;
-    state.open = true;
-    state.index = index;
-    state.code = spec->name;
-    state.locked = !countsAsUnlocked(*spec);
+    if (x) state().x = *x;
+    if (y) state().y = *y;
+    state().open = true;
+    state().index = index;
+    state().code = spec->name;
+    state().locked = !countsAsUnlocked(*spec);
     const BuildPrice price = getBuildPrice(spec->name);
 
     // The panel with its pointer down to the tile, and the screen lock behind it.
-    state.panel = engine::display::newGroup(content);
-    engine::Group& panel = *state.panel;
-    panel.setPosition(state.x + panelRightOfTile, state.y - panelAboveTile);
+    state().panel = engine::display::newGroup(content);
+    engine::Group& panel = *state().panel;
+    panel.setPosition(state().x + panelRightOfTile, state().y - panelAboveTile);
     // Three screens each way: the panel stands near the screen's centre.
     auto lock = engine::display::newRect(&panel, 0, 0, W * 3, H * 3);
     lock->setFillColor(0, 0, 0, 0.01f);
@@ -504,9 +508,9 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     addFiguresColumn(panel, *spec, price);
     addBanners(panel, *spec);
     addResourceRow(panel, *spec);
-    state.ownership = ownershipLine(*spec, state.locked);
-    if (!state.ownership.empty())
-        label(&panel, state.ownership, 290, 30, textSize(), paleYellow, engine::TextAlign::Center);
+    state().ownership = ownershipLine(*spec, state().locked);
+    if (!state().ownership.empty())
+        label(&panel, state().ownership, 290, 30, textSize(), paleYellow, engine::TextAlign::Center);
     addLinks(panel, *spec);
     if (spec->type == "utilities" && spec->power >= 1 && spec->pollution < 0)
         if (auto green = uiImage(&panel, "greenenergy", 50, 50))
@@ -515,7 +519,7 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
     addNewCorner(panel, *spec);
 
     // The strip jumps so that the tile stands 400 px left of the screen's centre.
-    host.jumpStripTo(centreX - panelRightOfTile - state.x);
+    host.jumpStripTo(centreX - panelRightOfTile - state().x);
     keepPanelOnScreen(panel, *back, *pointer);
 
     // The arrows to the neighbouring records.
@@ -523,13 +527,13 @@ void showBuildingDetails(int index, std::optional<double> x, std::optional<doubl
 }
 
 void showUnlockDialog() {
-    if (!state.open || !state.panel || !state.locked) return;
-    const BuildingSpec* spec = specAt(state.index);
+    if (!state().open || !state().panel || !state().locked) return;
+    const BuildingSpec* spec = specAt(state().index);
     if (!spec) return;
-    if (state.unlockDialog) state.unlockDialog->removeSelf();
-    auto dialog = engine::display::newGroup(state.panel.get());
-    state.unlockDialog = dialog;
-    state.unlockArmed = false;
+    if (state().unlockDialog) state().unlockDialog->removeSelf();
+    auto dialog = engine::display::newGroup(state().panel.get());
+    state().unlockDialog = dialog;
+    state().unlockArmed = false;
     createScreenLock(dialog.get(), 0.01)->setPosition(0, 0);
     auto back = engine::display::newRoundedRect(dialog.get(), 0, 0, panelW, panelH, 8);
     back->setFillColor(0, 0, 0, 1);
@@ -539,7 +543,7 @@ void showUnlockDialog() {
     std::weak_ptr<engine::Group> weakDialog = dialog;
     auto fadeOut = [weakDialog] {
         if (auto d = weakDialog.lock()) {
-            state.unlockArmed = false;
+            state().unlockArmed = false;
             fadeTo(d, 0, 100, [weakDialog] {
                 if (auto g = weakDialog.lock()) g->removeSelf();
             });
@@ -559,7 +563,7 @@ void showUnlockDialog() {
 
     const UnlockCost cost = unlockCost(spec->unlock);
     const std::string code = spec->name;
-    const int index = state.index;
+    const int index = state().index;
     auto option = [&](UnlockCurrency currency, double x) {
         const bool gold = currency == UnlockCurrency::gold;
         auto canPay = [gold, cost] {
@@ -582,10 +586,10 @@ void showUnlockDialog() {
                 endCatalogue(gold ? "getGold" : "getMoney");
                 return true;
             }
-            if (!state.unlockArmed) return true;
+            if (!state().unlockArmed) return true;
             fadeOut();
             recordEarlyUnlock(code, currency, cost);
-            if (state.host) state.host->refreshTileStates();
+            if (state().host) state().host->refreshTileStates();
             showBuildingDetails(index);
             return true;
         });
@@ -598,16 +602,16 @@ void showUnlockDialog() {
     dialog->setHitTestable(true);
     dialog->setAlpha(0);
     fadeTo(dialog, 1, 100, [weakDialog] {
-        if (auto d = weakDialog.lock(); d && d == state.unlockDialog) state.unlockArmed = true;
+        if (auto d = weakDialog.lock(); d && d == state().unlockDialog) state().unlockArmed = true;
     });
 }
 
 bool isBuildingDetailsOpen() {
-    return state.open;
+    return state().open;
 }
 
 int buildingDetailsIndex() {
-    return state.open ? state.index : 0;
+    return state().open ? state().index : 0;
 }
 
 void removeBuildingDetails() {
@@ -616,25 +620,25 @@ void removeBuildingDetails() {
 
 void closeBuildingDetails() {
     dropPanel();
-    if (!state.host) return;
-    state.host->setChromeVisible(true);
-    state.host->setStripWorker(false);
+    if (!state().host) return;
+    state().host->setChromeVisible(true);
+    state().host->setStripWorker(false);
     clearInputLockLater();
 }
 
 BuildingDetailsView buildingDetailsView() {
     BuildingDetailsView v;
-    if (!state.open) return v;
-    v.code = state.code;
-    v.locked = state.locked;
-    v.mainButton = state.mainButton;
-    v.hasPrevious = state.previous != nullptr;
-    v.hasNext = state.next != nullptr;
-    v.hasWarehouseLink = state.hasWarehouseLink;
-    v.hasWebLink = state.hasWebLink;
-    v.ownership = state.ownership;
-    v.nightShown = state.night;
-    v.panel = state.panel;
+    if (!state().open) return v;
+    v.code = state().code;
+    v.locked = state().locked;
+    v.mainButton = state().mainButton;
+    v.hasPrevious = state().previous != nullptr;
+    v.hasNext = state().next != nullptr;
+    v.hasWarehouseLink = state().hasWarehouseLink;
+    v.hasWebLink = state().hasWebLink;
+    v.ownership = state().ownership;
+    v.nightShown = state().night;
+    v.panel = state().panel;
     return v;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/texture.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
@@ -47,7 +48,10 @@ struct HeatMapView {
     bool buildingsTransparent = false;
 };
 
-HeatMapView view;
+// The heat map while it is shown, kept with the game.
+HeatMapView& view() {
+    return gamePart<HeatMapView>();
+}
 
 bool takeAllTouches(const engine::DisplayPtr& o) {
     if (!o) return false;
@@ -123,33 +127,33 @@ void onMiniMapTouch(const engine::TouchEvent& e) {
 }
 
 void buildMiniMap() {
-    view.miniMap = engine::display::newGroup(view.panel.get());
-    view.miniMap->setScale(miniScale, miniScale);
-    view.miniMap->setPosition(originX + miniInset + miniW / 2.0 * miniScale,
-                              originY + miniInset + miniH / 2.0 * miniScale);
+    view().miniMap = engine::display::newGroup(view().panel.get());
+    view().miniMap->setScale(miniScale, miniScale);
+    view().miniMap->setPosition(originX + miniInset + miniW / 2.0 * miniScale,
+                                originY + miniInset + miniH / 2.0 * miniScale);
     auto diamond =
-        engine::display::newPolygon(view.miniMap.get(), 0, 0, {{-200, 0}, {0, -100}, {200, 0}, {0, 100}});
+        engine::display::newPolygon(view().miniMap.get(), 0, 0, {{-200, 0}, {0, -100}, {200, 0}, {0, 100}});
     const float grey = gameStats.isNight ? 0.35f : 0.65f;
     diamond->setFillColor(grey, grey, grey, 0.8f);
-    bitmapImage(view.miniMap.get(), basePixels(), "heatmap.minimap.base");
-    auto touch = engine::display::newRect(view.miniMap.get(), 0, 0, miniW, miniH);
+    bitmapImage(view().miniMap.get(), basePixels(), "heatmap.minimap.base");
+    auto touch = engine::display::newRect(view().miniMap.get(), 0, 0, miniW, miniH);
     touch->setVisible(false);
     touch->setHitTestable(true);
     touch->addTouchListener([](engine::TouchEvent& e) {
         onMiniMapTouch(e);
         return true;  // never reaches the map below
     });
-    view.miniMapLayer = engine::display::newGroup(view.miniMap.get());
-    auto viewport = engine::display::newRect(view.miniMap.get(), 0, 0, 1, 1);
+    view().miniMapLayer = engine::display::newGroup(view().miniMap.get());
+    auto viewport = engine::display::newRect(view().miniMap.get(), 0, 0, 1, 1);
     viewport->setAlpha(0.5);
     viewport->setBlendMode(engine::BlendMode::Screen);
     levelState.miniMapViewport = viewport;
 }
 
 void drawMiniMap() {
-    if (!view.panel) return;
-    if (!view.miniMap) buildMiniMap();
-    cleanGroup(view.miniMapLayer.get());
+    if (!view().panel) return;
+    if (!view().miniMap) buildMiniMap();
+    cleanGroup(view().miniMapLayer.get());
     std::vector<std::uint8_t> px(static_cast<std::size_t>(miniW) * miniH * 4, 0);
     if (!buildings.empty())
         for (int x = 1; x <= 200; ++x)
@@ -159,27 +163,27 @@ void drawMiniMap() {
                 const HeatColour& c = *d->gridView_Colour;
                 setPixels(px, x, y, std::min(c.r, 0.5), std::min(c.g, 0.5), std::min(c.b, 0.5), 1);
             }
-    auto layer = bitmapImage(view.miniMapLayer.get(), std::move(px), "heatmap.minimap.layer");
+    auto layer = bitmapImage(view().miniMapLayer.get(), std::move(px), "heatmap.minimap.layer");
     layer->setAlpha(0.6);
 }
 
 void pressTab(std::size_t index) {
-    if (view.computing || !view.panel) return;
-    view.computing = true;
-    for (const UiTabButtonPtr& t : view.tabs)
+    if (view().computing || !view().panel) return;
+    view().computing = true;
+    for (const UiTabButtonPtr& t : view().tabs)
         if (t) t->setInactive();
     gameStats.gridViewDoNotColourLand = false;
-    if (view.tabs[index]) view.tabs[index]->setActive();
+    if (view().tabs[index]) view().tabs[index]->setActive();
     const std::string id = heatLayers[index].id;
     if (id == "UPGRADES") gameStats.gridViewDoNotColourLand = true;
     crumb("Viewing " + id + " heatmap");
     callProtected("showHeatLayer", [&id] { showHeatLayer(id); });
-    view.computing = false;
+    view().computing = false;
 }
 
 void flipBuildingTransparency() {
-    view.buildingsTransparent = !view.buildingsTransparent;
-    setBuildingTransparency(view.buildingsTransparent ? 0 : 1);
+    view().buildingsTransparent = !view().buildingsTransparent;
+    setBuildingTransparency(view().buildingsTransparent ? 0 : 1);
 }
 
 void popIn(const engine::DisplayPtr& o, double delay) {
@@ -189,13 +193,13 @@ void popIn(const engine::DisplayPtr& o, double delay) {
 
 void buildPanel() {
     const double tabW = W / 6 - 10;
-    auto strip = engine::display::newRect(view.panel.get(), originX + W / 2, originY + H - 50, W, 100);
+    auto strip = engine::display::newRect(view().panel.get(), originX + W / 2, originY + H - 50, W, 100);
     strip->setFillColor(0, 0, 0, 0.2f);
     takeAllTouches(strip);
     for (std::size_t i = 0; i < heatLayers.size(); ++i) {
         const std::size_t column = i % 6, row = i / 6;
         TabButtonOptions o;
-        o.group = view.panel.get();
+        o.group = view().panel.get();
         o.x = originX + W / 6 * (static_cast<double>(column) + 0.5);
         o.y = originY + H - 73 + 46 * static_cast<double>(row);
         o.width = tabW;
@@ -206,33 +210,34 @@ void buildPanel() {
         o.onEvent = [i](const ButtonEvent& e) {
             if (e.phase == "release") pressTab(i);
         };
-        view.tabs[i] = newTabButton(o);
+        view().tabs[i] = newTabButton(o);
         if (i == 0)
-            view.tabs[i]->setActive();
+            view().tabs[i]->setActive();
         else
-            view.tabs[i]->setInactive();
+            view().tabs[i]->setInactive();
     }
-    view.closeButton = uiImage(view.panel.get(), "close", 50, 50);
-    view.eyeButton = uiImage(view.panel.get(), "eyetool", 40, 40);
-    if (view.closeButton) {
-        view.closeButton->setPosition(originX + W - 35, originY + 25);
-        view.closeButton->setAlpha(0);
-        onTouchEnded(view.closeButton, closeHeatmaps);
+    view().closeButton = uiImage(view().panel.get(), "close", 50, 50);
+    view().eyeButton = uiImage(view().panel.get(), "eyetool", 40, 40);
+    if (view().closeButton) {
+        view().closeButton->setPosition(originX + W - 35, originY + 25);
+        view().closeButton->setAlpha(0);
+        onTouchEnded(view().closeButton, closeHeatmaps);
     }
-    if (view.eyeButton) {
-        view.eyeButton->setPosition(originX + W - 35, originY + 75);
-        view.eyeButton->setAlpha(0);
-        onTouchEnded(view.eyeButton, flipBuildingTransparency);
+    if (view().eyeButton) {
+        view().eyeButton->setPosition(originX + W - 35, originY + 75);
+        view().eyeButton->setAlpha(0);
+        onTouchEnded(view().eyeButton, flipBuildingTransparency);
     }
 }
 
 // Every tile's heat fields from the records of the layer.
 void applyLayerToTiles() {
-    if (buildings.empty() || !view.grid) return;
+    if (buildings.empty() || !view().grid) return;
+    const HeatGrid& grid = *view().grid;
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
-            const HeatCell& c = view.grid->at(x, y);
+            const HeatCell& c = grid.at(x, y);
             if (c.colour) {
                 TileDetails& d = t.details();
                 d.gridView_Value = std::clamp(c.value, 0.0, 1.0);
@@ -264,7 +269,7 @@ void HeatMapModule::showHeatmaps() {
 }
 
 void showHeatmaps() {
-    if (view.panel) return;  // one heat map at a time
+    if (view().panel) return;  // one heat map at a time
     if (gameStats.buildingsHidden) {
         mapTools().applyEyeTool(false, "");
         gameStats.buildingsHidden = false;
@@ -272,10 +277,10 @@ void showHeatmaps() {
         cityHud().resetEyeButton();
     }
     gameStats.gridView = true;
-    view.panel = engine::display::newGroup(uiDisplayGroup.get());
+    view().panel = engine::display::newGroup(uiDisplayGroup.get());
     uiMode = "heatmap";
     crumb("Getting data for heatmaps");
-    view.grid = std::make_unique<HeatGrid>(buildHeatGrid());
+    view().grid = std::make_unique<HeatGrid>(buildHeatGrid());
     buildPanel();
 
     crumb("Viewing ECOLOGY heatmap");
@@ -288,24 +293,24 @@ void showHeatmaps() {
         setAlpha(bar, 0);
     for (const engine::GroupPtr& g : {cloudDisplayGroup, weatherDisplayGroup})
         if (g) g->setVisible(false);
-    setAlpha(view.panel, 1);
+    setAlpha(view().panel, 1);
     setAlpha(graphDisplayGroup, 1);
-    view.panel->toFront();
-    popIn(view.closeButton, 300);
-    popIn(view.eyeButton, 500);
+    view().panel->toFront();
+    popIn(view().closeButton, 300);
+    popIn(view().eyeButton, 500);
 }
 
 void showHeatLayer(const std::string& layerId) {
-    if (!view.grid) return;
-    view.layer = layerId;
-    computeHeatLayer(*view.grid, layerId);
+    if (!view().grid) return;
+    view().layer = layerId;
+    computeHeatLayer(*view().grid, layerId);
     applyLayerToTiles();
     drawMiniMap();
 }
 
 void closeHeatmaps() {
-    if (!view.panel) return;
-    setAlpha(view.panel, 0);
+    if (!view().panel) return;
+    setAlpha(view().panel, 0);
     setAlpha(graphDisplayGroup, 0);
     for (const engine::GroupPtr& g : {cloudDisplayGroup, weatherDisplayGroup})
         if (g) g->setVisible(true);
@@ -315,35 +320,35 @@ void closeHeatmaps() {
     } else {
         setAlpha(levelState.visitingBar, 1);
     }
-    if (view.buildingsTransparent) setBuildingTransparency(1);
+    if (view().buildingsTransparent) setBuildingTransparency(1);
     if (!buildings.empty())
         for (int x = 1; x <= 200; ++x)
             for (int y = 1; y <= 200; ++y)
                 callProtected("heat map tile", [x, y] { clearTile(buildings[x][y]); });
     gameStats.gridView.reset();
     uiMode = "";
-    engine::runtime().transitions().cancelTarget(view.closeButton.get());
-    engine::runtime().transitions().cancelTarget(view.eyeButton.get());
-    view.panel->removeSelf();
+    engine::runtime().transitions().cancelTarget(view().closeButton.get());
+    engine::runtime().transitions().cancelTarget(view().eyeButton.get());
+    view().panel->removeSelf();
     if (levelState.miniMapViewport) {
         levelState.miniMapViewport->removeSelf();
         levelState.miniMapViewport.reset();
     }
-    view = HeatMapView{};
+    view() = HeatMapView{};
     enableAllAnimations();
 }
 
 bool heatMapShown() {
-    return view.panel != nullptr;
+    return view().panel != nullptr;
 }
 
 const std::string& shownHeatLayer() {
-    return view.layer;
+    return view().layer;
 }
 
 const engine::Texture* miniMapLayerPicture() {
-    if (!view.miniMapLayer || view.miniMapLayer->numChildren() == 0) return nullptr;
-    auto image = std::dynamic_pointer_cast<engine::Image>(view.miniMapLayer->child(0));
+    if (!view().miniMapLayer || view().miniMapLayer->numChildren() == 0) return nullptr;
+    auto image = std::dynamic_pointer_cast<engine::Image>(view().miniMapLayer->child(0));
     return image ? image->texture().get() : nullptr;
 }
 
@@ -362,7 +367,6 @@ std::pair<int, int> miniMapTileAt(double sx, double sy) {
 
 void resetHeatMap() {
     levelState.miniMapViewport.reset();
-    view = HeatMapView{};
 }
 
 }  // namespace gridmere

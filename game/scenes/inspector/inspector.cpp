@@ -10,6 +10,7 @@
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"
@@ -40,7 +41,13 @@ const engine::Color white{1, 1, 1, 1};
 const engine::Color upColour{0.2f, 0.8f, 0.2f, 1};
 const engine::Color downColour{0.8f, 0.2f, 0.2f, 1};
 
-BuildingInspector* current = nullptr;
+// The inspector scene while it is up.
+struct ShownInspector {
+    BuildingInspector* scene = nullptr;
+};
+BuildingInspector*& current() {
+    return gamePart<ShownInspector>().scene;
+}
 
 // How far the screen's right edge lies beyond the 960-unit frame.
 double rightMargin() {
@@ -259,7 +266,7 @@ InspectorButtons inspectorButtons(const MapTile& t, const InspectorWarnings& w, 
 // ------------------------------------------------------------------ the scene
 
 BuildingInspector* shownInspector() {
-    return current;
+    return current();
 }
 
 MapTile* BuildingInspector::inspectedTile() {
@@ -271,7 +278,7 @@ bool BuildingInspector::isOwnCity() const {
 }
 
 void BuildingInspector::createScene(const SceneEvent& e) {
-    current = this;
+    current() = this;
     root_ = engine::display::newGroup(view.get());
     centrePopup(*root_);
     createScreenLock(root_.get(), 0.9);
@@ -301,11 +308,11 @@ void BuildingInspector::enterScene(const SceneEvent&) {
 void BuildingInspector::exitScene(const SceneEvent&) {
     closeUpgradePanel();
     sceneManager.activeScene.reset();
-    if (current == this) current = nullptr;
+    if (current() == this) current() = nullptr;
 }
 
 void BuildingInspector::destroyScene(const SceneEvent&) {
-    if (current == this) current = nullptr;
+    if (current() == this) current() = nullptr;
 }
 
 void BuildingInspector::addHeader() {
@@ -556,7 +563,7 @@ void BuildingInspector::drawButtons(const MapTile& t) {
         after(1, [this, button, self] {
             auto keep = self.lock();
             auto pressed = button.lock();
-            if (!keep || !pressed || current != this) return;
+            if (!keep || !pressed || current() != this) return;
             ButtonEvent e;
             e.phase = "release";
             e.target = pressed.get();

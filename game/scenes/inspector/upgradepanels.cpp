@@ -8,6 +8,7 @@
 
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/tilestats.hpp"
@@ -283,35 +284,38 @@ struct PanelState {
     std::weak_ptr<UiButton> control;
 };
 
-PanelState panel;
+// The open panel, kept with the game.
+PanelState& panel() {
+    return gamePart<PanelState>();
+}
 
 bool panelOpen() {
-    auto p = panel.panel.lock();
+    auto p = panel().panel.lock();
     return p && !p->isRemoved();
 }
 
 void removePanel() {
-    if (auto l = panel.lock.lock()) l->removeSelf();
-    if (auto p = panel.panel.lock()) p->removeSelf();
-    panel = PanelState{};
+    if (auto l = panel().lock.lock()) l->removeSelf();
+    if (auto p = panel().panel.lock()) p->removeSelf();
+    panel() = PanelState{};
 }
 
 // Settles canAfford for the chosen tab's cost against the money held now.
 void settleAffordability() {
-    const UpgradeQuote& q = panel.offer.quote(panel.tab);
-    panel.canAfford = q.cost <= gameStats.getMoney();
-    if (auto c = panel.cost.lock()) {
+    const UpgradeQuote& q = panel().offer.quote(panel().tab);
+    panel().canAfford = q.cost <= gameStats.getMoney();
+    if (auto c = panel().cost.lock()) {
         c->setText(upgradeCostText(q.cost));
-        c->setFillColor(panel.canAfford ? catalogueui::affordableColour : catalogueui::unaffordableColour);
+        c->setFillColor(panel().canAfford ? catalogueui::affordableColour : catalogueui::unaffordableColour);
     }
-    if (auto b = panel.control.lock()) b->setText(panel.canAfford ? "UPGRADE" : "GET MONEY");
+    if (auto b = panel().control.lock()) b->setText(panel().canAfford ? "UPGRADE" : "GET MONEY");
 }
 
 void chooseTab(UpgradeTab tab) {
-    panel.tab = tab;
-    if (auto g = panel.gains.lock()) g->setText(panel.offer.quote(tab).gains);
-    auto one = panel.oneTab.lock();
-    auto max = panel.maxTab.lock();
+    panel().tab = tab;
+    if (auto g = panel().gains.lock()) g->setText(panel().offer.quote(tab).gains);
+    auto one = panel().oneTab.lock();
+    auto max = panel().maxTab.lock();
     if (one && max) {
         (tab == UpgradeTab::OneLevel ? one : max)->setActive();
         (tab == UpgradeTab::OneLevel ? max : one)->setInactive();
@@ -321,13 +325,13 @@ void chooseTab(UpgradeTab tab) {
 
 // A touch that ended on the upgrade area.
 void onUpgradeArea() {
-    InspectorHost* host = panel.host;
+    InspectorHost* host = panel().host;
     if (!host || !host->isReady()) return;
     host->setReady(false);
-    const UpgradeTab tab = panel.tab;
-    const UpgradeOffer offer = panel.offer;
+    const UpgradeTab tab = panel().tab;
+    const UpgradeOffer offer = panel().offer;
     // Short when the tab was chosen, or spent elsewhere since: the player is sent to get money.
-    if (!panel.canAfford || offer.quote(tab).cost > gameStats.getMoney()) {
+    if (!panel().canAfford || offer.quote(tab).cost > gameStats.getMoney()) {
         removePanel();
         host->endWithResult("getMoney");
         return;
@@ -364,18 +368,18 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     engine::Group* layer = host.popupLayer();
     if (!inspected || !layer || inspected->building.empty() || !host.isOwnCity()) return;
 
-    panel.host = &host;
-    panel.allOfKind = allOfKind;
-    panel.offer = allOfKind ? allOfKindOffer(host.inspectedX(), host.inspectedY())
-                            : oneBuildingOffer(host.inspectedX(), host.inspectedY());
-    host.setTileList(panel.offer.tiles);
-    panel.moneyHeld = gameStats.getMoney();
+    panel().host = &host;
+    panel().allOfKind = allOfKind;
+    panel().offer = allOfKind ? allOfKindOffer(host.inspectedX(), host.inspectedY())
+                              : oneBuildingOffer(host.inspectedX(), host.inspectedY());
+    host.setTileList(panel().offer.tiles);
+    panel().moneyHeld = gameStats.getMoney();
 
     auto lock = createScreenLock(layer, 0.5, [](engine::TouchEvent&) {
         removePanel();
         return true;
     });
-    panel.lock = lock;
+    panel().lock = lock;
 
     // Above the pressed button, kept on the 960-unit frame.
     const engine::Bounds b = button.contentBounds();
@@ -384,7 +388,7 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     const double py = centre.y - 14 - panelH / 2;
     engine::GroupPtr g = engine::display::newGroup(layer);
     g->setPosition(px, py);
-    panel.panel = g;
+    panel().panel = g;
     addPanel(g.get(), panelW, panelH);
     const double pointerX = std::clamp(centre.x - px, -panelW / 2 + 20, panelW / 2 - 20);
     auto pointer =
@@ -396,8 +400,8 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     if (allOfKind) {
         const auto it = buildingsPlaced.find(inspected->building.str());
         const double count = it == buildingsPlaced.end() ? 0 : it->second;
-        panel.countLine = language.translate("you have <> of these", comma_value(count));
-        text(g.get(), panel.countLine, 0, y, 14, labelGrey, engine::TextAlign::Center);
+        panel().countLine = language.translate("you have <> of these", comma_value(count));
+        text(g.get(), panel().countLine, 0, y, 14, labelGrey, engine::TextAlign::Center);
         y += 24;
     }
     TabButtonOptions to;
@@ -420,27 +424,27 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     };
     auto max = newTabButton(to);
     max->id = "MAX";
-    panel.oneTab = one;
-    panel.maxTab = max;
+    panel().oneTab = one;
+    panel().maxTab = max;
     y += 48;
-    text(g.get(), tr("you have") + " $" + comma_value(static_cast<double>(panel.moneyHeld)), left, y, 14,
+    text(g.get(), tr("you have") + " $" + comma_value(static_cast<double>(panel().moneyHeld)), left, y, 14,
          white);
     y += 24;
     text(g.get(), tr("provides"), left, y, 14, labelGrey);
     y += 20;
-    panel.gains = std::static_pointer_cast<engine::Text>(
+    panel().gains = std::static_pointer_cast<engine::Text>(
         text(g.get(), "", left, y, 14, white, engine::TextAlign::Left, 270));
 
     // The upgrade area on the right: the money icon, the cost and the UPGRADE picture.
     const double right = panelW / 2 - 120;
     auto icon = catalogueui::picture(g.get(), "money", right, -40, 50, 50);
-    if (icon && panel.offer.goldBuilding) {
+    if (icon && panel().offer.goldBuilding) {
         icon->setFillEffect(shaders::colourise);
         icon->setEffectParam("r", 0.6);
         icon->setEffectParam("g", 0.4);
     }
-    panel.moneyIcon = icon;
-    panel.cost = std::static_pointer_cast<engine::Text>(
+    panel().moneyIcon = icon;
+    panel().cost = std::static_pointer_cast<engine::Text>(
         text(g.get(), "", right, 0, 26, white, engine::TextAlign::Center));
     ButtonOptions bo;
     bo.group = g.get();
@@ -452,7 +456,7 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
     bo.text = "UPGRADE";
     auto control = newButton(bo);
     control->setHitTestable(false);
-    panel.control = control;
+    panel().control = control;
     auto area = engine::display::newRect(g.get(), right, 10, 200, 170);
     area->setAlpha(0);
     area->setHitTestable(true);
@@ -460,7 +464,7 @@ void buildPanel(InspectorHost& host, engine::DisplayObject& button, bool allOfKi
         if (e.phase == engine::TouchEvent::Phase::Ended) onUpgradeArea();
         return true;
     });
-    panel.area = area;
+    panel().area = area;
 
     chooseTab(UpgradeTab::OneLevel);
     host.setReady(true);
@@ -544,19 +548,19 @@ UpgradePanelView upgradePanelView() {
     UpgradePanelView v;
     if (!panelOpen()) return v;
     v.open = true;
-    v.allOfKind = panel.allOfKind;
-    v.tab = panel.tab;
-    v.costText = upgradeCostText(panel.offer.quote(panel.tab).cost);
-    v.control = panel.canAfford ? "UPGRADE" : "GET MONEY";
-    v.gains = panel.offer.quote(panel.tab).gains;
-    v.youHave = tr("you have") + " $" + comma_value(static_cast<double>(panel.moneyHeld));
-    v.countLine = panel.countLine;
-    if (auto icon = panel.moneyIcon.lock()) v.moneyTinted = icon->hasFillEffect();
-    v.panel = panel.panel.lock();
-    v.oneLevelTab = panel.oneTab.lock();
-    v.maximumTab = panel.maxTab.lock();
-    v.upgradeArea = panel.area.lock();
-    v.screenLock = panel.lock.lock();
+    v.allOfKind = panel().allOfKind;
+    v.tab = panel().tab;
+    v.costText = upgradeCostText(panel().offer.quote(panel().tab).cost);
+    v.control = panel().canAfford ? "UPGRADE" : "GET MONEY";
+    v.gains = panel().offer.quote(panel().tab).gains;
+    v.youHave = tr("you have") + " $" + comma_value(static_cast<double>(panel().moneyHeld));
+    v.countLine = panel().countLine;
+    if (auto icon = panel().moneyIcon.lock()) v.moneyTinted = icon->hasFillEffect();
+    v.panel = panel().panel.lock();
+    v.oneLevelTab = panel().oneTab.lock();
+    v.maximumTab = panel().maxTab.lock();
+    v.upgradeArea = panel().area.lock();
+    v.screenLock = panel().lock.lock();
     return v;
 }
 

@@ -12,6 +12,7 @@
 #include "hud/hud.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
@@ -42,7 +43,13 @@ engine::Runtime& rt() {
     return engine::runtime();
 }
 
-std::weak_ptr<LevelScene> gScene;
+// The city scene while it is up (the scene manager owns it).
+struct ShownLevel {
+    std::weak_ptr<LevelScene> scene;
+};
+std::weak_ptr<LevelScene>& shownScene() {
+    return gamePart<ShownLevel>().scene;
+}
 
 // The "DEBUG BUILD" banner at the top of the HUD layer: the text between two bars that fade from
 // red beside it to clear at their outer ends.
@@ -74,7 +81,7 @@ void LevelScene::createScene(const SceneEvent&) {
     loadLevelState();
     // The game tick runs from now on for the whole run (the scene is never left).
     startGameTick();
-    gScene = weakSelf();
+    shownScene() = weakSelf();
     engine::Group& v = *view;
     createLayerStack(v);
     // The screen's background colour, under everything.
@@ -292,7 +299,7 @@ void centreLandNormalMap() {
 }
 
 void placeDeveloperOverlays() {
-    auto scene = gScene.lock();
+    auto scene = shownScene().lock();
     if (!scene) return;
     if (scene->fpsMeter && scene->fpsMeter->group)
         scene->fpsMeter->group->setPosition(originX + 20, originY + H - 140);

@@ -4,6 +4,7 @@
 // again, since the mini-game's best score counts for one of them.
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/handback.hpp"
@@ -17,11 +18,17 @@
 namespace gridmere {
 
 namespace {
-engine::TimerId gHideTimer = 0;
+// The pending hiding of the city behind the mini-game, on the scene's timers.
+struct MiniGameSwitch {
+    engine::TimerId hideTimer = 0;
+};
+engine::TimerId& hideTimer() {
+    return gamePart<MiniGameSwitch>().hideTimer;
+}
 
 void cancelHide(engine::TimerScope& timers) {
-    if (gHideTimer) timers.cancel(gHideTimer);
-    gHideTimer = 0;
+    if (hideTimer()) timers.cancel(hideTimer());
+    hideTimer() = 0;
 }
 }  // namespace
 
@@ -41,8 +48,8 @@ void LevelScene::startMiniGame() {
     listenForLateUpdate(false);
     listenForMapTouch(false);
     cancelHide(timers);
-    gHideTimer = timers.performWithDelay(300, [](const engine::TimerEvent&) {
-        gHideTimer = 0;
+    hideTimer() = timers.performWithDelay(300, [](const engine::TimerEvent&) {
+        hideTimer() = 0;
         for (const engine::GroupPtr& g : {masterDisplayGroup, uiDisplayGroup})
             if (g) g->setAlpha(0);
         if (weatherDisplayGroup) weatherDisplayGroup->setVisible(false);

@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
@@ -26,8 +27,15 @@
 namespace gridmere {
 
 namespace {
-bool gWeatherStarted = false;
-engine::ListenerId gLateUpdate = 0, gMapTouch = 0;
+// What a run of the city started once: the weather, and the map's touch and the camera's late
+// update listeners on the runtime.
+struct PlayRun {
+    bool weatherStarted = false;
+    engine::ListenerId lateUpdate = 0, mapTouch = 0;
+};
+PlayRun& playRun() {
+    return gamePart<PlayRun>();
+}
 
 engine::Runtime& rt() {
     return engine::runtime();
@@ -84,8 +92,8 @@ void firstLoad(bool afterSync) {
     gameStats.loaded = true;
     recalculateGoals();
     // The weather and the clouds start once a run; a take-over or a reset does not start them again.
-    if (!gWeatherStarted) {
-        gWeatherStarted = true;
+    if (!playRun().weatherStarted) {
+        playRun().weatherStarted = true;
         cityWeather().weatherTick();
         traffic().addClouds();
     }
@@ -112,24 +120,26 @@ void mapSwitch() {
 }  // namespace
 
 void listenForMapTouch(bool listen) {
+    engine::ListenerId& mapTouch = playRun().mapTouch;
     if (listen && !levelState.mapTouchListening) {
-        gMapTouch = rt().touch().add([](engine::TouchEvent& e) { return cityInput().onMapTouch(e); });
+        mapTouch = rt().touch().add([](engine::TouchEvent& e) { return cityInput().onMapTouch(e); });
         levelState.mapTouchListening = true;
     } else if (!listen) {
-        if (gMapTouch) rt().touch().remove(std::exchange(gMapTouch, 0));
+        if (mapTouch) rt().touch().remove(std::exchange(mapTouch, 0));
         levelState.mapTouchListening = false;
     }
 }
 
 void listenForLateUpdate(bool listen) {
-    if (listen && !gLateUpdate)
-        gLateUpdate = rt().lateUpdate.add([](const engine::FrameEvent& e) { cityInput().onLateUpdate(e); });
-    else if (!listen && gLateUpdate)
-        rt().lateUpdate.remove(std::exchange(gLateUpdate, 0));
+    engine::ListenerId& lateUpdate = playRun().lateUpdate;
+    if (listen && !lateUpdate)
+        lateUpdate = rt().lateUpdate.add([](const engine::FrameEvent& e) { cityInput().onLateUpdate(e); });
+    else if (!listen && lateUpdate)
+        rt().lateUpdate.remove(std::exchange(lateUpdate, 0));
 }
 
 void resetLevelRun() {
-    gWeatherStarted = false;
+    playRun().weatherStarted = false;
     removePlayListeners();
     stopCataloguePictureWarmup();
 }

@@ -10,6 +10,7 @@
 #include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
@@ -31,7 +32,13 @@ namespace gridmere {
 
 namespace {
 
-engine::GroupPtr gBanner;
+// The loading banner over the city being shown.
+struct ShowingBanner {
+    engine::GroupPtr group;
+};
+engine::GroupPtr& loadingBanner() {
+    return gamePart<ShowingBanner>().group;
+}
 
 engine::Runtime& rt() {
     return engine::runtime();
@@ -94,16 +101,17 @@ engine::DisplayPtr label(engine::Group* parent, const std::string& text, double 
 }
 
 void showBanner(const std::string& name, double population, int level, double likes) {
-    if (gBanner) gBanner->removeSelf();
+    engine::GroupPtr& banner = loadingBanner();
+    if (banner) banner->removeSelf();
     engine::Group* parent = popupDisplayGroup ? popupDisplayGroup.get() : &rt().stage();
-    gBanner = engine::display::newGroup(parent);
-    gBanner->setPosition(originX + centreX, originY + centreY);
-    gBanner->setAlpha(0);
-    auto band = engine::display::newRect(gBanner.get(), 0, 0, 2 * W, 160);
+    banner = engine::display::newGroup(parent);
+    banner->setPosition(originX + centreX, originY + centreY);
+    banner->setAlpha(0);
+    auto band = engine::display::newRect(banner.get(), 0, 0, 2 * W, 160);
     band->setFillColor(0, 0, 0, 1);
     band->setAlpha(0.7);
-    auto title = engine::display::newText(gBanner.get(), language.translate("loading, please wait..."), 0,
-                                          -45, textFont, 26, 800, engine::TextAlign::Center);
+    auto title = engine::display::newText(banner.get(), language.translate("loading, please wait..."), 0, -45,
+                                          textFont, 26, 800, engine::TextAlign::Center);
     title->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                         static_cast<float>(textColour.b), 1);
     const std::pair<std::string, std::string> rows[] = {
@@ -115,10 +123,10 @@ void showBanner(const std::string& name, double population, int level, double li
     // Two pairs a line: each label right-aligned against its value.
     for (int i = 0; i < 4; ++i) {
         const double x = i % 2 == 0 ? -200 : 200, y = i < 2 ? 5 : 40;
-        label(gBanner.get(), rows[i].first + " ", x, y, 18, engine::TextAlign::Right);
-        label(gBanner.get(), rows[i].second, x, y, 18, engine::TextAlign::Left);
+        label(banner.get(), rows[i].first + " ", x, y, 18, engine::TextAlign::Right);
+        label(banner.get(), rows[i].second, x, y, 18, engine::TextAlign::Left);
     }
-    tweenTo(gBanner, {{"alpha", 1}}, 150);
+    tweenTo(banner, {{"alpha", 1}}, 150);
 }
 
 }  // namespace
@@ -155,9 +163,9 @@ void saveAndClose() {
 
 void CityShowingModule::showCity() {
     removeScreenCapture();
-    if (!gBanner) return;
-    engine::GroupPtr banner = gBanner;
-    gBanner.reset();
+    if (!loadingBanner()) return;
+    engine::GroupPtr banner = loadingBanner();
+    loadingBanner().reset();
     tweenTo(banner, {{"alpha", 0}}, 150, engine::easing::linear, 0, [banner] { banner->removeSelf(); });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tradingtab.hpp"
@@ -18,7 +19,13 @@ namespace {
 
 using namespace tradecolours;
 
-std::weak_ptr<TradeDialog> shownDialog;
+// The trading dialog on screen.
+struct ShownTradeDialog {
+    std::weak_ptr<TradeDialog> dialog;
+};
+std::weak_ptr<TradeDialog>& shownDialog() {
+    return gamePart<ShownTradeDialog>().dialog;
+}
 
 void setShadowed(const ShadowedText& t, const std::string& text, const engine::Color& colour) {
     if (t.text) {
@@ -56,7 +63,7 @@ engine::DisplayPtr arrow(engine::Group* g, double x, double y, const engine::Col
 }  // namespace
 
 TradeDialogPtr shownTradeDialog() {
-    auto d = shownDialog.lock();
+    auto d = shownDialog().lock();
     return d && d->isOpen() ? d : nullptr;
 }
 
@@ -110,7 +117,7 @@ std::shared_ptr<TradeDialog> TradeDialog::open(engine::Group& host, const TradeO
 
     g->setAlpha(0);
     tweenTo(g, {{"alpha", 1}}, 150);
-    shownDialog = d;
+    shownDialog() = d;
     return d;
 }
 

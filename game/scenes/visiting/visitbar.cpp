@@ -12,6 +12,7 @@
 #include "hud/hudbuttons.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/level/showing.hpp"
@@ -33,11 +34,18 @@ namespace {
 
 using Phase = engine::TouchEvent::Phase;
 
-std::optional<VisitBarState> bar;
+// The bar's state, kept with the game.
+struct VisitBar {
+    std::optional<VisitBarState> state;
+};
+std::optional<VisitBarState>& bar() {
+    return gamePart<VisitBar>().state;
+}
 
 // The bar's state while the bar it belongs to is the one up.
 VisitBarState* live() {
-    return bar && levelState.visitingBar ? &*bar : nullptr;
+    std::optional<VisitBarState>& state = bar();
+    return state && levelState.visitingBar ? &*state : nullptr;
 }
 
 std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& text, double x, double y,
@@ -263,7 +271,7 @@ void goHome() {
         if (levelState.visitingBar == leaving) {
             if (leaving) leaving->removeSelf();
             levelState.visitingBar.reset();
-            bar.reset();
+            bar().reset();
         }
     });
 }
@@ -288,7 +296,7 @@ void VisitBarModule::showVisitedCityBar(const std::string& cityRowJson) {
 void showVisitedCityBar(const ListedCity& city) {
     if (levelState.visitingBar) levelState.visitingBar->removeSelf();
     levelState.visitingBar.reset();
-    bar.reset();
+    bar().reset();
     if (!uiDisplayGroup) {
         cityScene().playGameNow(false);
         return;
@@ -329,7 +337,7 @@ void showVisitedCityBar(const ListedCity& city) {
     onButton(s.homeButton, goHome);
     attachHudTouch(s.leaderboardButton, onLeaderboardButton);
     attachHudTouch(s.cityMapButton, onMapButtonPress);
-    bar = std::move(s);
+    bar() = std::move(s);
 
     cityScene().playGameNow(false);
 }
@@ -340,10 +348,6 @@ const VisitBarState* visitBar() {
 
 int visitBarFrame(const engine::DisplayPtr& button) {
     return button ? sheetIconFrameOf(*button) : 0;
-}
-
-void resetVisitBar() {
-    bar.reset();
 }
 
 }  // namespace gridmere

@@ -39,8 +39,6 @@ void showVisitedCityBar(const ListedCity& city);
 const VisitBarState* visitBar();
 // The bar's icon frame (numbered from 1) of a button, 0 without one.
 int visitBarFrame(const engine::DisplayPtr& button);
-// Back to no bar (tests).
-void resetVisitBar();
 
 // The number of stars a star of the rating panel gives (1 .. 5).
 struct RatingStar : engine::Component {

@@ -10,6 +10,7 @@
 #include "engine/runtime.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
@@ -27,8 +28,14 @@ using Phase = engine::TouchEvent::Phase;
 
 namespace {
 
-std::weak_ptr<WarehouseState> gState;
-int gLayoutSerial = 0;  // changes with every strip build, so a touch of an old tile does nothing
+// The warehouse scene while it is up (the scene owns its state).
+struct ShownWarehouse {
+    std::weak_ptr<WarehouseState> state;
+    int layoutSerial = 0;  // changes with every strip build, so a touch of an old tile does nothing
+};
+ShownWarehouse& shownWarehouse() {
+    return gamePart<ShownWarehouse>();
+}
 
 constexpr double topBarH = 50, headerBandH = 84;
 constexpr double unlockSlotStep = 110;  // a slot of 90 and its two sides
@@ -116,7 +123,8 @@ void onSlotEnded(WarehouseState& st, const WarehouseSlot& slot) {
 bool onSlotTouch(const std::shared_ptr<StripTileTouch>& touch, int serial, std::size_t index,
                  engine::TouchEvent& e) {
     WarehouseState* st = warehouseScreenState();
-    if (!st || !warehouseScreenActive() || serial != gLayoutSerial || index >= st->layout.slots.size())
+    if (!st || !warehouseScreenActive() || serial != shownWarehouse().layoutSerial ||
+        index >= st->layout.slots.size())
         return true;
     const WarehouseSlot slot = st->layout.slots[index];
     StripTileActions a;
@@ -198,7 +206,7 @@ void makeSlotTile(WarehouseState& st, std::size_t index) {
     }
     if (picture) {
         auto touch = std::make_shared<StripTileTouch>();
-        const int serial = gLayoutSerial;
+        const int serial = shownWarehouse().layoutSerial;
         picture->addTouchListener(
             [touch, serial, index](engine::TouchEvent& e) { return onSlotTouch(touch, serial, index, e); });
     }
@@ -233,7 +241,7 @@ void buildStrip(WarehouseState& st, WarehouseLayout layout, bool variants) {
     stopWorker(st);
     for (WarehouseSlot& s : st.layout.slots) removeSlotTile(s);
     if (st.view) st.view->removeSelf();
-    ++gLayoutSerial;
+    ++shownWarehouse().layoutSerial;
     st.variants = variants;
     st.layout = std::move(layout);
     st.isScrolling = false;
@@ -315,11 +323,11 @@ void closeFilterList(double ms) {
 }  // namespace
 
 WarehouseState* warehouseScreenState() {
-    return gState.lock().get();
+    return shownWarehouse().state.lock().get();
 }
 
 bool warehouseScreenActive() {
-    return !gState.expired() && sceneManager.activeScene.value_or("") == "cityWarehouse";
+    return !shownWarehouse().state.expired() && sceneManager.activeScene.value_or("") == "cityWarehouse";
 }
 
 void showStoredBuildings() {
@@ -349,7 +357,7 @@ void switchWarehouseStrip(const std::function<void()>& build, bool transition) {
         build();
         return;
     }
-    std::weak_ptr<WarehouseState> handle = gState;
+    std::weak_ptr<WarehouseState> handle = shownWarehouse().state;
     engine::TweenParams p;
     p.values = {{"alpha", 0.0}, {"y", old->y() + 100}};
     p.time = 100;
@@ -527,7 +535,7 @@ void CityWarehouse::exitScene(const SceneEvent&) {
 
 void CityWarehouse::createScene(const SceneEvent&) {
     state_ = std::make_shared<WarehouseState>();
-    gState = state_;
+    shownWarehouse().state = state_;
     WarehouseState& st = *state_;
     sceneManager.activeScene = "cityWarehouse";
     setScreenCapture();

@@ -26,12 +26,7 @@
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
 #include "scenes/level/level.hpp"
-#include "scenes/notices.hpp"
 #include "scenes/present.hpp"
-#include "scenes/rewardedad.hpp"
-#include "scenes/screenshot.hpp"
-#include "scenes/tutorial.hpp"
-#include "scenes/visiting/visitbar.hpp"
 #include "scenes/weather.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/tick.hpp"
@@ -90,15 +85,10 @@ void resetGame() {
     resetLevelRun();
     resetMessageBanner();
     resetLayerStack();
-    resetRewardedAdOffer();
     adManager.reset();
     resetTutorialHints();
-    resetTutorial();
-    resetScreenshots();
     resetBackKeyDialogs();
-    resetNotices();
     resetHeatMap();
-    resetVisitBar();
     newGame();
     warehouse.reset();
     language.reset();
