@@ -11,17 +11,14 @@
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
-<<<<<<< HEAD
 #include "model/levelfunctions_stats.hpp"
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
 #include "scenes/level/camera.hpp"
 #include "scenes/level/editcache.hpp"
-=======
 #include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
->>>>>>> gscenes
 #include "state/levelconfig.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
