@@ -5,9 +5,14 @@
 // module keeps to itself (model/gameparts.hpp). A test starts from a fresh game with newGame().
 // docs/layers.md lists the members, the names that refer to them and who writes them.
 #include <string>
+#include <vector>
 
+#include "goals/goaltables.hpp"
 #include "model/gameparts.hpp"
+#include "simulation/steps.hpp"
+#include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
+#include "vehicles/ships.hpp"
 
 namespace gridmere {
 
@@ -29,6 +34,15 @@ struct Game {
 
     // ---------------------------------------------------------------- simulation, online, goals,
     // ---------------------------------------------------------------- vehicles and tools
+    // The tick's counters (`tickState`), the statistics run's sums (`runSums`), the goal tables
+    // read from the goals file (`achievements`, `challenges`, `tutorials`) and the live ships
+    // (`ships`).
+    TickState tickState;
+    stats::RunSums runSums;
+    std::vector<AchievementRow> achievements;
+    std::vector<ChallengeRow> challenges;
+    std::vector<TutorialRow> tutorials;
+    std::vector<ShipPtr> ships;
 
     // ---------------------------------------------------------------- scenes and the mini-game
 

@@ -69,11 +69,9 @@ void resetGame() {
     resetStartup();
     sceneManager.reset();
     resetRoadTraffic();
-    resetBalloon();
     weather::reset();
     resetAirTraffic();
     present::reset();
-    resetClouds();
     resetSimpleTransitions();
     engine::runtime().reset();
     // Each test starts on a frame of the virtual clock, whatever time the last test left on it,
@@ -94,7 +92,6 @@ void resetGame() {
     resetHud();
     resetRewardedAdOffer();
     adManager.reset();
-    resetTutorialHints();
     resetTutorial();
     resetScreenshots();
     resetBackKeyDialogs();
@@ -112,7 +109,6 @@ void resetGame() {
     resetStatistics();
     resetRenderer();
     resetCameraForTests();
-    resetGameTick();
     initTileStats();
     buildings.clear();
     documents::resetForTests();
