@@ -137,6 +137,12 @@ constinit std::optional<std::vector<EditCacheEntry>>& uiMoves = theGame.uiMoves;
 
 // ------------------------------------------------------------------ simulation, online, goals,
 // ------------------------------------------------------------------ vehicles and tools
+constinit TickState& tickState = theGame.tickState;
+constinit stats::RunSums& stats::runSums = theGame.runSums;
+constinit std::vector<AchievementRow>& achievements = theGame.achievements;
+constinit std::vector<ChallengeRow>& challenges = theGame.challenges;
+constinit std::vector<TutorialRow>& tutorials = theGame.tutorials;
+constinit std::vector<ShipPtr>& ships = theGame.ships;
 
 // ------------------------------------------------------------------ scenes and the mini-game
 constinit OfferButton& offerButton = theGame.offerButton;

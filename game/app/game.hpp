@@ -5,7 +5,9 @@
 // module keeps to itself (model/gameparts.hpp). A test starts from a fresh game with newGame().
 // docs/layers.md lists the members, the names that refer to them and who writes them.
 #include <string>
+#include <vector>
 
+#include "goals/goaltables.hpp"
 #include "hud/hud.hpp"
 #include "model/building.hpp"
 #include "model/config.hpp"
@@ -19,7 +21,10 @@
 #include "scenes/level/editcache.hpp"
 #include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
+#include "simulation/steps.hpp"
+#include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
+#include "vehicles/ships.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 
@@ -59,6 +64,15 @@ struct Game {
 
     // ---------------------------------------------------------------- simulation, online, goals,
     // ---------------------------------------------------------------- vehicles and tools
+    // The tick's counters (`tickState`), the statistics run's sums (`runSums`), the goal tables
+    // read from the goals file (`achievements`, `challenges`, `tutorials`) and the live ships
+    // (`ships`).
+    TickState tickState;
+    stats::RunSums runSums;
+    std::vector<AchievementRow> achievements;
+    std::vector<ChallengeRow> challenges;
+    std::vector<TutorialRow> tutorials;
+    std::vector<ShipPtr> ships;
 
     // ---------------------------------------------------------------- scenes and the mini-game
     // The rewarded-ad offer in the bottom bar (`offerButton`), the start-up setting that skips the

@@ -7,10 +7,6 @@
 
 namespace gridmere {
 
-std::vector<AchievementRow> achievements;
-std::vector<ChallengeRow> challenges;
-std::vector<TutorialRow> tutorials;
-
 namespace {
 using G = const GameStats&;
 double money(G g) {

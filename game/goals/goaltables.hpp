@@ -37,9 +37,9 @@ struct TutorialRow {
     std::optional<int> buildMenu;  // catalogue tab of SHOW ME; none for the land and railway tasks
 };
 
-extern std::vector<AchievementRow> achievements;  // 75 names x 5 stars
-extern std::vector<ChallengeRow> challenges;      // 50
-extern std::vector<TutorialRow> tutorials;
+extern std::vector<AchievementRow>& achievements;  // 75 names x 5 stars
+extern std::vector<ChallengeRow>& challenges;      // 50
+extern std::vector<TutorialRow>& tutorials;
 
 // ------------------------------------------------------------------ what the tables fix
 // The counter of an achievement name, read from the game state (0 for the two computed names).

@@ -10,6 +10,7 @@
 #include "goals/goalui.hpp"
 #include "hud/hud.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "scenes/level/camera.hpp"
@@ -34,7 +35,9 @@ struct HintColumn {
     engine::GroupPtr popup;
     std::weak_ptr<engine::Group> openItem;
 };
-HintColumn column;
+HintColumn& column() {
+    return gamePart<HintColumn>();
+}
 
 const GoalProgress* taskOf(int id) {
     const auto it = gameStats.tutorials.find(std::to_string(id));
@@ -91,10 +94,11 @@ void drawPopupPicture(engine::Group* group, const std::string& code) {
 }
 
 void closePopup(double fadeMs) {
-    if (auto item = column.openItem.lock()) item->setScale(item->xScale() / 1.2, item->yScale() / 1.2);
-    column.openItem.reset();
-    if (auto popup = column.popup) {
-        column.popup.reset();
+    HintColumn& c = column();
+    if (auto item = c.openItem.lock()) item->setScale(item->xScale() / 1.2, item->yScale() / 1.2);
+    c.openItem.reset();
+    if (auto popup = c.popup) {
+        c.popup.reset();
         tweenTo(popup, {{"alpha", 0}}, fadeMs, engine::easing::linear, 0, [popup] { popup->removeSelf(); });
     }
 }
@@ -105,7 +109,7 @@ void showMe(const std::string& code, std::optional<int> buildMenu) {
         gameStats.buildingMenu = BuildingMenu{};
         gameStats.buildingMenu->lastMenu = buildMenu;
         hideOverlays();
-        column.popupOpen = false;
+        column().popupOpen = false;
         if (code == "landdown" || code == "railway") {
             startTransportTool(code);
             return;
@@ -126,7 +130,7 @@ void makeItem(engine::Group* content, const GoalProgress& task, int id, double y
         openTutorialHint(id);
         return true;
     });
-    column.items[id] = item;
+    column().items[id] = item;
 }
 
 void rebuildColumn() {
@@ -134,7 +138,7 @@ void rebuildColumn() {
     const bool first = !levelState.tutorialHintList;
     if (levelState.tutorialHintList) levelState.tutorialHintList->removeSelf();
     levelState.tutorialHintList.reset();
-    column.items.clear();
+    column().items.clear();
     if (!uiBottomButtons) return;
 
     auto holder = engine::display::newGroup(uiBottomButtons.get());
@@ -200,34 +204,34 @@ void refreshTutorialHints(std::optional<int> taskId) {
 void removeTutorialHintList() {
     if (levelState.tutorialHintList) levelState.tutorialHintList->removeSelf();
     levelState.tutorialHintList.reset();
-    column.items.clear();
+    column().items.clear();
 }
 
 engine::GroupPtr tutorialHintItem(int taskId) {
-    const auto it = column.items.find(taskId);
-    return it == column.items.end() ? nullptr : it->second.lock();
+    const auto it = column().items.find(taskId);
+    return it == column().items.end() ? nullptr : it->second.lock();
 }
 
 engine::GroupPtr tutorialHintPopup() {
-    return column.popup;
+    return column().popup;
 }
 
 void openTutorialHint(int taskId) {
     const GoalProgress* task = taskOf(taskId);
-    if (!task || !uiMode.empty() || column.popupOpen || !uiDisplayGroup) return;
-    column.popupOpen = true;
+    if (!task || !uiMode.empty() || column().popupOpen || !uiDisplayGroup) return;
+    column().popupOpen = true;
     if (auto item = tutorialHintItem(taskId)) {
         item->setScale(item->xScale() * 1.2, item->yScale() * 1.2);
-        column.openItem = item;
+        column().openItem = item;
     }
     auto popup = engine::display::newGroup(uiDisplayGroup.get());
     popup->setPosition(originX + centreX, originY + centreY);
     popup->setAlpha(0);
-    column.popup = popup;
+    column().popup = popup;
     createScreenLock(popup.get(), 0.3, [](engine::TouchEvent& e) {
-        if (e.phase == engine::TouchEvent::Phase::Ended && column.popup) {
+        if (e.phase == engine::TouchEvent::Phase::Ended && column().popup) {
             closePopup(50);
-            column.popupOpen = false;
+            column().popupOpen = false;
         }
         return true;
     });
@@ -273,10 +277,6 @@ void openTutorialHint(int taskId) {
         button->setName("showMe");
     }
     tweenTo(popup, {{"alpha", 1}}, 150);
-}
-
-void resetTutorialHints() {
-    column = HintColumn{};
 }
 
 void TutorialHintsModule::refreshHints() {

@@ -21,8 +21,6 @@ engine::GroupPtr tutorialHintItem(int taskId);
 engine::GroupPtr tutorialHintPopup();
 // Opens the pop-up of a task as a tap on its picture does (only with no tool and no pop-up open).
 void openTutorialHint(int taskId);
-// The column's state back to none (tests).
-void resetTutorialHints();
 
 // The hints as the tick sees them: each second, the tasks completed since the last call are
 // ticked (their `active` cleared), or else the column is rebuilt when it changed. The port's

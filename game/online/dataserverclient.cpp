@@ -15,6 +15,7 @@
 #include "engine/runtime.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/protectedcall.hpp"
 #include "model/warehouse.hpp"
 #include "online/serverreach.hpp"
@@ -406,7 +407,13 @@ struct TakeOver {
     engine::TimerId watchdog = 0;
     bool over = false;
 };
-std::shared_ptr<TakeOver> gTakeOver;
+// The take-over in progress, if any.
+struct TakeOverSlot {
+    std::shared_ptr<TakeOver> current;
+};
+std::shared_ptr<TakeOver>& currentTakeOver() {
+    return gamePart<TakeOverSlot>().current;
+}
 
 // The longest a take-over may wait for its answers (time-outs included; a cancelled request never
 // answers).
@@ -416,7 +423,7 @@ void endTakeOver(const std::shared_ptr<TakeOver>& t) {
     t->over = true;
     if (t->watchdog) engine::runtime().timers().cancel(t->watchdog);
     t->watchdog = 0;
-    if (gTakeOver == t) gTakeOver.reset();
+    if (currentTakeOver() == t) currentTakeOver().reset();
 }
 
 void failTakeOver(const std::shared_ptr<TakeOver>& t, const std::string& why) {
@@ -491,18 +498,18 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
 }  // namespace
 
 bool DataServerClient::takeOverRunning() const {
-    return gTakeOver != nullptr;
+    return currentTakeOver() != nullptr;
 }
 
 void DataServerClient::syncToExistingMap(const std::string& deviceId, const std::string& provider) {
-    if (gTakeOver) {
+    if (currentTakeOver()) {
         engine::console::print("a take-over is already running");
         return;
     }
     auto t = std::make_shared<TakeOver>();
     t->deviceId = deviceId;
     t->provider = provider;
-    gTakeOver = t;
+    currentTakeOver() = t;
     engine::crashreporter::breadcrumb("Syncing. " + provider + " " + deviceId);
 
     cityScene().stopCityAndFadeOut();

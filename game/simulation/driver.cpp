@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
@@ -66,14 +67,19 @@ struct FullRun {
     std::vector<std::function<void()>> onDone;
     std::shared_ptr<FullRunProgress> bar;
 };
-NormalRun normal;
-FullRun full;
-// A request came while a run stepped or a save was under way: one more run follows.
-bool requestPending = false;
-// The current run has performed a step: a request from now on may come too late for it.
-bool stepsBegun = false;
-// Waits for a save to end before a pending request starts its run.
-std::optional<engine::ListenerId> saveWaiter;
+struct Drivers {
+    NormalRun normal;
+    FullRun full;
+    // A request came while a run stepped or a save was under way: one more run follows.
+    bool requestPending = false;
+    // The current run has performed a step: a request from now on may come too late for it.
+    bool stepsBegun = false;
+    // Waits for a save to end before a pending request starts its run.
+    std::optional<engine::ListenerId> saveWaiter;
+};
+Drivers& drivers() {
+    return gamePart<Drivers>();
+}
 
 void stopHandler(std::optional<engine::ListenerId>& handler) {
     if (handler) engine::runtime().enterFrame.remove(*handler);
@@ -83,20 +89,22 @@ void stopHandler(std::optional<engine::ListenerId>& handler) {
 void startNormalRun();
 
 void servePendingRequest() {
-    if (!requestPending) return;
-    requestPending = false;
+    Drivers& d = drivers();
+    if (!d.requestPending) return;
+    d.requestPending = false;
     reCalculateStats();
 }
 
 void recalcOnFrame() {
-    stepsBegun = true;
+    Drivers& d = drivers();
+    d.stepsBegun = true;
     const int step = recalcStep;
     if (step == 5) {
         stepChunk(10);
     } else if (step == 6 || step == 7) {
         stepChunk(20);
     } else if (step <= 11) {
-        stepOnce(normal.failures);
+        stepOnce(d.normal.failures);
     } else if (step == 12) {
         if (gameStats.canRecalculate) {
             goalRecalculations().recalculateAchievements();
@@ -109,36 +117,39 @@ void recalcOnFrame() {
     } else {
         recalcRunning = false;
         recalcStep = 1;
-        stopHandler(normal.handler);
+        stopHandler(d.normal.handler);
         crumb("End reCalculateStats");
         servePendingRequest();
     }
 }
 
 void startNormalRun() {
+    Drivers& d = drivers();
     crumb("Begin reCalculateStats");
     fullRecalcRunning = false;
     recalcRunning = true;
     recalcStep = 1;
     recalcFromColumn.reset();
-    normal.failures = 0;
-    stepsBegun = false;
-    normal.handler = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { recalcOnFrame(); });
+    d.normal.failures = 0;
+    d.stepsBegun = false;
+    d.normal.handler = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { recalcOnFrame(); });
 }
 
 int textureMegabytes() {
-    return full.bar ? static_cast<int>(full.bar->textureMemoryBytes() / 1048576) : 0;
+    Drivers& d = drivers();
+    return d.full.bar ? static_cast<int>(d.full.bar->textureMemoryBytes() / 1048576) : 0;
 }
 
 void fullRecalcOnFrame() {
-    stepsBegun = true;
-    if (full.bar) full.bar->setValue(full.progress);
+    Drivers& d = drivers();
+    d.stepsBegun = true;
+    if (d.full.bar) d.full.bar->setValue(d.full.progress);
     const double now = engine::runtime().now();
-    if (recalcStep != full.lastStep) {
-        full.lastStep = recalcStep;
+    if (recalcStep != d.full.lastStep) {
+        d.full.lastStep = recalcStep;
         print("step " + std::to_string(recalcStep - 1) + " = " +
-              std::to_string(static_cast<long long>(std::floor(now - full.stepStart))) + " ms");
-        full.stepStart = now;
+              std::to_string(static_cast<long long>(std::floor(now - d.full.stepStart))) + " ms");
+        d.full.stepStart = now;
     }
     const int step = recalcStep;
     if (step == 5) {
@@ -150,7 +161,7 @@ void fullRecalcOnFrame() {
     } else if (step == 6 || step == 7) {
         stepChunk(20);
     } else if (step <= 11) {
-        stepOnce(full.failures);
+        stepOnce(d.full.failures);
     } else if (step == 12) {
         guarded([] { goalRecalculations().recalculateAchievements(); });
         guarded([] { goalRecalculations().recalculateChallenges(); });
@@ -161,65 +172,67 @@ void fullRecalcOnFrame() {
         recalcRunning = false;
         recalcStep = 1;
         gameStats.loaded = true;
-        stopHandler(full.handler);
-        if (full.bar) full.bar->end();
-        full.bar.reset();
+        stopHandler(d.full.handler);
+        if (d.full.bar) d.full.bar->end();
+        d.full.bar.reset();
         print("Done full");
         crumb("End reCalculateStatsFull");
         std::vector<std::function<void()>> done;
-        done.swap(full.onDone);
+        done.swap(d.full.onDone);
         for (auto& fn : done)
             if (fn) fn();
         servePendingRequest();
         return;
     }
-    ++full.progress;
+    ++d.full.progress;
 }
 
 }  // namespace
 
 void reCalculateStats() {
+    Drivers& d = drivers();
     // A run that has not stepped yet will see the change anyway.
-    if (recalcRunning && !stepsBegun) return;
+    if (recalcRunning && !d.stepsBegun) return;
     if (recalcRunning || gameStats.saving) {
         // Served when the run ends, or when the save is over if no run steps.
-        requestPending = true;
-        if (!recalcRunning && !saveWaiter)
-            saveWaiter = engine::runtime().enterFrame.add([](const engine::FrameEvent&) {
+        d.requestPending = true;
+        if (!recalcRunning && !d.saveWaiter)
+            d.saveWaiter = engine::runtime().enterFrame.add([](const engine::FrameEvent&) {
                 if (gameStats.saving || recalcRunning) return;
-                stopHandler(saveWaiter);
+                stopHandler(drivers().saveWaiter);
                 servePendingRequest();
             });
         return;
     }
-    stopHandler(saveWaiter);
-    requestPending = false;
+    stopHandler(d.saveWaiter);
+    d.requestPending = false;
     startNormalRun();
 }
 
 void reCalculateStatsFull(std::function<void()> onDone, std::shared_ptr<FullRunProgress> progress) {
+    Drivers& d = drivers();
     print("Start Full");
     crumb("Begin reCalculateStatsFull");
     // The full run takes over: a normal run stops where it is, a full run starts again; the full
     // run's figures serve any request made before it.
-    stopHandler(normal.handler);
-    stopHandler(full.handler);
-    stopHandler(saveWaiter);
-    requestPending = false;
-    if (full.bar && full.bar != progress) full.bar->end();
+    stopHandler(d.normal.handler);
+    stopHandler(d.full.handler);
+    stopHandler(d.saveWaiter);
+    d.requestPending = false;
+    if (d.full.bar && d.full.bar != progress) d.full.bar->end();
     recalcRunning = true;
     fullRecalcRunning = true;
     recalcStep = 1;
     recalcFromColumn.reset();
-    full.failures = 0;
-    stepsBegun = false;
-    full.progress = 0;
-    full.lastStep = 0;
-    full.stepStart = engine::runtime().now();
-    full.onDone.push_back(std::move(onDone));
-    full.bar = std::move(progress);
-    if (full.bar) full.bar->begin(48);
-    full.handler = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { fullRecalcOnFrame(); });
+    d.full.failures = 0;
+    d.stepsBegun = false;
+    d.full.progress = 0;
+    d.full.lastStep = 0;
+    d.full.stepStart = engine::runtime().now();
+    d.full.onDone.push_back(std::move(onDone));
+    d.full.bar = std::move(progress);
+    if (d.full.bar) d.full.bar->begin(48);
+    d.full.handler = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { fullRecalcOnFrame(); });
 }
 
 bool reCalculateStatistics(int fromColumn, int toColumn) {
@@ -323,13 +336,11 @@ void reCalculateStatisticsForBuilding(int x, int y) {
 }
 
 void resetStatistics() {
-    stopHandler(normal.handler);
-    stopHandler(full.handler);
-    stopHandler(saveWaiter);
-    normal = NormalRun{};
-    full = FullRun{};
-    requestPending = false;
-    stepsBegun = false;
+    Drivers& d = drivers();
+    stopHandler(d.normal.handler);
+    stopHandler(d.full.handler);
+    stopHandler(d.saveWaiter);
+    d = Drivers{};
     resetStatisticsRunState();
 }
 

@@ -34,7 +34,7 @@ struct RunSums {
     double ecology = 0;          // set to 0 in step 1, summed in step 9
     bool coverageStale = false;  // step 3 flagged a building: step 4 rebuilds the coverage
 };
-extern RunSums runSums;
+extern RunSums& runSums;
 
 // ------------------------------------------------------------------ the steps
 // Step 1: access flags, supply, the sale cut to the supply (own map).

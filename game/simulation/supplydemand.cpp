@@ -62,12 +62,6 @@ void warn(const MapTile& t, bool withPosition, const char* what) {
     engine::console::print(line + name + what);
 }
 
-}  // namespace
-
-RunSums runSums;
-
-namespace {
-
 // What one tile supplies: a producer whose road and water location needs are met gives the first
 // of power, water, food and trash that it produces, and that one only (index 0 .. 3); -1 for none.
 struct TileSupply {

@@ -8,6 +8,7 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "model/warehouse.hpp"
@@ -22,12 +23,16 @@
 
 namespace gridmere {
 
-TickState tickState;
-
 namespace {
 
-GameTickFigures figures;
-engine::ListenerId listener = 0;
+// The figures the tick last showed and its frame listener.
+struct TickLocal {
+    GameTickFigures figures;
+    engine::ListenerId listener = 0;
+};
+TickLocal& local() {
+    return gamePart<TickLocal>();
+}
 
 std::int64_t unixSecond() {
     return engine::runtime().deviceClock().unixTime();
@@ -82,6 +87,7 @@ void showHudCounters() {
 // One level at most per tick second; otherwise the ring follows the XP.
 void levelUpOrMoveRing() {
     GameStats& g = gameStats;
+    GameTickFigures& figures = local().figures;
     const auto threshold = static_cast<std::size_t>(std::max(g.level, 0));
     if (threshold < xp_Levels.size() && g.xp >= xp_Levels[threshold]) {
         ++g.level;
@@ -102,6 +108,7 @@ void levelUpOrMoveRing() {
 
 void updateDemandBars() {
     GameStats& g = gameStats;
+    GameTickFigures& figures = local().figures;
     if (g.residential == figures.residential_LastFrame && g.commercial == figures.commercial_LastFrame &&
         g.industrial == figures.industrial_LastFrame)
         return;
@@ -243,18 +250,20 @@ void onGameTick() {
 
 void startGameTick() {
     // A runtime reset drops every game listener: the tick's id may name none any more.
+    engine::ListenerId& listener = local().listener;
     if (listener && engine::runtime().enterFrame.contains(listener)) return;
     listener = engine::runtime().enterFrame.add([](const engine::FrameEvent&) { onGameTick(); });
 }
 
 void stopGameTick() {
+    engine::ListenerId& listener = local().listener;
     if (listener) engine::runtime().enterFrame.remove(listener);
     listener = 0;
 }
 
 void resetGameTick() {
     stopGameTick();
-    figures = GameTickFigures{};
+    local().figures = GameTickFigures{};
     tickState = TickState{};
 }
 

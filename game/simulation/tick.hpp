@@ -34,7 +34,7 @@ struct TickState {
     int idleSeconds = 0;
     bool idleTimerOn = false;
 };
-extern TickState tickState;
+extern TickState& tickState;
 void startTickState();
 
 // The tick keeps the figures it last showed on the level ring and the demand bars.

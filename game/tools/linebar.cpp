@@ -7,6 +7,7 @@
 #include "engine/easing.hpp"
 #include "engine/widgets.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"
@@ -25,14 +26,16 @@ struct LineBar {
     std::weak_ptr<engine::DisplayObject> underline;
     std::weak_ptr<engine::Group> toggle;
 };
-LineBar gBar;
+LineBar& lineBar() {
+    return gamePart<LineBar>();
+}
 
 engine::Group* barGroup() {
     return dynamic_cast<engine::Group*>(levelState.actionBar.get());
 }
 
 void placeUnderline(int texture) {
-    auto line = gBar.underline.lock();
+    auto line = lineBar().underline.lock();
     if (!line) return;
     const auto it = std::find(textureStripOrder.begin(), textureStripOrder.end(), texture);
     if (it == textureStripOrder.end()) return;
@@ -41,7 +44,7 @@ void placeUnderline(int texture) {
 }
 
 void setToggleIcon() {
-    auto toggle = gBar.toggle.lock();
+    auto toggle = lineBar().toggle.lock();
     if (!toggle) return;
     cleanGroup(toggle.get());
     const int frame = gameStats.texturingMode == 1 ? 36 : 17;
@@ -50,7 +53,7 @@ void setToggleIcon() {
 }
 
 void scrollStripTo(bool toEnd) {
-    auto strip = gBar.strip.lock();
+    auto strip = lineBar().strip.lock();
     if (!strip || strip->scrollWidth() <= W) return;
     const double target = toEnd ? -(strip->scrollWidth() - strip->viewWidth()) : 0;
     const double ms = std::clamp(std::abs(target - strip->contentPosition().x) / 10, 400.0, 4000.0);
@@ -79,7 +82,7 @@ void addTextureStrip(engine::Group* bar) {
     const ToolStrip band = addToolStrip(bar, true);
     const engine::GroupPtr& group = band.group;
     const auto& strip = band.strip;
-    gBar.strip = strip;
+    lineBar().strip = strip;
     double x = kFirstButton;
     for (int texture : textureStripOrder) {
         engine::GroupPtr button = engine::display::newGroup(nullptr);
@@ -107,7 +110,7 @@ void addTextureStrip(engine::Group* bar) {
     underline->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                             static_cast<float>(textColour.b), 1);
     strip->insert(underline);
-    gBar.underline = underline;
+    lineBar().underline = underline;
 
     if (gameStats.lastTextureSelected.empty()) gameStats.lastTextureSelected = "texture0";
     uiMode = gameStats.lastTextureSelected;
@@ -167,7 +170,7 @@ ToolStrip addToolStrip(engine::Group* bar, bool scrolls) {
 
 engine::GroupPtr addBlockModeToggle(engine::Group* bar, double x, double y) {
     engine::GroupPtr toggle = addIconButton(bar, 17, x, y, [] { toggleBlockMode(); });
-    gBar.toggle = toggle;
+    lineBar().toggle = toggle;
     setToggleIcon();
     return toggle;
 }
@@ -189,7 +192,7 @@ void toggleBlockMode() {
 
 void addRoadTrainRailwayOverlay() {
     engine::Group* bar = barGroup();
-    gBar = {};
+    lineBar() = {};
     const bool texture = uiMode.starts_with("texture");
     if (bar) {
         callProtected("addRoadTrainRailwayOverlay", [&] {

@@ -9,6 +9,7 @@
 #include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "networks/tools.hpp"
@@ -33,7 +34,9 @@ struct StyleBar {
     std::weak_ptr<engine::DisplayObject> underline;
     std::weak_ptr<engine::DisplayObject> upgradeAllButton;
 };
-StyleBar gBar;
+StyleBar& styleBar() {
+    return gamePart<StyleBar>();
+}
 
 double buttonWidth() {
     return (W - 116) / static_cast<double>(streetPropStyles.size());
@@ -44,15 +47,15 @@ double buttonX(std::size_t index) {
 }
 
 Network network() {
-    return gBar.kind == "path" ? Network::path : Network::road;
+    return styleBar().kind == "path" ? Network::path : Network::road;
 }
 
 bool toolOpen() {
-    return !gBar.kind.empty() && uiMode.starts_with(gBar.kind + kUpgrade);
+    return !styleBar().kind.empty() && uiMode.starts_with(styleBar().kind + kUpgrade);
 }
 
 void placeUnderline(int style) {
-    auto line = gBar.underline.lock();
+    auto line = styleBar().underline.lock();
     const auto it = std::find(streetPropStyles.begin(), streetPropStyles.end(), style);
     if (!line || it == streetPropStyles.end()) return;
     const double x = buttonX(static_cast<std::size_t>(it - streetPropStyles.begin()));
@@ -69,6 +72,7 @@ bool anyUpgradeCandidate() {
 }
 
 void setMode(int style) {
+    const StyleBar& gBar = styleBar();
     uiMode = gBar.kind + kUpgrade + std::to_string(style);
 }
 
@@ -121,12 +125,12 @@ void addStyleStrip(engine::Group* bar) {
     underline->setFillColor(static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                             static_cast<float>(textColour.b), 1);
     strip->insert(underline);
-    gBar.underline = underline;
+    styleBar().underline = underline;
 }
 
 void removeUpgradeAllButton() {
-    auto button = gBar.upgradeAllButton.lock();
-    gBar.upgradeAllButton.reset();
+    auto button = styleBar().upgradeAllButton.lock();
+    styleBar().upgradeAllButton.reset();
     if (!button) return;
     engine::TweenParams p;
     p.values = {{"alpha", 0}};
@@ -166,7 +170,7 @@ void answerUpgradeAll(const std::string& answer, bool remember) {
 
 void onUpgradeAll() {
     // Only while the button is offered: once used it is fading away.
-    if (gBar.upgradeAllButton.expired()) return;
+    if (styleBar().upgradeAllButton.expired()) return;
     if (gameStats.dontShowRoadUpgradeWarning == 1) {
         upgradeAll();
         return;
@@ -179,8 +183,8 @@ void onUpgradeAll() {
 }
 
 void showRoadUpgradeToolbar(const std::string& kind) {
-    gBar = {};
-    gBar.kind = kind == "path" ? "path" : "road";
+    styleBar() = {};
+    styleBar().kind = kind == "path" ? "path" : "road";
     const int style = lastChosenStyle();
     setMode(style);
     if (auto* bar = dynamic_cast<engine::Group*>(levelState.actionBar.get())) {
@@ -192,7 +196,7 @@ void showRoadUpgradeToolbar(const std::string& kind) {
                 engine::GroupPtr button =
                     addIconButton(bar, 13, noButtonX() - 3 * step, y, [] { onUpgradeAll(); });
                 button->component<UpgradeAllButton>();
-                gBar.upgradeAllButton = button;
+                styleBar().upgradeAllButton = button;
             }
             addBlockModeToggle(bar, noButtonX() - 2 * step, y);
             yesButton = addIconButton(bar, 1, noButtonX() - step, y, [] { confirmAction(false); });

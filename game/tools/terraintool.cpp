@@ -4,6 +4,7 @@
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
@@ -29,7 +30,9 @@ struct TerrainBar {
     ShadowedText raiseLabel, lowerLabel;
     std::weak_ptr<engine::DisplayObject> closeButton;
 };
-TerrainBar gBar;
+TerrainBar& terrainBar() {
+    return gamePart<TerrainBar>();
+}
 
 engine::Group* barGroup() {
     return dynamic_cast<engine::Group*>(levelState.actionBar.get());
@@ -45,12 +48,13 @@ void dropLabel(ShadowedText& label) {
 void showMode(const std::string& mode) {
     engine::Group* bar = barGroup();
     if (!bar) return;
+    TerrainBar& pieces = terrainBar();
     const bool raising = mode == "landup";
-    if (auto icon = gBar.raiseIcon.lock()) {
+    if (auto icon = pieces.raiseIcon.lock()) {
         icon->setScale(raising ? 0.6 : 0.5, raising ? 0.6 : 0.5);
         icon->setFillEffect(raising ? "" : "filter.custom.grayscale");
     }
-    if (auto icon = gBar.lowerIcon.lock()) {
+    if (auto icon = pieces.lowerIcon.lock()) {
         icon->setScale(raising ? 0.5 : 0.6, raising ? 0.5 : 0.6);
         icon->setFillEffect(raising ? "filter.custom.grayscale" : "");
     }
@@ -58,12 +62,12 @@ void showMode(const std::string& mode) {
     const engine::Color accent{static_cast<float>(textColour.r), static_cast<float>(textColour.g),
                                static_cast<float>(textColour.b), 1};
     const engine::Color white{1, 1, 1, 1};
-    dropLabel(gBar.raiseLabel);
-    dropLabel(gBar.lowerLabel);
-    gBar.raiseLabel = addText(bar, kRaiseX - 50, -31, language.translate("raise"), size,
-                              raising ? accent : white, 100, "right");
-    gBar.lowerLabel = addText(bar, kLowerX + 50, -31, language.translate("lower"), size,
-                              raising ? white : accent, 100, "left");
+    dropLabel(pieces.raiseLabel);
+    dropLabel(pieces.lowerLabel);
+    pieces.raiseLabel = addText(bar, kRaiseX - 50, -31, language.translate("raise"), size,
+                                raising ? accent : white, 100, "right");
+    pieces.lowerLabel = addText(bar, kLowerX + 50, -31, language.translate("lower"), size,
+                                raising ? white : accent, 100, "left");
     if (auto* hint = dynamic_cast<engine::Text*>(levelState.actionHintText.get()))
         hint->setText(std::string(language.translate(modeTexts(mode).hint)));
 }
@@ -89,14 +93,15 @@ void addDeformLandOverlay(const std::string& mode) {
     engine::Group* bar = barGroup();
     if (!bar) return;
     const std::string suffix = gameStats.isNight ? "night" : "";
-    gBar = {};
+    TerrainBar& pieces = terrainBar();
+    pieces = {};
     if (auto icon = assetsManager.getImage(bar, "landup" + suffix).image) {
         icon->setPosition(kRaiseX, -31);
-        gBar.raiseIcon = icon;
+        pieces.raiseIcon = icon;
     }
     if (auto icon = assetsManager.getImage(bar, "landdown" + suffix).image) {
         icon->setPosition(kLowerX, -31);
-        gBar.lowerIcon = icon;
+        pieces.lowerIcon = icon;
     }
     showMode(mode.empty() ? uiMode : mode);
     addSwitch(bar, 200 - 95, "landup");
@@ -109,7 +114,7 @@ void addDeformLandOverlay(const std::string& mode) {
         if (e.phase == engine::TouchEvent::Phase::Ended) closeTerrainTool();
         return true;
     });
-    gBar.closeButton = close;
+    pieces.closeButton = close;
 
     callProtected("disableBoats", [] { traffic().disableBoats(); });
     setBuildingTransparency(0.5);
@@ -119,7 +124,7 @@ void addDeformLandOverlay(const std::string& mode) {
 void closeTerrainTool() {
     uiMode.clear();
     cityTimers().performWithDelay(2000, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
-    if (auto close = gBar.closeButton.lock()) {
+    if (auto close = terrainBar().closeButton.lock()) {
         engine::TweenParams p;
         p.values = {{"alpha", 0.0}};
         p.time = 150;
@@ -135,7 +140,7 @@ void closeTerrainTool() {
     fadeHudBarsIn(150);
     if (uiTopButtons) uiTopButtons->component<TopBarSavedY>().y.reset();
     setBuildingTransparency(1);
-    gBar = {};
+    terrainBar() = {};
 }
 
 }  // namespace gridmere

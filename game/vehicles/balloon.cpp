@@ -5,6 +5,7 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/messages.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
@@ -19,8 +20,14 @@ namespace gridmere {
 
 namespace {
 
-std::shared_ptr<Balloon> theBalloon;
-engine::TimerId chainTimer = 0;
+// The balloon, once made, and the timer of its next crossing.
+struct BalloonChain {
+    std::shared_ptr<Balloon> balloon;
+    engine::TimerId timer = 0;
+};
+BalloonChain& chain() {
+    return gamePart<BalloonChain>();
+}
 
 engine::Runtime& rt() {
     return engine::runtime();
@@ -175,6 +182,7 @@ bool Balloon::onTouch(const engine::TouchEvent& e) {
 }
 
 void newBalloon() {
+    std::shared_ptr<Balloon>& theBalloon = chain().balloon;
     // A balloon whose layer went with an earlier city scene is made again in the current one.
     if (theBalloon && (!theBalloon->graphic || theBalloon->graphic->isRemoved() ||
                        theBalloon->graphic->parent() != balloonDisplayGroup.get())) {
@@ -187,20 +195,16 @@ void newBalloon() {
         theBalloon->init();
         sfx.play(sfx.warning);
     }
+    engine::TimerId& chainTimer = chain().timer;
     if (chainTimer) cityTimers().cancel(chainTimer);
     chainTimer = cityTimers().performWithDelay(balloonRepeatMs, [](const engine::TimerEvent&) {
-        chainTimer = 0;
+        chain().timer = 0;
         newBalloon();
     });
 }
 
 Balloon* currentBalloon() {
-    return theBalloon.get();
-}
-
-void resetBalloon() {
-    theBalloon.reset();
-    chainTimer = 0;
+    return chain().balloon.get();
 }
 
 }  // namespace gridmere

@@ -46,8 +46,6 @@ class Balloon {
 void newBalloon();
 // The balloon, once made (tests, the debug view).
 Balloon* currentBalloon();
-// Tests: no balloon and no chain.
-void resetBalloon();
 
 inline constexpr double balloonRepeatMs = 1800000;
 

@@ -7,6 +7,7 @@
 
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"
@@ -24,11 +25,16 @@ struct Cloud {
     engine::TimerId timerID = 0;
 };
 
-std::vector<Cloud> clouds;
-// The first making of each cloud of the current set, until it runs.
-std::vector<engine::TimerId> pending;
-// The cloud layer's fade of `removeClouds`, until it has removed the clouds.
-engine::TweenId layerFade = 0;
+struct CloudLayer {
+    std::vector<Cloud> clouds;
+    // The first making of each cloud of the current set, until it runs.
+    std::vector<engine::TimerId> pending;
+    // The cloud layer's fade of `removeClouds`, until it has removed the clouds.
+    engine::TweenId layerFade = 0;
+};
+CloudLayer& layer() {
+    return gamePart<CloudLayer>();
+}
 
 engine::Runtime& rt() {
     return engine::runtime();
@@ -39,7 +45,7 @@ int randomWhole(int lo, int hi) {
 }
 
 void forget(const engine::Group* g) {
-    std::erase_if(clouds, [g](const Cloud& c) {
+    std::erase_if(layer().clouds, [g](const Cloud& c) {
         auto live = c.group.lock();
         return !live || live.get() == g;
     });
@@ -67,7 +73,7 @@ void cloudCrossed(const std::weak_ptr<engine::Group>& weak) {
             callProtected(
                 "makeCloud", [] { makeCloud(); }, Protect::always);
         });
-    for (Cloud& c : clouds)
+    for (Cloud& c : layer().clouds)
         if (c.group.lock() == g) c.timerID = t;
 }
 
@@ -101,7 +107,7 @@ void makeCloud() {
     const double crossingMs = randomWhole(40000, 200000) + 120000.0;
     g->setPosition(from.x, from.y);
     g->setAlpha(0);
-    clouds.push_back({g, 0});
+    layer().clouds.push_back({g, 0});
     std::weak_ptr<engine::Group> weak = g;
     cloudTween(g, {{"alpha", alpha}}, 1000, 0);
     cloudTween(g, {{"alpha", 0}}, 1000, crossingMs - 1000);
@@ -109,16 +115,16 @@ void makeCloud() {
 }
 
 void cancelPending() {
-    for (engine::TimerId t : pending) cityTimers().cancel(t);
-    pending.clear();
+    for (engine::TimerId t : layer().pending) cityTimers().cancel(t);
+    layer().pending.clear();
 }
 
 // Every cloud and its replacement timer gone.
 void clearCloudLayer() {
-    layerFade = 0;
+    layer().layerFade = 0;
     rt().transitions().cancelTag("cloud");
-    for (const Cloud& c : clouds) cityTimers().cancel(c.timerID);
-    clouds.clear();
+    for (const Cloud& c : layer().clouds) cityTimers().cancel(c.timerID);
+    layer().clouds.clear();
     if (!cloudDisplayGroup) return;
     const std::vector<engine::DisplayPtr> children = cloudDisplayGroup->children();
     for (std::size_t i = children.size(); i-- > 0;) children[i]->removeSelf();
@@ -146,19 +152,19 @@ void addClouds() {
     if (gameStats.weather != 1) return;
     // Weather switched on again while the last set was fading out: that set goes now, and the
     // fade does not hide the new one.
-    if (layerFade) {
-        rt().transitions().cancel(layerFade);
+    if (layer().layerFade) {
+        rt().transitions().cancel(layer().layerFade);
         clearCloudLayer();
     }
     const int n = cloudCount(gameStats.avgFPS);
     for (int i = 1; i <= n; ++i) {
         auto id = std::make_shared<engine::TimerId>(0);
         *id = cityTimers().performWithDelay(i * 5000.0, [id](const engine::TimerEvent&) {
-            std::erase(pending, *id);
+            std::erase(layer().pending, *id);
             callProtected(
                 "makeCloud", [] { makeCloud(); }, Protect::always);
         });
-        pending.push_back(*id);
+        layer().pending.push_back(*id);
     }
     if (n > 0) gameStats.hasClouds = true;
     setCloudAlpha();
@@ -172,18 +178,12 @@ void removeClouds() {
     p.values = {{"alpha", 0}};
     p.time = 500;
     p.onComplete = [] { clearCloudLayer(); };
-    layerFade = rt().transitions().to(cloudDisplayGroup, std::move(p));
+    layer().layerFade = rt().transitions().to(cloudDisplayGroup, std::move(p));
 }
 
 void setCloudAlpha() {
     if (!cloudDisplayGroup || !masterDisplayGroup) return;
     cloudDisplayGroup->setAlpha(cloudAlphaForZoom(masterDisplayGroup->xScale()));
-}
-
-void resetClouds() {
-    clouds.clear();
-    pending.clear();
-    layerFade = 0;
 }
 
 }  // namespace gridmere

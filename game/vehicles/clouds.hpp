@@ -18,7 +18,5 @@ int cloudCount(double avgFPS);
 double cloudAlphaForZoom(double zoom);
 // The cloud sheet's eight frames (loaded again after its picture was released).
 engine::ImageSheetPtr cloudSheet();
-// Tests: no clouds and no pending timers.
-void resetClouds();
 
 }  // namespace gridmere

@@ -21,8 +21,6 @@
 
 namespace gridmere {
 
-std::vector<ShipPtr> ships;
-
 namespace {
 
 constexpr int dockingFeeUnit = 250;

@@ -133,7 +133,7 @@ class Ship {
 
 using ShipPtr = std::shared_ptr<Ship>;
 // The live ships.
-extern std::vector<ShipPtr> ships;
+extern std::vector<ShipPtr>& ships;
 
 // The grid step of each heading 1 .. 8 (index h - 1) and its screen step in map units.
 struct HeadingStep {

@@ -8,6 +8,7 @@
 #include "engine/sheet.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int lightFrames = 500;
 constexpr int laybyCoolDown = 10;
-
-CarLights lights;
 
 engine::ImageSheetPtr carSheet() {
     static engine::ImageSheetPtr sheet;
@@ -53,11 +52,11 @@ bool isOneOf(const BuildingCode& code, std::initializer_list<const char*> list) 
 }  // namespace
 
 CarLights& carLights() {
-    return lights;
+    return gamePart<CarLights>();
 }
 
 void resetCarModuleState() {
-    lights = {};
+    carLights() = {};
 }
 
 VehicleManager::VehicleManager(trafficConfig& config) : TileRouteEngine(config) {
@@ -69,7 +68,7 @@ VehicleManager::VehicleManager(trafficConfig& config) : TileRouteEngine(config) 
             if (TileGraphics* g = buildings[x][y].graphicsIfAny())
                 if (auto s = std::dynamic_pointer_cast<engine::Sprite>(g->streetLightGraphic)) s->setFrame(0);
         }
-    lights.lightPhase = false;
+    carLights().lightPhase = false;
 }
 
 VehicleManager::~VehicleManager() {
@@ -339,6 +338,7 @@ bool VehicleManager::isRespawnTile(int x, int y) const {
 }
 
 void VehicleManager::flipLights() {
+    CarLights& lights = carLights();
     if (++lights.frameCounter <= lightFrames) return;
     lights.frameCounter = 0;
     lights.lightPhase = !lights.lightPhase;
@@ -459,6 +459,7 @@ void VehicleManager::leaveCarTile(CarAgent& a, bool& onScreen) {
     if (numGroups == 1 && fastEnough() && onScreen && a.isValid && onMap(a.xTile, a.yTile)) {
         const TileStatsCell& c = (*map)[a.xTile][a.yTile];
         if (c.roadTile == 15 && c.overpassTile == 0) {
+            const CarLights& lights = carLights();
             const bool red =
                 entry == 0 || (lights.lightPhase ? (entry == 2 || entry == 4) : (entry == 1 || entry == 3));
             if (red) {

@@ -562,6 +562,20 @@ TEST_F(OnlineTest, StartUpAnsweredOnlyWithErrorsOrRedirectsIsReportedAsOffline) 
     }
 }
 
+// The line on playing online speaks of this game's requests only: a failure the last game met is
+// forgotten by a fresh one, which waits for its own first answer.
+TEST_F(OnlineTest, AFreshGameForgetsTheServerAnswersOfTheLastOne) {
+    gridmere::serverreach::noteFailure("connection refused");
+    testsupport::resetGame();
+    std::vector<std::string> lines;
+    auto previous = engine::console::setSink([&lines](std::string_view l) { lines.emplace_back(l); });
+    gridmere::serverreach::reportPlaying(true);
+    EXPECT_TRUE(lines.empty());
+    gridmere::serverreach::noteAnswer(200);
+    engine::console::setSink(previous);
+    EXPECT_EQ(lines, std::vector<std::string>{"playing online"});
+}
+
 TEST_F(OnlineTest, PlainHttpIsRefusedUnlessOnLoopbackAndAllowed) {
     using gridmere::isUsableAddress;
     EXPECT_TRUE(isUsableAddress("https://data.example.org"));

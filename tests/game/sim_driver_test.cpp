@@ -104,6 +104,37 @@ TEST_F(SimTest, RequestDuringASaveRunsWhenTheSaveIsOver) {
     EXPECT_GT(framesUntilIdle(), 0);
 }
 
+// What a game's runs leave behind stays with it: a fresh game (SetUp makes one) waits for its own
+// save and calls its own full run's callback only.
+TEST_F(SimTest, AFreshGameKeepsNothingOfTheLastGamesRunsOrRequests) {
+    // The last game ended while a request waited for a save.
+    gameStats.saving = true;
+    reCalculateStats();
+    SetUp();
+    gameStats.saving = true;
+    reCalculateStats();
+    frames(3);
+    EXPECT_FALSE(recalcRunning);
+    gameStats.saving = false;
+    frames(1);
+    EXPECT_TRUE(recalcRunning);
+    EXPECT_GT(framesUntilIdle(), 0);
+
+    // The last game ended in the middle of a full run.
+    auto bar = std::make_shared<RecordingBar>();
+    int done = 0;
+    reCalculateStatsFull([&] { ++done; }, bar);
+    frames(10);
+    SetUp();
+    int fresh = 0;
+    reCalculateStatsFull([&] { ++fresh; }, nullptr);
+    EXPECT_EQ(framesUntilIdle(), 50);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(bar->values.size(), 10u);
+    EXPECT_EQ(bar->ended, 0);
+}
+
 TEST_F(SimTest, FullRunTakesOverFromANormalRun) {
     reCalculateStats();
     frames(20);  // in step 5

@@ -82,10 +82,11 @@ class StartupSequence : public ::testing::Test {
                 if (r.path == "/gridmere2/php/logerror.php") out.push_back(r.params.at("errortext"));
             return out;
         };
-        // On a loaded machine the loopback server may take a while to answer: wait up to about six
-        // seconds of real time, within the requests' own time-out of virtual time.
-        for (int i = 0; i < 600 && (n == 0 ? i < 10 : texts().size() < n); ++i) {
-            runtime().advance(20);
+        // On a loaded machine the loopback server may take a while to answer: wait up to about 30
+        // seconds of real time. Virtual time moves in frames for the first three seconds, then by a
+        // millisecond a step, so that the wait stays within the requests' own time-out of virtual time.
+        for (int i = 0; i < 3000 && (n == 0 ? i < 10 : texts().size() < n); ++i) {
+            runtime().advance(i < 300 ? 20 : 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return texts();

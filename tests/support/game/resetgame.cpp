@@ -64,11 +64,9 @@ void resetGame() {
     resetStartup();
     sceneManager.reset();
     resetRoadTraffic();
-    resetBalloon();
     weather::reset();
     resetAirTraffic();
     present::reset();
-    resetClouds();
     resetSimpleTransitions();
     engine::runtime().reset();
     // Each test starts on a frame of the virtual clock, whatever time the last test left on it,
@@ -86,7 +84,6 @@ void resetGame() {
     resetMessageBanner();
     resetLayerStack();
     adManager.reset();
-    resetTutorialHints();
     resetBackKeyDialogs();
     resetHeatMap();
     newGame();
@@ -99,7 +96,6 @@ void resetGame() {
     resetStatistics();
     resetRenderer();
     resetCameraForTests();
-    resetGameTick();
     initTileStats();
     buildings.clear();
     documents::resetForTests();
