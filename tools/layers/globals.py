@@ -5,8 +5,10 @@ A variable counts when it has static storage, is defined in game/, is not a func
 is neither const, constexpr nor a reference: namespace-scope variables (named or file-local) and
 static data members. It asks clang-query over the sources of the build's compile_commands.json.
 
-  globals.py [BUILD_DIR]          print the count and one "file:line: declaration" a line
+  globals.py [BUILD_DIR]          print one "file:line: name" a line, then the count
   globals.py --count [BUILD_DIR]  print only the count
+  globals.py --check [BUILD_DIR]  fail unless the variables are exactly those docs/layers.md lists
+                                  under "What lives for the whole program" ("- `name` (file): why")
 """
 import concurrent.futures
 import json
@@ -23,6 +25,8 @@ MATCHER = (
 )
 # The first line of a match's dump: VarDecl 0x... [prev 0x...] </path/file.cpp:12:1, col:18> col:18
 # used name 'type' ...
+RULE = os.path.join(ROOT, "docs", "layers.md")
+LISTED = re.compile(r"^- `([\w:]+)` \((game/[^)]+)\)")
 HIT = re.compile(r"^VarDecl 0x\w+ (?:prev 0x\w+ )?<(/[^:]+):(\d+):\d+[^>]*> \S+ (?:\w+ )*?(\w+) '")
 
 
@@ -52,10 +56,37 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         for hits in pool.map(lambda s: query(build, s), sources(build)):
             found.update(hits)
+    if "--check" in sys.argv:
+        sys.exit(check(found))
     if "--count" not in sys.argv:
         for path, line, text in sorted(found):
             print(f"{path}:{line}: {text}")
     print(len(found))
+
+
+def listed():
+    """The (file, name) pairs of the section "What lives for the whole program" of docs/layers.md."""
+    pairs, inside = set(), False
+    for line in open(RULE, encoding="utf-8"):
+        if line.startswith("## "):
+            inside = line.startswith("## What lives for the whole program")
+        m = LISTED.match(line) if inside else None
+        if m:
+            pairs.add((m.group(2), m.group(1).split("::")[-1]))
+    return pairs
+
+
+def check(found):
+    have = {(path, name) for path, _, name in found}
+    allowed = listed()
+    faults = [f"{p}: {n} lives for the whole program; make it part of the game, or list it in "
+              "docs/layers.md with the reason" for p, n in sorted(have - allowed)]
+    faults += [f"{p}: {n} is listed in docs/layers.md but is no longer there: remove its line"
+               for p, n in sorted(allowed - have)]
+    for fault in faults:
+        print(fault)
+    print(f"game/: {len(have)} mutable variables outside functions, {len(allowed)} listed")
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "engine/device.hpp"
 #include "engine/easing.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
@@ -30,17 +31,30 @@ constexpr double kDoubleClickMs = 300;  // the second click comes sooner than th
 constexpr double kGlideMs = 150;        // a release sooner than this after the last move glides
 constexpr double kKeyZoomStep = 0.05;
 
-engine::ListenerId groupTouchId = 0;
-engine::GroupPtr touchGroup;  // the world group that carries the focus listener
+// The world group that carries the focus listener, and the listener.
+struct WorldGroupFocus {
+    engine::ListenerId listener = 0;
+    engine::GroupPtr group;
+    void drop() {
+        if (group && listener) group->removeTouchListener(listener);
+        group.reset();
+        listener = 0;
+    }
+    ~WorldGroupFocus() { drop(); }
+};
+WorldGroupFocus& worldFocus() {
+    return gamePart<WorldGroupFocus>();
+}
 
 // A counted move gives the world group the touch's focus; the rest of that touch then comes to
 // the group, whose listener hands it to the map (only while the group holds that focus).
 void giveFocusToWorldGroup(int id) {
-    if (touchGroup != masterDisplayGroup) {
-        if (touchGroup && groupTouchId) touchGroup->removeTouchListener(groupTouchId);
-        touchGroup = masterDisplayGroup;
-        groupTouchId = touchGroup->addTouchListener([](engine::TouchEvent& e) {
-            if (engine::runtime().input().focus(e.id) != touchGroup.get()) return false;
+    WorldGroupFocus& focus = worldFocus();
+    if (focus.group != masterDisplayGroup) {
+        focus.drop();
+        focus.group = masterDisplayGroup;
+        focus.listener = focus.group->addTouchListener([](engine::TouchEvent& e) {
+            if (engine::runtime().input().focus(e.id) != worldFocus().group.get()) return false;
             return onMapTouch(e);
         });
     }
@@ -260,9 +274,7 @@ void CameraInput::resetTouch() {
 }
 
 void resetCameraForTests() {
-    if (touchGroup && groupTouchId) touchGroup->removeTouchListener(groupTouchId);
-    touchGroup.reset();
-    groupTouchId = 0;
+    worldFocus().drop();
     mapGesture = MapGesture{};
     touchMode.clear();
     touchHasSelection = false;
