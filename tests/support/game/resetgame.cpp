@@ -85,15 +85,12 @@ void resetGame() {
     resetPorts();
     destroyTextureCaches();
     resetTileSheets();
-    setGroundDrawingFallback(nullptr);
-    resetUiImage();
     resetLevelRun();
     resetMessageBanner();
     resetEditCache();
     resetLayerStack();
     resetHud();
     resetRewardedAdOffer();
-    adManager.reset();
     resetTutorialHints();
     resetTutorial();
     resetScreenshots();
@@ -110,7 +107,6 @@ void resetGame() {
     loadGoalTables();
     resetMapSeams();
     resetStatistics();
-    resetRenderer();
     resetCameraForTests();
     resetGameTick();
     initTileStats();
