@@ -134,6 +134,27 @@ constinit MapGesture& mapGesture = theGame.mapGesture;
 constinit std::optional<std::vector<EditCacheEntry>>& uiMoves = theGame.uiMoves;
 
 // ------------------------------------------------------------------ interface kit and drawing
+constinit SceneManager& sceneManager = theGame.sceneManager;
+constinit Sfx& sfx = theGame.sfx;
+constinit Language& language = theGame.language;
+constinit MultiPackManager& assetsManager = theGame.assetsManager;
+constinit TextureBuffer& textureBuffer = theGame.textureBuffer;
+constinit PropsBuffer& propsBuffer = theGame.propsBuffer;
+constinit UiImageFactory& uiImage = theGame.uiImage;
+constinit TextFieldFactory& newNativeTextField = theGame.newNativeTextField;
+constinit OnlineSettings& onlineSettings = theGame.onlineSettings;
+constinit Connection& connection = theGame.connection;
+constinit AdManager& adManager = theGame.adManager;
+constinit Analytics& ua = theGame.ua;
+constinit std::shared_ptr<SignInWrapper>& fb = theGame.fb;
+constinit std::shared_ptr<SignInWrapper>& gp = theGame.gp;
+constinit std::shared_ptr<SignInWrapper>& apple = theGame.apple;
+constinit StartupHooks& startupHooks = theGame.startupHooks;
+constinit engine::GroupPtr& loadingImage = theGame.loadingImage;
+constinit engine::GroupPtr& splashImage = theGame.splashImage;
+constinit std::string& websiteAddress = theGame.websiteAddress;
+constinit int& lowMemoryCountInSession = theGame.lowMemoryCountInSession;
+constinit std::optional<bool>& doNotShowAds = theGame.doNotShowAds;
 
 // ------------------------------------------------------------------ simulation, online, goals,
 // ------------------------------------------------------------------ vehicles and tools

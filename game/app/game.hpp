@@ -4,9 +4,13 @@
 // which refer into the one game (app/game.cpp), or through gamePart<Record>() for a record a
 // module keeps to itself (model/gameparts.hpp). A test starts from a fresh game with newGame().
 // docs/layers.md lists the members, the names that refer to them and who writes them.
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/startup.hpp"
+#include "engine/display.hpp"
 #include "goals/goaltables.hpp"
 #include "hud/hud.hpp"
 #include "model/building.hpp"
@@ -24,6 +28,18 @@
 #include "simulation/steps.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
+#include "utils/admanager.hpp"
+#include "utils/analytics.hpp"
+#include "utils/connection.hpp"
+#include "utils/multipackmanager.hpp"
+#include "utils/propsbuffer.hpp"
+#include "utils/scenemanager.hpp"
+#include "utils/sfx.hpp"
+#include "utils/signin.hpp"
+#include "utils/textentry.hpp"
+#include "utils/texturebuffer.hpp"
+#include "utils/translate.hpp"
+#include "utils/ui.hpp"
 #include "vehicles/ships.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
@@ -61,6 +77,36 @@ struct Game {
     std::optional<std::vector<EditCacheEntry>> uiMoves;
 
     // ---------------------------------------------------------------- interface kit and drawing
+    // The scenes and overlays (`sceneManager`), the sounds and music (`sfx`), the translations
+    // (`language`), the picture sheets (`assetsManager`) and the two texture caches
+    // (`textureBuffer`, `propsBuffer`).
+    SceneManager sceneManager;
+    Sfx sfx;
+    Language language;
+    MultiPackManager assetsManager;
+    TextureBuffer textureBuffer;
+    PropsBuffer propsBuffer;
+    // The factories of the interface's pictures (`uiImage`) and text fields (`newNativeTextField`):
+    // tests and the running game replace them.
+    UiImageFactory uiImage = sheetOrPlaceholderImage;
+    TextFieldFactory newNativeTextField = drawnTextField;
+    // The online services: their settings (`onlineSettings`), the network test (`connection`), the
+    // rewarded ads (`adManager`), the analytics (`ua`) and the sign-in wrappers (`fb`, `gp`,
+    // `apple`).
+    OnlineSettings onlineSettings;
+    Connection connection;
+    AdManager adManager;
+    Analytics ua;
+    std::shared_ptr<SignInWrapper> fb, gp, apple;
+    // Start-up: its hooks (`startupHooks`), the loading screen and the splash (`loadingImage`,
+    // `splashImage`), the web site's address (`websiteAddress`) and the low-memory counters of the
+    // run (`lowMemoryCountInSession`, `doNotShowAds`).
+    StartupHooks startupHooks = defaultStartupHooks();
+    engine::GroupPtr loadingImage;
+    engine::GroupPtr splashImage;
+    std::string websiteAddress;
+    int lowMemoryCountInSession = 0;
+    std::optional<bool> doNotShowAds;
 
     // ---------------------------------------------------------------- simulation, online, goals,
     // ---------------------------------------------------------------- vehicles and tools

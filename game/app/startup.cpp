@@ -16,6 +16,7 @@
 #include "model/catalogue.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/warehouse.hpp"
 #include "online/serverreach.hpp"
@@ -32,26 +33,10 @@
 
 namespace gridmere {
 
-engine::GroupPtr loadingImage;
-engine::GroupPtr splashImage;
-std::string websiteAddress;
-
 std::string websitePage(const std::string& path) {
     return (websiteAddress.empty() ? std::string(buildsettings::websiteAddress) : websiteAddress) + path;
 }
-int lowMemoryCountInSession = 0;
-std::optional<bool> doNotShowAds;
-StartupHooks startupHooks;
-
-namespace {
-StartupStage gStage = StartupStage::NotStarted;
-std::string gLastErrorText;
-bool gHaveLastError = false;
-bool gGameStatsLoaded = false;  // the game state module is loaded (step 2.5)
-engine::ListenerId gErrorListener = 0, gMemoryListener = 0;
-bool gListening = false;
-
-StartupHooks defaultHooks() {
+StartupHooks defaultStartupHooks() {
     StartupHooks h;
     h.startTimer = [] { gridmere::startTimer(); };
     h.loadAdManager = [] {};
@@ -61,12 +46,27 @@ StartupHooks defaultHooks() {
     return h;
 }
 
+namespace {
+// How far start-up has come in this game, and its two listeners on the runtime.
+struct Startup {
+    StartupStage stage = StartupStage::NotStarted;
+    std::string lastErrorText;
+    bool haveLastError = false;
+    bool gameStatsLoaded = false;  // the game state module is loaded (step 2.5)
+    engine::ListenerId errorListener = 0, memoryListener = 0;
+    bool listening = false;
+};
+
+Startup& startup() {
+    return gamePart<Startup>();
+}
+
 engine::Runtime& rt() {
     return engine::runtime();
 }
 
 void fail(const std::string& why) {
-    gStage = StartupStage::Failed;
+    startup().stage = StartupStage::Failed;
     // The player must see this even where the console is silenced.
     engine::console::setEnabled(true);
     engine::console::print("Gridmere 2 cannot start: " + why);
@@ -182,15 +182,15 @@ engine::GroupPtr buildLoadingScreen() {
 }
 
 void step4() {
-    if (gStage == StartupStage::Failed) return;
+    if (startup().stage == StartupStage::Failed) return;
     serverreach::reportPlaying(_gameOnline && !_customerDebug);
     crumb("End of main - load game");
-    gStage = StartupStage::SceneEntered;
+    startup().stage = StartupStage::SceneEntered;
     sceneManager.gotoScene("level");
 }
 
 void step3() {
-    if (gStage == StartupStage::Failed) return;
+    if (startup().stage == StartupStage::Failed) return;
     startupHooks.initTextureCaches();
     engine::console::print("deviceID = " + _deviceID);
     engine::console::print(std::string(_debug ? "debug build = " : "production build = ") + _buildNumber +
@@ -209,7 +209,7 @@ void step3() {
         };
         rt().transitions().to(splashImage, std::move(p));
     }
-    gStage = StartupStage::LoadingScreen;
+    startup().stage = StartupStage::LoadingScreen;
     rt().timers().performWithDelay(1500, [](const engine::TimerEvent&) { step4(); });
 }
 
@@ -222,7 +222,7 @@ void step2() {
     }
     // The helpers and the map functions are plain functions; the game state object exists: from
     // here on the listeners act.
-    gGameStatsLoaded = true;
+    startup().gameStatsLoaded = true;
     setDayOrNight();
     startupHooks.startTimer();
     _gameOnline = connection.test();
@@ -247,13 +247,13 @@ void step2() {
     assetsManager.init();
     startupHooks.loadRenderer();
     gameStats.getData();
-    gStage = StartupStage::ServicesLoaded;
+    startup().stage = StartupStage::ServicesLoaded;
     rt().timers().performWithDelay(_debug ? 500 : 4000, [](const engine::TimerEvent&) { step3(); });
 }
 }  // namespace
 
 StartupStage startupStage() {
-    return gStage;
+    return startup().stage;
 }
 
 bool unhandledErrorListener(const engine::ErrorEvent& event) {
@@ -262,17 +262,18 @@ bool unhandledErrorListener(const engine::ErrorEvent& event) {
         engine::console::print(text);
         return false;
     }
-    if ((!gHaveLastError || text != gLastErrorText) && gGameStatsLoaded) {
+    Startup& s = startup();
+    if ((!s.haveLastError || text != s.lastErrorText) && s.gameStatsLoaded) {
         crumb("Unhandled Error. " + event.message);
         gameStats.logError(text);
     }
-    gLastErrorText = text;
-    gHaveLastError = true;
+    s.lastErrorText = text;
+    s.haveLastError = true;
     return true;
 }
 
 bool lowMemoryListener() {
-    if (!gGameStatsLoaded) return true;
+    if (!startup().gameStatsLoaded) return true;
     gameStats.lowMemoryCount += 1;
     lowMemoryCountInSession += 1;
     doNotShowAds = lowMemoryCountInSession >= 3;
@@ -307,44 +308,30 @@ void launchGame(const StartupSettings& s) {
     sceneManager.isOverlay = false;
     sceneManager.canOverlay = true;
     sceneManager.listenForMemoryWarnings();
-    if (!gListening) {
-        gListening = true;
-        gErrorListener =
+    Startup& state = startup();
+    if (!state.listening) {
+        state.listening = true;
+        state.errorListener =
             rt().unhandledError.add([](const engine::ErrorEvent& e) { return unhandledErrorListener(e); });
-        gMemoryListener = rt().memoryWarning.add([] { return lowMemoryListener(); });
+        state.memoryListener = rt().memoryWarning.add([] { return lowMemoryListener(); });
     }
-    gStage = StartupStage::Launched;
+    state.stage = StartupStage::Launched;
     rt().timers().performWithDelay(500, [](const engine::TimerEvent&) { step2(); });
 }
 
 void resetStartup() {
-    if (gListening) {
-        rt().unhandledError.remove(gErrorListener);
-        rt().memoryWarning.remove(gMemoryListener);
+    Startup& state = startup();
+    if (state.listening) {
+        rt().unhandledError.remove(state.errorListener);
+        rt().memoryWarning.remove(state.memoryListener);
     }
-    gListening = false;
-    startupHooks = defaultHooks();
-    gStage = StartupStage::NotStarted;
+    state.listening = false;
     serverreach::reset();
-    gLastErrorText.clear();
-    gHaveLastError = false;
-    gGameStatsLoaded = false;
-    lowMemoryCountInSession = 0;
-    doNotShowAds.reset();
     if (loadingImage) loadingImage->removeSelf();
     if (splashImage) splashImage->removeSelf();
     loadingImage.reset();
     splashImage.reset();
-    websiteAddress.clear();
     engine::console::setEnabled(true);
 }
-
-namespace {
-// The hooks start on their defaults.
-const bool gHooksReady = [] {
-    startupHooks = defaultHooks();
-    return true;
-}();
-}  // namespace
 
 }  // namespace gridmere

@@ -30,14 +30,14 @@ void launchGame(const StartupSettings& settings);
 StartupStage startupStage();
 
 // The loading screen (nine members, in a fixed order) and the maker's splash; absent when gone.
-extern engine::GroupPtr loadingImage;
-extern engine::GroupPtr splashImage;
+extern engine::GroupPtr& loadingImage;
+extern engine::GroupPtr& splashImage;
 // Frees the start-up loading screen's picture once that screen is gone (no other screen shows it;
 // a new loading screen reads it again).
 void releaseLoadingPicture();
 
 // The web site's base address (the games list and its pictures); empty when none was given.
-extern std::string websiteAddress;
+extern std::string& websiteAddress;
 // The address of a page of the web site (`path` starts with "/"): under the given web site when
 // there is one, under the one the game was built with otherwise.
 std::string websitePage(const std::string& path);
@@ -50,8 +50,8 @@ bool lowMemoryListener();
 bool gameCheck(bool condition, const std::string& what);
 
 // Low-memory counters of this run (the record's lowMemoryCount lives in gameStats).
-extern int lowMemoryCountInSession;
-extern std::optional<bool> doNotShowAds;  // absent until the first warning
+extern int& lowMemoryCountInSession;
+extern std::optional<bool>& doNotShowAds;  // absent until the first warning
 
 // Four start-up steps, each on its module's call by default: the stopwatch of the drawing
 // utilities (startTimer), the renderer's fill filters (shaders::load) and the two texture caches
@@ -62,7 +62,9 @@ struct StartupHooks {
     std::function<void()> loadRenderer;
     std::function<void()> initTextureCaches;
 };
-extern StartupHooks startupHooks;
+extern StartupHooks& startupHooks;
+// The hooks a game starts with.
+StartupHooks defaultStartupHooks();
 
 // Builds the composition root at start-up, every port on its default module (app/composition.cpp).
 // The city scene binds its own ports while it exists.
@@ -71,7 +73,8 @@ void composeGame();
 // Registers the game's scene modules with the scene manager.
 void registerGameScenes();
 
-// Back to the state before launch (tests): hooks to their defaults, listeners off, globals reset.
+// Ends start-up's hold on the runtime (tests, and at exit): its two listeners off, the loading
+// screen and the splash removed, the console on again. A fresh game starts from the rest.
 void resetStartup();
 
 }  // namespace gridmere

@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/multipackmanager.hpp"
 
@@ -127,19 +128,21 @@ std::shared_ptr<CanvasImage> get5StarRatingImage(std::string_view rating, double
 // ------------------------------------------------------------------ stopwatch
 
 namespace {
-double gStopwatchMs = 0;
+struct Stopwatch {
+    double startMs = 0;
+};
 double wallMs() {
     return engine::runtime().deviceClock().unixSeconds() * 1000.0;
 }
 }  // namespace
 
 void startTimer() {
-    gStopwatchMs = wallMs();
+    gamePart<Stopwatch>().startMs = wallMs();
 }
 
 std::string stopTimer(std::string_view label) {
     char ms[64];
-    std::snprintf(ms, sizeof ms, "%.2f", wallMs() - gStopwatchMs);
+    std::snprintf(ms, sizeof ms, "%.2f", wallMs() - gamePart<Stopwatch>().startMs);
     std::string line = std::string(label) + " = " + ms + " ms";
     engine::console::print(line);
     return line;

@@ -13,6 +13,7 @@
 #include "engine/tween.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
@@ -36,14 +37,20 @@ constexpr double kFadeMs = 150;
 // The tiles that have taken the view's look since it opened, by grid position. A tile off screen
 // takes it when the culling pass first shows it, so opening and closing touch the tiles in view
 // and those seen since, not every picture of the map.
-std::vector<bool> lookTaken;
+struct Looks {
+    std::vector<bool> taken;
+};
+std::vector<bool>& lookTaken() {
+    return gamePart<Looks>().taken;
+}
 std::size_t lookIndex(const MapTile& t) {
     return static_cast<std::size_t>(t.gridX) * static_cast<std::size_t>(maxTilesY + 2) +
            static_cast<std::size_t>(t.gridY);
 }
 bool hasLook(const MapTile& t) {
     const std::size_t i = lookIndex(t);
-    return i < lookTaken.size() && lookTaken[i];
+    const std::vector<bool>& taken = lookTaken();
+    return i < taken.size() && taken[i];
 }
 
 void setVisible(const engine::GroupPtr& g, bool visible) {
@@ -270,7 +277,8 @@ void applySubwayLookOnce(MapTile& t) {
 void applySubwayLook(MapTile& t) {
     TileGraphics* g = t.graphicsIfAny();
     if (!g) return;
-    if (const std::size_t i = lookIndex(t); i < lookTaken.size()) lookTaken[i] = true;
+    std::vector<bool>& taken = lookTaken();
+    if (const std::size_t i = lookIndex(t); i < taken.size()) taken[i] = true;
     if (g->streetLightGraphic) g->streetLightGraphic->setVisible(false);
     if (g->tunnelGraphic) g->tunnelGraphic->setVisible(false);
     if (g->bridgeGraphic) g->bridgeGraphic->setY(t.y + 7.5);
@@ -288,8 +296,8 @@ void showSubwayView() {
     setAlpha(display_buildingDisplayGroup, 0.3);
     disableAllAnimations();
     gameStats.subwayViewShown = true;
-    lookTaken.assign(static_cast<std::size_t>(maxTilesX + 2) * static_cast<std::size_t>(maxTilesY + 2),
-                     false);
+    lookTaken().assign(static_cast<std::size_t>(maxTilesX + 2) * static_cast<std::size_t>(maxTilesY + 2),
+                       false);
 
     if (subwayGridDisplayGroup) {
         cleanGroup(subwayGridDisplayGroup.get());
@@ -339,7 +347,7 @@ void hideSubwayView() {
     hideOverlays();
 
     forEachTile(restoreTile, "subwayViewRestore");
-    lookTaken.clear();
+    lookTaken().clear();
     for (const engine::GroupPtr& g : {subwayGridDisplayGroup, subwayOverlayDisplayGroup})
         if (g) cleanGroup(g.get());
 }

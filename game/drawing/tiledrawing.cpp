@@ -8,6 +8,7 @@
 #include "engine/random.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
@@ -20,17 +21,19 @@
 namespace gridmere {
 
 namespace {
-engine::Group* gFallback = nullptr;
-}
+struct Fallback {
+    engine::Group* group = nullptr;
+};
+}  // namespace
 
 void setGroundDrawingFallback(engine::Group* group) {
-    gFallback = group;
+    gamePart<Fallback>().group = group;
 }
 
 namespace grounddraw {
 
 engine::Group* layer(const engine::GroupPtr& pool) {
-    return pool ? pool.get() : gFallback;
+    return pool ? pool.get() : gamePart<Fallback>().group;
 }
 
 void insertInto(engine::Group* parent, const engine::DisplayPtr& object) {

@@ -13,8 +13,6 @@
 
 namespace gridmere {
 
-AdManager adManager;
-
 namespace {
 constexpr double kRetryMs = 90000;
 

@@ -72,6 +72,6 @@ class AdManager {
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // timers of an older state do nothing
 };
 
-extern AdManager adManager;
+extern AdManager& adManager;
 
 }  // namespace gridmere

@@ -14,8 +14,6 @@
 
 namespace gridmere {
 
-Analytics ua;
-
 void Analytics::load() {
     if (loaded_) return;
     loaded_ = true;

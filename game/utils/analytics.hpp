@@ -29,6 +29,6 @@ class Analytics {
 };
 
 // The analytics client.
-extern Analytics ua;
+extern Analytics& ua;
 
 }  // namespace gridmere

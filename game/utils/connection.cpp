@@ -11,9 +11,6 @@
 
 namespace gridmere {
 
-OnlineSettings onlineSettings;
-Connection connection;
-
 namespace {
 void fromEnvironment(const char* name, std::string& into) {
     if (const char* v = std::getenv(name); v && *v) into = v;

@@ -32,7 +32,7 @@ struct OnlineSettings {
     // Fills every setting whose environment variable is set.
     void readEnvironment();
 };
-extern OnlineSettings onlineSettings;
+extern OnlineSettings& onlineSettings;
 
 // True for a base address requests may go to: "https://<host>...", or "http://" on loopback while
 // allowPlainHttpOnLoopback is set.
@@ -46,7 +46,7 @@ class Connection {
     // On resume: the test, and the server time again when it is positive.
     void onResume();
 };
-extern Connection connection;
+extern Connection& connection;
 
 // Connects the online services to start-up: the online settings from the environment, the ads
 // manager and the sign-in wrappers. Called once, before launchGame.

@@ -10,8 +10,6 @@
 
 namespace gridmere {
 
-MultiPackManager assetsManager;
-
 std::vector<MultiPackManager::SheetFiles> MultiPackManager::defaultSheets() {
     return {
         {"images/ui.png", "images/ui"},

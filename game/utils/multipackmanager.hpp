@@ -54,7 +54,7 @@ class MultiPackManager {
     std::map<std::string, int, std::less<>> names_;
 };
 
-extern MultiPackManager assetsManager;
+extern MultiPackManager& assetsManager;
 
 // Reads a frame descriptor (the JSON written beside each sheet picture) into a sheet without its
 // texture. False when the text is not a descriptor.

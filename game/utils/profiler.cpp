@@ -5,15 +5,18 @@
 
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "utils/fps.hpp"
 
 namespace gridmere {
 
 namespace {
 // Colours given as options replace the defaults for every profiler made afterwards.
-engine::Color gColour1{1, 0.2f, 0.2f, 1};
-engine::Color gColour2{1, 0.6f, 0.2f, 1};
-engine::Color gColour3{0.1f, 0.8f, 1, 1};
+struct Colours {
+    engine::Color c1{1, 0.2f, 0.2f, 1};
+    engine::Color c2{1, 0.6f, 0.2f, 1};
+    engine::Color c3{0.1f, 0.8f, 1, 1};
+};
 
 std::string format(const char* fmt, double v) {
     char buf[64];
@@ -40,12 +43,13 @@ std::shared_ptr<Profiler> Profiler::create(const ProfilerOptions& options, doubl
                                            engine::Group* parent) {
     auto p = std::make_shared<Profiler>();
     p->options_ = options;
-    if (options.colour1) gColour1 = *options.colour1;
-    if (options.colour2) gColour2 = *options.colour2;
-    if (options.colour3) gColour3 = *options.colour3;
-    p->c1_ = gColour1;
-    p->c2_ = gColour2;
-    p->c3_ = gColour3;
+    Colours& colours = gamePart<Colours>();
+    if (options.colour1) colours.c1 = *options.colour1;
+    if (options.colour2) colours.c2 = *options.colour2;
+    if (options.colour3) colours.c3 = *options.colour3;
+    p->c1_ = colours.c1;
+    p->c2_ = colours.c2;
+    p->c3_ = colours.c3;
     p->graphShown_ = !options.hideGraph;
 
     p->group = engine::display::newGroup(parent);

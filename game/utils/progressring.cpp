@@ -6,6 +6,7 @@
 #include "engine/runtime.hpp"
 #include "engine/texture.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere::progressring {
@@ -14,7 +15,10 @@ namespace {
 constexpr double radius = 50;
 constexpr double spoke = 1.25 * radius;  // 62.5
 constexpr double rest = -5;              // the rotation of an empty wedge
-std::uint64_t nextTag = 0;
+// The tags given so far in this game.
+struct Tags {
+    std::uint64_t last = 0;
+};
 
 engine::Runtime& rt() {
     return engine::runtime();
@@ -27,7 +31,7 @@ void ProgressRing::cancelTweens() {
 
 ProgressRingPtr create(engine::Group* parent) {
     auto ring = std::make_shared<ProgressRing>();
-    ring->tag_ = ++nextTag;
+    ring->tag_ = ++gamePart<Tags>().last;
     if (parent) parent->insert(ring);
     ring->setScale(0.75, 0.75);
     ring->build();

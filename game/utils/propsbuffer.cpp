@@ -11,8 +11,6 @@
 
 namespace gridmere {
 
-PropsBuffer propsBuffer;
-
 std::string propsKey(const PropsRequest& r) {
     std::string k = std::to_string(r.piece) + "~" + r.building + "~";
     if (r.style > 0) k += std::to_string(r.style) + "|" + std::to_string(r.treeSides);
@@ -245,9 +243,6 @@ void paint(engine::Group& g, const PropsRequest& r) {
     }
 }
 
-std::uint64_t gCanvasSerial = 0;
-engine::ListenerId gListener = 0;
-
 }  // namespace
 
 engine::CanvasPtr PropsBuffer::addTextureToTextureBuffer(const PropsRequest& r) {
@@ -256,7 +251,7 @@ engine::CanvasPtr PropsBuffer::addTextureToTextureBuffer(const PropsRequest& r) 
     paint(*canvas->canvas(), r);
     canvas->invalidate();
     // Kept in the texture store so that the memory in use counts it and release frees it.
-    engine::textures().put("props#" + std::to_string(++gCanvasSerial), canvas->texture());
+    engine::textures().put("props#" + std::to_string(++canvasSerial_), canvas->texture());
     entries_.push_back({propsKey(r), canvas});
     const std::size_t after = engine::textures().memoryInUse();
     if (after > before) memory_ += after - before;
@@ -284,8 +279,8 @@ void PropsBuffer::init() {
     entries_.clear();
     memory_ = 0;
     // One listener for the run (a runtime reset drops it; init adds it again).
-    if (gListener) engine::runtime().system.remove(gListener);
-    gListener = engine::runtime().system.add([](const engine::SystemEvent& e) {
+    if (listener_) engine::runtime().system.remove(listener_);
+    listener_ = engine::runtime().system.add([](const engine::SystemEvent& e) {
         using T = engine::SystemEvent::Type;
         if (e.type != T::ApplicationStart && e.type != T::ApplicationResume) return;
         propsBuffer.rerenderAll();

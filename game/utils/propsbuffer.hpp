@@ -4,6 +4,7 @@
 // night light pools, the tree props and the stop marks, and shown at 60 x 40 over every tile with
 // that combination. Emptied when a city is removed, reset or hidden.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,11 @@ class PropsBuffer {
     std::vector<PropsEntry> entries_;
     std::size_t memory_ = 0;
     int rerenders_ = 0;
+    std::uint64_t canvasSerial_ = 0;   // names the canvases in the texture store
+    engine::ListenerId listener_ = 0;  // the resume listener that paints them again
 };
 
-extern PropsBuffer propsBuffer;
+extern PropsBuffer& propsBuffer;
 
 // Start-up's step: both texture caches made empty.
 void initTextureCaches();

@@ -10,6 +10,7 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "model/movingbuilding.hpp"
@@ -24,14 +25,22 @@ namespace {
 constexpr int kBlockTiles = 5;
 constexpr int kMaxBlocks = 64;  // blocks on a side for maps up to 320 tiles
 
-// The camera of the last pass that ran (all 0 at first, so the first pass always runs).
-double lastCameraX = 0, lastCameraY = 0, lastZoom = 0;
-CullingCounts counts;
-// Blocks that may hold a shown tile: those the last passes visited and have not emptied since.
-// A block the view has left is looked at again by the next pass, which hides what it still shows.
-std::bitset<kMaxBlocks * kMaxBlocks> maybeShown;
-// The full render's frame listener (0: none running).
-engine::ListenerId fullRenderListener = 0;
+// The culling passes' memory, for one game.
+struct Culling {
+    // The camera of the last pass that ran (all 0 at first, so the first pass always runs).
+    double lastCameraX = 0, lastCameraY = 0, lastZoom = 0;
+    CullingCounts counts;
+    // Blocks that may hold a shown tile: those the last passes visited and have not emptied since.
+    // A block the view has left is looked at again by the next pass, which hides what it still
+    // shows.
+    std::bitset<kMaxBlocks * kMaxBlocks> maybeShown;
+    // The full render's frame listener (0: none running).
+    engine::ListenerId fullRenderListener = 0;
+};
+
+Culling& culling() {
+    return gamePart<Culling>();
+}
 
 double keyOr(const engine::DisplayObject& o, double fallback) {
     return depthKeyIfAny(o).value_or(fallback);
@@ -94,7 +103,7 @@ bool moveStart(const engine::DisplayObject& moving, const MapTile& t) {
 }
 
 // Shows or hides one tile as the box says; true when the tile is shown afterwards.
-bool cullTile(MapTile& t, const CullingBox& box) {
+bool cullTile(MapTile& t, const CullingBox& box, CullingCounts& counts) {
     const ContentBounds b = t.contentBounds();
     const bool show = (b.xMax > box.xMin && b.xMin < box.xMax && b.yMax > box.yMin && b.yMin < box.yMax) ||
                       (uiMoveObject && moveStart(*uiMoveObject, t)) || t.isAnimating;
@@ -144,15 +153,7 @@ void showWhole(MapTile& t) {
 }  // namespace
 
 const CullingCounts& cullingCounts() {
-    return counts;
-}
-
-void resetRenderer() {
-    lastCameraX = lastCameraY = lastZoom = 0;
-    counts = CullingCounts{};
-    maybeShown.reset();
-    if (fullRenderListener) engine::runtime().enterFrame.remove(fullRenderListener);
-    fullRenderListener = 0;
+    return culling().counts;
 }
 
 void moveTilePictures(MapTile& t, bool shown) {
@@ -199,8 +200,10 @@ void preRender(bool force) {
     const double s = camera.xScale();
     if (!gameStats.loaded) return;
     const double mx = camera.x(), my = camera.y();
-    if (!force && !(std::abs(mx - lastCameraX) > 30 || std::abs(my - lastCameraY) > 15 ||
-                    std::abs(s - lastZoom) > 0.05))
+    Culling& cull = culling();
+    CullingCounts& counts = cull.counts;
+    if (!force && !(std::abs(mx - cull.lastCameraX) > 30 || std::abs(my - cull.lastCameraY) > 15 ||
+                    std::abs(s - cull.lastZoom) > 0.05))
         return;
     ++counts.passes;
     preparePools();
@@ -235,20 +238,20 @@ void preRender(bool force) {
             if (visit) {
                 ++counts.blocksVisited;
                 for (int x = cx - 2; x <= cx + 2; ++x)
-                    for (int y = cy - 2; y <= cy + 2; ++y) cullTile(buildings[x][y], box);
-                maybeShown.set(bit);
+                    for (int y = cy - 2; y <= cy + 2; ++y) cullTile(buildings[x][y], box, counts);
+                cull.maybeShown.set(bit);
                 continue;
             }
             // A block the view has left (or, on a forced pass, any block): what it still shows
             // outside the box is hidden, so a camera jump leaves nothing of the old place on screen.
-            if (!force && !maybeShown.test(bit)) continue;
+            if (!force && !cull.maybeShown.test(bit)) continue;
             bool anyShown = false;
             for (int x = cx - 2; x <= cx + 2; ++x)
                 for (int y = cy - 2; y <= cy + 2; ++y) {
                     MapTile& t = buildings[x][y];
-                    if (t.isVisible) anyShown |= cullTile(t, box);
+                    if (t.isVisible) anyShown |= cullTile(t, box, counts);
                 }
-            maybeShown.set(bit, anyShown);
+            cull.maybeShown.set(bit, anyShown);
         }
     }
 
@@ -257,9 +260,9 @@ void preRender(bool force) {
     } else if (force && display_buildingDisplayGroup) {
         sortByDepth(*display_buildingDisplayGroup);
     }
-    lastCameraX = mx;
-    lastCameraY = my;
-    lastZoom = s;
+    cull.lastCameraX = mx;
+    cull.lastCameraY = my;
+    cull.lastZoom = s;
 
     // Vehicles over the overpass pieces.
     if (display_overpassDisplayGroup) {
@@ -278,16 +281,18 @@ void preRender(bool force) {
 
 void fullRender(std::function<void()> onDone) {
     engine::console::print("fullRender begin");
-    if (fullRenderListener) engine::runtime().enterFrame.remove(fullRenderListener);
+    Culling& c = culling();
+    if (c.fullRenderListener) engine::runtime().enterFrame.remove(c.fullRenderListener);
     struct Columns {
         int first = 1, last = 10;
     };
     auto cols = std::make_shared<Columns>();
     preparePools();
-    fullRenderListener = engine::runtime().enterFrame.add([cols, onDone](const engine::FrameEvent&) {
+    c.fullRenderListener = engine::runtime().enterFrame.add([cols, onDone](const engine::FrameEvent&) {
         if (cols->first >= maxTilesX) {
-            engine::runtime().enterFrame.remove(fullRenderListener);
-            fullRenderListener = 0;
+            Culling& done = culling();
+            engine::runtime().enterFrame.remove(done.fullRenderListener);
+            done.fullRenderListener = 0;
             const std::size_t n =
                 display_buildingDisplayGroup ? display_buildingDisplayGroup->numChildren() : 0;
             engine::console::print("fullRender completed.  buildings: " + std::to_string(n));
@@ -302,8 +307,9 @@ void fullRender(std::function<void()> onDone) {
 }
 
 void fullRenderEnd() {
-    if (fullRenderListener) engine::runtime().enterFrame.remove(fullRenderListener);
-    fullRenderListener = 0;
+    Culling& c = culling();
+    if (c.fullRenderListener) engine::runtime().enterFrame.remove(c.fullRenderListener);
+    c.fullRenderListener = 0;
     // Last shown first: each picture is then the top child of its visible layer.
     for (int x = maxTilesX; x >= 1; --x)
         for (int y = maxTilesY; y >= 1; --y) {
@@ -312,7 +318,7 @@ void fullRenderEnd() {
             t.showHide(false);
             moveTilePictures(t, false);
         }
-    maybeShown.reset();
+    c.maybeShown.reset();
     preRender(true);
 }
 

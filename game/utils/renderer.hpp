@@ -35,8 +35,6 @@ struct CullingCounts {
     int tilesShown = 0, tilesHidden = 0;
 };
 const CullingCounts& cullingCounts();
-// The camera the last pass saw back to 0 (the next pass runs), no full render (tests).
-void resetRenderer();
 
 // Moves one tile's pictures into the visible layers (shown) or back into their pools.
 void moveTilePictures(MapTile& tile, bool shown);

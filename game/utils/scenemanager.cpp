@@ -7,8 +7,6 @@
 
 namespace gridmere {
 
-SceneManager sceneManager;
-
 namespace {
 // The crash reporter exists only on the Google store build.
 void breadcrumb(const std::string& text) {

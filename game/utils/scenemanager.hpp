@@ -137,6 +137,6 @@ class SceneManager {
     bool listening_ = false;
 };
 
-extern SceneManager sceneManager;
+extern SceneManager& sceneManager;
 
 }  // namespace gridmere

@@ -69,8 +69,6 @@ std::unique_ptr<SfxAudio> makeEngineAudio() {
     return std::make_unique<EngineAudio>();
 }
 
-Sfx sfx;
-
 Sfx::Sfx() : audio_(std::make_unique<SilentAudio>()) {}
 
 void Sfx::setAudio(std::unique_ptr<SfxAudio> audio) {

@@ -118,6 +118,6 @@ class Sfx {
     std::map<int, SfxAudio::Handle> streamOnChannel_;
 };
 
-extern Sfx sfx;
+extern Sfx& sfx;
 
 }  // namespace gridmere

@@ -8,21 +8,21 @@ namespace {
 
 // Each body is the `effect` function of the engine's fill-effect interface: `color` is the
 // texture's straight colour at `uv`; `param_<name>` reads an object's parameter; `u_time` the time.
-const char* kColourise = R"(
+constexpr const char* kColourise = R"(
 vec4 effect(vec4 color, vec2 uv) {
     float l = 0.15 * color.r + 0.25 * color.g + 0.05 * color.b;
     return vec4(l + param_r * color.a, l + param_g * color.a, l + param_b * color.a, color.a);
 }
 )";
 
-const char* kColouriseFlat = R"(
+constexpr const char* kColouriseFlat = R"(
 vec4 effect(vec4 color, vec2 uv) {
     float l = 0.1 * color.r + 0.1 * color.g + 0.1 * color.b;
     return vec4(l + param_r * color.a, l + param_g * color.a, l + param_b * color.a, color.a);
 }
 )";
 
-const char* kGrayscale = R"(
+constexpr const char* kGrayscale = R"(
 vec4 effect(vec4 color, vec2 uv) {
     float l = (0.3 * color.r + 0.6 * color.g + 0.2 * color.b) * 0.85;
     return vec4(l, l, l, color.a);
@@ -30,7 +30,7 @@ vec4 effect(vec4 color, vec2 uv) {
 )";
 
 // Time folds back and forth over 0 .. 500 s, plus the parameter r.
-const char* kWater = R"(
+constexpr const char* kWater = R"(
 vec4 effect(vec4 color, vec2 uv) {
     float folded = mod(u_time, 1000.0);
     float t = (folded > 500.0 ? 1000.0 - folded : folded) + param_r;
@@ -39,26 +39,27 @@ vec4 effect(vec4 color, vec2 uv) {
 }
 )";
 
-const char* kMonotone = R"(
+constexpr const char* kMonotone = R"(
 vec4 effect(vec4 color, vec2 uv) {
     float l = 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
     return vec4(mix(color.rgb, l * vec3(param_r, param_g, param_b), param_a), color.a);
 }
 )";
 
-const char* kSaturate = R"(
+constexpr const char* kSaturate = R"(
 vec4 effect(vec4 color, vec2 uv) {
     float l = 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
     return vec4(mix(vec3(l), color.rgb, param_intensity), color.a);
 }
 )";
 
-bool gLoaded = false;
+// The filters in the order they are registered.
+constexpr const char* kNames[] = {colourise, colouriseflat, grayscale, water, monotone, saturate};
 
 }  // namespace
 
 bool load() {
-    if (gLoaded) return true;
+    if (loaded()) return true;
     bool ok = true;
     ok &= engine::registerFillEffect({colourise, {"r", "g", "b"}, kColourise, false});
     ok &= engine::registerFillEffect({colouriseflat, {"r", "g", "b"}, kColouriseFlat, false});
@@ -67,12 +68,15 @@ bool load() {
     ok &= engine::registerFillEffect({monotone, {"r", "g", "b", "a"}, kMonotone, false});
     ok &= engine::registerFillEffect({saturate, {"intensity"}, kSaturate, false});
     if (!ok) engine::console::print("shaders: a custom filter did not compile");
-    gLoaded = true;
     return ok;
 }
 
+// The engine keeps its filters for the program, across games: the filters are loaded when the
+// engine knows every one of them.
 bool loaded() {
-    return gLoaded;
+    for (const char* name : kNames)
+        if (!engine::findFillEffect(name)) return false;
+    return true;
 }
 
 }  // namespace gridmere::shaders

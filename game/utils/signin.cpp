@@ -9,10 +9,6 @@
 
 namespace gridmere {
 
-std::shared_ptr<SignInWrapper> fb, gp, apple;
-
-namespace {}  // namespace
-
 SignInWrapper::SignInWrapper(std::string provider) : provider_(provider), plugin_(std::move(provider)) {}
 
 std::string& SignInWrapper::account() const {

@@ -39,7 +39,9 @@ class SignInWrapper : public std::enable_shared_from_this<SignInWrapper> {
 };
 
 // The wrappers of this build; null where the build has none.
-extern std::shared_ptr<SignInWrapper> fb, gp, apple;
+extern std::shared_ptr<SignInWrapper>& fb;
+extern std::shared_ptr<SignInWrapper>& gp;
+extern std::shared_ptr<SignInWrapper>& apple;
 // The wrapper for a provider name, or null.
 SignInWrapper* signInWrapper(std::string_view provider);
 // Makes and starts the wrappers this build has (start-up): fb on Amazon store builds, gp on Google

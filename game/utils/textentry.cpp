@@ -53,14 +53,15 @@ class DrawnTextField final : public NativeTextField {
     bool focused_ = false;
 };
 
-std::shared_ptr<NativeTextField> drawnField(engine::Group* parent, double x, double y, double w, double h) {
-    return std::make_shared<DrawnTextField>(parent, x, y, w, h);
-}
 }  // namespace
 
-TextFieldFactory newNativeTextField = drawnField;
+std::shared_ptr<NativeTextField> drawnTextField(engine::Group* parent, double x, double y, double w,
+                                                double h) {
+    return std::make_shared<DrawnTextField>(parent, x, y, w, h);
+}
+
 void resetNativeTextField() {
-    newNativeTextField = drawnField;
+    newNativeTextField = drawnTextField;
 }
 
 namespace textentry {

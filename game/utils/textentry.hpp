@@ -30,7 +30,11 @@ class NativeTextField {
 // holding its text, whose text tests and scripts set directly.
 using TextFieldFactory = std::function<std::shared_ptr<NativeTextField>(engine::Group* parent, double x,
                                                                         double y, double w, double h)>;
-extern TextFieldFactory newNativeTextField;
+extern TextFieldFactory& newNativeTextField;
+// The default factory: the drawn stand-in.
+std::shared_ptr<NativeTextField> drawnTextField(engine::Group* parent, double x, double y, double w,
+                                                double h);
+// Back to the drawn stand-in.
 void resetNativeTextField();
 // Makes the dialog use the engine's keyboard-driven text field (the running game does this).
 void useEngineTextField();

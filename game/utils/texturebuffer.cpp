@@ -7,8 +7,6 @@
 
 namespace gridmere {
 
-TextureBuffer textureBuffer;
-
 engine::Mask maskOverPicture(engine::TexturePtr mask, const engine::DisplayObject& picture, double scale) {
     const double x = (0.5 - picture.anchorX()) * picture.width();
     const double y = (0.5 - picture.anchorY()) * picture.height();

@@ -48,7 +48,7 @@ class TextureBuffer {
     std::size_t memory_ = 0;
 };
 
-extern TextureBuffer textureBuffer;
+extern TextureBuffer& textureBuffer;
 
 // A building's mask laid over an object that shows its picture: a mask sits centred on the object's
 // anchor point, so an object anchored at its foot (0.5, 1) needs it raised by half its height.

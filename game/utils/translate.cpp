@@ -12,8 +12,6 @@
 
 namespace gridmere {
 
-Language language;
-
 TrArg::TrArg(double v) : text_(engine::json::numberText(v)) {}
 
 std::string upperAscii(std::string_view s) {

@@ -78,7 +78,7 @@ class Language {
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> table_;
 };
 
-extern Language language;
+extern Language& language;
 
 // Upper / lower case of the letters A-Z and a-z only; every other byte stays.
 std::string upperAscii(std::string_view s);

@@ -14,25 +14,8 @@
 namespace gridmere {
 
 namespace {
-const char* kSystemBold = "native.systemFontBold";
-const char* kSystemFont = "native.systemFont";
-
-engine::DisplayPtr placeholderImage(engine::Group* parent, const std::string& name, std::optional<double> w,
-                                    std::optional<double> h) {
-    // The image sheets once start-up has loaded them; a grey box of the size before that.
-    if (assetsManager.sheetCount() > 0) {
-        auto got = assetsManager.getImage(parent, name, w, h);
-        if (got.image) {
-            got.image->setName(name);
-            return got.image;
-        }
-    }
-    auto r = std::make_shared<engine::RectShape>(w.value_or(40), h.value_or(40));
-    r->setName(name);
-    r->setFillColor(0.5f, 0.5f, 0.5f, 1);
-    if (parent) parent->insert(r);
-    return r;
-}
+constexpr const char* kSystemBold = "native.systemFontBold";
+constexpr const char* kSystemFont = "native.systemFont";
 
 engine::Color colourOf(const Colour& c) {
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
@@ -67,9 +50,21 @@ void drawLabel(engine::Group& g, std::shared_ptr<engine::Text>& text, std::share
 }
 }  // namespace
 
-UiImageFactory uiImage = placeholderImage;
-void resetUiImage() {
-    uiImage = placeholderImage;
+engine::DisplayPtr sheetOrPlaceholderImage(engine::Group* parent, const std::string& name,
+                                           std::optional<double> w, std::optional<double> h) {
+    // The image sheets once start-up has loaded them; a grey box of the size before that.
+    if (assetsManager.sheetCount() > 0) {
+        auto got = assetsManager.getImage(parent, name, w, h);
+        if (got.image) {
+            got.image->setName(name);
+            return got.image;
+        }
+    }
+    auto r = std::make_shared<engine::RectShape>(w.value_or(40), h.value_or(40));
+    r->setName(name);
+    r->setFillColor(0.5f, 0.5f, 0.5f, 1);
+    if (parent) parent->insert(r);
+    return r;
 }
 
 // ------------------------------------------------------------------ shared touch handler

@@ -23,8 +23,10 @@ namespace gridmere {
 using UiImageFactory =
     std::function<engine::DisplayPtr(engine::Group* parent, const std::string& name,
                                      std::optional<double> width, std::optional<double> height)>;
-extern UiImageFactory uiImage;
-void resetUiImage();
+extern UiImageFactory& uiImage;
+// The default: the image-sheet manager once its sheets are loaded, else the grey box.
+engine::DisplayPtr sheetOrPlaceholderImage(engine::Group* parent, const std::string& name,
+                                           std::optional<double> width, std::optional<double> height);
 
 class UiPressable;
 

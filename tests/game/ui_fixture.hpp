@@ -36,7 +36,6 @@ struct UiTest : ::testing::Test {
         std::filesystem::create_directories(dir);
         engine::files::setDocumentsDirectory(dir);
         testsupport::resetGame();
-        gridmere::resetUiImage();
         gridmere::sfx.setAudio(nullptr);
     }
     void TearDown() override {

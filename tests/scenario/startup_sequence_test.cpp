@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/startup.hpp"
+#include "engine/effects.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
@@ -21,6 +22,7 @@
 #include "support/httpfixture.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
+#include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 
 using namespace gridmere;
@@ -291,6 +293,32 @@ TEST_F(StartupSequence, LowMemoryWarnings) {
     EXPECT_EQ(lowMemoryCountInSession, 4);
     ASSERT_EQ(gameStats.messageLog.size(), 4u);
     EXPECT_EQ(gameStats.messageLog[0].message, "warning: low memory");
+}
+
+// A fresh game starts over from before launch: a second launch listens again, once, and counts its
+// own warnings; the filters the engine keeps across games are not registered a second time.
+TEST_F(StartupSequence, AFreshGameStartsOverWhileTheEngineKeepsItsFilters) {
+    launch();
+    at(500);
+    ASSERT_TRUE(shaders::loaded());
+    runtime().memoryWarning.emit();
+    EXPECT_EQ(lowMemoryCountInSession, 1);
+    const unsigned filters = engine::fillEffectsGeneration();
+
+    resetAll();
+    EXPECT_EQ(startupStage(), StartupStage::NotStarted);
+    EXPECT_EQ(splashImage, nullptr);
+    EXPECT_EQ(lowMemoryCountInSession, 0);
+    EXPECT_FALSE(doNotShowAds.has_value());
+    EXPECT_TRUE(shaders::loaded());
+
+    launch();
+    at(500);
+    EXPECT_EQ(startupStage(), StartupStage::ServicesLoaded);
+    runtime().memoryWarning.emit();
+    EXPECT_EQ(lowMemoryCountInSession, 1);
+    EXPECT_TRUE(shaders::load());
+    EXPECT_EQ(engine::fillEffectsGeneration(), filters);
 }
 
 TEST_F(StartupSequence, UnreadableCatalogueStopsWithAMessage) {

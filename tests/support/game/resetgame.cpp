@@ -78,12 +78,9 @@ void resetGame() {
     resetPorts();
     destroyTextureCaches();
     resetTileSheets();
-    setGroundDrawingFallback(nullptr);
-    resetUiImage();
     resetLevelRun();
     resetMessageBanner();
     resetLayerStack();
-    adManager.reset();
     resetBackKeyDialogs();
     resetHeatMap();
     newGame();
@@ -94,7 +91,6 @@ void resetGame() {
     initConstants();
     loadGoalTables();
     resetStatistics();
-    resetRenderer();
     resetCameraForTests();
     initTileStats();
     buildings.clear();
