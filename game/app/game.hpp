@@ -131,6 +131,13 @@ struct Game {
     // ---------------------------------------------------------------- the modules' own records
     // Declared last, so destroyed first: a record may still reach the members above.
     GameParts parts;
+
+    // The scenes go before anything else: a scene's teardown may still reach the game's records
+    // and members. (Start-up's end and a test's reset have emptied the scene manager already.)
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game() { sceneManager.reset(); }
 };
 
 // The running game.
