@@ -4,12 +4,19 @@
 
 namespace gridmere {
 
-std::string uiMode;
+namespace {
+std::string activeUiMode;
+}  // namespace
+const std::string& uiMode = activeUiMode;
 engine::DisplayPtr uiMoveObject;
+
+void setUiMode(std::string mode) {
+    activeUiMode = std::move(mode);
+}
 
 void resetMapSeams() {
     resetLayerStack();
-    uiMode.clear();
+    setUiMode("");
     uiMoveObject.reset();
 }
 

@@ -248,7 +248,7 @@ void startPlacingBuilding(const PlacementStart& st) {
         return;
     }
 
-    uiMode = "building";
+    setUiMode("building");
     if (gameStats.showAoE == 1 && !s.cityService.empty()) showCityServiceCoverage(x, y, s.cityService);
     MapTile& t = buildings[x][y];
     writeCatalogueFigures(t, s, st.upgrade);
@@ -258,7 +258,7 @@ void startPlacingBuilding(const PlacementStart& st) {
         t.activeBuilding = false;
         t.removeBuilding();
         clearMoveCost();
-        uiMode.clear();
+        setUiMode("");
         return;
     }
     if (engine::DisplayObject* group = uiMoveObject->parent()) {
@@ -537,7 +537,7 @@ void onMoveStore() {
         bar->setAlpha(0);
     }
     if (moved) centreOn(gx, gy);
-    uiMode = "warehouse";
+    setUiMode("warehouse");
     showActionBar();
     showWarehouseToolbar();
     cityView().addMoveToCache(gx, gy, true);

@@ -81,7 +81,7 @@ void addSwitch(engine::Group* bar, double x, const char* mode) {
 }  // namespace
 
 void setTerrainMode(const std::string& mode) {
-    uiMode = mode;
+    setUiMode(mode);
     showMode(mode);
 }
 
@@ -117,7 +117,7 @@ void addDeformLandOverlay(const std::string& mode) {
 }
 
 void closeTerrainTool() {
-    uiMode.clear();
+    setUiMode("");
     cityTimers().performWithDelay(2000, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
     if (auto close = gBar.closeButton.lock()) {
         engine::TweenParams p;

@@ -138,7 +138,7 @@ TEST_F(ToolsFrame, HideOverlaysOnAnEmptyScreenOnlyClearsTheAnchorAndTouchAndCull
 }
 
 TEST_F(ToolsFrame, HideOverlaysRemovesEveryPieceOfToolInterface) {
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     showActionBar();
     yesButton = engine::display::newRect(overlayUIDisplayGroup.get(), 0, 0, 10, 10);
     noButton = engine::display::newRect(overlayUIDisplayGroup.get(), 0, 0, 10, 10);
@@ -205,7 +205,7 @@ TEST_F(ToolsFrame, ActionBarTextsFollowTheModeTable) {
 }
 
 TEST_F(ToolsFrame, TwoActionBarsLeaveOneAndAnEmptyAnchor) {
-    uiMode = "road";
+    setUiMode("road");
     lastGridX = 3;
     lastGridY = 3;
     uiBottomButtons->setAlpha(1);
@@ -228,7 +228,7 @@ TEST_F(ToolsFrame, TwoActionBarsLeaveOneAndAnEmptyAnchor) {
 }
 
 TEST_F(ToolsFrame, PlacingShowsThePriceBoxOnlyForABuildingWithAPrice) {
-    uiMode = "building";
+    setUiMode("building");
     gameStats.currentMoveCost = 0;
     gameStats.currentMoveGold = 0;
     showActionBar();
@@ -241,7 +241,7 @@ TEST_F(ToolsFrame, PlacingShowsThePriceBoxOnlyForABuildingWithAPrice) {
 }
 
 TEST_F(ToolsFrame, TheHelpBoxOpensClosesAndOpensAgain) {
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     showActionBar();
     auto box = std::dynamic_pointer_cast<engine::Group>(levelState.actionHelpBox);
     ASSERT_TRUE(box);
@@ -262,7 +262,7 @@ TEST_F(ToolsFrame, TheHelpBoxOpensClosesAndOpensAgain) {
 TEST_F(ToolsFrame, OverlayBeganDropsTheChargeAndTheToolInterface) {
     gameStats.currentMoveCost = 300;
     gameStats.currentMoveXP = 5;
-    uiMode = "road";
+    setUiMode("road");
     showActionBar();
     overlayBegan();
     EXPECT_TRUE(sceneManager.isOverlay);
@@ -377,7 +377,7 @@ TEST_F(ToolsFrame, AnEmptyResultWhilePlacingRemovesTheUnplacedBuilding) {
     MapTile& start = buildings[6][6];
     start.building = "r1";
     start.size = 1;
-    uiMode = "building";
+    setUiMode("building");
     uiMoveObject = engine::display::newGroup(buildingDisplayGroup.get());
     movingBuilding(*uiMoveObject).start = MovingBuilding::Tile{6, 6};
     movingBuilding(*uiMoveObject).size = 1;
@@ -428,7 +428,7 @@ TEST_F(ToolsFrame, SuspendClosesTheTerrainToolThroughItsOwnCloseButton) {
     auto trafficBinding = testsupport::bindPort(traffic);
     MapToolsModule realTools;  // the real terrain bar
     auto toolsBack = compositionRoot().mapTools.bind(realTools);
-    uiMode = "landdown";
+    setUiMode("landdown");
     showActionBar();
     mapTools().addDeformLandOverlay("landdown");
     endToolOnSuspend();

@@ -313,13 +313,13 @@ void cancelMove() {
         levelState.warehousePlacement.reset();
         fadeHudBarsIn(150);
         hideOverlays();
-        uiMode.clear();
+        setUiMode("");
         uiMoveObject.reset();
     });
 }
 
 void startTransportTool(std::string_view toolId) {
-    uiMode = std::string(toolId);
+    setUiMode(std::string(toolId));
     showActionBar();
     const auto off = [](const char* what, auto fn) { callProtected(what, fn); };
     const std::string id(toolId);
