@@ -283,7 +283,6 @@ void startPlacingBuilding(const PlacementStart& st) {
         else if (gameStats.currentMoveCost > 0)
             cost->setText("$" + comma_value(gameStats.currentMoveCost));
     }
-    gameStats.overlayEndedResult.clear();
 
     if (drag) {
         movingBuilding(*uiMoveObject).isValid = true;

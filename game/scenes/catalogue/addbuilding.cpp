@@ -16,6 +16,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -34,11 +35,6 @@ double tabCentreX(int tab) {
 }
 double tabIconY() {
     return originY + headerH + tabBandH / 2;
-}
-
-void writeResult(const std::string& word) {
-    gameStats.overlayEndedResult = word;
-    gameStats.overlayEndedResultData = nlohmann::json("");
 }
 
 }  // namespace
@@ -309,8 +305,7 @@ void closeCatalogue() {
     gameStats.currentMoveGold = 0;
     gameStats.currentMoveCost = 0;
     gameStats.currentMoveXP = 0;
-    writeResult("closeBuilding");
-    sceneManager.hideOverlay();
+    handBack("closeBuilding");
 }
 
 // ------------------------------------------------------------------ the scene
@@ -375,10 +370,6 @@ AddBuildingScene::~AddBuildingScene() {
         gState.reset();
         bindCatalogueDetails(nullptr);
     }
-}
-
-void AddBuildingScene::enterScene(const SceneEvent&) {
-    writeResult("");
 }
 
 void AddBuildingScene::exitScene(const SceneEvent&) {
