@@ -17,6 +17,10 @@ Game& game() {
     return theGame;
 }
 
+ToolModeState& toolModeState() {
+    return theGame.toolMode;
+}
+
 GameParts& gameParts() {
     return theGame.parts;
 }
@@ -45,7 +49,7 @@ constinit std::optional<int>& recalcFromColumn = theGame.statisticsRun.recalcFro
 constinit int& recalcToColumn = theGame.statisticsRun.recalcToColumn;
 constinit bool& fullRecalcRunning = theGame.statisticsRun.fullRecalcRunning;
 constinit std::unordered_map<std::string, int>& buildingsPlaced = theGame.statisticsRun.buildingsPlaced;
-constinit std::string& uiMode = theGame.toolMode.uiMode;
+constinit const std::string& uiMode = theGame.toolMode.uiMode;
 constinit engine::DisplayPtr& uiMoveObject = theGame.toolMode.uiMoveObject;
 constinit std::string& _buildNumber = theGame.build._buildNumber;
 constinit std::string& _buildCode = theGame.build._buildCode;

@@ -146,7 +146,7 @@ void showEyeToolLabel(const std::string& category) {
 }
 
 void startTool(const char* mode) {
-    uiMode = mode;
+    setUiMode(mode);
     showActionBar();
 }
 

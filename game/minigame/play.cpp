@@ -12,6 +12,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -351,9 +352,7 @@ void MiniGamePlay::pressClose() {
     ballListener_ = 0;
     tweenTo(gameOver_, {{"alpha", 0}}, 200, engine::easing::linear, 0, [weak = weak_from_this()] {
         if (!weak.lock()) return;
-        gameStats.overlayEndedResult = "endMiniGame";
-        gameStats.overlayEndedResultData = nlohmann::json("");
-        sceneManager.hideOverlay();
+        handBack("endMiniGame");
     });
 }
 

@@ -1,12 +1,18 @@
 #include "model/mapseams.hpp"
 
+#include <utility>
+
 #include "view/layers.hpp"
 
 namespace gridmere {
 
+void setUiMode(std::string mode) {
+    toolModeState().uiMode = std::move(mode);
+}
+
 void resetMapSeams() {
     resetLayerStack();
-    uiMode.clear();
+    setUiMode("");
     uiMoveObject.reset();
 }
 

@@ -12,13 +12,15 @@ namespace gridmere {
 // The city scene's layers (the camera `masterDisplayGroup` among them) are in view/layers.hpp.
 
 // ------------------------------------------------------------------ editing tools
-// The active tool, "" when none.
 // The editing tool's state, owned by the game (app/game.hpp).
 struct ToolModeState {
     std::string uiMode;
     engine::DisplayPtr uiMoveObject;
 };
-extern std::string& uiMode;
+ToolModeState& toolModeState();
+// The active tool, "" when none; setUiMode is its one writer.
+extern const std::string& uiMode;
+void setUiMode(std::string mode);
 // The picture group of the building being placed or moved, with the tile it started from in its
 // record (model/movingbuilding.hpp); absent while none is.
 extern engine::DisplayPtr& uiMoveObject;

@@ -65,6 +65,7 @@ struct RunState {
     // The data-server request in flight (an engine HTTP handle), absent when none.
     std::optional<std::uint64_t> networkID;
     std::vector<MessageLogEntry> messageLog;
+    // An overlay's hand-back to the city scene: written only through utils/overlayhandback.hpp.
     std::string overlayEndedResult;
     JsonValue overlayEndedResultData;
     // The player's position in the last leaderboard list answered; 501 when not in it.

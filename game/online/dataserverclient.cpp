@@ -378,15 +378,13 @@ void DataServerClient::checkAndLoadASavedCity(
             const std::string provider = p->name;
             const std::string result = p->result;
             dialogs().askYesNo("existing city found", text,
-                               [this, id, provider, result, onFound](const std::string& answer) {
+                               [id, provider, result, onFound](const std::string& answer) {
                                    if (answer != "YES") return;
                                    if (onFound) {
                                        onFound(provider, id);
                                        return;
                                    }
-                                   overlayEndedResult = result;
-                                   overlayEndedResultData = json(id);
-                                   dialogs().hideOverlay();
+                                   dialogs().handBack(result, id);
                                });
         });
     });

@@ -263,7 +263,8 @@ class CityScene {
 };
 
 // ------------------------------------------------------------------ dialogs
-// The message and yes/no boxes the state and the online flows show, and the overlay they close.
+// The message and yes/no boxes the state and the online flows show, and the hand-back of the
+// overlay they close.
 // Owner: the UI kit (UiDialogs, levelfunctions_ui), the port's own default.
 class Dialogs {
   public:
@@ -274,8 +275,9 @@ class Dialogs {
     // "YES" or "NO".
     virtual void askYesNo(const std::string& title, const std::string& text,
                           std::function<void(const std::string& answer)> answer) = 0;
-    // Hides the overlay that is showing.
-    virtual void hideOverlay() = 0;
+    // Hands a result word and its text back to the city scene and hides the overlay that is showing
+    // (utils/overlayhandback.hpp).
+    virtual void handBack(const std::string& word, const std::string& data) = 0;
 };
 
 // ------------------------------------------------------------------ the HUD's figures

@@ -19,6 +19,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 
@@ -289,11 +290,6 @@ void openCatalogueAt(const std::string& code) {
     showCatalogueAt(code, std::move(menu));
 }
 
-void CityAchievements::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    *gameStats.overlayEndedResultData = "";
-}
-
 void CityAchievements::createScene(const SceneEvent&) {
     root_ = engine::display::newGroup(view.get());
     createScreenLock(root_.get(), 0.9);
@@ -311,9 +307,7 @@ void CityAchievements::createScene(const SceneEvent&) {
         *id = close->addTouchListener([id, weak](engine::TouchEvent& e) {
             if (e.phase != engine::TouchEvent::Phase::Ended) return true;
             if (auto c = weak.lock()) c->removeTouchListener(*id);
-            gameStats.overlayEndedResult.clear();
-            *gameStats.overlayEndedResultData = "";
-            sceneManager.hideOverlay();
+            handBack("");
             return true;
         });
     }

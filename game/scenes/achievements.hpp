@@ -37,7 +37,6 @@ void openCatalogueAt(const std::string& code);
 class CityAchievements final : public Scene {
   public:
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
 
     // The header's controls (tests press them as a tap would).
     void showTab(int tab);

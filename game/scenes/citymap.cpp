@@ -17,6 +17,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
@@ -52,10 +53,8 @@ engine::TexturePtr captureMap(engine::Group& map) {
 }
 
 void endWith(nlohmann::json data) {
-    gameStats.overlayEndedResult = sceneName;
-    gameStats.overlayEndedResultData = std::move(data);
     sceneManager.activeScene = "";
-    sceneManager.hideOverlay();
+    handBack(sceneName, std::move(data));
 }
 
 }  // namespace
@@ -70,11 +69,6 @@ double cityMapPictureHeight(double width) {
 
 engine::Point cityMapMarkerPosition(int x, int y, double w, double h) {
     return {(x - y) * w / 200 / 2, (x + y) * h / 200 / 2 - h / 2};
-}
-
-void CityMapScene::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    *gameStats.overlayEndedResultData = "";
 }
 
 void CityMapScene::exitScene(const SceneEvent&) {

@@ -31,7 +31,6 @@ engine::Point cityMapMarkerPosition(int x, int y, double w, double h);
 class CityMapScene final : public Scene {
   public:
     void createScene(const SceneEvent& e) override;
-    void enterScene(const SceneEvent& e) override;
     void exitScene(const SceneEvent& e) override;
 
     // The controls (the frame's touch, the close and camera buttons call these).

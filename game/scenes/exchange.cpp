@@ -17,6 +17,7 @@
 #include "utils/admanager.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -47,9 +48,7 @@ std::string whole(std::int64_t amount) {
 }
 
 void endWith(const std::string& word, nlohmann::json data) {
-    gameStats.overlayEndedResult = word;
-    gameStats.overlayEndedResultData = std::move(data);
-    sceneManager.hideOverlay();
+    handBack(word, std::move(data));
 }
 
 engine::DisplayPtr picture(engine::Group* g, const char* name, double x, double y, double size) {
@@ -162,11 +161,6 @@ bool tradeMoneyForGold(std::int64_t dollars) {
 }
 
 // ------------------------------------------------------------------ the scene
-
-void CityExchange::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    *gameStats.overlayEndedResultData = "";
-}
 
 void CityExchange::exitScene(const SceneEvent&) {
     sceneManager.activeScene = "";

@@ -51,7 +51,6 @@ bool tradeMoneyForGold(std::int64_t dollars);
 class CityExchange final : public Scene {
   public:
     void createScene(const SceneEvent& e) override;
-    void enterScene(const SceneEvent& e) override;
     void exitScene(const SceneEvent& e) override;
 
     // The tab buttons (1 TRADING, 2 GET REWARDS), the side tiles ("money" or "gold").

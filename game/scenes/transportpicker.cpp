@@ -10,6 +10,7 @@
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
@@ -19,11 +20,6 @@ namespace gridmere {
 namespace {
 
 constexpr double panelW = 900, panelH = 450, cardH = 180;
-
-void setResult(const std::string& word, const std::string& data) {
-    gameStats.overlayEndedResult = word;
-    *gameStats.overlayEndedResultData = data;
-}
 
 // A card's label, picture and the invisible rectangle that takes its tap.
 void addCard(engine::Group* group, const TransportCard& card, double x, double y, double width,
@@ -54,8 +50,7 @@ void addCard(engine::Group* group, const TransportCard& card, double x, double y
     }
     const std::string toolId(card.toolId);
     hit->addTapListener([toolId](engine::TouchEvent&) {
-        setResult("addRoad", toolId);
-        sceneManager.hideOverlay();
+        handBack("addRoad", toolId);
         return true;
     });
 }
@@ -90,10 +85,6 @@ bool transportCardEnabled(const TransportCard& card, int firstLoad) {
     return firstLoad == 0 || card.picture == "road" || card.picture == "dirtroad";
 }
 
-void TransportPicker::enterScene(const SceneEvent&) {
-    setResult("", "");
-}
-
 void TransportPicker::createScene(const SceneEvent&) {
     sceneManager.activeScene = "addRoad";
     auto group = engine::display::newGroup(view.get());
@@ -115,8 +106,7 @@ void TransportPicker::createScene(const SceneEvent&) {
             if (e.phase != engine::TouchEvent::Phase::Ended) return true;
             // One touch closes once.
             if (auto c = weak.lock()) c->removeTouchListener(*id);
-            setResult("", "");
-            sceneManager.hideOverlay();
+            handBack("");
             return true;
         });
     }

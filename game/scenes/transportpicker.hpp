@@ -39,7 +39,6 @@ bool transportCardEnabled(const TransportCard& card, int firstLoad);
 class TransportPicker final : public Scene {
   public:
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
 };
 
 // What a card carries: its picture the path it shows, its hit rectangle the tool it opens.

@@ -117,7 +117,7 @@ void startMove(MapTile& b, engine::DisplayObject& picture, engine::TouchEvent& e
         uiOverlay->removeSelf();
         uiOverlay.reset();
     }
-    uiMode = "move";
+    setUiMode("move");
     MovingBuilding& m = movingBuilding(picture);
     m.isFocus = true;
     m.size = b.size;

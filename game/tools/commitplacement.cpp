@@ -192,7 +192,7 @@ void commitPlacement(int gx, int gy) {
             if (MapTile* start = buildings.at(gx, gy)) start->activeBuilding = true;
             cancelMove();
             clearMoveCost();
-            uiMode.clear();
+            setUiMode("");
             preRender(true);
             return;
         }
@@ -302,7 +302,7 @@ void commitPlacement(int gx, int gy) {
         if (isNew) gameStats.tutorialStep += 1;
         after(500, [] { cityTutorial().showTutorialStep(); });
     }
-    uiMode.clear();
+    setUiMode("");
     preRender(true);
 
     if (newRecord && gameStats.firstLoad == 0 && gameStats.rapidBuild == 1) {

@@ -106,13 +106,13 @@ std::string warehouseSpaceMessage(int missing) {
 
 void addDeleteButtons() {
     addYesNo([] { onDeleteYes(); }, engine::easing::linear);
-    uiMode = "delete";
+    setUiMode("delete");
     uiMoveObject.reset();
 }
 
 void showWarehouseToolbar() {
     addYesNo([] { onStoreYes(); }, engine::easing::outBack);
-    uiMode = "warehouse";
+    setUiMode("warehouse");
     uiMoveObject.reset();
 }
 
@@ -169,7 +169,7 @@ void deleteSelectedBuildings() {
     }
     breadcrumb("Deleting " + std::to_string(chosen.size()) + " buildings");
 
-    uiMode.clear();
+    setUiMode("");
     uiMoves = std::vector<EditCacheEntry>{};
     clearMoveCost();
     rebuildBuildings();
@@ -228,7 +228,7 @@ void onStoreYes() {
     while (!stored.empty() && stored.back() == ',') stored.pop_back();
     gameStats.logEvent("Added to warehouse (" + stored + ")");
     hideOverlays();
-    uiMode.clear();
+    setUiMode("");
     uiMoves = std::vector<EditCacheEntry>{};
     rebuildTransportation();
     rebuildBuildings();
@@ -244,7 +244,7 @@ void onStoreYes() {
 void onDeleteStoreNo() {
     clearMoveCost();
     redrawFromCache();
-    uiMode.clear();
+    setUiMode("");
     hideOverlays();
     preRender(true);
     fadeHudBarsIn(150);

@@ -77,7 +77,7 @@ void showInspector(int gx, int gy, const std::string& mode) {
 
 void startDeleteTool(int gx, int gy) {
     hideOverlays();
-    uiMode = "delete";
+    setUiMode("delete");
     showActionBar();
     addDeleteButtons();
     cityView().addMoveToCache(gx, gy, true);

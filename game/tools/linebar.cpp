@@ -113,7 +113,7 @@ void addTextureStrip(engine::Group* bar) {
     lineBar().underline = underline;
 
     if (gameStats.lastTextureSelected.empty()) gameStats.lastTextureSelected = "texture0";
-    uiMode = gameStats.lastTextureSelected;
+    setUiMode(gameStats.lastTextureSelected);
     const int selected = std::atoi(uiMode.substr(7).c_str());
     placeUnderline(selected);
     const auto it = std::find(textureStripOrder.begin(), textureStripOrder.end(), selected);
@@ -176,7 +176,7 @@ engine::GroupPtr addBlockModeToggle(engine::Group* bar, double x, double y) {
 }
 
 void selectTexture(int texture) {
-    uiMode = "texture" + std::to_string(texture);
+    setUiMode("texture" + std::to_string(texture));
     gameStats.lastTextureSelected = uiMode;
     placeUnderline(texture);
     lastGridX.reset();
@@ -206,7 +206,7 @@ void addRoadTrainRailwayOverlay() {
         });
     } else if (texture) {
         if (gameStats.lastTextureSelected.empty()) gameStats.lastTextureSelected = "texture0";
-        uiMode = gameStats.lastTextureSelected;
+        setUiMode(gameStats.lastTextureSelected);
     }
     if (texture)
         setBuildingTransparency(0.5, true);

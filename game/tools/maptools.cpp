@@ -78,7 +78,7 @@ void endToolOnSuspend() {
         "clearMoveCost", [] { clearMoveCost(); }, Protect::always);
     callProtected(
         "removeScreenCapture", [] { cameraServices().removeScreenCapture(); }, Protect::always);
-    uiMode = mode;
+    setUiMode(mode);
     callProtected(
         "cancelAction", [] { cameraServices().cancelAction(); }, Protect::always);
     if (!uiMode.empty()) leaveTool();

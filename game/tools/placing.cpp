@@ -248,7 +248,7 @@ void startPlacingBuilding(const PlacementStart& st) {
         return;
     }
 
-    uiMode = "building";
+    setUiMode("building");
     if (gameStats.showAoE == 1 && !s.cityService.empty()) showCityServiceCoverage(x, y, s.cityService);
     MapTile& t = buildings[x][y];
     writeCatalogueFigures(t, s, st.upgrade);
@@ -258,7 +258,7 @@ void startPlacingBuilding(const PlacementStart& st) {
         t.activeBuilding = false;
         t.removeBuilding();
         clearMoveCost();
-        uiMode.clear();
+        setUiMode("");
         return;
     }
     if (engine::DisplayObject* group = uiMoveObject->parent()) {
@@ -283,7 +283,6 @@ void startPlacingBuilding(const PlacementStart& st) {
         else if (gameStats.currentMoveCost > 0)
             cost->setText("$" + comma_value(gameStats.currentMoveCost));
     }
-    gameStats.overlayEndedResult.clear();
 
     if (drag) {
         movingBuilding(*uiMoveObject).isValid = true;
@@ -537,7 +536,7 @@ void onMoveStore() {
         bar->setAlpha(0);
     }
     if (moved) centreOn(gx, gy);
-    uiMode = "warehouse";
+    setUiMode("warehouse");
     showActionBar();
     showWarehouseToolbar();
     cityView().addMoveToCache(gx, gy, true);

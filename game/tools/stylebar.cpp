@@ -73,7 +73,7 @@ bool anyUpgradeCandidate() {
 
 void setMode(int style) {
     const StyleBar& gBar = styleBar();
-    uiMode = gBar.kind + kUpgrade + std::to_string(style);
+    setUiMode(gBar.kind + kUpgrade + std::to_string(style));
 }
 
 // The style of the run's last choice, when the strip offers it; else 27.

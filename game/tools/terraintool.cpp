@@ -85,7 +85,7 @@ void addSwitch(engine::Group* bar, double x, const char* mode) {
 }  // namespace
 
 void setTerrainMode(const std::string& mode) {
-    uiMode = mode;
+    setUiMode(mode);
     showMode(mode);
 }
 
@@ -122,7 +122,7 @@ void addDeformLandOverlay(const std::string& mode) {
 }
 
 void closeTerrainTool() {
-    uiMode.clear();
+    setUiMode("");
     cityTimers().performWithDelay(2000, [](const engine::TimerEvent&) { gameStats.saveMap(true); });
     if (auto close = terrainBar().closeButton.lock()) {
         engine::TweenParams p;

@@ -103,7 +103,7 @@ void saveOnceSettled() {
 
 void endTool() {
     hideOverlays();
-    uiMode.clear();
+    setUiMode("");
     preRender(true);
     fadeHudBarsIn(150);
     setBuildingTransparency(1);

@@ -165,7 +165,7 @@ void fadeHudBarsIn(double ms) {
 }
 
 void leaveTool() {
-    uiMode.clear();
+    setUiMode("");
     hideOverlays();
     fadeHudBarsIn(150);
     if (gameStats.firstLoad == 1) cityTutorial().showTutorialStep();

@@ -23,7 +23,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/backkey.hpp"
 #include "utils/helper.hpp"
-#include "utils/scenemanager.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
@@ -171,8 +171,8 @@ void UiDialogs::askYesNo(const std::string& title, const std::string& text,
         false, true);
 }
 
-void UiDialogs::hideOverlay() {
-    sceneManager.hideOverlay();
+void UiDialogs::handBack(const std::string& word, const std::string& data) {
+    gridmere::handBack(word, data);
 }
 
 // ------------------------------------------------------------------ fireworks

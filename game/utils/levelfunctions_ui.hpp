@@ -86,14 +86,14 @@ class UiFeedback final : public Feedback {
     void floatText(const std::string& text, double gx, double gy) override;
 };
 
-// The dialogs port on the UI kit: msgbox, yesNoBox (warning sign, no "remember") and the scene
-// manager's overlay. Start-up binds it.
+// The dialogs port on the UI kit: msgbox, yesNoBox (warning sign, no "remember") and the overlay's
+// hand-back. Start-up binds it.
 class UiDialogs final : public Dialogs {
   public:
     void showMessage(const std::string& title, const std::string& text) override;
     void askYesNo(const std::string& title, const std::string& text,
                   std::function<void(const std::string&)> answer) override;
-    void hideOverlay() override;
+    void handBack(const std::string& word, const std::string& data) override;
 };
 
 }  // namespace gridmere

@@ -177,7 +177,7 @@ TEST_F(VisibilityTest, TheLandQuadUnderABuildingShowsOnlyWhereItIsWanted) {
         MapTile& t = tile(++x, 10);
         tileStats[x][10].isBuilding = c.building;
         tileStats[x][10].needsABase = c.needsABase;
-        uiMode = c.mode;
+        setUiMode(c.mode);
         t.showHide(true);
         EXPECT_EQ(t.graphics().landGraphic->isVisible(), c.shown);
         t.showHide(false);
@@ -471,9 +471,9 @@ TEST_F(VisibilityTest, ATapOnAMarkOpensTheInspectorOnlyWhileNoToolIsActive) {
     };
 
     EXPECT_FALSE(touch(engine::TouchEvent::Phase::Began));  // the map may still pan
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     EXPECT_FALSE(touch(engine::TouchEvent::Phase::Ended));
-    uiMode.clear();
+    setUiMode("");
     touchMode = "move";  // the end of a pan
     EXPECT_FALSE(touch(engine::TouchEvent::Phase::Ended));
     touchMode.clear();

@@ -30,7 +30,7 @@ TEST_F(EditCache, OnlyMapTilesAreRecordedAndTheFirstRecordStays) {
     for (auto [x, y] : {std::pair{0, 5}, {201, 5}, {5, 0}, {5, 201}}) addMoveToCache(x, y, true);
     EXPECT_TRUE(uiMoves->empty());
 
-    uiMode = "road";
+    setUiMode("road");
     addMoveToCache(5, 5, true);
     buildings[5][5].landHeight = 3;
     buildings[5][5].isRoad = true;
@@ -47,7 +47,7 @@ TEST_F(EditCache, TouchingAReplacedTreeAgainBringsItBackOutsideTextureAndSubwayM
     for (const auto& [mode, back] : {std::pair{"road", true}, {"texture3", false}, {"subway", false}}) {
         SCOPED_TRACE(mode);
         SetUp();
-        uiMode = mode;
+        setUiMode(mode);
         place(5, 5, "t1").noise = 0.25;
         addMoveToCache(5, 5, true);
         MapTile& t = buildings[5][5];
@@ -63,7 +63,7 @@ TEST_F(EditCache, TouchingAReplacedTreeAgainBringsItBackOutsideTextureAndSubwayM
 }
 
 TEST_F(EditCache, ARollBackRestoresNewestFirstRetilesTheRoadsAndEmptiesTheCache) {
-    uiMode = "road";
+    setUiMode("road");
     for (int x : {10, 11}) buildings[x][10].isRoad = true;
     redrawRoads(11, 10);
     const int endPiece = buildings[11][10].indexRoad;
@@ -84,7 +84,7 @@ TEST_F(EditCache, ARollBackRestoresNewestFirstRetilesTheRoadsAndEmptiesTheCache)
 }
 
 TEST_F(EditCache, ASelectionTappedAgainIsTakenBackOut) {
-    uiMode = "delete";
+    setUiMode("delete");
     addMoveToCache(5, 5, true);
     addMoveToCache(6, 6, false);
     buildings[5][5].isGrayed = buildings[6][6].isGrayed = true;

@@ -156,10 +156,10 @@ TEST_F(GoalScreens, ShowMeOpensTheCatalogueOnTheTasksTabOnce) {
     recalculateTutorials();
     refreshTutorialHints();
 
-    uiMode = "road";
+    setUiMode("road");
     openTutorialHint(1);
     EXPECT_FALSE(tutorialHintPopup());  // not while a tool is active
-    uiMode = "";
+    setUiMode("");
 
     openTutorialHint(1);
     auto popup = tutorialHintPopup();

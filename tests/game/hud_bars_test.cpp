@@ -134,7 +134,7 @@ TEST_F(HudTest, AreaOfEffectFadesWithTheZoomAndHalvesWhilePlacing) {
           Case{2.5, "building", 0, 0.05}, Case{2.5, "building", 1, 0.1}}) {
         SCOPED_TRACE(c.zoom);
         masterDisplayGroup->setScale(c.zoom, c.zoom * yScaleOffset);
-        uiMode = c.mode;
+        setUiMode(c.mode);
         gameStats.showAoE = c.showAoE;
         setAreaOfEffectAlpha();
         EXPECT_NEAR(circle->alpha(), c.alpha, 1e-9);

@@ -73,9 +73,9 @@ TEST_F(HudTest, ButtonsHoldBackAfterAnOverlayWhileAToolRunsOrTheMapIsStopped) {
     closeOverlay();
     rt.advance(300);
 
-    uiMode = "road";
+    setUiMode("road");
     tapOn(hud.advisorButton);
-    uiMode.clear();
+    setUiMode("");
     gameStats.canOnFrame = false;
     tapOn(hud.advisorButton);
     EXPECT_EQ(advisor, 2);
@@ -89,17 +89,17 @@ TEST_F(HudTest, LeaderboardCityMapAndCentreOnStillActWhileAToolRuns) {
     auto bound = testsupport::bindPort(dialogs);
     int& cityMap = countOverlay("citymap");
 
-    uiMode = "road";
+    setUiMode("road");
     tapOn(hud.leaderboardButton);  // offline here: the message box says so
     EXPECT_EQ(messages, std::vector<std::string>{"no connection"});
 
-    uiMode = "road";
+    setUiMode("road");
     tapOn(hud.moreButton);  // the more menu does not open while a tool runs
     EXPECT_EQ(hud.moreMenu.group->alpha(), 0);
-    uiMode.clear();
+    setUiMode("");
     tapOn(hud.moreButton);
     ASSERT_EQ(hud.moreMenu.group->alpha(), 1);
-    uiMode = "road";
+    setUiMode("road");
     tapOn(hud.moreMenu.group->child(3));  // the city-map item
     EXPECT_EQ(cityMap, 1);
     sceneManager.hideOverlay();
@@ -118,7 +118,7 @@ TEST_F(HudTest, LeaderboardRollsBackARunningToolBeforeTheForcedSave) {
     RollBack rollBack;
     auto bound = compositionRoot().cameraServices.bind(rollBack);
     gameStats.loaded = true;
-    uiMode = "building";
+    setUiMode("building");
     tapOn(hud.leaderboardButton);
     EXPECT_EQ(rollBack.cancelled, 1);
     EXPECT_FALSE(rollBack.savingWhenCancelled);

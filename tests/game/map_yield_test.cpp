@@ -107,9 +107,9 @@ TEST_F(MapTest, NoCollectionOnAVisitWithAToolOrAWarning) {
     gameStats.myMap = false;
     EXPECT_FALSE(t.onFrame().has_value());
     gameStats.myMap = true;
-    uiMode = "road";
+    setUiMode("road");
     EXPECT_FALSE(t.onFrame().has_value());
-    uiMode = "";
+    setUiMode("");
     t.warningDisplayed = true;
     EXPECT_FALSE(t.onFrame().has_value());
     t.warningDisplayed = false;

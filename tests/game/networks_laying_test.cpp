@@ -29,7 +29,7 @@ struct Laying : toolstest::ToolsTest {
         feedback.text = [this](const std::string& t, double, double) { texts.push_back(t); };
         drawingBinding = testsupport::bindPort(drawing);
         feedbackBinding = testsupport::bindPort(feedback);
-        uiMode = "road";
+        setUiMode("road");
         startEditCache();
     }
     static MapTile& at(int x, int y) { return buildings[x][y]; }
@@ -78,7 +78,7 @@ TEST_F(Laying, SpansTakeTheArchOfTheFirstPeriodThatDividesTheirLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.n));
         SetUp();
-        uiMode = c.mode;
+        setUiMode(c.mode);
         drawMap(O, O, waterColumn(c.n));
         auto tap = [&](int y) {
             if (uiMode.starts_with("road"))
@@ -227,14 +227,14 @@ TEST_F(Laying, ARoadLaidAgainShowsItsFormerStyle) {
     at(O, O).addRoad();
     EXPECT_FALSE(at(O, O).isRoad);
     EXPECT_EQ(at(O, O).roadLevel, 27);
-    uiMode = "road2";
+    setUiMode("road2");
     at(O, O).addRoad();
     EXPECT_TRUE(at(O, O).isDirtRoad);
     EXPECT_EQ(at(O, O).roadLevel, 27);
 }
 
 TEST_F(Laying, ASwitchTapTakesOnlyTheSwitchAway) {
-    uiMode = "railway";
+    setUiMode("railway");
     drawMap(O, O, {"....."});
     for (int x = O; x < O + 5; ++x) at(x, O).addRailway();
     at(O + 2, O).indexRailway = 31;

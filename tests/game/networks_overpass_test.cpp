@@ -32,7 +32,7 @@ struct Overpass : toolstest::ToolsTest {
         drawingBinding = testsupport::bindPort(drawing);
         feedbackBinding = testsupport::bindPort(feedback);
         landHighlightDisplayGroup = std::make_shared<engine::Group>();
-        uiMode = "overpass";
+        setUiMode("overpass");
         startEditCache();
     }
     void TearDown() override {

@@ -45,7 +45,7 @@ struct Tunnel : toolstest::ToolsTest {
         feedback.text = [this](const std::string& t, double, double) { texts.push_back(t); };
         drawingBinding = testsupport::bindPort(drawing);
         feedbackBinding = testsupport::bindPort(feedback);
-        uiMode = "roadTunnel";
+        setUiMode("roadTunnel");
         startEditCache();
     }
     static MapTile& at(int x, int y) { return buildings[x][y]; }
@@ -77,7 +77,7 @@ TEST_F(Tunnel, ATunnelThroughTheHillGetsItsMouthsOnBothAxes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.alongY ? " y" : " x"));
         SetUp();
-        uiMode = c.mode;
+        setUiMode(c.mode);
         drawMap(O, O, c.alongY ? transposed(ridge) : ridge);
         auto tile = [&](int along) -> MapTile& {
             return c.alongY ? at(O + 2, O + along) : at(O + along, O + 2);
@@ -176,7 +176,7 @@ TEST_F(Tunnel, ATapOnEitherMouthSelectsTheWholeTunnel) {
     for (const char* mode : {"roadTunnel", "railwayTunnel"})
         for (int mouth : {O + 1, O + 4}) {
             SCOPED_TRACE(std::string(mode) + " " + std::to_string(mouth));
-            uiMode = mode;
+            setUiMode(mode);
             at(mouth, O + 2).addTunnel();
             ASSERT_TRUE(selected());
             const nlohmann::json& rec = *gameStats.tunnel;

@@ -95,19 +95,19 @@ TEST_F(SignInTest, LinkedAccountLinksAndLooksUpAndOffersOnlyAnotherCityOfLevelTe
     // Without onFound, YES hands the found city to the city scene; NO leaves everything.
     mode = 0;
     offers.clear();
-    int hidden = 0;
-    dialogs.hide = [&] { ++hidden; };
+    std::vector<std::pair<std::string, std::string>> handedBack;
+    dialogs.handedBack = [&](const std::string& word, const std::string& data) {
+        handedBack.emplace_back(word, data);
+    };
     answer = "NO";
     gameStats.checkAndLoadASavedCity("google");
     ASSERT_TRUE(pumpUntil([&] { return offers.size() == 1; }));
-    EXPECT_EQ(gameStats.overlayEndedResult, "");
-    EXPECT_EQ(hidden, 0);
+    EXPECT_TRUE(handedBack.empty());
     answer = "YES";
     gameStats.checkAndLoadASavedCity("google");
     ASSERT_TRUE(pumpUntil([&] { return offers.size() == 2; }));
-    EXPECT_EQ(gameStats.overlayEndedResult, "connectGooglePlay");
-    EXPECT_EQ(*gameStats.overlayEndedResultData, json("found-9"));
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(handedBack,
+              (std::vector<std::pair<std::string, std::string>>{{"connectGooglePlay", "found-9"}}));
     EXPECT_EQ(gridmere::_deviceID, "city-1");  // nothing is taken over until the scene says so
 }
 

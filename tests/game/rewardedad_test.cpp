@@ -121,9 +121,9 @@ TEST_F(RewardedAdTest, ATapTheHudMayNotTakePlaysNothing) {
     adsReady();
     createOfferButton();
     rt.advance(3000);
-    uiMode = "road";
+    setUiMode("road");
     tapOn(offerButton.icon);
-    uiMode.clear();
+    setUiMode("");
     levelState.hudReady = false;
     tapOn(offerButton.icon);
     EXPECT_FALSE(adManager.networkA()->isShowing());

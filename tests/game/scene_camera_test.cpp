@@ -230,10 +230,10 @@ TEST_F(CameraTest, TheBackKeyWaitsForTheMapClosesTheCityMapAndIsAlwaysConsumed) 
 }
 
 TEST_F(CameraTest, SuspendRollsBackAToolButLeavesTheHeatMapOpen) {
-    uiMode = "heatmap";
+    setUiMode("heatmap");
     onSystemEvent({engine::SystemEvent::Type::ApplicationSuspend});
     EXPECT_EQ(uiMode, "heatmap");
-    uiMode = "building";
+    setUiMode("building");
     gameStats.currentMoveCost = 100;
     onSystemEvent({engine::SystemEvent::Type::ApplicationSuspend});
     EXPECT_EQ(uiMode, "");

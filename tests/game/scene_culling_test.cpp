@@ -119,7 +119,7 @@ TEST_F(CityMapTest, TilesOutsideTheBoxStayShownWhileAnimatingOrWhileTheirBuildin
     MapTile& near = buildings[100][100];
     ASSERT_TRUE(near.isVisible);
     near.isAnimating = true;
-    uiMode = "move";
+    setUiMode("move");
     // The moving picture is the first child of its building group.
     engine::GroupPtr moving = engine::display::newGroup(display_buildingDisplayGroup.get());
     uiMoveObject = engine::display::newGroup(moving.get());

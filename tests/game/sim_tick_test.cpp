@@ -170,13 +170,13 @@ TEST_F(GameTick, RewardsArePaidOnIdleSecondsDivisibleByFive) {
         makeLive();
         gameStats.canOnFrame = c.live;
         sceneManager.isOverlay = c.overlay;
-        uiMode = c.tool;
+        setUiMode(c.tool);
         seconds(20);
         EXPECT_EQ(rewards.paidAt.size(), c.payments);
         for (const std::int64_t s : rewards.paidAt) EXPECT_EQ(s % 5, 0);
     }
     sceneManager.isOverlay = false;
-    uiMode.clear();
+    setUiMode("");
 }
 
 TEST_F(GameTick, OneLevelPerIdleSecondAndTheHelpButtonGoesAtTen) {
@@ -288,10 +288,10 @@ TEST_F(GameTick, TheSweepStopsDuringASaveAndSkipsTheTilesDuringATool) {
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(tickState.incomeColumn, 0);
     gameStats.saving = false;
-    uiMode = "road";
+    setUiMode("road");
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(tickState.incomeColumn, 5);
-    uiMode.clear();
+    setUiMode("");
 }
 
 TEST(DemandBars, ValuesForTheCitysResidentsAndJobs) {

@@ -23,7 +23,7 @@ namespace {
 struct Bulldoze : toolstest::ToolBarTest {
     void SetUp() override {
         ToolBarTest::SetUp();
-        uiMode = "bulldoze";
+        setUiMode("bulldoze");
         showActionBar();
         mapTools().showBulldozeToolbar();
     }

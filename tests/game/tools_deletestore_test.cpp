@@ -60,7 +60,7 @@ struct DeleteStore : buildingtoolstest::BuildingToolsTest {
     // The tool open with these buildings selected, as the pop-up's delete button or the move's
     // store button leaves it.
     static void open(const std::string& mode, const std::vector<std::pair<int, int>>& selected) {
-        uiMode = mode;
+        setUiMode(mode);
         showActionBar();
         if (mode == "delete")
             addDeleteButtons();
@@ -219,7 +219,7 @@ TEST_F(DeleteStore, AToolStartedRightAfterADeletionKeepsItsMode) {
     open("delete", {{40, 40}});
     tap(yesButton.get());
     rt.advance(50);
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     showActionBar();
     rt.advance(500);
     EXPECT_EQ(uiMode, "bulldoze");

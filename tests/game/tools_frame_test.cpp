@@ -25,6 +25,7 @@
 #include "tools/actionbar.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "view/layers.hpp"
@@ -73,6 +74,13 @@ struct RecordingHud final : CityHud {
 
 // An overlay module that records the options it was shown with.
 struct OverlayScene final : Scene {};
+
+// A plain scene with the city scene's two overlay handlers, so that an overlay shown over it through
+// the scene manager hands back as it does over the city.
+struct CityStandIn final : Scene {
+    void overlayBegan(const SceneEvent&) override { gridmere::overlayBegan(); }
+    void overlayEnded(const SceneEvent&) override { gridmere::overlayEnded(); }
+};
 
 struct ToolsFrame : ::testing::Test {
     engine::Runtime& rt = engine::runtime();
@@ -138,7 +146,7 @@ TEST_F(ToolsFrame, HideOverlaysOnAnEmptyScreenOnlyClearsTheAnchorAndTouchAndCull
 }
 
 TEST_F(ToolsFrame, HideOverlaysRemovesEveryPieceOfToolInterface) {
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     showActionBar();
     yesButton = engine::display::newRect(overlayUIDisplayGroup.get(), 0, 0, 10, 10);
     noButton = engine::display::newRect(overlayUIDisplayGroup.get(), 0, 0, 10, 10);
@@ -205,7 +213,7 @@ TEST_F(ToolsFrame, ActionBarTextsFollowTheModeTable) {
 }
 
 TEST_F(ToolsFrame, TwoActionBarsLeaveOneAndAnEmptyAnchor) {
-    uiMode = "road";
+    setUiMode("road");
     lastGridX = 3;
     lastGridY = 3;
     uiBottomButtons->setAlpha(1);
@@ -228,7 +236,7 @@ TEST_F(ToolsFrame, TwoActionBarsLeaveOneAndAnEmptyAnchor) {
 }
 
 TEST_F(ToolsFrame, PlacingShowsThePriceBoxOnlyForABuildingWithAPrice) {
-    uiMode = "building";
+    setUiMode("building");
     gameStats.currentMoveCost = 0;
     gameStats.currentMoveGold = 0;
     showActionBar();
@@ -241,7 +249,7 @@ TEST_F(ToolsFrame, PlacingShowsThePriceBoxOnlyForABuildingWithAPrice) {
 }
 
 TEST_F(ToolsFrame, TheHelpBoxOpensClosesAndOpensAgain) {
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     showActionBar();
     auto box = std::dynamic_pointer_cast<engine::Group>(levelState.actionHelpBox);
     ASSERT_TRUE(box);
@@ -262,7 +270,7 @@ TEST_F(ToolsFrame, TheHelpBoxOpensClosesAndOpensAgain) {
 TEST_F(ToolsFrame, OverlayBeganDropsTheChargeAndTheToolInterface) {
     gameStats.currentMoveCost = 300;
     gameStats.currentMoveXP = 5;
-    uiMode = "road";
+    setUiMode("road");
     showActionBar();
     overlayBegan();
     EXPECT_TRUE(sceneManager.isOverlay);
@@ -276,6 +284,57 @@ TEST_F(ToolsFrame, OverlayBeganDropsTheChargeAndTheToolInterface) {
     EXPECT_FALSE(uiDisplayGroup->isVisible());
     endOverlay("");
     EXPECT_TRUE(uiDisplayGroup->isVisible());
+}
+
+TEST_F(ToolsFrame, AnOverlayHandsItsResultBackToTheCitySceneThroughTheSceneManager) {
+    sceneManager.registerModule("city", [] { return std::make_shared<CityStandIn>(); });
+    sceneManager.registerModule("screen", [] { return std::make_shared<OverlayScene>(); });
+    ASSERT_TRUE(sceneManager.gotoScene("city"));
+    rt.advance(100);
+    struct Case {
+        const char* word;
+        nlohmann::json data;
+        bool delayed, throughDialogsPort;
+        std::vector<std::string> calls;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"delete", {{"x", 4}, {"y", 6}}, false, false, {"delete"}, ""},
+        {"buildingDrag",
+         {{"building", "c3"}, {"x", 100}, {"y", 200}},
+         true,
+         false,
+         {"place charged c3 at finger u0"},
+         ""},
+        // The online flows hand back through the dialogs port.
+        {"addRoad", "road", false, true, {"lines"}, "road"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        tools.calls.clear();
+        // What an earlier screen left is gone as soon as the next one begins.
+        gameStats.overlayEndedResult = "stale";
+        gameStats.overlayEndedResultData = nlohmann::json("stale");
+        ASSERT_TRUE(sceneManager.showOverlay("screen"));
+        EXPECT_EQ(gameStats.overlayEndedResult, "");
+        EXPECT_EQ(*gameStats.overlayEndedResultData, nlohmann::json(""));
+        rt.advance(200);
+
+        if (c.throughDialogsPort)
+            dialogs().handBack(c.word, c.data.get<std::string>());
+        else
+            handBack(c.word, c.data, c.delayed);
+        EXPECT_FALSE(sceneManager.shownOverlay());
+        EXPECT_EQ(tools.calls, c.calls);
+        EXPECT_EQ(uiMode, c.mode);
+        // The reader has taken the data; the word stays until the next overlay begins.
+        EXPECT_EQ(gameStats.overlayEndedResult, c.word);
+        EXPECT_TRUE(gameStats.overlayEndedResultData.isNull());
+        EXPECT_EQ(sceneManager.canOverlay, !c.delayed);
+        rt.advance(1100);
+        EXPECT_TRUE(sceneManager.canOverlay);
+        leaveTool();
+    }
 }
 
 TEST_F(ToolsFrame, ClosingAnOverlayPausesTheHudAndTheTileTouches) {
@@ -377,7 +436,7 @@ TEST_F(ToolsFrame, AnEmptyResultWhilePlacingRemovesTheUnplacedBuilding) {
     MapTile& start = buildings[6][6];
     start.building = "r1";
     start.size = 1;
-    uiMode = "building";
+    setUiMode("building");
     uiMoveObject = engine::display::newGroup(buildingDisplayGroup.get());
     movingBuilding(*uiMoveObject).start = MovingBuilding::Tile{6, 6};
     movingBuilding(*uiMoveObject).size = 1;
@@ -428,7 +487,7 @@ TEST_F(ToolsFrame, SuspendClosesTheTerrainToolThroughItsOwnCloseButton) {
     auto trafficBinding = testsupport::bindPort(traffic);
     MapToolsModule realTools;  // the real terrain bar
     auto toolsBack = compositionRoot().mapTools.bind(realTools);
-    uiMode = "landdown";
+    setUiMode("landdown");
     showActionBar();
     mapTools().addDeformLandOverlay("landdown");
     endToolOnSuspend();

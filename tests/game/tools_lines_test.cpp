@@ -93,7 +93,7 @@ struct LineTools : toolstest::ToolsTest {
         return landOnTouch(e, x, y);
     }
     void openTool(const char* mode) {
-        uiMode = mode;
+        setUiMode(mode);
         showActionBar();
         mapTools().addRoadTrainRailwayOverlay();
     }
@@ -107,7 +107,7 @@ struct LineTools : toolstest::ToolsTest {
 };
 
 TEST_F(LineTools, RunsCountStepsOnLandAndBridgeLengthOnWaterAndStopAtABuiltBank) {
-    uiMode = "road";
+    setUiMode("road");
     // A lake two tiles wide across the run's row.
     drawMap(10, 9, {"..00..", "..00..", "..00.."});
     const std::vector<RunMark> run = rightRun(10, 10);
@@ -249,7 +249,7 @@ TEST_F(LineTools, TextureYesCountsAndForgetsNoRestoresAndTheChoiceIsRemembered) 
 }
 
 TEST_F(LineTools, BulldozeTapsSelectATileARectangleAndDeselect) {
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     beginToolAction();
     auto selection = [] {
         if (!gameStats.bulldoze) return std::string("none");

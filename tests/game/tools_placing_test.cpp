@@ -419,7 +419,7 @@ TEST_F(Placing, FiresOfAVisitedCityPayMoneyThenGoldOnTheFifth) {
 TEST_F(Placing, DeleteToolMarksAndUnmarks) {
     testsupport::placeBuilding(40, 40, "r1");
     engine::DisplayPtr pic = buildings[40][40].drawGraphic();
-    uiMode = "delete";
+    setUiMode("delete");
     int marks = 0;
     testsupport::FakeCityView view;
     view.cache = [&](int, int, bool added) { marks += added ? 1 : 0; };
@@ -433,7 +433,7 @@ TEST_F(Placing, AreaOfEffectRadiusAndAlpha) {
     EXPECT_NEAR(areaOfEffectRadius(6, 5), 362.8, 1e-9);
     EXPECT_NEAR(areaOfEffectAlpha(1.5), 0.1, 1e-9);
     EXPECT_NEAR(areaOfEffectAlpha(0.75), 0.5, 1e-9);
-    uiMode = "building";
+    setUiMode("building");
     EXPECT_NEAR(areaOfEffectAlpha(0.75), 0.25, 1e-9);
 }
 

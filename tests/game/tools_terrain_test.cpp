@@ -182,7 +182,7 @@ TEST_F(ToolsTerrain, TheRingAroundAChangeKeepsItsLandAndIsRedrawnUnlessBuilt) {
 TEST_F(ToolsTerrain, ALoweringInsideAToolActionIsUndoneByItsRollBack) {
     drawMap(O, O, flat5);
     const auto before = landAround(O + 2, O + 2);
-    uiMode = "road";
+    setUiMode("road");
     startEditCache();
     ASSERT_TRUE(lowerTerrain(O + 2, O + 2));
     ASSERT_NE(landAround(O + 2, O + 2), before);
@@ -191,7 +191,7 @@ TEST_F(ToolsTerrain, ALoweringInsideAToolActionIsUndoneByItsRollBack) {
     EXPECT_TRUE(uiMoves->empty());
 
     // The terrain tool's own taps are final: nothing to roll back.
-    uiMode = "landdown";
+    setUiMode("landdown");
     ASSERT_TRUE(lowerTerrain(O + 2, O + 2));
     EXPECT_TRUE(uiMoves->empty());
 }

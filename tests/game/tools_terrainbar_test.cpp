@@ -58,7 +58,7 @@ struct TerrainTool : ::testing::Test {
         return landOnTouch(e, x, y);
     }
     void openTool(const char* mode) {
-        uiMode = mode;
+        setUiMode(mode);
         showActionBar();
         mapTools().addDeformLandOverlay(mode);
     }

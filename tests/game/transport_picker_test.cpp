@@ -13,6 +13,7 @@
 #include "scenes/transportpicker.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/scenemanager.hpp"
 
 using namespace gridmere;
@@ -54,7 +55,7 @@ struct Picker : ::testing::Test {
         return out;
     }
     static void show() {
-        gameStats.overlayEndedResult = "stale";
+        clearHandBack();  // the city scene's part when an overlay begins over it
         ASSERT_TRUE(sceneManager.showOverlay("addroad"));
         engine::runtime().advance(200);
     }
@@ -78,7 +79,6 @@ TEST_F(Picker, EachCardHandsItsToolBack) {
         SCOPED_TRACE(ids[i]);
         show();
         EXPECT_EQ(sceneManager.activeScene.value_or(""), "addRoad");
-        EXPECT_EQ(gameStats.overlayEndedResult, "");
         auto cards = marked<TransportCardHit>();
         ASSERT_EQ(cards.size(), ids.size());
         tap(*cards[i]);

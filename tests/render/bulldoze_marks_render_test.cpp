@@ -49,12 +49,12 @@ TEST_F(BulldozeMarksRender, TheSelectedRoadTurnsRed) {
     for (int x = 90; x <= 110; ++x)
         for (int y = 90; y <= 110; ++y) t(x, y).drawBackground();
     startEditCache();
-    uiMode = "road";
+    setUiMode("road");
     for (int x = 96; x <= 104; ++x) t(x, 100).addRoad(true, "x");
     startEditCache();
     // The map has been drawn before the selection is made.
     renderer->render(*root);
-    uiMode = "bulldoze";
+    setUiMode("bulldoze");
     for (int x = 90; x <= 110; ++x)
         for (int y = 90; y <= 110; ++y) tileStats[x][y].isLocked = false;
     highlightGroundBlock(98, 100, 100, 100, true);

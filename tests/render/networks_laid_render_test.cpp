@@ -50,15 +50,15 @@ TEST_F(NetworksLaidRender, ARoadBridgeARailwayAndAnOverpass) {
         for (int y = 85; y <= 115; ++y) t(x, y).drawBackground();
 
     startEditCache();
-    uiMode = "road";
+    setUiMode("road");
     for (int x = 94; x <= 98; ++x) t(x, 97).addRoad(true, "x");
     t(99, 97).addRoad(true, "x");  // bridges the river and lands on the far shore
     for (int x = 105; x <= 107; ++x) t(x, 97).addRoad(true, "x");
     startEditCache();  // each tool's yes keeps what it laid
-    uiMode = "railway";
+    setUiMode("railway");
     for (int x = 92; x <= 98; ++x) t(x, 102).addRailway(true, "x");
     startEditCache();
-    uiMode = "overpass";
+    setUiMode("overpass");
     landHighlightDisplayGroup = std::make_shared<engine::Group>();
     t(96, 99).addOverpass();
     t(96, 105).addOverpass();

@@ -35,15 +35,15 @@ TEST_F(TrafficRender, WalkersAndATrainAtZoomOnePointSix) {
     for (int x = 88; x <= 112; ++x)
         for (int y = 88; y <= 112; ++y) buildings[x][y].drawBackground();
     startEditCache();
-    uiMode = "road";
+    setUiMode("road");
     for (int x = 90; x <= 108; ++x) buildings[x][99].addRoad(true, "x");
     for (int y = 92; y <= 101; ++y)
         if (y != 99) buildings[99][y].addRoad(true, "y");
     startEditCache();
-    uiMode = "railway";
+    setUiMode("railway");
     for (int x = 88; x <= 110; ++x) buildings[x][104].addRailway(true, "x");
     startEditCache();
-    uiMode = "";
+    setUiMode("");
     rebuildTransportation();
 
     gameStats.xMinScreen = gameStats.yMinScreen = -100000;

@@ -50,7 +50,7 @@ class ToolEdits : public ::testing::Test {
         return landOnTouch(e, x, y);
     }
     static void openTexture(int texture) {
-        uiMode = "texture0";
+        setUiMode("texture0");
         showActionBar();
         addRoadTrainRailwayOverlay();
         selectTexture(texture);

@@ -16,6 +16,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -25,9 +26,7 @@ using namespace advisorlayout;
 namespace {
 
 void closeWith(const std::string& result, const std::string& data) {
-    gameStats.overlayEndedResult = result;
-    gameStats.overlayEndedResultData = nlohmann::json(data);
-    sceneManager.hideOverlay();
+    handBack(result, data);
 }
 
 // A building's picture without its particle effects, fitted into box x box and centred on (x, y).
@@ -58,18 +57,11 @@ void addResourceIcon(engine::Group* parent, const std::string& shortWord, double
 
 }  // namespace
 
-void CityAdvisorScreen::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
-}
-
 int CityAdvisorScreen::tabCount() const {
     return gameStats.advancedMode == 1 ? 4 : 3;
 }
 
 void CityAdvisorScreen::createScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
     sceneManager.activeScene = "cityAdvisor";
 
     root_ = engine::display::newGroup(view.get());

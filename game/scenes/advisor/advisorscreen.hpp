@@ -30,7 +30,6 @@ class CityAdvisorScreen final : public Scene {
     enum Tab { info = 1, history = 2, buildings = 3 };
 
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
 
     // The tab buttons' action on release (NEED HELP? opens the support dialog).
     void onAdvisorTab(int tab);

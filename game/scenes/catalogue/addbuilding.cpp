@@ -17,6 +17,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
@@ -41,11 +42,6 @@ double tabCentreX(int tab) {
 }
 double tabIconY() {
     return originY + headerH + tabBandH / 2;
-}
-
-void writeResult(const std::string& word) {
-    gameStats.overlayEndedResult = word;
-    gameStats.overlayEndedResultData = nlohmann::json("");
 }
 
 }  // namespace
@@ -316,8 +312,7 @@ void closeCatalogue() {
     gameStats.currentMoveGold = 0;
     gameStats.currentMoveCost = 0;
     gameStats.currentMoveXP = 0;
-    writeResult("closeBuilding");
-    sceneManager.hideOverlay();
+    handBack("closeBuilding");
 }
 
 // ------------------------------------------------------------------ the scene
@@ -382,10 +377,6 @@ AddBuildingScene::~AddBuildingScene() {
         shownCatalogue().reset();
         bindCatalogueDetails(nullptr);
     }
-}
-
-void AddBuildingScene::enterScene(const SceneEvent&) {
-    writeResult("");
 }
 
 void AddBuildingScene::exitScene(const SceneEvent&) {

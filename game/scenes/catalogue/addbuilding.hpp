@@ -91,7 +91,6 @@ class AddBuildingScene final : public Scene {
   public:
     ~AddBuildingScene() override;
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
     void exitScene(const SceneEvent&) override;
 
   private:

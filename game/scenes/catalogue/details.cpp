@@ -21,6 +21,7 @@
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
 #include "utils/touchmarks.hpp"
@@ -95,9 +96,7 @@ std::string money(double amount) {
 
 // Ends the catalogue with a result word.
 void endCatalogue(const std::string& word, const std::string& data = "") {
-    gameStats.overlayEndedResult = word;
-    *gameStats.overlayEndedResultData = data;
-    sceneManager.hideOverlay();
+    handBack(word, data);
 }
 
 // A touch that begins and ends on the object calls act; every touch on it is taken.

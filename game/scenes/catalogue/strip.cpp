@@ -19,6 +19,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -152,11 +153,6 @@ bool hasPlaced(const std::string& code) {
     return it != buildingsPlaced.end() && it->second > 0;
 }
 
-void setResult(const std::string& word, const nlohmann::json& data) {
-    gameStats.overlayEndedResult = word;
-    gameStats.overlayEndedResultData = data;
-}
-
 engine::widgets::ScrollView* stripView() {
     CatalogueState* st = catalogueState();
     return st ? st->strip.view.get() : nullptr;
@@ -175,8 +171,7 @@ bool onTileTouch(const std::shared_ptr<StripTileTouch>& state, int index, engine
     a.canDrag = entry.canDrag;
     a.strip = stripView();
     a.onDragOut = [code = entry.spec->name](const engine::TouchEvent& moved) {
-        setResult("buildingDrag", {{"building", code}, {"x", moved.x}, {"y", moved.y}});
-        sceneManager.hideOverlay(true);
+        handBack("buildingDrag", {{"building", code}, {"x", moved.x}, {"y", moved.y}}, true);
     };
     a.onTap = [&entry] {
         setStripWorker(true);

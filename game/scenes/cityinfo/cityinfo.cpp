@@ -14,6 +14,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -49,8 +50,6 @@ void CityInfo::exitScene(const SceneEvent&) {
 }
 
 void CityInfo::createScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
     sceneManager.activeScene = screenName;
     visit_ = VisitFlow(weak_from_this());
     root_ = engine::display::newGroup(view.get());
@@ -286,9 +285,7 @@ void CityInfo::drawRatings() {
 void CityInfo::close() {
     if (closed_ || visit_.started()) return;
     closed_ = true;
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
-    sceneManager.hideOverlay();
+    handBack("");
 }
 
 }  // namespace gridmere

@@ -278,7 +278,7 @@ void showHeatmaps() {
     }
     gameStats.gridView = true;
     view().panel = engine::display::newGroup(uiDisplayGroup.get());
-    uiMode = "heatmap";
+    setUiMode("heatmap");
     crumb("Getting data for heatmaps");
     view().grid = std::make_unique<HeatGrid>(buildHeatGrid());
     buildPanel();
@@ -326,7 +326,7 @@ void closeHeatmaps() {
             for (int y = 1; y <= 200; ++y)
                 callProtected("heat map tile", [x, y] { clearTile(buildings[x][y]); });
     gameStats.gridView.reset();
-    uiMode = "";
+    setUiMode("");
     engine::runtime().transitions().cancelTarget(view().closeButton.get());
     engine::runtime().transitions().cancelTarget(view().eyeButton.get());
     view().panel->removeSelf();

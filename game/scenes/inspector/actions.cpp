@@ -8,7 +8,6 @@
 #include "scenes/inspector/inspector.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
 #include "scenes/level/sceneutils.hpp"
-#include "state/levelconfig.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 
@@ -53,8 +52,6 @@ void onActionButton(const ButtonEvent& event) {
     // A visited city's inspector only shows: its action button is drawn disabled, and this
     // handler refuses as well.
     if (!inspector || !inspector->isOwnCity()) return;
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
     const ActionButtonMarks* found = event.target->findComponent<ActionButtonMarks>();
     const ActionButtonMarks marks = found ? *found : ActionButtonMarks{};
     if (marks.trading) {

@@ -25,6 +25,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
 
@@ -298,11 +299,6 @@ void BuildingInspector::createScene(const SceneEvent& e) {
     info_ = engine::display::newGroup(popup_.get());
     drawInfoPane();
     if (MapTile* t = inspectedTile()) coverageBars_ = drawCoveragePane(coverage_.get(), *t);
-}
-
-void BuildingInspector::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
 }
 
 void BuildingInspector::exitScene(const SceneEvent&) {
@@ -580,9 +576,7 @@ nlohmann::json BuildingInspector::tileListJson() const {
 
 void BuildingInspector::endWith(const std::string& word, const nlohmann::json& data) {
     auto keep = shared_from_this();
-    gameStats.overlayEndedResult = word;
-    gameStats.overlayEndedResultData = data;
-    sceneManager.hideOverlay();
+    handBack(word, data);
 }
 
 void BuildingInspector::endWithResult(const std::string& word) {

@@ -88,7 +88,6 @@ struct InfoPaneView {
 class BuildingInspector final : public Scene, public InspectorHost {
   public:
     void createScene(const SceneEvent& e) override;
-    void enterScene(const SceneEvent& e) override;
     void exitScene(const SceneEvent& e) override;
     void destroyScene(const SceneEvent& e) override;
 

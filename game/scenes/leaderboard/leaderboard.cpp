@@ -12,6 +12,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -61,11 +62,6 @@ bool leaderboardScrollsAllTabs(double startVersion) {
 std::string leaderboardFooter(int myRank) {
     if (myRank >= 1 && myRank <= 500) return language.translate("your rank: <>", rank_value(myRank));
     return language.translate("you are outside the top 500");
-}
-
-void CityLeaderboard::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
 }
 
 void CityLeaderboard::exitScene(const SceneEvent&) {
@@ -386,9 +382,7 @@ void CityLeaderboard::visitLeaderboardCity(int index) {
 void CityLeaderboard::close() {
     if (closed_ || visit_.started()) return;
     closed_ = true;
-    gameStats.overlayEndedResult = "leaderboardClosed";
-    gameStats.overlayEndedResultData = nlohmann::json("");
-    sceneManager.hideOverlay();
+    handBack("leaderboardClosed");
 }
 
 }  // namespace gridmere

@@ -40,7 +40,6 @@ std::string leaderboardFooter(int myRank);
 class CityLeaderboard final : public Scene {
   public:
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
     void exitScene(const SceneEvent&) override;
 
     // A press (release) on the tab with this id, as a tap on it does.

@@ -27,6 +27,7 @@
 #include "tools/actionbar.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
@@ -258,8 +259,7 @@ void react(const std::string& word, const nlohmann::json& data) {
 
 void overlayBegan() {
     sceneManager.isOverlay = true;
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
+    clearHandBack();
     clearMoveCost();
     hideOverlays();
     cityView().resetTouch();
@@ -287,9 +287,7 @@ void overlayEnded() {
             if (touchMode == "no") touchMode.clear();
         });
     }
-    const nlohmann::json data = gameStats.overlayEndedResultData.get();
-    gameStats.overlayEndedResultData = JsonValue();
-    react(word, data);
+    react(word, takeHandBackData());
 }
 
 void cancelMove() {
@@ -313,13 +311,13 @@ void cancelMove() {
         levelState.warehousePlacement.reset();
         fadeHudBarsIn(150);
         hideOverlays();
-        uiMode.clear();
+        setUiMode("");
         uiMoveObject.reset();
     });
 }
 
 void startTransportTool(std::string_view toolId) {
-    uiMode = std::string(toolId);
+    setUiMode(std::string(toolId));
     showActionBar();
     const auto off = [](const char* what, auto fn) { callProtected(what, fn); };
     const std::string id(toolId);

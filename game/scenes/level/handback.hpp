@@ -1,6 +1,6 @@
 #pragma once
 // What the city scene does when an overlay begins over it and when one ends: the common steps,
-// then the reaction to the overlay's result word (gameStats.overlayEndedResult) with its data, and
+// then the reaction to the overlay's result word with its data (utils/overlayhandback.hpp), and
 // the two operations that drop a pending placement.
 #include <nlohmann/json.hpp>
 #include <string_view>

@@ -16,6 +16,7 @@
 #include "utils/backkey.hpp"
 #include "utils/connection.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
@@ -35,11 +36,9 @@ void backKey() {
         const bool cityMap = sceneManager.activeScene == "cityMap";
         std::string result = cityMap ? "cityMap" : "";
         if (levelState.visitingBar) result = cityMap ? "cityMap" : "leaderboardClosed";
-        gameStats.overlayEndedResult = result;
-        gameStats.overlayEndedResultData = JsonValue();
         sceneManager.activeScene.reset();
         sceneManager.isOverlay = false;
-        sceneManager.hideOverlay();
+        handBack(result, nlohmann::json());
         cameraServices().removeScreenCapture();
         clearMoveCost();
         return;

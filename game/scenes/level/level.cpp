@@ -29,6 +29,7 @@
 #include "state/levelconfig.hpp"
 #include "tools/toolaction.hpp"
 #include "utils/connection.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "vehicles/peoplemanager.hpp"
@@ -132,8 +133,7 @@ void LevelScene::createScene(const SceneEvent&) {
     }
 
     // 8. The hand-back and the run's view fields.
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = JsonValue();
+    clearHandBack();
     gameStats.buildingsHidden = false;
     gameStats.buildingAlpha = 1;
     gameStats.buildingMenu = BuildingMenu{};

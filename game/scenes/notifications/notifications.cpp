@@ -16,6 +16,7 @@
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/texturebuffer.hpp"
 #include "utils/translate.hpp"
 
@@ -206,19 +207,12 @@ void SystemNotifications::createScene(const SceneEvent&) {
     loadNotifications();
 }
 
-void SystemNotifications::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
-}
-
 void SystemNotifications::exitScene(const SceneEvent&) {
     sceneManager.activeScene.reset();
 }
 
 void SystemNotifications::close() {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
-    sceneManager.hideOverlay();
+    handBack("");
 }
 
 void SystemNotifications::loadNotifications() {
@@ -363,10 +357,7 @@ void SystemNotifications::onCollect(int index) {
     if (!gift || isNotificationCollected(*r.id)) return;
     used_.push_back(index);
     if (gift.kind == NotificationGift::Kind::Building) {
-        gameStats.overlayEndedResult = "buildingFromNotification";
-        gameStats.overlayEndedResultData =
-            nlohmann::json{{"building", gift.building}, {"notificationID", *r.id}};
-        sceneManager.hideOverlay();
+        handBack("buildingFromNotification", {{"building", gift.building}, {"notificationID", *r.id}});
         return;
     }
     const auto whole = static_cast<std::int64_t>(gift.amount);

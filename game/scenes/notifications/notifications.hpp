@@ -62,7 +62,6 @@ class SystemNotifications final : public Scene {
     enum class RowKind { Gift, Link, Plain };
 
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
     void exitScene(const SceneEvent&) override;
 
     // Asks the server; its answer fills the list.

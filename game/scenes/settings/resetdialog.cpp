@@ -6,9 +6,9 @@
 #include "model/constants.hpp"
 #include "scenes/popup.hpp"
 #include "scenes/settings/settings.hpp"
-#include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -186,12 +186,10 @@ void SettingsScreen::confirmReset() {
     fadeOutAndRemove(resetStep2_, 200);
     if (resetStep1_) resetStep1_->removeSelf();
     resetStep1_.reset();
-    gameStats.overlayEndedResult = "reset";
-    gameStats.overlayEndedResultData = nlohmann::json{{"mode", reset_.mode},
-                                                      {"addRivers", reset_.addRivers},
-                                                      {"water", reset_.water},
-                                                      {"trees", reset_.trees}};
-    sceneManager.hideOverlay();
+    handBack("reset", {{"mode", reset_.mode},
+                       {"addRivers", reset_.addRivers},
+                       {"water", reset_.water},
+                       {"trees", reset_.trees}});
 }
 
 void SettingsScreen::closeResetStep(int step) {

@@ -16,6 +16,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/sfx.hpp"
 #include "utils/signin.hpp"
 #include "utils/textentry.hpp"
@@ -120,21 +121,14 @@ void SettingsScreen::createScene(const SceneEvent&) {
     addScrollHint();
 }
 
-void SettingsScreen::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
-}
-
 void SettingsScreen::exitScene(const SceneEvent&) {
     gameStats.saveData();
     sceneManager.activeScene.reset();
 }
 
 void SettingsScreen::close() {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
     gameStats.saveData();
-    sceneManager.hideOverlay();
+    handBack("");
 }
 
 double SettingsScreen::column(int n) const {

@@ -56,7 +56,6 @@ struct ResetChoice {
 class SettingsScreen final : public Scene {
   public:
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
     void exitScene(const SceneEvent&) override;
 
     // Builds (or rebuilds) the heading and the page from the current settings.

@@ -7,8 +7,8 @@
 #include "model/constants.hpp"
 #include "model/protectedcall.hpp"
 #include "scenes/popup.hpp"
-#include "state/levelconfig.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -59,15 +59,8 @@ int CityStats::flagOf(Tab tab) {
     return info(tab).flag;
 }
 
-void CityStats::enterScene(const SceneEvent&) {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
-}
-
 void CityStats::close() {
-    gameStats.overlayEndedResult.clear();
-    gameStats.overlayEndedResultData = nlohmann::json("");
-    sceneManager.hideOverlay();
+    handBack("");
 }
 
 void CityStats::setHeading(const std::string& key, const TrArg& value) {

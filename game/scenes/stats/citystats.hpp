@@ -31,7 +31,6 @@ class CityStats final : public Scene {
     static int flagOf(Tab tab);
 
     void createScene(const SceneEvent& e) override;
-    void enterScene(const SceneEvent& e) override;
 
     // A release on a tab's button.
     void pressTab(Tab tab);

@@ -12,6 +12,7 @@
 #include "state/levelconfig.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/scenemanager.hpp"
 
 namespace gridmere {
@@ -143,10 +144,10 @@ bool VisitFlow::started() const {
 
 namespace {
 
-// Hides the list screen when it is still the overlay on show.
-void hideScreen(const std::weak_ptr<Scene>& screen) {
+// Hands the visit's result back when the list screen is still the overlay on show.
+void handBackFrom(const std::weak_ptr<Scene>& screen, nlohmann::json data) {
     const ScenePtr s = screen.lock();
-    if (s && sceneManager.shownOverlay() == s) sceneManager.hideOverlay();
+    if (s && sceneManager.shownOverlay() == s) handBack("map", std::move(data));
 }
 
 void endVisit(const std::shared_ptr<VisitFlow::State>& state, const ListedCity& city, bool loaded);
@@ -178,16 +179,12 @@ namespace {
 
 void endVisit(const std::shared_ptr<VisitFlow::State>& state, const ListedCity& city, bool loaded) {
     if (!loaded) {
-        gameStats.overlayEndedResult = "map";
-        gameStats.overlayEndedResultData = nlohmann::json("loadFailed");
-        hideScreen(state->screen);
+        handBackFrom(state->screen, "loadFailed");
         return;
     }
-    gameStats.overlayEndedResult = "map";
-    gameStats.overlayEndedResultData = listedCityJson(city);
     gameStats.citiesVisited += 1;
     std::weak_ptr<Scene> screen = state->screen;
-    reCalculateStatsFull([screen] { hideScreen(screen); });
+    reCalculateStatsFull([screen, data = listedCityJson(city)] { handBackFrom(screen, data); });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/overlayhandback.hpp"
 #include "utils/translate.hpp"
 
 namespace gridmere {
@@ -43,11 +44,6 @@ const engine::Color white{1, 1, 1, 1};
 
 bool english() {
     return gameStats.language == "en";
-}
-
-void setResult(const std::string& word, const nlohmann::json& data) {
-    gameStats.overlayEndedResult = word;
-    gameStats.overlayEndedResultData = data;
 }
 
 // A slot label: 14 px (13 for 14 bytes or more), squeezed to 90 % width outside English.
@@ -308,8 +304,7 @@ void addArrows(WarehouseState& st) {
 
 void closeWarehouse() {
     gameStats.currentMoveCost = gameStats.currentMoveGold = gameStats.currentMoveXP = 0;
-    setResult("closeWarehouse", "");
-    sceneManager.hideOverlay();
+    handBack("closeWarehouse");
 }
 
 void closeFilterList(double ms) {
@@ -410,8 +405,7 @@ void onUnlockSlot() {
     WarehouseState* st = warehouseScreenState();
     if (!st) return;
     if (!buyWarehouseSpace()) {
-        setResult("getGold", "");
-        sceneManager.hideOverlay();
+        handBack("getGold");
         return;
     }
     auto unlock = std::find_if(st->layout.slots.begin(), st->layout.slots.end(),
@@ -480,8 +474,7 @@ void takeFromWarehouse(const std::string& code, int upgrade, std::optional<int> 
         stopWorker(*st);
         st->kindPosition = 0;
     }
-    setResult("addFromWarehouse", data);
-    sceneManager.hideOverlay(true);
+    handBack("addFromWarehouse", data, true);
 }
 
 void openWarehouseFilterList() {
@@ -523,10 +516,6 @@ void chooseWarehouseFilter(const std::string& filter) {
 
 CityWarehouse::~CityWarehouse() {
     if (state_) stopWorker(*state_);
-}
-
-void CityWarehouse::enterScene(const SceneEvent&) {
-    setResult("", "");
 }
 
 void CityWarehouse::exitScene(const SceneEvent&) {

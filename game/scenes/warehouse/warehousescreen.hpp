@@ -129,7 +129,6 @@ class CityWarehouse final : public Scene {
   public:
     ~CityWarehouse() override;
     void createScene(const SceneEvent&) override;
-    void enterScene(const SceneEvent&) override;
     void exitScene(const SceneEvent&) override;
 
   private:

@@ -243,7 +243,7 @@ struct FakeDialogs final : gridmere::Dialogs {
     std::function<void(const std::string&, const std::string&)> message;
     std::function<void(const std::string&, const std::string&, std::function<void(const std::string&)>)>
         question;
-    std::function<void()> hide;
+    std::function<void(const std::string& word, const std::string& data)> handedBack;
     void showMessage(const std::string& title, const std::string& text) override {
         if (message) message(title, text);
     }
@@ -251,8 +251,8 @@ struct FakeDialogs final : gridmere::Dialogs {
                   std::function<void(const std::string&)> answer) override {
         if (question) question(title, text, std::move(answer));
     }
-    void hideOverlay() override {
-        if (hide) hide();
+    void handBack(const std::string& word, const std::string& data) override {
+        if (handedBack) handedBack(word, data);
     }
 };
 
