@@ -317,6 +317,11 @@ class City {
         for (int i = 0; i < 24; ++i) {
             const int at = tile(rng_);
             auto [it, fresh] = changed_.try_emplace(at, shared_.base[at]);
+            if (fresh) {
+                if (tiles_.empty())
+                    for (const BaseTile& b : shared_.base) tiles_.push_back(&b);
+                tiles_[at] = &it->second;
+            }
             gridmere::TileRecord& t = it->second.record;
             if (t.landHeight == 0) continue;
             if (t.building.empty() && !t.isRoad && !t.isRailway) {
@@ -345,8 +350,7 @@ class City {
             for (int y = 0; y < kSide; ++y) {
                 if (y > 0) out += comma;
                 const int at = x * kSide + y;
-                auto it = changed_.find(at);
-                const BaseTile& b = it == changed_.end() ? shared_.base[at] : it->second;
+                const BaseTile& b = tiles_.empty() ? shared_.base[at] : *tiles_[at];
                 out += wire ? b.wire : b.text;
             }
             out += close;
@@ -403,7 +407,8 @@ class City {
         pendingRecord_ = recordText();
         pendingMap_ = gridText(false);
         body += "&data=" + gridmere::urlEncode(*pendingRecord_);
-        body += "&map=" + gridText(true);
+        body += "&map=";
+        body += gridText(true);
         if (call(SaveWithMap, true, "set.php", body, id_)) {
             ackedRecord_ = std::move(pendingRecord_);
             ackedMap_ = std::move(pendingMap_);
@@ -518,6 +523,9 @@ class City {
     std::mt19937 rng_;
     httplib::SSLClient client_, back_;
     std::map<int, BaseTile> changed_;  // the tiles that differ from the starting city
+    // Each tile of the city as it stands (the starting city's or a changed one), so that a save's
+    // 40,000 tiles are read without a look-up each; empty until the first change.
+    std::vector<const BaseTile*> tiles_;
     std::int64_t serial_ = 0, xp_ = 50000, ackedSerial_ = 0;
     int level_ = 10;
     std::optional<std::string> ackedRecord_, ackedMap_, pendingRecord_, pendingMap_;

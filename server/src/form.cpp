@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "model/cityidentifier.hpp"
@@ -12,22 +11,27 @@
 namespace gmserver {
 
 namespace {
-int hexValue(char c) {
+constexpr int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// Each byte's value as a hexadecimal digit, -1 for the others.
+struct HexTable {
+    signed char value[256];
+    constexpr HexTable() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = static_cast<signed char>(hexValue(static_cast<char>(c)));
+    }
+};
+constexpr HexTable kHex;
 }  // namespace
 
 std::optional<std::string> formDecode(std::string_view text) {
-    // Sized at once and written through a pointer: a map save's field is megabytes.
-    std::size_t escapes = 0;
-    for (const char* at = text.data();
-         (at = static_cast<const char*>(
-              std::memchr(at, '%', static_cast<std::size_t>(text.data() + text.size() - at))));
-         ++at)
-        ++escapes;
+    // Sized at once and written through a pointer: a map save's field is megabytes, most of it
+    // escapes (a tile's quotes and commas), so the escapes are counted in one plain pass.
+    const auto escapes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '%'));
     std::string out(text.size() - std::min(text.size(), 2 * escapes), '\0');
     char* o = out.data();
     const char* p = text.data();
@@ -36,7 +40,8 @@ std::optional<std::string> formDecode(std::string_view text) {
         const char c = *p;
         if (c == '%') {
             if (end - p < 3 || o == out.data() + out.size()) return std::nullopt;
-            const int hi = hexValue(p[1]), lo = hexValue(p[2]);
+            const int hi = kHex.value[static_cast<unsigned char>(p[1])];
+            const int lo = kHex.value[static_cast<unsigned char>(p[2])];
             if (hi < 0 || lo < 0) return std::nullopt;
             *o++ = static_cast<char>(hi * 16 + lo);
             p += 3;
@@ -68,12 +73,11 @@ bool isPlainSquareMapGrid(std::string_view t) {
         std::size_t tiles = 0;
         for (;;) {
             if (i >= n || t[i] != '"') return false;
-            ++i;
-            const void* quote = std::memchr(t.data() + i, '"', n - i);
-            if (!quote) return false;
-            const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(quote) - t.data());
-            for (; i < close; ++i) {
+            // A tile's text is short: one pass to its closing quote, each byte checked on the way.
+            for (++i;; ++i) {
+                if (i >= n) return false;
                 const auto c = static_cast<unsigned char>(t[i]);
+                if (c == '"') break;
                 if (c < 0x20 || c > 0x7e || c == '\\') return false;
             }
             ++i;

@@ -44,10 +44,9 @@ std::optional<std::string> packedBytes(const std::string& kept) {
 
 }  // namespace
 
-std::optional<std::string> gzipped(const std::string& text) {
+std::optional<std::string> gzipped(const std::string& text, int level) {
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
+    if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
     std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     z.avail_in = static_cast<uInt>(text.size());
@@ -86,7 +85,9 @@ std::optional<std::string> inflated(const std::string& packed, bool gzip, std::s
 }
 
 std::string packedMap(const std::string& mapJson) {
-    auto packed = gzipped(mapJson);
+    // Level 2 takes the time of level 1 on a map and packs it some 8 % smaller: every save writes
+    // it to the database's log and again to the database.
+    auto packed = gzipped(mapJson, 2);
     if (!packed) return mapJson;
     return std::string(kPackedMark) + base64(*packed);
 }

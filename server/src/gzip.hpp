@@ -7,8 +7,9 @@
 
 namespace gmserver {
 
-// The text in the gzip format at zlib's fastest level, or nothing when zlib fails.
-std::optional<std::string> gzipped(const std::string& text);
+// The text in the gzip format at a zlib level (1, the fastest, by default), or nothing when zlib
+// fails.
+std::optional<std::string> gzipped(const std::string& text, int level = 1);
 
 // A gzip- or deflate-encoded text decoded, at most `cap` bytes of it. Nothing when it does not
 // decode; `tooLarge` when it would pass the cap.

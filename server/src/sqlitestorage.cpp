@@ -82,7 +82,7 @@ class SqliteConnection {
             db_ = nullptr;
             throw Error("cannot open " + file + ": " + why);
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_handler(db_, &SqliteConnection::waitBriefly, nullptr);
         // Room for a few full maps (about 1.5 MB each) in each connection's page cache.
         exec("PRAGMA cache_size=-8192");
         if (reader) {
@@ -97,10 +97,17 @@ class SqliteConnection {
             exec("PRAGMA synchronous=NORMAL");
             // Checkpoints (which wait for the disk) run on a thread of their own, not in a commit.
             exec("PRAGMA wal_autocheckpoint=0");
-            exec("PRAGMA journal_size_limit=67108864");
+            // The log is started over in place (see checkpoints()) and keeps its size: cutting a file
+            // of hundreds of megabytes short waits for the disk, and the writer would do it.
+            exec("PRAGMA journal_size_limit=" + std::to_string(kLogFileCap));
         }
         exec("PRAGMA foreign_keys=ON");
     }
+    // The log's frames past which it is started over, and the largest its file stays between two
+    // starts.
+    static constexpr std::int64_t kLogCap = std::int64_t(256) << 20;
+    static constexpr std::int64_t kLogFileCap = 2 * kLogCap;
+
     ~SqliteConnection() {
         statements_.clear();
         sqlite3_close(db_);
@@ -140,6 +147,14 @@ class SqliteConnection {
     }
 
   private:
+    // A locked database is tried again every millisecond for up to 5 s: the stock timeout sleeps
+    // up to 100 ms at a time, so a write that met a checkpoint waited well past its end.
+    static int waitBriefly(void*, int tries) {
+        if (tries >= 5000) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+
     sqlite3* db_ = nullptr;
     std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
     std::vector<SqliteStatement*> active_;
@@ -178,8 +193,9 @@ class SqliteEngine final : public Engine {
         }
         checkpointWake_.notify_all();
         if (checkpointer_.joinable()) checkpointer_.join();
-        // The last one in full, so that the log does not outgrow the database between runs.
-        if (pooled_) writer_->checkpoint();
+        // The last one in full and the log emptied, so that it does not outgrow the database
+        // between runs.
+        if (pooled_) writer_->checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
     }
 
     std::unique_ptr<Session> session() override { return std::make_unique<WriteSession>(*this); }
@@ -359,14 +375,16 @@ class SqliteEngine final : public Engine {
             auto& size = c.st("PRAGMA page_size").with({});
             const std::int64_t pageBytes = size.step() ? std::max<std::int64_t>(512, size.integer(0)) : 4096;
             c.endCall();
-            const auto logCap = static_cast<int>((std::int64_t(64) << 20) / pageBytes);
+            const auto logCap = static_cast<int>(SqliteConnection::kLogCap / pageBytes);
             std::unique_lock<std::mutex> lock(checkpointMutex_);
             while (
                 !checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
                 lock.unlock();
-                // Readers that never pause keep the log from starting over: past 64 MB of frames it
-                // is emptied outright, which waits for them a moment.
-                if (c.checkpoint() > logCap) c.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+                // Readers that never pause keep the log from starting over: past the cap it is
+                // started over outright, once the passive checkpoint just made has copied (and
+                // synced) nearly all of it, so that the writer waits only for the rest. Started over
+                // in place: emptying the file would add a wait for the disk.
+                if (c.checkpoint() > logCap) c.checkpoint(SQLITE_CHECKPOINT_RESTART);
                 lock.lock();
             }
         } catch (const Error&) {

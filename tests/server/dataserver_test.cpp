@@ -2,6 +2,7 @@
 // city is written only under its own identifier, and the refusal of bad or oversized fields.
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -122,6 +123,25 @@ std::string repeated(const std::string& piece, int times) {
 
 // The server checks a map's text as it comes, without building it: the same answer as the check of
 // the parsed grid.
+TEST(FormDecode, DecodesEscapesAndPlusesAndRefusesBrokenEscapes) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"", ""},
+        {"abc", "abc"},
+        {"a+b", "a b"},
+        {"%41%62%2c%2C", "Ab,,"},
+        {"%c3%A9", "\xc3\xa9"},
+        {"%25%2B+", "%+ "},
+        {"%5B%5B%22r1%2C3%22%5D%5D", "[[\"r1,3\"]]"},
+        {"%", std::nullopt},
+        {"a%4", std::nullopt},
+        {"%zz", std::nullopt},
+        {"%4g", std::nullopt},
+        {"%%41", std::nullopt},
+        {"ok%", std::nullopt},
+    };
+    for (const auto& [text, decoded] : cases) EXPECT_EQ(gmserver::formDecode(text), decoded) << text;
+}
+
 TEST(MapGridText, TakesWhatTheParsedGridCheckTakes) {
     for (const std::string text :
          {R"([["a"]])", R"([["a","b"],["c","d"]])", R"([["a","b"],["c"]])", R"([["a"],["b"]])", R"([[1]])",
