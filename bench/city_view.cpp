@@ -34,11 +34,11 @@
 #include "engine/runtime.hpp"
 #include "model/networks.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/camera.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
-#include "utils/renderer.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
+#include "view/renderer.hpp"
 
 using namespace gridmere;
 

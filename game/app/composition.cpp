@@ -11,7 +11,6 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/dailybonus.hpp"
 #include "scenes/heatmap/heatmap.hpp"
-#include "scenes/level/camerainput.hpp"
 #include "scenes/level/mapoverlays.hpp"
 #include "scenes/level/noscene.hpp"
 #include "scenes/level/showing.hpp"
@@ -25,6 +24,7 @@
 #include "tools/maptools.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "vehicles/traffic.hpp"
+#include "view/camerainput.hpp"
 
 namespace gridmere {
 

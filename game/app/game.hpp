@@ -21,8 +21,6 @@
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
 #include "simulation/steps.hpp"
@@ -41,6 +39,8 @@
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "vehicles/ships.hpp"
+#include "view/camera.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 

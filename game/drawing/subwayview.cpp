@@ -22,11 +22,11 @@
 #include "state/levelconfig.hpp"
 #include "tools/landtouch.hpp"
 #include "tools/toolstate.hpp"
-#include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/texturebuffer.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

@@ -16,12 +16,12 @@
 #include "model/protectedcall.hpp"
 #include "model/tileref.hpp"
 #include "model/tilestats.hpp"
-#include "scenes/level/camera.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
+#include "view/camera.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
 

@@ -13,7 +13,6 @@
 #include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
-#include "scenes/level/camera.hpp"
 #include "scenes/level/handback.hpp"
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
@@ -22,6 +21,7 @@
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 

@@ -16,7 +16,6 @@
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/camera.hpp"
 #include "scenes/level/handback.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/level/sceneutils.hpp"
@@ -27,13 +26,14 @@
 #include "tools/toolstate.hpp"
 #include "utils/connection.hpp"
 #include "utils/motion.hpp"
-#include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sheeticon.hpp"
 #include "utils/touchmarks.hpp"
 #include "utils/translate.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

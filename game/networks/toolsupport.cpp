@@ -7,9 +7,9 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "tools/terrain.hpp"
 #include "utils/translate.hpp"
+#include "view/editcache.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere::nettools {

@@ -18,10 +18,10 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

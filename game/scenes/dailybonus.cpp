@@ -15,7 +15,6 @@
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
@@ -24,6 +23,7 @@
 #include "utils/scenemanager.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {

@@ -16,10 +16,10 @@
 #include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

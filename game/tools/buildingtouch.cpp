@@ -12,15 +12,15 @@
 #include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/infopopup.hpp"
 #include "tools/placing.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/translate.hpp"
+#include "view/camera.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/levelstate.hpp"
 
 namespace gridmere {

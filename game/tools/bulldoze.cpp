@@ -15,18 +15,18 @@
 #include "model/tileref.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"
 #include "tools/toolaction.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

@@ -27,9 +27,9 @@
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

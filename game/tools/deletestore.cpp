@@ -15,14 +15,14 @@
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/toolstate.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

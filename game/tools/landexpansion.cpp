@@ -16,10 +16,10 @@
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 #include "view/screenoffset.hpp"
 
 namespace gridmere {

@@ -11,8 +11,6 @@
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/bulldoze.hpp"
 #include "tools/floatingbar.hpp"
@@ -22,11 +20,13 @@
 #include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
+#include "view/camera.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

@@ -16,8 +16,6 @@
 #include "model/placement.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
@@ -29,11 +27,13 @@
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
+#include "view/camera.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 #include "view/screenoffset.hpp"
 
 namespace gridmere {

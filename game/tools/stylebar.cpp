@@ -18,10 +18,10 @@
 #include "tools/linebar.hpp"
 #include "tools/toolaction.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/renderer.hpp"
 #include "utils/ui.hpp"
 #include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

@@ -9,9 +9,9 @@
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/translate.hpp"
+#include "view/editcache.hpp"
 
 namespace gridmere {
 

@@ -11,7 +11,6 @@
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/bulldoze.hpp"
@@ -19,10 +18,11 @@
 #include "tools/toolstate.hpp"
 #include "tools/tunneltools.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

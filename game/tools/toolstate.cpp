@@ -11,12 +11,12 @@
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/landexpansion.hpp"
-#include "utils/renderer.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

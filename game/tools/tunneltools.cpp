@@ -14,16 +14,16 @@
 #include "model/networks.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"
 #include "tools/terrain.hpp"
 #include "tools/toolaction.hpp"
-#include "utils/renderer.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

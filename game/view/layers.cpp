@@ -70,7 +70,7 @@ void createLayerStack(engine::Group& view) {
         g->setName(std::string(layer.name));
         switch (layer.kind) {
             case LayerKind::pool:
-                // A hidden store: the order of its pictures does not matter (utils/renderer.cpp).
+                // A hidden store: the order of its pictures does not matter (view/renderer.cpp).
                 g->setVisible(false);
                 g->setUnordered(true);
                 break;

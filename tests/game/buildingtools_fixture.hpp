@@ -15,12 +15,12 @@
 #include "model/catalogue.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "tools_fixture.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/editcache.hpp"
 #include "view/levelstate.hpp"
 
 namespace buildingtoolstest {

@@ -16,10 +16,10 @@
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "model/tileref.hpp"
-#include "scenes/level/camera.hpp"
 #include "support/game/portdoubles.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
+#include "view/camera.hpp"
 
 using namespace gridmere;
 

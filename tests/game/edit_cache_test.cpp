@@ -8,9 +8,9 @@
 #include "model/networks.hpp"
 #include "scene_fixture.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/editcache.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
+#include "view/editcache.hpp"
 
 using namespace gridmere;
 

@@ -14,12 +14,12 @@
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/heatmap/heatgrid.hpp"
-#include "scenes/level/camera.hpp"
 #include "simulation/tick.hpp"
 #include "ui_fixture.hpp"
-#include "utils/renderer.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

@@ -12,10 +12,10 @@
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
-#include "scenes/level/camera.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
 
 using namespace gridmere;

@@ -7,8 +7,8 @@
 
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
-#include "scenes/level/editcache.hpp"
 #include "tools_fixture.hpp"
+#include "view/editcache.hpp"
 
 using namespace gridmere;
 

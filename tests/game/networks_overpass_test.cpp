@@ -7,10 +7,10 @@
 
 #include "model/mapseams.hpp"
 #include "model/tileref.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools_fixture.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 
 using namespace gridmere;

@@ -5,8 +5,8 @@
 
 #include "model/mapseams.hpp"
 #include "networks/tools.hpp"
-#include "scenes/level/editcache.hpp"
 #include "tools_fixture.hpp"
+#include "view/editcache.hpp"
 
 using namespace gridmere;
 

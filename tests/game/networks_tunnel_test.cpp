@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/mapseams.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools_fixture.hpp"
+#include "view/editcache.hpp"
 
 using namespace gridmere;
 

@@ -10,11 +10,11 @@
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
-#include "scenes/level/camera.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "utils/renderer.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
+#include "view/renderer.hpp"
 
 namespace scenetest {
 

@@ -6,8 +6,8 @@
 
 #include "online_fixture.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
 #include "support/game/portdoubles.hpp"
+#include "view/camera.hpp"
 
 using namespace std::chrono_literals;
 using gridmere::gameStats;

@@ -16,8 +16,6 @@
 #include "model/movingbuilding.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
@@ -26,10 +24,12 @@
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/camera.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 using namespace gridmere;
 

@@ -17,9 +17,9 @@
 #include "tools/landexpansion.hpp"
 #include "tools/landtouch.hpp"
 #include "utils/helper.hpp"
-#include "utils/renderer.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 using namespace gridmere;
 

@@ -9,7 +9,6 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/actionbar.hpp"
@@ -21,6 +20,7 @@
 #include "tools/toolstate.hpp"
 #include "tools_fixture.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 

@@ -20,7 +20,6 @@
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
 #include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/placebuilding.hpp"
@@ -32,6 +31,7 @@
 #include "tools/placementlook.hpp"
 #include "tools/placing.hpp"
 #include "utils/multipackmanager.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 

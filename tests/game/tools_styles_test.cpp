@@ -11,7 +11,6 @@
 #include "model/building.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
@@ -20,6 +19,7 @@
 #include "tools/stylebar.hpp"
 #include "tools/toolaction.hpp"
 #include "tools_fixture.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 

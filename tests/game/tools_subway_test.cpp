@@ -12,7 +12,6 @@
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
@@ -21,10 +20,11 @@
 #include "tools/toolaction.hpp"
 #include "tools_fixture.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/renderer.hpp"
 #include "utils/shaders.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 using namespace gridmere;
 

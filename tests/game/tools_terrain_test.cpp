@@ -3,9 +3,9 @@
 #include <tuple>
 
 #include "model/mapseams.hpp"
-#include "scenes/level/editcache.hpp"
 #include "tools/terrain.hpp"
 #include "tools_fixture.hpp"
+#include "view/editcache.hpp"
 
 using namespace gridmere;
 

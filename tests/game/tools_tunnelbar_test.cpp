@@ -15,11 +15,11 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "networks_fixture.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "toolbar_fixture.hpp"
 #include "tools/toolaction.hpp"
+#include "view/editcache.hpp"
 
 using namespace gridmere;
 

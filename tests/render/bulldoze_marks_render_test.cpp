@@ -12,10 +12,10 @@
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "render/map_render_fixture.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/bulldoze.hpp"
 #include "utils/shaders.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 
 using namespace gridmere;

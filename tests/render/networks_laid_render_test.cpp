@@ -10,8 +10,8 @@
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "render/map_render_fixture.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 
 using namespace gridmere;

@@ -10,10 +10,10 @@
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "render/map_render_fixture.hpp"
-#include "scenes/level/editcache.hpp"
 #include "state/levelconfig.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/trainmanager.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 
 using namespace gridmere;

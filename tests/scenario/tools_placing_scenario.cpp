@@ -15,12 +15,12 @@
 #include "model/movingbuilding.hpp"
 #include "model/placement.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
 #include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/scenariogame.hpp"
 #include "support/game/tapcentre.hpp"
+#include "view/camera.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 

@@ -18,8 +18,6 @@
 #include "ports/compositionroot.hpp"
 #include "ports/toolports.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "simulation/statistics.hpp"
@@ -28,11 +26,13 @@
 #include "tools/toolstate.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/camera.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

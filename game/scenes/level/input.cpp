@@ -7,7 +7,6 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camera.hpp"
 #include "scenes/popup.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
@@ -17,11 +16,12 @@
 #include "utils/connection.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/camera.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

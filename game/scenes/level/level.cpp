@@ -17,8 +17,6 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/handback.hpp"
 #include "scenes/level/sceneutils.hpp"
 #include "scenes/level/showing.hpp"
@@ -30,12 +28,14 @@
 #include "tools/toolaction.hpp"
 #include "utils/connection.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/renderer.hpp"
 #include "utils/translate.hpp"
 #include "vehicles/peoplemanager.hpp"
+#include "view/camera.hpp"
 #include "view/citytimers.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 

@@ -1,6 +1,6 @@
 #include "scenes/level/noscene.hpp"
 
-#include "scenes/level/camera.hpp"
+#include "view/camera.hpp"
 
 namespace gridmere {
 

@@ -23,8 +23,6 @@
 #include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/heatmap/heatmap.hpp"
-#include "scenes/level/camera.hpp"
-#include "scenes/level/editcache.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/present.hpp"
 #include "scenes/weather.hpp"
@@ -34,7 +32,6 @@
 #include "utils/admanager.hpp"
 #include "utils/backkey.hpp"
 #include "utils/propsbuffer.hpp"
-#include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/simpletransitions.hpp"
 #include "utils/translate.hpp"
@@ -46,7 +43,10 @@
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/trainmanager.hpp"
+#include "view/camera.hpp"
+#include "view/editcache.hpp"
 #include "view/layers.hpp"
+#include "view/renderer.hpp"
 
 namespace testsupport {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The city scene's input port on the camera's handlers (scenes/level/camera.hpp). It needs nothing
+// The city scene's input port on the camera's handlers (view/camera.hpp). It needs nothing
 // but the camera, so it is the port's own default from the start.
 #include "ports/sceneports.hpp"
 

@@ -1,4 +1,4 @@
-#include "utils/renderer.hpp"
+#include "view/renderer.hpp"
 
 #include <array>
 #include <bitset>

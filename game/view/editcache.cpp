@@ -1,4 +1,4 @@
-#include "scenes/level/editcache.hpp"
+#include "view/editcache.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The camera's gestures: pan, pinch, glide, double click and the snap back over the map; the
 // keyboard zoom and the culling call of the late update.
-#include "scenes/level/camera.hpp"
+#include "view/camera.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +13,13 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/camerainput.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
-#include "utils/renderer.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/camerainput.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
+#include "view/renderer.hpp"
 
 namespace gridmere {
 
