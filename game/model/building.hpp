@@ -90,8 +90,9 @@ class OwnedBlock {
     std::unique_ptr<Block> p_;
 };
 
-// The plain fields of a tile, packed for the sweeps: the income sweep's fields first, then what the
-// derived-grid passes, the loaders and the slope pass read; the flags are one bit each.
+// The plain fields of a tile, packed for the sweeps: the income sweep's fields first, then the
+// flags (one bit each), then the building figures the statistics sweeps read besides them, then
+// what the derived-grid passes, the loaders and the slope pass read.
 struct TileFields {
     // ------------------------------------------------------------ what the income sweep reads
     BuildingCode building;                           // building code on the anchor tile, "" for none
@@ -134,6 +135,18 @@ struct TileFields {
     bool isGrayed : 1 = false, isAnimating : 1 = false;
     bool boundsAroundTile : 1 = false;  // contentBounds is the tile diamond (set when placed)
 
+    // ------------------------------------------------------------ building figures the statistics
+    // sweeps read with the flags (the tile's first two cache lines hold all that the access sweep
+    // and the coverage pass read of a building's tile)
+    int size = 1;  // footprint side in tiles
+
+  private:
+    OwnedBlock<TileDetails> details_;
+
+  public:
+    InternedText cityService;  // "" when the building gives no service
+    int mirrorBuilding = 0;
+
     // ------------------------------------------------------------ position
     int gridX = 0, gridY = 0;
     double x = 0, y = 0;  // gridToScreenXY(gridX, gridY)
@@ -151,9 +164,6 @@ struct TileFields {
     int roadLevel = 0, pathLevel = 0, pathUpgrade = 0;
 
     // ------------------------------------------------------------ building (on the anchor tile)
-    int mirrorBuilding = 0;
-    int size = 1;              // footprint side in tiles
-    InternedText cityService;  // "" when the building gives no service
     double pollution = 0;
     double price = 0, gold = 0;
     double radius = 0;
@@ -175,9 +185,6 @@ struct TileFields {
         boundsAroundTile = true;
         if (TileDetails* d = details_.ifAny()) d->contentBounds.reset();
     }
-
-  private:
-    OwnedBlock<TileDetails> details_;
 };
 
 // The fire of a burning building: a smoke and a fire emitter for each tile of the footprint,
@@ -220,7 +227,8 @@ struct CurrentYield {
     double period = 0;
 };
 
-struct MapTile : TileFields {
+// Aligned to its four cache lines: a tile never straddles a fifth.
+struct alignas(64) MapTile : TileFields {
     MapTile() = default;
 
     // The tile's display objects, made empty on first use.
@@ -281,7 +289,7 @@ struct MapTile : TileFields {
 };
 
 // The sweeps read the grid at this stride: keep the record within four cache lines.
-static_assert(sizeof(MapTile) <= 256);
+static_assert(sizeof(MapTile) == 256);
 
 // The balloon picture of a balloon group: its child named "image", else its last child.
 engine::DisplayPtr balloonImage(const engine::Group& balloon);

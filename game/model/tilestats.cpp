@@ -23,10 +23,17 @@
 
 namespace gridmere {
 
-TileStatsGrid::TileStatsGrid() : cells_(static_cast<std::size_t>(side) * side) {}
+TileStatsGrid::TileStatsGrid()
+    : cells_(static_cast<std::size_t>(side) * side), roadAccess_(static_cast<std::size_t>(side) * side, 0) {}
 
 void TileStatsGrid::reset() {
     std::fill(cells_.begin(), cells_.end(), TileStatsCell{});
+    std::fill(roadAccess_.begin(), roadAccess_.end(), std::uint8_t{0});
+}
+
+void TileStatsGrid::refreshRoadAccess(int x, int y) {
+    const TileStatsCell& c = (*this)[x][y];
+    roadAccess_[index(x, y)] = c.isRoad || c.isSubway || isBuildingACarpark(c.building);
 }
 
 namespace {
@@ -57,6 +64,7 @@ void footprintPass() {
             here.isTree = false;
             here.building.clear();
             here.needsABase = false;
+            tileStats.refreshRoadAccess(x, y);
             const MapTile& t = buildings[x][y];
             if (t.building.empty() || t.building == codes::padlock) continue;
             const BuildingSpec* spec = specOf(t.building);
@@ -74,6 +82,7 @@ void footprintPass() {
                     c.buildingX = x;
                     c.buildingY = y;
                     c.size = size;
+                    tileStats.refreshRoadAccess(i, j);
                 }
         }
 }
@@ -89,6 +98,7 @@ void transportPass() {
             c.isValidForPerson = ((t.isRoad && t.indexBridge == 0) || t.isPath) && !t.isTunnel;
             c.isRailway = t.isRailway;
             c.isSubway = t.isSubway;
+            tileStats.refreshRoadAccess(x, y);
             c.roadTile = c.overpassTile = c.pathTile = c.railwayTile = 0;
             c.isStation = false;
             c.isToll = false;

@@ -11,6 +11,7 @@
 // (rebuildIsTileLocked) depend only on `unlockedAreas` of gameStats and may run at any time.
 //
 // The queries on the grid are in levelfunctions_tiles.hpp.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,6 +67,12 @@ struct alignas(64) TileStatsCell {
 
 // The grid object lives for the whole run; a reset replaces its cells, never the grid itself, so a
 // reader holding a reference to it (the traffic engines) keeps a valid map.
+//
+// Beside the cells the grid keeps one byte a tile: whether the tile gives a building road access
+// (its road, overpass, path or tunnel, its subway, or a car park covering it). The access sweeps
+// read that byte for every tile around every building, where the cells would cost a cache line
+// each; the footprint and transport passes, the only writers of `building`, `isRoad` and
+// `isSubway`, bring it up to date as they write them.
 class TileStatsGrid {
   public:
     static constexpr int side = 202;  // 0 .. 201
@@ -75,8 +82,17 @@ class TileStatsGrid {
     // Every cell replaced by a fresh one that holds only isLocked true.
     void reset();
 
+    // The tile (x, y), 0 .. 201, gives road access, as its cell said when a pass last wrote it.
+    bool givesRoadAccess(int x, int y) const { return roadAccess_[index(x, y)] != 0; }
+    // Takes the road access of cell (x, y) from what the cell holds now.
+    void refreshRoadAccess(int x, int y);
+
   private:
+    static std::size_t index(int x, int y) {
+        return static_cast<std::size_t>(x) * side + static_cast<std::size_t>(y);
+    }
     std::vector<TileStatsCell> cells_;
+    std::vector<std::uint8_t> roadAccess_;
 };
 extern TileStatsGrid& tileStats;
 

@@ -17,9 +17,6 @@ namespace gridmere {
 namespace {
 
 // The building codes the networks name, read in one place.
-bool holdsCarPark(const TileStatsCell& cell) {
-    return isBuildingACarpark(cell.building);
-}
 bool holdsSubwayStation(const MapTile& t) {
     return t.building == codes::m94;
 }
@@ -164,10 +161,7 @@ bool isPlainRoad(int x, int y) {
 }  // namespace
 
 bool isNextToRoad(int x, int y, int size) {
-    return anyAround(x, y, size, [](int i, int j) {
-        const TileStatsCell& c = tileStats[i][j];
-        return c.isRoad || c.isSubway || holdsCarPark(c);
-    });
+    return anyAround(x, y, size, [](int i, int j) { return tileStats.givesRoadAccess(i, j); });
 }
 
 bool isNextToRailway(int x, int y, int size) {

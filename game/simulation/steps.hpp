@@ -29,6 +29,26 @@ inline bool isCountedBuilding(const TileFields& t) {
     return !t.building.empty() && t.building != codes::padlock && !t.activeBuilding;
 }
 
+// ------------------------------------------------------------------ sweeping the grid
+// The sweeps take the grid column by column and are bound by memory: a tile is four cache lines
+// and a building's figures block lies elsewhere on the heap, so each tile read in turn would wait
+// for its loads one after the other. A sweep asks, at each tile, for the first two lines of the
+// tile `tilesAhead` further down the column and for the lines of the fields it reads in the
+// figures block of the building `detailsAhead` further down (the tile itself then in the cache),
+// so that the loads overlap. The grid is one array, x major, with the ring around the map: the
+// tiles ahead of any map tile lie in it.
+inline constexpr int tilesAhead = 8;
+inline constexpr int detailsAhead = 4;
+template <typename... Field>
+inline void prefetchAhead(const MapTile& t, Field TileDetails::*... fields) {
+    const char* far = reinterpret_cast<const char*>(&t + tilesAhead);
+    __builtin_prefetch(far);
+    __builtin_prefetch(far + 64);
+    const MapTile& near = *(&t + detailsAhead);
+    if (near.building.empty()) return;
+    if (const TileDetails* d = near.detailsIfAny()) (__builtin_prefetch(&(d->*fields)), ...);
+}
+
 // Sums that one step starts and a later one finishes.
 struct RunSums {
     double ecology = 0;          // set to 0 in step 1, summed in step 9

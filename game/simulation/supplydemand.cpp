@@ -102,6 +102,7 @@ void accessAndSupply() {
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
+            prefetchAhead(t, &TileDetails::power, &TileDetails::trash);
             if (t.building.empty() || t.activeBuilding) continue;
             t.needsRedraw = false;
             const int s = t.size;
@@ -165,6 +166,8 @@ void demandAndShortages() {
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
+            prefetchAhead(t, &TileDetails::power, &TileDetails::trash, &TileDetails::rt_power,
+                          &TileDetails::rt_utilities);
             if (TileDetails* d = t.detailsIfAny())
                 d->rt_power = d->rt_water = d->rt_food = d->rt_trash = d->rt_utilities = 0;
             if (t.building.empty() || t.activeBuilding) continue;

@@ -76,6 +76,8 @@ void supplyTestAndValues() {
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
+            prefetchAhead(t, &TileDetails::residential, &TileDetails::happiness, &TileDetails::rt_residential,
+                          &TileDetails::rt_price);
             if (TileDetails* d = t.detailsIfAny())
                 d->rt_residential = d->rt_jobs = d->rt_happiness = d->rt_price = 0;
             if (t.building.empty() || t.activeBuilding) continue;
@@ -150,6 +152,9 @@ void cityTotals() {
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
+            prefetchAhead(t, &TileDetails::rt_residential, &TileDetails::rt_pollution,
+                          &TileDetails::happinessFactor);
+            __builtin_prefetch(&tileStats[x][y + tilesAhead].police);
             waterTiles += t.isWater;
             railwayTiles += t.isRailway;
             subwayTiles += t.isSubway;

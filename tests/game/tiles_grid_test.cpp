@@ -1,5 +1,6 @@
 // The derived grid: reset, footprints, transport codes, the neighbourhood test, locks and the
 // queries off the map.
+#include "model/networks.hpp"
 #include "tiles_fixture.hpp"
 
 using namespace gridmere;
@@ -241,6 +242,33 @@ TEST_F(TilesTest, NextToTransportLooksAtTheFootprintAndItsRing) {
     buildings[1][1].isRoad = true;
     rebuildTransportation();
     EXPECT_TRUE(isNextToTransport(1, 1, 3));
+}
+
+TEST_F(TilesTest, RoadAccessFollowsWhicheverPassLastWroteTheTile) {
+    // The road access of a tile is taken from its whole cell by the pass that writes it: a car park
+    // comes and goes with the footprint pass, a road with the transport pass, neither pass drops
+    // what the other one gave, and a reset drops both.
+    MapTile& t = buildings[50][50];
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool access;  // of a house at (51, 51)
+    };
+    const std::vector<Step> steps = {
+        {"car park, footprints", [&] { t.building = "g33", rebuildBuildings(); }, true},
+        {"car park gone, footprints", [&] { t.building = {}, rebuildBuildings(); }, false},
+        {"road, transport", [&] { t.isRoad = true, rebuildTransportation(); }, true},
+        {"car park on the road, footprints", [&] { t.building = "g33", rebuildBuildings(); }, true},
+        {"road gone, transport", [&] { t.isRoad = false, rebuildTransportation(); }, true},
+        {"car park gone, transport only", [&] { t.building = {}, rebuildTransportation(); }, true},
+        {"then footprints", [] { rebuildBuildings(); }, false},
+        {"subway, transport", [&] { t.isSubway = true, rebuildTransportation(); }, true},
+        {"reset", [] { resetTileStats(); }, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(isNextToRoad(51, 51, 1), s.access) << s.what;
+    }
 }
 
 TEST_F(TilesTest, LocksComeFromTheOpenBlocks) {
