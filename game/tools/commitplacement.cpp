@@ -262,12 +262,7 @@ void commitPlacement(int gx, int gy) {
     // The charge: what was paid is counted (money and gold never go below 0).
     const std::int64_t cost = wholeCharge(gameStats.currentMoveCost),
                        gold = wholeCharge(gameStats.currentMoveGold);
-    const std::int64_t moneyBefore = gameStats.getMoney(), goldBefore = gameStats.getGold();
-    gameStats.addMoney(-cost);
-    gameStats.addGold(-gold);
-    gameStats.xp += gameStats.currentMoveXP;
-    gameStats.totalMoneySpent += static_cast<double>(moneyBefore - gameStats.getMoney());
-    gameStats.totalGoldSpent += static_cast<double>(goldBefore - gameStats.getGold());
+    gameStats.payForPlacement(cost, gold, gameStats.currentMoveXP);
 
     std::string text;
     if (cost > 0) text = "-$" + comma_value(static_cast<double>(cost));
@@ -299,7 +294,7 @@ void commitPlacement(int gx, int gy) {
     }
     if (gameStats.firstLoad == 1) {
         if (uiBottomButtons) uiBottomButtons->setAlpha(0);
-        if (isNew) gameStats.tutorialStep += 1;
+        if (isNew) gameStats.advanceTutorial();
         after(500, [] { cityTutorial().showTutorialStep(); });
     }
     uiMode.clear();
