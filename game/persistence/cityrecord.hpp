@@ -132,6 +132,12 @@ struct CityRecord {
     double countOtherCityFire();
     // An ad shown: the total and today's count.
     void countAdShown();
+    // A new building placed; buildings go up at once, so every new one counts as a build time saved.
+    void countBuildingBuilt();
+    void countBuildingMoved();
+    void countBuildingDestroyed();
+    // A tap that changed the land's height.
+    void countLandDeformed();
     void countResume();
     void countLowMemory();
     void countCityVisited();

@@ -199,6 +199,23 @@ void CityRecord::countAdShown() {
     adsShown_Today += 1;
 }
 
+void CityRecord::countBuildingBuilt() {
+    totalBuildingsBuilt += 1;
+    totalBuildingSpedUp += 1;
+}
+
+void CityRecord::countBuildingMoved() {
+    totalBuildingsMoved += 1;
+}
+
+void CityRecord::countBuildingDestroyed() {
+    totalBuildingsDestroyed += 1;
+}
+
+void CityRecord::countLandDeformed() {
+    totalLandDeformed += 1;
+}
+
 void CityRecord::countResume() {
     resumeCount += 1;
 }

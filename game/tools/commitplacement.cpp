@@ -219,9 +219,7 @@ void commitPlacement(int gx, int gy) {
             const double amount = gameStats.currentMoveCost != 0 ? gameStats.currentMoveCost
                                                                  : gameStats.currentMoveGold * 100000;
             addToKindTotals(T, amount);
-            gameStats.totalBuildingsBuilt += 1;
-            // Buildings go up at once: every new one counts as a build time saved.
-            gameStats.totalBuildingSpedUp += 1;
+            gameStats.countBuildingBuilt();
             gameStats.logBuilding(code, gameStats.currentMoveCost, gameStats.currentMoveGold);
         }
         if (T.onRoad || code == "d158" || code == "d159") {
@@ -242,7 +240,7 @@ void commitPlacement(int gx, int gy) {
         S.drawBackground();
         T.drawBackground();
         T.drawGraphic(true);
-        gameStats.totalBuildingsMoved += 1;
+        gameStats.countBuildingMoved();
         if (water) rebuildWater();
         hideOverlays();
         rebuildBuildings();
