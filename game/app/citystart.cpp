@@ -8,7 +8,7 @@ namespace gridmere {
 
 void endFirstRun() {
     if (gameStats.firstLoad == 1 && gameStats.myMap) {
-        gameStats.firstLoad = 0;
+        gameStats.leaveFirstRun();
         // The tutorial tasks begin now: the hint list shows them from the next tick second.
         goalRecalculations().recalculateTutorials();
         gameStats.saveMap(true);

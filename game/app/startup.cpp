@@ -274,7 +274,7 @@ bool unhandledErrorListener(const engine::ErrorEvent& event) {
 
 bool lowMemoryListener() {
     if (!startup().gameStatsLoaded) return true;
-    gameStats.lowMemoryCount += 1;
+    gameStats.countLowMemory();
     lowMemoryCountInSession += 1;
     doNotShowAds = lowMemoryCountInSession >= 3;
     gameStats.logMessage(language.translate("Warning: low memory"));

@@ -323,8 +323,7 @@ void MiniGamePlay::lost() {
     runLive_ = false;
     world_->pause();
 
-    if (runScore_ > gameStats.score) {
-        gameStats.score = runScore_;
+    if (gameStats.recordMiniGameScore(runScore_)) {
         // Kept at once: a best score must not wait for some later save of the record.
         gameStats.saveData();
         gameStats.updateScore();

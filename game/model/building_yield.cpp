@@ -220,7 +220,7 @@ std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
     double collections = 0;
     if (static_cast<double>(t.timeLastXP) + periodOf(t) < static_cast<double>(gameStats.gameTime)) {
         const double gain = roundDown(t.xp / 10);
-        gameStats.xp += gain;
+        gameStats.gainXP(gain);
         t.timeLastXP = gameStats.gameTime;
         collections = 1;
         // A building whose XP rounds down to nothing shows no "+0".
@@ -234,9 +234,8 @@ std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
 Collected TileModule::collectGoldYield(MapTile& t) {
     const double gain = std::floor(t.xp / 10);
     const std::string text = t.isVisible ? wholeNumber(t.yieldGold) + " " + language.translate("gold") : "";
-    gameStats.addGold(t.yieldGold);
+    gameStats.collectGold(t.yieldGold);
     const double value = t.yieldGold * 100000;
-    gameStats.totalGoldCollected += t.yieldGold;
     const Collected result{0, t.yieldGold};
 
     nlohmann::json& days = gameStats.lastThirtyDays.get();
@@ -251,7 +250,7 @@ Collected TileModule::collectGoldYield(MapTile& t) {
     countCollection(t, 1, value);
     floatText(t, text);
     t.timeLastYield = gameStats.gameTime;
-    gameStats.xp += gain;
+    gameStats.gainXP(gain);
     t.timeLastXP = gameStats.gameTime;
     return result;
 }

@@ -168,12 +168,7 @@ void layStarterCity() {
             t.landHeight = 1;
             t.pollution = 0;
         }
-    gameStats.totalBuildingsResidential = 4;
-    gameStats.totalBuildingsCommercial = 3;
-    gameStats.totalBuildingsIndustrial = 0;
-    gameStats.totalBuildingsUtilities = 3;
-    gameStats.totalBuildingsFarming = 4;
-    gameStats.totalRoadsPlaced = 39;
+    gameStats.countStarterCity();
 }
 
 }  // namespace
@@ -279,7 +274,7 @@ void generateNewMap(const NewMapOptions& o) {
     for (int x = 1; x <= side; ++x)
         for (int y = 1; y <= side; ++y)
             if (buildings[x][y].type == "decorations") happiness += buildings[x][y].details().happiness;
-    gameStats.startHappiness = happiness;
+    gameStats.startHappinessAt(happiness);
     // 15. Derived grids.
     rebuildBuildings();
     rebuildTransportation();

@@ -38,15 +38,7 @@ void decorate(MapTile& t, const char* code) {
 // The open-land grid moved by `shift` blocks (positive: the map grew). Entries that fall outside
 // the 40 x 40 grid are dropped, new blocks are locked.
 void moveUnlockedAreas(int shift) {
-    const auto& old = gameStats.unlockedAreas;
-    std::vector<std::vector<int>> moved(areaBlocks, std::vector<int>(areaBlocks, 0));
-    for (std::size_t i = 0; i < old.size(); ++i)
-        for (std::size_t j = 0; j < old[i].size(); ++j) {
-            const long ni = static_cast<long>(i) + shift, nj = static_cast<long>(j) + shift;
-            if (ni < 0 || nj < 0 || ni >= areaBlocks || nj >= areaBlocks) continue;
-            moved[static_cast<std::size_t>(ni)][static_cast<std::size_t>(nj)] = old[i][j];
-        }
-    gameStats.unlockedAreas = std::move(moved);
+    gameStats.shiftOpenLand(shift);
     rebuildIsTileLocked();
 }
 

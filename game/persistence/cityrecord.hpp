@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/jsonvalue.hpp"
@@ -89,6 +90,80 @@ struct CityRecord {
     void setAreaUnlocked(int ax, int ay, bool open);
     // True when unlockedAreas is a full 40 x 40 grid.
     bool hasAreaGrid() const;
+
+    // ------------------------------------------------------------------ what the game does to it
+    // The record's side of the player's and the city's actions: the callers call these rather than
+    // writing the fields (recordactions.cpp).
+    void gainXP(double amount);
+    // Gold collected from a building, counted in totalGoldCollected.
+    void collectGold(double gold);
+    // A balloon tapped: one gold, counted in collectFromBalloon.
+    void collectBalloonGold();
+    // The rewarded ad's one gold, counted in rewardGold.
+    void creditAdReward();
+    // A building unlocked before its level: its code joins unlockedBuildings ("code|" each), the
+    // count goes up, and the price (gold or money, the other 0) is paid and counted as spent.
+    void unlockBuilding(std::string_view code, std::int64_t gold, std::int64_t money);
+    // The stock exchange: false (nothing changes) when the amount given is not above 0 or not held.
+    bool exchangeGoldForMoney(std::int64_t gold, std::int64_t money);
+    bool exchangeMoneyForGold(std::int64_t money, std::int64_t gold);
+    // One building taken from upgrade level `from` to `to` (at most 10); level 10 is counted apart.
+    void countBuildingUpgrade(int from, int to);
+    // What upgrades cost and earn: the money is paid and counted as spent, the XP gained.
+    void payForUpgrades(std::int64_t money, double xpGained);
+    // A placement's charge: money and gold are paid (never below 0), what was really paid is counted
+    // as spent, and the XP is gained.
+    void payForPlacement(std::int64_t money, std::int64_t gold, double xpGained);
+    // A block of land bought (1-based block coordinates): paid, opened, and the city is one larger.
+    void buyLandBlock(int ax, int ay, std::int64_t price);
+    // A warehouse space bought: false (nothing changes) when the gold is short; else paid, counted
+    // as spent, and the new capacity kept.
+    bool buyWarehouseSpace(std::int64_t price, int capacity);
+    // The open land moved by `shift` blocks when the map is resized (positive: the map grew): blocks
+    // falling outside the 40 x 40 grid are dropped, new blocks are locked.
+    void shiftOpenLand(int shift);
+    // The figures of the starter city the first map is laid with.
+    void countStarterCity();
+    // The happiness of a new map's decorations, which the city's happiness starts from.
+    void startHappinessAt(double value);
+    // The mini-game's run: true when it beat the best score, which then becomes the run's.
+    bool recordMiniGameScore(double runScore);
+    // A fire put out in another city: today's count and the total; returns today's count.
+    double countOtherCityFire();
+    // An ad shown: the total and today's count.
+    void countAdShown();
+    // A new building placed; buildings go up at once, so every new one counts as a build time saved.
+    void countBuildingBuilt();
+    void countBuildingMoved();
+    void countBuildingDestroyed();
+    // A tap that changed the land's height.
+    void countLandDeformed();
+    void countResume();
+    void countLowMemory();
+    void countCityVisited();
+    // The tutorial one step on; finished: at its last step (`stepCount`).
+    void advanceTutorial();
+    void finishTutorial(int stepCount);
+    // The first run is over: the record is saved from now on.
+    void leaveFirstRun();
+    // The settings' choices.
+    void chooseDayNight(int value);
+    void chooseDetail(int value);
+    void chooseLanguage(const std::string& code);
+    void toggleTexturingMode();
+    void hideRoadUpgradeWarning();
+    // The app rating box: the stars chosen, then the box answered (it is not asked again).
+    void rateApp(int stars);
+    void finishAppRating();
+    // Friends: a list of quoted device ids, "'a','b'"; a city is added once.
+    void addFriend(const std::string& deviceId);
+    void removeFriend(const std::string& deviceId);
+    // The sign-ins: an account id ("0" stands for none) and the sign-out of a provider ("facebook",
+    // "google", any other: apple).
+    void linkFacebook(const std::string& accountId);
+    void forgetSignIn(std::string_view provider);
+    // A system notification seen: the highest finite id is kept.
+    void noteNotification(double id);
 
     // ------------------------------------------------------------------ record fields
     std::string deviceID;
@@ -196,5 +271,14 @@ struct CityRecord {
   private:
     WholeAmount money_, gold_;
 };
+
+// The friends text: every friend's device id between single quotes, joined by commas.
+std::string quotedFriend(const std::string& deviceId);
+bool isFriend(const std::string& friends, const std::string& deviceId);
+// The text with the friend appended (once; a friend already listed is not added again).
+std::string withFriendAdded(const std::string& friends, const std::string& deviceId);
+// The text without the friend; whichever entry goes, the rest stays joined by single commas with
+// none at either end.
+std::string withFriendRemoved(const std::string& friends, const std::string& deviceId);
 
 }  // namespace gridmere

@@ -143,21 +143,11 @@ BuyingGoldLock buyingGoldLock() {
 }
 
 bool tradeGoldForMoney(std::int64_t gold) {
-    if (gold <= 0 || gameStats.getGold() < gold) return false;
-    gameStats.addGold(-gold);
-    gameStats.addMoney(gold * dollarsPerGoldGiven);
-    gameStats.totalGoldSpent += static_cast<double>(gold);
-    gameStats.goldExchangedForMoney += static_cast<double>(gold);
-    return true;
+    return gameStats.exchangeGoldForMoney(gold, gold * dollarsPerGoldGiven);
 }
 
 bool tradeMoneyForGold(std::int64_t dollars) {
-    if (dollars <= 0 || gameStats.getMoney() < dollars) return false;
-    gameStats.addMoney(-dollars);
-    gameStats.addGold(dollars / dollarsPerGoldBought);
-    gameStats.totalMoneySpent += static_cast<double>(dollars);
-    gameStats.moneyExchangedForGold += static_cast<double>(dollars);
-    return true;
+    return gameStats.exchangeMoneyForGold(dollars, dollars / dollarsPerGoldBought);
 }
 
 // ------------------------------------------------------------------ the scene

@@ -188,11 +188,10 @@ void Present::onTap() {
     const std::string amount = std::to_string(n) + " " + language.translate("gold");
     animateText(gridX, gridY, amount);
     gameStats.logMessage(language.translate("reward") + ": " + amount);
-    gameStats.addGold(n);
-    cityHud().animateResourcesIcon("gold", n);
     // Eligibility compares against the game time (the server's clock), so the collection is
     // stamped with it too; the device clock may be far off it.
-    gameStats.timeLastPresentBonus = static_cast<double>(gameStats.gameTime);
+    gameStats.collectPresent(n);
+    cityHud().animateResourcesIcon("gold", n);
     if (emitter) emitter->stop();
     if (!graphic) {
         destroy();

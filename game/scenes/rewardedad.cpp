@@ -170,9 +170,8 @@ void creditAdReward() {
     crumb("Viewed an ad");
     cameraServices().resizeDisplay();
     after(1000, [] {
-        gameStats.addGold(1);
+        gameStats.creditAdReward();
         cityHud().animateResourcesIcon("gold", 1);
-        gameStats.rewardGold += 1;
         addMessage(language.translate("you have been credited <> gold", "1"), "", "", {1, 1, 1, 1}, 500);
         gameStats.saveData();
     });

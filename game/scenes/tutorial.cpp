@@ -139,7 +139,7 @@ void advance() {
     if (!run().view.armed) return;
     cancelTutorialTweens();
     run().view.armed = false;
-    gameStats.tutorialStep += 1;
+    gameStats.advanceTutorial();
     tweenTo(run().text, {{"alpha", 0}}, 250);
     tweenTo(run().view.skipLine, {{"alpha", 0}}, 250);
     const std::uint64_t generation = run().generation;
@@ -280,9 +280,7 @@ void renameCity() {
     textentry::create("city name", "RENAME", gameStats.cityName, [](const std::string& name) {
         // A cancelled entry, or one with nothing left after cleaning, keeps the old name.
         if (name.empty()) return;
-        gameStats.logEvent("City name was " + gameStats.cityName + " now " + name);
-        gameStats.cityName = name;
-        gameStats.saveData();
+        gameStats.renameCity(name, GameStats::RenameSource::firstRun);
         signInCheck();
     });
 }
@@ -317,10 +315,10 @@ void finishTutorial(bool withRename) {
     cancelTutorialTweens();
     run().view.armed = false;
     ++run().generation;
-    gameStats.tutorialStep = tutorialStepCount();
+    gameStats.finishTutorial(tutorialStepCount());
     // The tutorial's tasks begin and the city gets its first save.
     endFirstRun();
-    gameStats.firstLoad = 0;
+    gameStats.leaveFirstRun();
     crumb("Tutorial finished");
     if (tutorialDisplayGroup) {
         tweenTo(tutorialDisplayGroup, {{"alpha", 0}}, 500, engine::easing::linear, 0, [] {

@@ -201,4 +201,19 @@ void GameStats::updateDayOrNight(int hour) {
     isNight = dayOrNight == "night";
 }
 
+// ------------------------------------------------------------------ actions on the record
+
+void GameStats::renameCity(const std::string& name, RenameSource source) {
+    if (name.empty()) return;
+    logEvent(std::string(source == RenameSource::firstRun ? "City" : "city") + " name was " + cityName +
+             " now " + name);
+    cityName = name;
+    saveData();
+}
+
+void GameStats::collectPresent(std::int64_t gold) {
+    addGold(gold);
+    timeLastPresentBonus = static_cast<double>(gameTime);
+}
+
 }  // namespace gridmere

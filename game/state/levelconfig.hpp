@@ -28,6 +28,15 @@ class GameStats final : public CityStore {
     void updateDayOrNight();
     void updateDayOrNight(int localHour);
 
+    // ------------------------------------------------------------------ actions on the record
+    // The city renamed (an empty name changes nothing): the data server's event log hears of it
+    // (the first run's naming with a capital "City"), the record takes the name and is saved.
+    enum class RenameSource { player, firstRun };
+    void renameCity(const std::string& name, RenameSource source = RenameSource::player);
+    // A present's gold collected: paid, and stamped with the game time that the next present's
+    // eligibility is measured from.
+    void collectPresent(std::int64_t gold);
+
     // ------------------------------------------------------------------ the saved record
     // Builds the record from the fields (rounding and clamping as the writer does), without saving.
     nlohmann::json buildRecord();

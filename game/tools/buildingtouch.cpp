@@ -82,9 +82,7 @@ void putOutFire(MapTile& b) {
         }
     });
     feedback().playSound("extinguish");
-    gameStats.otherCityFires_Today += 1;
-    gameStats.otherCityFires += 1;
-    const auto today = static_cast<long long>(gameStats.otherCityFires_Today);
+    const auto today = static_cast<long long>(gameStats.countOtherCityFire());
     if (today % 5 == 0) {
         feedback().floatText("1 " + std::string(language.translate("gold")), b.gridX - 1, b.gridY - 1);
         gameStats.addGold(1);

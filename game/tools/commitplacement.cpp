@@ -219,9 +219,7 @@ void commitPlacement(int gx, int gy) {
             const double amount = gameStats.currentMoveCost != 0 ? gameStats.currentMoveCost
                                                                  : gameStats.currentMoveGold * 100000;
             addToKindTotals(T, amount);
-            gameStats.totalBuildingsBuilt += 1;
-            // Buildings go up at once: every new one counts as a build time saved.
-            gameStats.totalBuildingSpedUp += 1;
+            gameStats.countBuildingBuilt();
             gameStats.logBuilding(code, gameStats.currentMoveCost, gameStats.currentMoveGold);
         }
         if (T.onRoad || code == "d158" || code == "d159") {
@@ -242,7 +240,7 @@ void commitPlacement(int gx, int gy) {
         S.drawBackground();
         T.drawBackground();
         T.drawGraphic(true);
-        gameStats.totalBuildingsMoved += 1;
+        gameStats.countBuildingMoved();
         if (water) rebuildWater();
         hideOverlays();
         rebuildBuildings();
@@ -262,12 +260,7 @@ void commitPlacement(int gx, int gy) {
     // The charge: what was paid is counted (money and gold never go below 0).
     const std::int64_t cost = wholeCharge(gameStats.currentMoveCost),
                        gold = wholeCharge(gameStats.currentMoveGold);
-    const std::int64_t moneyBefore = gameStats.getMoney(), goldBefore = gameStats.getGold();
-    gameStats.addMoney(-cost);
-    gameStats.addGold(-gold);
-    gameStats.xp += gameStats.currentMoveXP;
-    gameStats.totalMoneySpent += static_cast<double>(moneyBefore - gameStats.getMoney());
-    gameStats.totalGoldSpent += static_cast<double>(goldBefore - gameStats.getGold());
+    gameStats.payForPlacement(cost, gold, gameStats.currentMoveXP);
 
     std::string text;
     if (cost > 0) text = "-$" + comma_value(static_cast<double>(cost));
@@ -299,7 +292,7 @@ void commitPlacement(int gx, int gy) {
     }
     if (gameStats.firstLoad == 1) {
         if (uiBottomButtons) uiBottomButtons->setAlpha(0);
-        if (isNew) gameStats.tutorialStep += 1;
+        if (isNew) gameStats.advanceTutorial();
         after(500, [] { cityTutorial().showTutorialStep(); });
     }
     setUiMode("");

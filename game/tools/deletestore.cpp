@@ -164,7 +164,7 @@ void deleteSelectedBuildings() {
         t->animate("destroy");
         t->removeBuilding(size * 100.0);
         if (t->isWater) water = true;
-        gameStats.totalBuildingsDestroyed += 1;
+        gameStats.countBuildingDestroyed();
         gameStats.logRemovedBuilding(code, gold);
     }
     breadcrumb("Deleting " + std::to_string(chosen.size()) + " buildings");

@@ -156,9 +156,7 @@ bool buyLandBlock(int areaX, int areaY) {
         return false;
     }
     hideOverlays();
-    gameStats.addMoney(-price);
-    gameStats.citySize += 1;
-    gameStats.setAreaUnlocked(areaX, areaY, true);
+    gameStats.buyLandBlock(areaX, areaY, price);
     animateText(b.x1 + 2, b.y1 + 2, "-$" + comma_value(static_cast<double>(price)), 1000.0);
     for (int x = b.x1; x <= b.x2; ++x)
         for (int y = b.y1; y <= b.y2; ++y) {

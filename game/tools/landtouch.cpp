@@ -40,7 +40,7 @@ constexpr int kBlockLimit = 2000;
 bool terrainTap(int x, int y) {
     if (isTileLocked(x, y)) return false;
     const bool changed = uiMode == "landup" ? raiseTerrain(x, y) : lowerTerrain(x, y);
-    if (changed) gameStats.totalLandDeformed += 1;
+    if (changed) gameStats.countLandDeformed();
     return true;
 }
 

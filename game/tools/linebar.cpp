@@ -184,7 +184,7 @@ void selectTexture(int texture) {
 }
 
 void toggleBlockMode() {
-    gameStats.texturingMode = gameStats.texturingMode == 1 ? 0 : 1;
+    gameStats.toggleTexturingMode();
     setToggleIcon();
     lastGridX.reset();
     lastGridY.reset();

@@ -165,7 +165,7 @@ void answerUpgradeAll(const std::string& answer, bool remember) {
     if (answer != "YES") return;
     addMessage("calculating, please wait...", "", "", {1, 1, 1, 1}, 500);
     cityTimers().performWithDelay(100, [](const engine::TimerEvent&) { upgradeAll(); });
-    if (remember) gameStats.dontShowRoadUpgradeWarning = 1;
+    if (remember) gameStats.hideRoadUpgradeWarning();
 }
 
 void onUpgradeAll() {

@@ -78,7 +78,7 @@ void countAction(const std::string& m) {
 
 void tutorialStepOn() {
     if (gameStats.firstLoad != 1) return;
-    gameStats.tutorialStep += 1;
+    gameStats.advanceTutorial();
     cityTimers().performWithDelay(1000, [](const engine::TimerEvent&) { cityTutorial().showTutorialStep(); });
 }
 

@@ -224,8 +224,7 @@ void AdManager::completed() {
     coolDown_ = true;
     coolDownStart_ = engine::runtime().now();
     crumb("Ad cool-down started");
-    gameStats.adsShown += 1;
-    gameStats.adsShown_Today += 1;
+    gameStats.countAdShown();
     auto id = std::make_shared<engine::ListenerId>(0);
     *id = engine::runtime().enterFrame.add(
         [this, id, alive = std::weak_ptr<int>(alive_)](const engine::FrameEvent& f) {

@@ -495,7 +495,7 @@ engine::GroupPtr rateAppBox() {
             }
             (void)x;
             st->rating = i;
-            gameStats.appRatedValue = i;
+            gameStats.rateApp(i);
             if (st->yes) st->yes->setActive();
             return true;
         });
@@ -504,7 +504,7 @@ engine::GroupPtr rateAppBox() {
         auto st = ws.lock();
         if (!st || st->closed) return;
         st->closed = true;
-        gameStats.appRated = 1;
+        gameStats.finishAppRating();
         gameStats.saveData();
         if (auto box = st->box.lock()) removeAfterFade(box, 150);
     };

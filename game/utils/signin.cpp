@@ -93,13 +93,12 @@ void SignInWrapper::facebookConnect(std::function<void(bool)> onResult) {
 
 void SignInWrapper::facebookProfile(const std::string& id, const std::function<void(bool)>& onResult) {
     // The profile answer holds only the account's "id".
-    gameStats.fbId = id.empty() ? "0" : id;
+    gameStats.linkFacebook(id);
     if (gameStats.fbId != "0" && onResult) onResult(true);
 }
 
 void SignInWrapper::disconnect() {
     if (provider_ == "facebook") {
-        gameStats.fbId = "0";
         plugin_.disconnect();
         engine::console::print("fb logout");
     } else if (provider_ == "google") {
@@ -111,10 +110,8 @@ void SignInWrapper::disconnect() {
                 engine::console::print(std::string("gp sign-out: ") + e.what());
             }
         }
-        gameStats.gpId = "0";
-    } else {
-        gameStats.appleId = "0";
     }
+    gameStats.forgetSignIn(provider_);
 }
 
 SignInWrapper* signInWrapper(std::string_view provider) {

@@ -112,7 +112,7 @@ std::string Language::setLanguage(std::optional<std::string_view> code) {
     useTextFont(font);
     current_ = chosen;
     engine::console::print("language set to " + chosen);
-    gameStats.language = chosen;
+    gameStats.chooseLanguage(chosen);
     return chosen;
 }
 

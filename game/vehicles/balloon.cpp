@@ -159,8 +159,7 @@ void Balloon::burnOut() {
 
 bool Balloon::onTouch(const engine::TouchEvent& e) {
     if (e.phase != engine::TouchEvent::Phase::Ended || !isActive) return false;
-    gameStats.collectFromBalloon += 1;
-    gameStats.addGold(1);
+    gameStats.collectBalloonGold();
     cityHud().animateResourcesIcon("gold", 1);
     isActive = false;
     addMessage(language.translate("you have been credited <> gold", 1), "", "", {1, 1, 1, 1}, 1000);

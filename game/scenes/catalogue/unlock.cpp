@@ -16,17 +16,8 @@ UnlockCost unlockCost(double unlockLevel) {
 }
 
 void recordEarlyUnlock(std::string_view code, UnlockCurrency currency, const UnlockCost& cost) {
-    gameStats.unlockedBuildings += std::string(code) + "|";
-    gameStats.unlockedBuildingsCount += 1;
-    if (currency == UnlockCurrency::gold) {
-        gameStats.addGold(-cost.gold);
-        gameStats.totalGoldSpent += static_cast<double>(cost.gold);
-        gameStats.totalGoldSpentOnUnlocking += static_cast<double>(cost.gold);
-    } else {
-        gameStats.addMoney(-cost.money);
-        gameStats.totalMoneySpent += static_cast<double>(cost.money);
-        gameStats.totalMoneySpentOnUnlocking += static_cast<double>(cost.money);
-    }
+    const bool inGold = currency == UnlockCurrency::gold;
+    gameStats.unlockBuilding(code, inGold ? cost.gold : 0, inGold ? 0 : cost.money);
     gameStats.saveData();
 }
 

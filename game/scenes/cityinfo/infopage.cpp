@@ -162,12 +162,9 @@ void CityInfo::renameCity() {
     std::weak_ptr<Scene> weak = weak_from_this();
     rename_ = textentry::create("city name", "RENAME", gameStats.cityName, [weak](const std::string& name) {
         if (name.empty()) return;
-        const std::string old = gameStats.cityName;
         if (auto s = std::dynamic_pointer_cast<CityInfo>(weak.lock()))
             if (auto shown = s->infoValues_["city name"]) shown->setText(name);
-        gameStats.logEvent("city name was " + old + " now " + name);
-        gameStats.cityName = name;
-        gameStats.saveData();
+        gameStats.renameCity(name);
     });
 }
 

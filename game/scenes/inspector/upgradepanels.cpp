@@ -503,14 +503,9 @@ AppliedUpgrade applyUpgrade(const std::vector<InspectedPosition>& tiles, Upgrade
         MapTile* t = buildings.at(p.x, p.y);
         if (!t || t->building.empty() || t->upgrade >= 10) continue;
         kind = kind ? kind : t;
-        if (tab == UpgradeTab::OneLevel) {
-            t->upgrade += 1;
-            gameStats.totalBuildingsUpgraded += 1;
-        } else {
-            gameStats.totalBuildingsUpgraded += 10 - t->upgrade;
-            t->upgrade = 10;
-        }
-        if (t->upgrade == 10) gameStats.totalUpgradesToLevelTen += 1;
+        const int from = t->upgrade;
+        t->upgrade = tab == UpgradeTab::OneLevel ? from + 1 : 10;
+        gameStats.countBuildingUpgrade(from, t->upgrade);
         reCalculateStatisticsForBuilding(p.x, p.y);
         if (gameStats.buildingsHidden) t->showEyeTool(true, gameStats.buildingsHidden_Show, true);
     }
@@ -518,9 +513,7 @@ AppliedUpgrade applyUpgrade(const std::vector<InspectedPosition>& tiles, Upgrade
     done.applied = true;
     done.xpAdded = std::floor(quote.xp);
     done.charged = quote.cost;
-    gameStats.xp += done.xpAdded;
-    gameStats.addMoney(-done.charged);
-    gameStats.totalMoneySpent += static_cast<double>(done.charged);
+    gameStats.payForUpgrades(done.charged, done.xpAdded);
     if (double* total = spendingTotal(*kind)) *total += static_cast<double>(done.charged);
     if (isCityService(kind->building.str())) rebuildTileStats();
     return done;

@@ -352,7 +352,7 @@ void CityLeaderboard::removeFriend(int index) {
     if (index < 1 || index > static_cast<int>(list_.size())) return;
     const std::string id = list_[static_cast<std::size_t>(index - 1)].deviceID;
     if (!isFriend(gameStats.friends, id)) return;
-    gameStats.friends = withFriendRemoved(gameStats.friends, id);
+    gameStats.removeFriend(id);
     gameStats.saveData();
     // The row slides out to the left and up, then goes; by then other rows may have gone too, so
     // it is found again by its city.

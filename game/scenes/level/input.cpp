@@ -60,7 +60,7 @@ void resume() {
     cityTimers().performWithDelay(50, [](const engine::TimerEvent&) { sfx.startMusic(); });
     connection.onResume();  // the game clock again when online
     keepDeviceAwake();
-    gameStats.resumeCount += 1;
+    gameStats.countResume();
 }
 
 void suspend() {

@@ -221,8 +221,7 @@ void SystemNotifications::loadNotifications() {
         // The highest id counts even when the screen has gone: the badge counts from it.
         if (rows)
             for (const NotificationRow& r : *rows)
-                if (r.id && std::isfinite(*r.id) && *r.id > gameStats.lastNotificationID)
-                    gameStats.lastNotificationID = *r.id;
+                if (r.id) gameStats.noteNotification(*r.id);
         if (weak.expired() || !isScreenUp()) return;
         receive(rows);
     });

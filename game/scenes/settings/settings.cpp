@@ -475,7 +475,7 @@ void SettingsScreen::setRadio(const std::vector<std::string>& keys, const std::s
 
 void SettingsScreen::chooseDayNight(int value) {
     if (value < 1 || value > 3) return;
-    gameStats.dayNight = value;
+    gameStats.chooseDayNight(value);
     setRadio({"dayAndNight", "dayOnly", "nightOnly"}, dayNightKey(value));
 }
 
@@ -485,7 +485,7 @@ void SettingsScreen::chooseDetail(int value) {
     if (auto it = switches_.find(detailKey(value)); it != switches_.end() && it->second.group)
         rowY = it->second.group->y();
     if (value == 0 && gameStats.detail != 0 && !warningShown_) showDetailWarning(rowY);
-    gameStats.detail = value;
+    gameStats.chooseDetail(value);
     disableAllAnimations();
     enableAllAnimations();
     setRadio({"maximum", "minimum", "off"}, detailKey(value));
@@ -582,16 +582,14 @@ void SettingsScreen::applyRename(const std::string& entered) {
     shownName_ = name;
     if (nameText_) nameText_->setText(name);
     if (nameShadow_) nameShadow_->setText(name);
-    gameStats.logEvent("city name was " + gameStats.cityName + " now " + name);
-    gameStats.cityName = name;
-    gameStats.saveData();
+    gameStats.renameCity(name);
 }
 
 void SettingsScreen::chooseLanguage(const std::string& code) {
     const auto& list = languageChoices();
     if (std::none_of(list.begin(), list.end(), [&](const LanguageChoice& l) { return code == l.code; }))
         return;
-    gameStats.language = code;
+    gameStats.chooseLanguage(code);
     language.setLanguage(code);
     goalRecalculations().recalculateAchievements();
     goalRecalculations().recalculateTutorials();

@@ -175,7 +175,7 @@ void addFriend() {
     VisitBarState* s = live();
     if (!s || s->friendAdded || !gameStats.canOnFrame) return;
     s->friendAdded = true;
-    gameStats.friends = withFriendAdded(gameStats.friends, s->city.deviceID);
+    gameStats.addFriend(s->city.deviceID);
     gameStats.saveData();
     if (s->friendButton) {
         engine::DisplayPtr old = s->friendButton;

@@ -102,31 +102,6 @@ VisitButton visitButtonFor(const ListedCity& c) {
     return loadable && level && *level >= 10 ? VisitButton::Enabled : VisitButton::Greyed;
 }
 
-std::string quotedFriend(const std::string& deviceId) {
-    return "'" + deviceId + "'";
-}
-
-bool isFriend(const std::string& friends, const std::string& deviceId) {
-    for (const std::string& entry : split(friends, ','))
-        if (entry == quotedFriend(deviceId)) return true;
-    return false;
-}
-
-std::string withFriendAdded(const std::string& friends, const std::string& deviceId) {
-    if (isFriend(friends, deviceId)) return friends;
-    return friends.empty() ? quotedFriend(deviceId) : friends + "," + quotedFriend(deviceId);
-}
-
-std::string withFriendRemoved(const std::string& friends, const std::string& deviceId) {
-    std::string out;
-    for (const std::string& entry : split(friends, ',')) {
-        if (entry.empty() || entry == quotedFriend(deviceId)) continue;
-        if (!out.empty()) out += ",";
-        out += entry;
-    }
-    return out;
-}
-
 // ------------------------------------------------------------------ the VISIT tap
 
 struct VisitFlow::State {
@@ -182,7 +157,7 @@ void endVisit(const std::shared_ptr<VisitFlow::State>& state, const ListedCity& 
         handBackFrom(state->screen, "loadFailed");
         return;
     }
-    gameStats.citiesVisited += 1;
+    gameStats.countCityVisited();
     std::weak_ptr<Scene> screen = state->screen;
     reCalculateStatsFull([screen, data = listedCityJson(city)] { handBackFrom(screen, data); });
 }

@@ -10,6 +10,7 @@
 
 #include "engine/display.hpp"
 #include "online/serverrecords.hpp"
+#include "persistence/cityrecord.hpp"  // the friends list
 
 namespace gridmere {
 
@@ -40,15 +41,6 @@ std::optional<ListedCity> listedCityFromJson(const nlohmann::json& data);
 // is not visitable.
 enum class VisitButton { None, Enabled, Greyed };
 VisitButton visitButtonFor(const ListedCity& city);
-
-// The friends text: every friend's device id between single quotes, joined by commas.
-std::string quotedFriend(const std::string& deviceId);
-bool isFriend(const std::string& friends, const std::string& deviceId);
-// The text with the friend appended (once; a friend already listed is not added again).
-std::string withFriendAdded(const std::string& friends, const std::string& deviceId);
-// The text without the friend; whichever entry goes, the rest stays joined by single commas with
-// none at either end.
-std::string withFriendRemoved(const std::string& friends, const std::string& deviceId);
 
 // The VISIT of one opening of a list screen. The first accepted tap starts the visit and every
 // later tap on the same screen is ignored. When the visit ends the screen's result is "map" with

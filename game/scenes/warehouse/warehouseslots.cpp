@@ -136,12 +136,9 @@ WarehouseHeader warehouseHeaderTexts(const std::string& filter) {
 }
 
 bool buyWarehouseSpace() {
-    if (gameStats.getGold() < warehouseSpacePrice) return false;
-    gameStats.addGold(static_cast<std::int64_t>(-warehouseSpacePrice));
-    gameStats.totalGoldSpent += warehouseSpacePrice;
     const int capacity = std::min(warehouse.capacity + 1, maxWarehouseSpace);
+    if (!gameStats.buyWarehouseSpace(warehouseSpacePrice, capacity)) return false;
     warehouse.capacity = capacity;
-    gameStats.warehouseCapacity = capacity;
     // The gold is paid now: the space is saved with it, not left for a later save that a closed
     // game would never make.
     gameStats.saveData();
