@@ -33,7 +33,12 @@ void TileStatsGrid::reset() {
 
 void TileStatsGrid::refreshRoadAccess(int x, int y) {
     const TileStatsCell& c = (*this)[x][y];
-    roadAccess_[index(x, y)] = c.isRoad || c.isSubway || isBuildingACarpark(c.building);
+    refreshRoadAccess(x, y, !c.isRoad && !c.isSubway && isBuildingACarpark(c.building));
+}
+
+void TileStatsGrid::refreshRoadAccess(int x, int y, bool coveredByCarpark) {
+    const TileStatsCell& c = (*this)[x][y];
+    roadAccess_[index(x, y)] = c.isRoad || c.isSubway || coveredByCarpark;
 }
 
 namespace {
@@ -64,13 +69,14 @@ void footprintPass() {
             here.isTree = false;
             here.building.clear();
             here.needsABase = false;
-            tileStats.refreshRoadAccess(x, y);
+            tileStats.refreshRoadAccess(x, y, false);  // no building covers it (yet)
             const MapTile& t = buildings[x][y];
             if (t.building.empty() || t.building == codes::padlock) continue;
             const BuildingSpec* spec = specOf(t.building);
             const bool tree = isBuildingATree(t.building) && t.gold == 0;
             const bool needsABase = !spec || !spec->tile.empty();
             const int size = t.size;
+            const bool carpark = isBuildingACarpark(t.building);
             for (int i = std::max(1, x - (size - 1)); i <= x; ++i)
                 for (int j = std::max(1, y - (size - 1)); j <= y; ++j) {
                     TileStatsCell& c = tileStats[i][j];
@@ -82,7 +88,7 @@ void footprintPass() {
                     c.buildingX = x;
                     c.buildingY = y;
                     c.size = size;
-                    tileStats.refreshRoadAccess(i, j);
+                    tileStats.refreshRoadAccess(i, j, carpark);
                 }
         }
 }

@@ -86,6 +86,9 @@ class TileStatsGrid {
     bool givesRoadAccess(int x, int y) const { return roadAccess_[index(x, y)] != 0; }
     // Takes the road access of cell (x, y) from what the cell holds now.
     void refreshRoadAccess(int x, int y);
+    // The same, told whether the building covering the cell is a car park (a pass that knows it
+    // for a whole footprint asks once, not for every tile).
+    void refreshRoadAccess(int x, int y, bool coveredByCarpark);
 
   private:
     static std::size_t index(int x, int y) {
