@@ -25,6 +25,7 @@
 #include "view/camera.hpp"
 #include "view/citytimers.hpp"
 #include "view/editcache.hpp"
+#include "view/layers.hpp"
 #include "view/levelstate.hpp"
 #include "view/renderer.hpp"
 

@@ -17,7 +17,6 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
-#include "model/tileref.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
@@ -28,7 +27,6 @@
 #include "utils/shaders.hpp"
 #include "utils/translate.hpp"
 #include "utils/ui.hpp"
-#include "view/layers.hpp"
 
 namespace gridmere {
 
@@ -557,14 +555,6 @@ engine::GroupPtr rateAppBox() {
     onEnded(b.close, close);
     closeOnBackKey(b.group, close);
     return b.group;
-}
-
-bool isTileHighlighted(int x, int y) {
-    if (!landHighlightDisplayGroup) return false;
-    for (const engine::DisplayPtr& h : landHighlightDisplayGroup->children()) {
-        if (refersToTile(*h, x, y)) return true;
-    }
-    return false;
 }
 
 void addNightFilter(engine::DisplayObject* object, bool force) {

@@ -71,9 +71,6 @@ engine::GroupPtr rateAppBox();
 // The support mail: the diagnostics line and the request for detail.
 void writeSupportMail();
 
-// Whether the tools' highlight layer holds a diamond marking tile (x, y) (one that carries the
-// tile's gridX and gridY; a highlight without them never counts).
-bool isTileHighlighted(int x, int y);
 // The night look of a picture: at night, or by day with force, a 0.8 grey fill and the monotone
 // filter in a bluish tint. A group (which has no fill of its own) or no object stays as it is.
 void addNightFilter(engine::DisplayObject* object, bool force = false);

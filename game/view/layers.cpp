@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/keptlayer.hpp"
+#include "model/tileref.hpp"
 
 namespace gridmere {
 
@@ -106,6 +107,16 @@ void resetLayerStack() {
     for (engine::GroupPtr* g : {&weatherDisplayGroup, &uiDisplayGroup, &tutorialDisplayGroup,
                                 &screenCaptureDisplayGroup, &popupDisplayGroup})
         g->reset();
+}
+
+// Whether the tools' highlight layer holds a diamond marking tile (x, y) (one that carries the
+// tile's gridX and gridY; a highlight without them never counts).
+bool isTileHighlighted(int x, int y) {
+    if (!landHighlightDisplayGroup) return false;
+    for (const engine::DisplayPtr& h : landHighlightDisplayGroup->children()) {
+        if (refersToTile(*h, x, y)) return true;
+    }
+    return false;
 }
 
 }  // namespace gridmere

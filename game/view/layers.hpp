@@ -140,4 +140,8 @@ void createLayerStack(engine::Group& view);
 // Drops every layer (the scene has gone; tests).
 void resetLayerStack();
 
+// Whether the tools' highlight layer holds a diamond marking tile (x, y) (one that carries the
+// tile's gridX and gridY; a highlight without them never counts).
+bool isTileHighlighted(int x, int y);
+
 }  // namespace gridmere
