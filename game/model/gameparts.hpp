@@ -29,13 +29,6 @@ class GameParts {
         return part;
     }
 
-    // Whether the record of type T was made (and not yet destroyed).
-    template <class T>
-    bool has() const {
-        const std::size_t i = indexOf<T>();
-        return i < slots_.size() && slots_[i].object != nullptr;
-    }
-
     // Destroys every record, the newest first.
     void clear();
 

@@ -13,7 +13,6 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/scenemanager.hpp"
 #include "view/camerainput.hpp"
@@ -271,16 +270,6 @@ bool CameraInput::onKey(const engine::KeyEvent& e) {
 }
 void CameraInput::resetTouch() {
     gridmere::resetTouch();
-}
-
-void resetCameraForTests() {
-    worldFocus().drop();
-    mapGesture = MapGesture{};
-    touchMode.clear();
-    touchHasSelection = false;
-    keyZoomDirection.reset();
-    tickState.idleSeconds = 0;
-    tickState.idleTimerOn = false;
 }
 
 }  // namespace gridmere

@@ -69,7 +69,4 @@ void resetTouch();
 // tick) starts again and the device stays awake.
 void keepDeviceAwake();
 
-// The gesture and the focus listener of the world group back to their first state (tests).
-void resetCameraForTests();
-
 }  // namespace gridmere

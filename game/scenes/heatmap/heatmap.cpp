@@ -365,8 +365,4 @@ std::pair<int, int> miniMapTileAt(double sx, double sy) {
     return {std::clamp(x, 1, 200), std::clamp(y, 1, 200)};
 }
 
-void resetHeatMap() {
-    levelState.miniMapViewport.reset();
-}
-
 }  // namespace gridmere

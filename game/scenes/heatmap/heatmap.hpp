@@ -42,8 +42,4 @@ std::pair<int, int> miniMapPixel(int x, int y);
 // whose picture's top-left corner lies 10 units in from the screen's top-left corner at scale 0.8.
 std::pair<int, int> miniMapTileAt(double sx, double sy);
 
-// Forgets the minimap's viewport without drawing anything (tests); the heat map's own state goes
-// with the game.
-void resetHeatMap();
-
 }  // namespace gridmere

@@ -14,15 +14,11 @@
 #include "goals/hints.hpp"
 #include "hud/hud.hpp"
 #include "hud/messages.hpp"
-#include "model/building.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/mapseams.hpp"
-#include "model/tilestats.hpp"
-#include "model/warehouse.hpp"
 #include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/heatmap/heatmap.hpp"
 #include "scenes/level/level.hpp"
 #include "scenes/present.hpp"
 #include "scenes/weather.hpp"
@@ -43,9 +39,7 @@
 #include "vehicles/peoplemanager.hpp"
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/trainmanager.hpp"
-#include "view/camera.hpp"
 #include "view/editcache.hpp"
-#include "view/layers.hpp"
 #include "view/renderer.hpp"
 
 namespace testsupport {
@@ -80,22 +74,14 @@ void resetGame() {
     resetTileSheets();
     resetLevelRun();
     resetMessageBanner();
-    resetLayerStack();
     resetBackKeyDialogs();
-    resetHeatMap();
     newGame();
-    warehouse.reset();
     language.reset();
     resetBuildGlobals();
-    maxTilesX = maxTilesY = 200;
     initConstants();
     loadGoalTables();
     resetStatistics();
-    resetCameraForTests();
-    initTileStats();
-    buildings.clear();
     documents::resetForTests();
-    warehouse = Warehouse{};
     // The machine describes itself again (a test may have described another).
     engine::device::describeMachineAs(std::nullopt);
     // Dates follow the runtime's clock again (a test may have held the device clock still), from one
