@@ -94,6 +94,9 @@ struct CityRecord {
     // ------------------------------------------------------------------ what the game does to it
     // The record's side of the player's and the city's actions: the callers call these rather than
     // writing the fields (recordactions.cpp).
+    // Money or gold paid and counted as spent (totalMoneySpent, totalGoldSpent).
+    void spendMoney(std::int64_t money);
+    void spendGold(std::int64_t gold);
     void gainXP(double amount);
     // Gold collected from a building, counted in totalGoldCollected.
     void collectGold(double gold);

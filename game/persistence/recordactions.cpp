@@ -92,35 +92,41 @@ bool CityRecord::recordMiniGameScore(double runScore) {
 
 // ------------------------------------------------------------------ payments
 
+void CityRecord::spendMoney(std::int64_t money) {
+    addMoney(-money);
+    totalMoneySpent += static_cast<double>(money);
+}
+
+void CityRecord::spendGold(std::int64_t gold) {
+    addGold(-gold);
+    totalGoldSpent += static_cast<double>(gold);
+}
+
 void CityRecord::unlockBuilding(std::string_view code, std::int64_t gold, std::int64_t money) {
     unlockedBuildings += std::string(code) + "|";
     unlockedBuildingsCount += 1;
     if (gold != 0) {
-        addGold(-gold);
-        totalGoldSpent += static_cast<double>(gold);
+        spendGold(gold);
         totalGoldSpentOnUnlocking += static_cast<double>(gold);
     }
     if (money != 0) {
-        addMoney(-money);
-        totalMoneySpent += static_cast<double>(money);
+        spendMoney(money);
         totalMoneySpentOnUnlocking += static_cast<double>(money);
     }
 }
 
 bool CityRecord::exchangeGoldForMoney(std::int64_t gold, std::int64_t money) {
     if (gold <= 0 || getGold() < gold) return false;
-    addGold(-gold);
+    spendGold(gold);
     addMoney(money);
-    totalGoldSpent += static_cast<double>(gold);
     goldExchangedForMoney += static_cast<double>(gold);
     return true;
 }
 
 bool CityRecord::exchangeMoneyForGold(std::int64_t money, std::int64_t gold) {
     if (money <= 0 || getMoney() < money) return false;
-    addMoney(-money);
+    spendMoney(money);
     addGold(gold);
-    totalMoneySpent += static_cast<double>(money);
     moneyExchangedForGold += static_cast<double>(money);
     return true;
 }
@@ -132,8 +138,7 @@ void CityRecord::countBuildingUpgrade(int from, int to) {
 
 void CityRecord::payForUpgrades(std::int64_t money, double xpGained) {
     gainXP(xpGained);
-    addMoney(-money);
-    totalMoneySpent += static_cast<double>(money);
+    spendMoney(money);
 }
 
 void CityRecord::payForPlacement(std::int64_t money, std::int64_t gold, double xpGained) {
@@ -153,8 +158,7 @@ void CityRecord::buyLandBlock(int ax, int ay, std::int64_t price) {
 
 bool CityRecord::buyWarehouseSpace(std::int64_t price, int capacity) {
     if (getGold() < price) return false;
-    addGold(-price);
-    totalGoldSpent += static_cast<double>(price);
+    spendGold(price);
     warehouseCapacity = capacity;
     return true;
 }
