@@ -4,8 +4,8 @@
 
 #include "engine/files.hpp"
 #include "model/catalogue.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 

@@ -13,7 +13,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "state/levelconfig.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 using namespace gridmere;
 

@@ -32,6 +32,8 @@ void newGame() {
 
 // ------------------------------------------------------------------ the names into the game
 constinit GameStats& gameStats = theGame.stats;
+constinit CityRecord& cityRecord = theGame.stats;
+constinit RunState& runState = theGame.stats;
 constinit std::string& _deviceID = theGame.deviceID;
 constinit bool& _customerDebug = theGame.customerDebug;
 constinit bool& _gameOnline = theGame.gameOnline;

@@ -22,6 +22,8 @@
 #include "online/serverreach.hpp"
 #include "scenes/tutorial.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
+#include "utils/admanager.hpp"
 #include "utils/connection.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
@@ -29,13 +31,9 @@
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 
-std::string websitePage(const std::string& path) {
-    return (websiteAddress.empty() ? std::string(buildsettings::websiteAddress) : websiteAddress) + path;
-}
 StartupHooks defaultStartupHooks() {
     StartupHooks h;
     h.startTimer = [] { gridmere::startTimer(); };

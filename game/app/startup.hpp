@@ -36,12 +36,6 @@ extern engine::GroupPtr& splashImage;
 // a new loading screen reads it again).
 void releaseLoadingPicture();
 
-// The web site's base address (the games list and its pictures); empty when none was given.
-extern std::string& websiteAddress;
-// The address of a page of the web site (`path` starts with "/"): under the given web site when
-// there is one, under the one the game was built with otherwise.
-std::string websitePage(const std::string& path);
-
 // The two process-wide listeners.
 bool unhandledErrorListener(const engine::ErrorEvent& event);
 bool lowMemoryListener();
@@ -51,7 +45,6 @@ bool gameCheck(bool condition, const std::string& what);
 
 // Low-memory counters of this run (the record's lowMemoryCount lives in gameStats).
 extern int& lowMemoryCountInSession;
-extern std::optional<bool>& doNotShowAds;  // absent until the first warning
 
 // Four start-up steps, each on its module's call by default: the stopwatch of the drawing
 // utilities (startTimer), the renderer's fill filters (shaders::load) and the two texture caches

@@ -7,7 +7,7 @@
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 namespace gridmere {
 

@@ -6,9 +6,9 @@
 #include "hud/messages.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
 #include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 

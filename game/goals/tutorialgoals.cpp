@@ -9,9 +9,9 @@
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "app/startup.hpp"
 #include "buildsettings.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
 #include "hud/messages.hpp"
+#include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
@@ -21,6 +21,7 @@
 #include "scenes/level/sceneutils.hpp"
 #include "scenes/notifications/notifications.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/maptools.hpp"
 #include "tools/toolstate.hpp"
@@ -29,7 +30,6 @@
 #include "utils/scenemanager.hpp"
 #include "utils/sheeticon.hpp"
 #include "utils/touchmarks.hpp"
-#include "utils/translate.hpp"
 #include "view/camera.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"

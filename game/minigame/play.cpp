@@ -7,13 +7,13 @@
 #include "engine/runtime.hpp"
 #include "engine/utf8.hpp"
 #include "model/constants.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

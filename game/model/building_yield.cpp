@@ -13,8 +13,8 @@
 #include "model/wholeamount.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -63,4 +63,29 @@ engine::AppIdentity appIdentity() {
     return id;
 }
 
+namespace {
+double buildNumberSetting() {
+    try {
+        return std::stod(buildsettings::buildNumber);
+    } catch (...) {
+        return 0;
+    }
+}
+double& buildNumber() {
+    static double number = buildNumberSetting();
+    return number;
+}
+}  // namespace
+
+double runningBuildNumber() {
+    return buildNumber();
+}
+void setRunningBuildNumber(double number) {
+    buildNumber() = number;
+}
+
+std::string websitePage(const std::string& path) {
+    return (websiteAddress.empty() ? std::string(buildsettings::websiteAddress) : websiteAddress) + path;
+}
+
 }  // namespace gridmere

@@ -49,6 +49,26 @@ bool isDeveloperDevice(std::string_view deviceId);
 // Replaces the list (tests).
 void setDeveloperDevices(std::vector<std::string> ids);
 
+// The game's identity and addresses, set by start-up (they refer into the running game,
+// app/game.hpp).
+// The data server's base address (scheme and host); empty: no server.
+extern std::string& dataServerAddress;
+// The device identifier: the city's identity on the data server.
+extern std::string& _deviceID;
+// Set when the record in hand was written by a newer build: no document is saved then.
+extern bool& _customerDebug;
+// True when the device reported a network connection at the last connectivity test.
+extern bool& _gameOnline;
+// The running build number as a number (from the build settings; tests may set another).
+double runningBuildNumber();
+void setRunningBuildNumber(double number);
+
+// The web site's base address (the games list and its pictures); empty when none was given.
+extern std::string& websiteAddress;
+// The address of a page of the web site (`path` starts with "/"): under the given web site when
+// there is one, under the one the game was built with otherwise.
+std::string websitePage(const std::string& path);
+
 // Back to the values of this build (tests).
 void resetBuildGlobals();
 

@@ -113,4 +113,8 @@ struct RunState {
     int localReadCount = 0;
 };
 
+// The running game's run state (a part of `gameStats`; refers into the running game,
+// app/game.hpp). The layers below the game state reach it through this name.
+extern RunState& runState;
+
 }  // namespace gridmere

@@ -7,8 +7,8 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
+#include "text/translate.hpp"
 #include "tools/terrain.hpp"
-#include "utils/translate.hpp"
 #include "view/editcache.hpp"
 #include "view/levelstate.hpp"
 

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <memory>
 
-#include "app/startup.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/crypto.hpp"
 #include "engine/device.hpp"
@@ -23,12 +22,10 @@
 #include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/connection.hpp"
 #include "utils/helper.hpp"
-#include "utils/levelfunctions_ui.hpp"
-#include "utils/scenemanager.hpp"
 #include "utils/signin.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

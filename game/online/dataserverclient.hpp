@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "model/cityrecord.hpp"
 #include "model/runstate.hpp"
 #include "online/serverrecords.hpp"
-#include "persistence/cityrecord.hpp"
 
 namespace gridmere {
 

@@ -15,13 +15,13 @@
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "scenes/catalogue/openat.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/overlayhandback.hpp"
+#include "utils/popup.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

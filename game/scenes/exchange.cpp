@@ -12,13 +12,13 @@
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/openat.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/admanager.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

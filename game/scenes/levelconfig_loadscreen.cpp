@@ -7,10 +7,10 @@
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "persistence/levelconfig_persist.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 #include "view/citytimers.hpp"
 
 namespace gridmere {

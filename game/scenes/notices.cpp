@@ -4,18 +4,17 @@
 #include <memory>
 #include <optional>
 
-#include "app/startup.hpp"
 #include "engine/device.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "scenes/dailybonus.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/settings/settings.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
 

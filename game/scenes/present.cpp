@@ -14,10 +14,10 @@
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
 

@@ -5,14 +5,14 @@
 
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
+#include "model/cityrecord.hpp"
 #include "model/constants.hpp"
-#include "persistence/cityrecord.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/overlayhandback.hpp"
+#include "utils/popup.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

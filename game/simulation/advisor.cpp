@@ -7,7 +7,7 @@
 #include "ports/compositionroot.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 namespace gridmere {
 

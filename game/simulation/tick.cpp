@@ -16,10 +16,10 @@
 #include "simulation/statistics.hpp"
 #include "simulation/trade.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/connection.hpp"
 #include "utils/helper.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -8,8 +8,8 @@
 #include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

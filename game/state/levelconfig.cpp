@@ -16,27 +16,6 @@
 
 namespace gridmere {
 
-namespace {
-double buildNumberSetting() {
-    try {
-        return std::stod(buildsettings::buildNumber);
-    } catch (...) {
-        return 0;
-    }
-}
-double& buildNumber() {
-    static double number = buildNumberSetting();
-    return number;
-}
-}  // namespace
-
-double runningBuildNumber() {
-    return buildNumber();
-}
-void setRunningBuildNumber(double number) {
-    buildNumber() = number;
-}
-
 // ---------------------------------------------------------------------- JsonValue
 
 JsonValue::JsonValue() : value_(std::make_unique<nlohmann::json>()) {}

@@ -9,7 +9,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "persistence/citystore.hpp"
+#include "model/config.hpp"
+#include "state/citystore.hpp"
 
 namespace gridmere {
 
@@ -58,21 +59,7 @@ class GameStats final : public CityStore {
     void applySavedStats(const nlohmann::json& record, bool reportUpdate);
 };
 
-// These names refer into the running game (app/game.hpp).
-// The data server's base address (scheme and host), set by start-up; empty: no server.
-extern std::string& dataServerAddress;
-
-// The game-state object.
+// The game-state object (refers into the running game, app/game.hpp).
 extern GameStats& gameStats;
-
-// The device identifier: the city's identity on the data server (set by start-up).
-extern std::string& _deviceID;
-// Set when the record in hand was written by a newer build: no document is saved then.
-extern bool& _customerDebug;
-// True when the device reported a network connection at the last connectivity test.
-extern bool& _gameOnline;
-// The running build number as a number (from the build settings; tests may set another).
-double runningBuildNumber();
-void setRunningBuildNumber(double number);
 
 }  // namespace gridmere

@@ -22,12 +22,12 @@
 #include "scenes/level/handback.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "tools/placing.hpp"
 #include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
-#include "utils/translate.hpp"
 #include "view/levelstate.hpp"
 #include "view/renderer.hpp"
 

@@ -10,7 +10,7 @@
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 #include "view/editcache.hpp"
 
 namespace gridmere {

@@ -10,11 +10,11 @@
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/translate.hpp"
 #include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/startup.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"

@@ -74,4 +74,8 @@ class AdManager {
 
 extern AdManager& adManager;
 
+// Set at the first low-memory warning of the run: no more ads are shown (absent until then;
+// refers into the running game, app/game.hpp).
+extern std::optional<bool>& doNotShowAds;
+
 }  // namespace gridmere

@@ -6,9 +6,9 @@
 #include "engine/easing.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
-#include "scenes/popup.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/popup.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere::calculator {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/startup.hpp"
 #include "buildsettings.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/device.hpp"
@@ -14,18 +13,19 @@
 #include "engine/random.hpp"
 #include "engine/reviewprompt.hpp"
 #include "engine/runtime.hpp"
+#include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/backkey.hpp"
 #include "utils/helper.hpp"
 #include "utils/overlayhandback.hpp"
+#include "utils/popup.hpp"
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -3,10 +3,10 @@
 #include "engine/runtime.hpp"
 #include "engine/utf8.hpp"
 #include "model/constants.hpp"
-#include "scenes/popup.hpp"
+#include "text/translate.hpp"
 #include "utils/backkey.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

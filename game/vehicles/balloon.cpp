@@ -10,9 +10,9 @@
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/sfx.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
 

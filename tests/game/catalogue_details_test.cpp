@@ -26,7 +26,7 @@
 #include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/game/visibleareas.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 using namespace gridmere;
 

@@ -6,8 +6,8 @@
 #include "engine/log.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 

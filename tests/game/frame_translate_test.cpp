@@ -9,7 +9,7 @@
 #include "engine/log.hpp"
 #include "model/constants.hpp"
 #include "state/levelconfig.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 using namespace gridmere;
 

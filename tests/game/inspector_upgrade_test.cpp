@@ -19,7 +19,7 @@
 #include "state/levelconfig.hpp"
 #include "support/game/inspectorhost.hpp"
 #include "support/game/resetgame.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 #include "utils/ui.hpp"
 
 using namespace gridmere;

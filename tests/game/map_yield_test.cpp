@@ -5,7 +5,7 @@
 #include "map_fixture.hpp"
 #include "model/config.hpp"
 #include "support/game/portdoubles.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

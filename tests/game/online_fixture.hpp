@@ -23,10 +23,10 @@
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/httpfixture.hpp"
+#include "text/translate.hpp"
 #include "utils/admanager.hpp"
 #include "utils/connection.hpp"
 #include "utils/signin.hpp"
-#include "utils/translate.hpp"
 
 namespace onlinetest {
 

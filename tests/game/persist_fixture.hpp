@@ -26,7 +26,7 @@
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 namespace persisttest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/cityrecord.hpp"
+#include "model/cityrecord.hpp"
 
 using namespace gridmere;
 

@@ -11,7 +11,7 @@
 #include "persistence/saveformat.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 using nlohmann::json;
 using namespace gridmere;

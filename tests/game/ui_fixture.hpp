@@ -16,9 +16,9 @@
 #include "model/constants.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/sfx.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace uitest {

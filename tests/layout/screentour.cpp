@@ -12,8 +12,8 @@
 #include "engine/runtime.hpp"
 #include "game/ui_fixture.hpp"
 #include "model/constants.hpp"
+#include "text/translate.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/translate.hpp"
 #include "view/layers.hpp"
 
 namespace layouttour {

@@ -16,8 +16,8 @@
 #include "state/levelconfig.hpp"
 #include "support/game/detailshost.hpp"
 #include "support/game/resetgame.hpp"
+#include "text/translate.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 

@@ -19,8 +19,8 @@
 #include "state/levelconfig.hpp"
 #include "support/game/inspectorhost.hpp"
 #include "support/game/resetgame.hpp"
+#include "text/translate.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 using namespace gridmere;

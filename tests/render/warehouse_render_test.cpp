@@ -16,9 +16,9 @@
 #include "scenes/warehouse/warehousescreen.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
+#include "text/translate.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 

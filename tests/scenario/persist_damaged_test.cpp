@@ -24,8 +24,8 @@
 #include "support/game/portdoubles.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
+#include "text/translate.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

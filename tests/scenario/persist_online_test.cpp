@@ -29,8 +29,8 @@
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
+#include "text/translate.hpp"
 #include "utils/connection.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 using nlohmann::json;

@@ -15,9 +15,9 @@
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
+#include "text/translate.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 namespace fs = std::filesystem;

@@ -20,10 +20,11 @@
 #include "support/game/visibleareas.hpp"
 #include "support/gamedirs.hpp"
 #include "support/httpfixture.hpp"
+#include "text/translate.hpp"
+#include "utils/admanager.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -9,8 +9,8 @@
 #include "engine/files.hpp"
 #include "model/constants.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 using namespace gridmere;

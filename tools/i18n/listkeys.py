@@ -58,7 +58,7 @@ NOT_TEXT_PATHS = ("game/vehicles/", "game/drawing/buildingdrawing.", "game/drawi
                   "game/persistence/documentstore.", "game/utils/profiler.", "game/model/catalogue.cpp",
                   "game/online/serverrecords.", "game/app/main.cpp", "game/model/config.",
                   "game/app/scenes.cpp", "game/model/mapgen.", "game/model/mapresize.",
-                  "game/persistence/cityrecord.", "game/model/tilestats.", "game/model/tilestring.",
+                  "game/state/cityrecord.", "game/model/cityrecord.", "game/model/tilestats.", "game/model/tilestring.",
                   "game/utils/sfx.")
 
 # Single words the code uses as names of properties, events, layers or options, never as texts.

@@ -7,8 +7,8 @@
 #include "model/levelfunctions_stats.hpp"
 #include "simulation/advisor.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -12,12 +12,12 @@
 #include "model/protectedcall.hpp"
 #include "scenes/advisor/advice.hpp"
 #include "scenes/advisor/layout.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

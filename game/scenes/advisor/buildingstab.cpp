@@ -12,12 +12,12 @@
 #include "scenes/advisor/layout.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/openat.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

@@ -18,14 +18,14 @@
 #include "scenes/catalogue/detailspreview.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "scenes/catalogue/unlock.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/overlayhandback.hpp"
+#include "utils/popup.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
 #include "utils/touchmarks.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -7,9 +7,9 @@
 #include "scenes/catalogue/addbuilding.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/textentry.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

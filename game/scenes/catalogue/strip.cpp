@@ -17,10 +17,10 @@
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

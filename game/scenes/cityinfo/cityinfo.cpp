@@ -9,13 +9,13 @@
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/protectedcall.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/visiting/cityrow.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

@@ -13,10 +13,10 @@
 #include "scenes/cityinfo/cityinfo.hpp"
 #include "scenes/visiting/cityrow.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -8,8 +8,8 @@
 #include "scenes/inspector/inspector.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
 #include "scenes/level/sceneutils.hpp"
+#include "text/translate.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -6,8 +6,8 @@
 #include "drawing/levelfunctions_marks.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
+#include "text/translate.hpp"
 #include "tools/infopopup.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -11,12 +11,12 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/tilestats.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
+#include "utils/popup.hpp"
 #include "utils/shaders.hpp"
 #include "utils/touchmarks.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -19,15 +19,15 @@
 #include "scenes/inspector/actions.hpp"
 #include "scenes/inspector/coveragepane.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
-#include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
+#include "utils/popup.hpp"
 #include "utils/touchmarks.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

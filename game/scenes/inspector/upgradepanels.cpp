@@ -14,13 +14,13 @@
 #include "model/tilestats.hpp"
 #include "model/wholeamount.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
-#include "scenes/popup.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/popup.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -6,14 +6,14 @@
 #include "engine/utf8.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/visiting/cityrow.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

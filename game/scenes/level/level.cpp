@@ -5,7 +5,6 @@
 
 #include <ctime>
 
-#include "app/citystart.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -25,10 +24,10 @@
 #include "scenes/screenshot.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "tools/toolaction.hpp"
 #include "utils/connection.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
 #include "vehicles/peoplemanager.hpp"
 #include "view/camera.hpp"
 #include "view/citytimers.hpp"

@@ -11,14 +11,14 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/protectedcall.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
+#include "utils/popup.hpp"
 #include "utils/texturebuffer.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

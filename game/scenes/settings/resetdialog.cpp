@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "model/constants.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/settings/settings.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/startup.hpp"
 #include "buildsettings.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/weather.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
+#include "utils/popup.hpp"
 #include "utils/sfx.hpp"
 #include "utils/signin.hpp"
 #include "utils/textentry.hpp"
-#include "utils/translate.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {

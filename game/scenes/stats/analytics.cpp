@@ -9,8 +9,8 @@
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

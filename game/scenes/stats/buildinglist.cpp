@@ -7,11 +7,11 @@
 #include "engine/widgets.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
-#include "scenes/popup.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/popup.hpp"
 #include "utils/touchmarks.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

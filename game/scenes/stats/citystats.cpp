@@ -6,10 +6,10 @@
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/protectedcall.hpp"
-#include "scenes/popup.hpp"
+#include "text/translate.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

@@ -15,9 +15,9 @@
 
 #include "engine/display.hpp"
 #include "scenes/stats/statstabs.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -13,8 +13,8 @@
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -12,10 +12,10 @@
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/piechart.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

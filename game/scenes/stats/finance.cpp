@@ -7,15 +7,15 @@
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tabfigures.hpp"
 #include "scenes/stats/tabwalk.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
+#include "utils/popup.hpp"
 #include "utils/touchmarks.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -7,18 +7,18 @@
 
 #include "drawing/levelfunctions_marks.hpp"
 #include "model/constants.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/stats/statshistory.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/happinessgraph.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
 #include "utils/piechart.hpp"
+#include "utils/popup.hpp"
 #include "utils/touchmarks.hpp"
-#include "utils/translate.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

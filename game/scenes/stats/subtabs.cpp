@@ -2,8 +2,8 @@
 
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "text/translate.hpp"
 #include "utils/motion.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -6,12 +6,12 @@
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/tradingtab.hpp"
+#include "text/translate.hpp"
 #include "utils/motion.hpp"
+#include "utils/popup.hpp"
 #include "utils/shaders.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -13,16 +13,16 @@
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/stats/statshistory.hpp"
 #include "scenes/stats/statstabs.hpp"
 #include "scenes/stats/subtabs.hpp"
 #include "scenes/stats/vehiclecounts.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/bargraph.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

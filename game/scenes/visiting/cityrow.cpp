@@ -4,9 +4,9 @@
 
 #include "drawing/levelfunctions_draw.hpp"
 #include "model/constants.hpp"
-#include "scenes/popup.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "model/cityrecord.hpp"  // the friends list
 #include "online/serverrecords.hpp"
-#include "persistence/cityrecord.hpp"  // the friends list
 
 namespace gridmere {
 

@@ -8,12 +8,12 @@
 #include "model/levelfunctions.hpp"
 #include "model/warehouse.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
-#include "scenes/popup.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

@@ -17,11 +17,11 @@
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "scenes/level/sceneutils.hpp"
-#include "scenes/popup.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/overlayhandback.hpp"
-#include "utils/translate.hpp"
+#include "utils/popup.hpp"
 
 namespace gridmere {
 

@@ -8,8 +8,8 @@
 #include "model/warehouse.hpp"
 #include "scenes/warehouse/warehousescreen.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/helper.hpp"
-#include "utils/translate.hpp"
 
 namespace gridmere {
 

@@ -1,4 +1,4 @@
-#include "scenes/popup.hpp"
+#include "utils/popup.hpp"
 
 #include "model/constants.hpp"
 

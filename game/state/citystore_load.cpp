@@ -5,7 +5,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/startup.hpp"
 #include "engine/crashreporter.hpp"
 #include "engine/http.hpp"
 #include "engine/json.hpp"
@@ -27,9 +26,9 @@
 #include "persistence/levelconfig_persist.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/translate.hpp"
 #include "utils/motion.hpp"
 #include "utils/propsbuffer.hpp"
-#include "utils/translate.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {

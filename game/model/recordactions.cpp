@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/cityrecord.hpp"
+#include "model/cityrecord.hpp"
 
 namespace gridmere {
 

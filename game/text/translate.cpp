@@ -1,4 +1,4 @@
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -7,8 +7,8 @@
 #include "engine/fonts.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "model/cityrecord.hpp"
 #include "model/constants.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere {
 
@@ -112,7 +112,7 @@ std::string Language::setLanguage(std::optional<std::string_view> code) {
     useTextFont(font);
     current_ = chosen;
     engine::console::print("language set to " + chosen);
-    gameStats.chooseLanguage(chosen);
+    cityRecord.chooseLanguage(chosen);
     return chosen;
 }
 

@@ -284,4 +284,8 @@ std::string withFriendAdded(const std::string& friends, const std::string& devic
 // none at either end.
 std::string withFriendRemoved(const std::string& friends, const std::string& deviceId);
 
+// The running game's city record (a part of `gameStats`; refers into the running game,
+// app/game.hpp). The layers below the game state reach the record through it.
+extern CityRecord& cityRecord;
+
 }  // namespace gridmere

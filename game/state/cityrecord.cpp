@@ -19,7 +19,7 @@
 #include "persistence/documentstore.hpp"
 #include "persistence/saveformat.hpp"
 #include "state/levelconfig.hpp"
-#include "utils/translate.hpp"
+#include "text/translate.hpp"
 
 namespace gridmere {
 
