@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing/piechart.hpp"
 #include "engine/runtime.hpp"
 #include "utils/bargraph.hpp"
-#include "utils/piechart.hpp"
 
 using namespace gridmere;
 

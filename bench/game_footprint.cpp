@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "densecity.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "persistence/documentstore.hpp"
-#include "persistence/levelconfig_persist.hpp"
 
 namespace fs = std::filesystem;
 using namespace gridmere;

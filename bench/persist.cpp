@@ -13,11 +13,11 @@
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "model/mapgen.hpp"
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "persistence/documentstore.hpp"
-#include "persistence/levelconfig_persist.hpp"
 #include "state/levelconfig.hpp"
 
 using namespace gridmere;

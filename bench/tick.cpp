@@ -17,9 +17,9 @@
 #include "densecity.hpp"
 #include "engine/clock.hpp"
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 
 using namespace gridmere;
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/quitgame.hpp"
 #include "app/startup.hpp"
 #include "engine/app.hpp"
 #include "engine/audio.hpp"
@@ -16,6 +15,7 @@
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "utils/connection.hpp"
+#include "utils/quitgame.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/textentry.hpp"
 

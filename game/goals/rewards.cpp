@@ -3,7 +3,6 @@
 #include "engine/runtime.hpp"
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
-#include "hud/messages.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
@@ -11,6 +10,7 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 
 namespace gridmere {
 

@@ -10,7 +10,6 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hudbuttons.hpp"
-#include "hud/messages.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
 #include "model/mapseams.hpp"
@@ -24,6 +23,7 @@
 #include "utils/motion.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 #include "view/screenoffset.hpp"
 
 namespace gridmere {

@@ -8,7 +8,6 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
-#include "hud/messages.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
@@ -18,7 +17,6 @@
 #include "scenes/level/animations.hpp"
 #include "scenes/level/handback.hpp"
 #include "scenes/level/level.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "scenes/notifications/notifications.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
@@ -33,7 +31,9 @@
 #include "view/camera.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 #include "view/renderer.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

@@ -10,11 +10,11 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
 #include "persistence/documentstore.hpp"
-#include "persistence/levelconfig_persist.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 

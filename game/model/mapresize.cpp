@@ -8,10 +8,10 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "model/building.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapgen.hpp"
 #include "model/tilestats.hpp"
-#include "persistence/levelconfig_persist.hpp"
 #include "state/levelconfig.hpp"
 
 namespace gridmere {

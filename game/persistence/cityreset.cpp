@@ -7,11 +7,11 @@
 
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/mapgen.hpp"
 #include "model/mapseams.hpp"
 #include "model/warehouse.hpp"
-#include "persistence/levelconfig_persist.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "view/layers.hpp"

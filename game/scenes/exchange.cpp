@@ -6,7 +6,6 @@
 
 #include "drawing/levelfunctions_art.hpp"
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"
@@ -19,6 +18,7 @@
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
 #include "utils/popup.hpp"
+#include "view/messages.hpp"
 
 namespace gridmere {
 

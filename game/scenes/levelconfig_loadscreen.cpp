@@ -6,7 +6,7 @@
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
-#include "persistence/levelconfig_persist.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"

@@ -12,7 +12,6 @@
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
@@ -23,6 +22,7 @@
 #include "utils/shaders.hpp"
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

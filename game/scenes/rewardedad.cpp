@@ -6,7 +6,6 @@
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
 #include "hud/hudbuttons.hpp"
-#include "hud/messages.hpp"
 #include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
@@ -16,6 +15,7 @@
 #include "utils/ui.hpp"
 #include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 
 namespace gridmere {
 

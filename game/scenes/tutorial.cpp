@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/citystart.hpp"
 #include "engine/effects.hpp"
 #include "engine/runtime.hpp"
 #include "hud/hud.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/citystart.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"

@@ -14,9 +14,9 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "model/levelfunctions.hpp"
 #include "persistence/documentstore.hpp"
-#include "persistence/levelconfig_persist.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 

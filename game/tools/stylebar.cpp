@@ -6,7 +6,6 @@
 #include "engine/runtime.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
@@ -21,6 +20,7 @@
 #include "utils/ui.hpp"
 #include "view/citytimers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 #include "view/renderer.hpp"
 
 namespace gridmere {

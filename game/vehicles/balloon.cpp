@@ -4,7 +4,6 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/protectedcall.hpp"
@@ -15,6 +14,7 @@
 #include "utils/shaders.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
+#include "view/messages.hpp"
 
 namespace gridmere {
 

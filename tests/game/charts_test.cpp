@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "drawing/levelfunctions_draw.hpp"
+#include "drawing/piechart.hpp"
 #include "engine/runtime.hpp"
 #include "support/game/resetgame.hpp"
 #include "utils/bargraph.hpp"
 #include "utils/happinessgraph.hpp"
-#include "utils/piechart.hpp"
 
 using namespace gridmere;
 using piechart::PieLabel;

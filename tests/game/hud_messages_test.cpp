@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
@@ -17,6 +16,7 @@
 #include "utils/multipackmanager.hpp"
 #include "view/camera.hpp"
 #include "view/layers.hpp"
+#include "view/messages.hpp"
 
 using namespace gridmere;
 using Phase = engine::TouchEvent::Phase;

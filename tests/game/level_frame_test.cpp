@@ -14,7 +14,6 @@
 #include "persist_fixture.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/level.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "simulation/tick.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/areaviews.hpp"
@@ -22,6 +21,7 @@
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/sceneutils.hpp"
 
 using namespace gridmere;
 namespace fs = std::filesystem;

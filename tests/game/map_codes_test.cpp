@@ -1,6 +1,6 @@
 // Interned building codes and the tile's blocks kept apart from its packed fields.
 #include "map_fixture.hpp"
-#include "persistence/levelconfig_persist.hpp"
+#include "model/levelconfig_persist.hpp"
 
 using namespace gridmere;
 using maptest::MapTest;

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "hud/messages.hpp"
 #include "hud_fixture.hpp"
 #include "scenes/rewardedad.hpp"
 #include "scenes/screenshot.hpp"
 #include "scenes/tutorial.hpp"
+#include "view/messages.hpp"
 
 using namespace gridmere;
 

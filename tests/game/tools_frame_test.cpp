@@ -8,7 +8,6 @@
 
 #include "drawing/buildingpicture.hpp"
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/levelfunctions_tiles.hpp"
@@ -29,6 +28,7 @@
 #include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 #include "view/renderer.hpp"
 
 using namespace gridmere;

@@ -9,7 +9,6 @@
 #include "game/ui_fixture.hpp"
 #include "hud/hud.hpp"
 #include "hud/hudbuttons.hpp"
-#include "hud/messages.hpp"
 #include "layout/screentour.hpp"
 #include "minigame/play.hpp"
 #include "model/building.hpp"
@@ -36,6 +35,7 @@
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 
 namespace layouttour {
 

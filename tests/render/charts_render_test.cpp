@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/piechart.hpp"
 #include "engine/capture.hpp"
 #include "engine/runtime.hpp"
 #include "render/render_fixture.hpp"
@@ -15,7 +16,6 @@
 #include "utils/bargraph.hpp"
 #include "utils/happinessgraph.hpp"
 #include "utils/multipackmanager.hpp"
-#include "utils/piechart.hpp"
 
 using namespace gridmere;
 using piechart::PieSlice;

@@ -15,7 +15,6 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/tick.hpp"
@@ -25,6 +24,7 @@
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
 
 using namespace gridmere;
 using engine::runtime;

@@ -13,13 +13,13 @@
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/overlayhandback.hpp"
 #include "utils/ui.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

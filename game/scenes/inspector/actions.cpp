@@ -7,9 +7,9 @@
 #include "scenes/inspector/figurepopups.hpp"
 #include "scenes/inspector/inspector.hpp"
 #include "scenes/inspector/upgradepanels.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "text/translate.hpp"
 #include "utils/scenemanager.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

@@ -19,7 +19,6 @@
 #include "ports/toolports.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/level.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/actionbar.hpp"
@@ -33,6 +32,7 @@
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 #include "view/renderer.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

@@ -17,7 +17,6 @@
 #include "model/protectedcall.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/level/handback.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "scenes/level/showing.hpp"
 #include "scenes/present.hpp"
 #include "scenes/rewardedad.hpp"
@@ -35,6 +34,7 @@
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 #include "view/renderer.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

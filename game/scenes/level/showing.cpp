@@ -2,12 +2,10 @@
 
 #include <random>
 
-#include "app/quitgame.hpp"
 #include "engine/easing.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "engine/utf8.hpp"
-#include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
@@ -16,7 +14,6 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/warmup.hpp"
 #include "scenes/level/animations.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "tools/eyetool.hpp"
@@ -24,9 +21,12 @@
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "utils/propsbuffer.hpp"
+#include "utils/quitgame.hpp"
 #include "vehicles/aeroplanes.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/messages.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

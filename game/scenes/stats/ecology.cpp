@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "drawing/levelfunctions_marks.hpp"
+#include "drawing/piechart.hpp"
 #include "model/building.hpp"
 #include "model/levelfunctions.hpp"
 #include "scenes/stats/statstabs.hpp"
@@ -15,7 +16,6 @@
 #include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/piechart.hpp"
 #include "utils/ui.hpp"
 
 namespace gridmere {

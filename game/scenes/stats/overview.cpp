@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "drawing/levelfunctions_marks.hpp"
+#include "drawing/piechart.hpp"
 #include "model/constants.hpp"
 #include "scenes/stats/statshistory.hpp"
 #include "scenes/stats/statstabs.hpp"
@@ -16,7 +17,6 @@
 #include "utils/happinessgraph.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/motion.hpp"
-#include "utils/piechart.hpp"
 #include "utils/popup.hpp"
 #include "utils/touchmarks.hpp"
 #include "utils/ui.hpp"

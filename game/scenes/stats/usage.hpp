@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/piechart.hpp"
 #include "engine/display.hpp"
-#include "utils/piechart.hpp"
 
 namespace gridmere {
 

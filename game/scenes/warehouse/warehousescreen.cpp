@@ -16,12 +16,12 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/catalogue/strip.hpp"
-#include "scenes/level/sceneutils.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/overlayhandback.hpp"
 #include "utils/popup.hpp"
+#include "view/sceneutils.hpp"
 
 namespace gridmere {
 

@@ -12,10 +12,10 @@
 
 #include "app/startup.hpp"
 #include "engine/runtime.hpp"
-#include "hud/messages.hpp"
 #include "model/building.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "view/messages.hpp"
 
 namespace testsupport {
 

@@ -13,7 +13,6 @@
 #include "goals/goaltables.hpp"
 #include "goals/hints.hpp"
 #include "hud/hud.hpp"
-#include "hud/messages.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/mapseams.hpp"
@@ -40,6 +39,7 @@
 #include "vehicles/roadtraffic.hpp"
 #include "vehicles/trainmanager.hpp"
 #include "view/editcache.hpp"
+#include "view/messages.hpp"
 #include "view/renderer.hpp"
 
 namespace testsupport {

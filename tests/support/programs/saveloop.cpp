@@ -9,8 +9,8 @@
 #include <string>
 
 #include "model/building.hpp"
+#include "model/levelconfig_persist.hpp"
 #include "model/mapseams.hpp"
-#include "persistence/levelconfig_persist.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/documentcity.hpp"
 

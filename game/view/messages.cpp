@@ -1,4 +1,4 @@
-#include "hud/messages.hpp"
+#include "view/messages.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/citystart.hpp"
+#include "scenes/citystart.hpp"
 
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"

@@ -1,4 +1,4 @@
-#include "app/quitgame.hpp"
+#include "utils/quitgame.hpp"
 
 #include "engine/runtime.hpp"
 #include "state/levelconfig.hpp"

@@ -1,4 +1,4 @@
-#include "utils/piechart.hpp"
+#include "drawing/piechart.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scenes/level/sceneutils.hpp"
+#include "view/sceneutils.hpp"
 
 #include <string>
 
