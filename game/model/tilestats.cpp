@@ -33,12 +33,17 @@ void TileStatsGrid::reset() {
 
 void TileStatsGrid::refreshRoadAccess(int x, int y) {
     const TileStatsCell& c = (*this)[x][y];
-    refreshRoadAccess(x, y, !c.isRoad && !c.isSubway && isBuildingACarpark(c.building));
+    std::uint8_t& access = roadAccess_[index(x, y)];
+    access =
+        static_cast<std::uint8_t>((c.isRoad || c.isSubway ? networkAccess : 0) | (access & carparkAccess));
 }
 
-void TileStatsGrid::refreshRoadAccess(int x, int y, bool coveredByCarpark) {
-    const TileStatsCell& c = (*this)[x][y];
-    roadAccess_[index(x, y)] = c.isRoad || c.isSubway || coveredByCarpark;
+void TileStatsGrid::clearCarparkAccess() {
+    for (std::uint8_t& access : roadAccess_) access &= networkAccess;
+}
+
+void TileStatsGrid::markCarparkAccess(int x, int y) {
+    roadAccess_[index(x, y)] |= carparkAccess;
 }
 
 namespace {
@@ -62,6 +67,7 @@ void runProtected(const char* what, Fn fn) {
 // y rising every tile of it has been cleared before its anchor is reached.
 void footprintPass() {
     const int mx = lastX(), my = lastY();
+    tileStats.clearCarparkAccess();  // no building covers a tile (yet)
     for (int x = 1; x <= mx; ++x)
         for (int y = 1; y <= my; ++y) {
             TileStatsCell& here = tileStats[x][y];
@@ -69,7 +75,6 @@ void footprintPass() {
             here.isTree = false;
             here.building.clear();
             here.needsABase = false;
-            tileStats.refreshRoadAccess(x, y, false);  // no building covers it (yet)
             const MapTile& t = buildings[x][y];
             if (t.building.empty() || t.building == codes::padlock) continue;
             const BuildingSpec* spec = specOf(t.building);
@@ -88,7 +93,7 @@ void footprintPass() {
                     c.buildingX = x;
                     c.buildingY = y;
                     c.size = size;
-                    tileStats.refreshRoadAccess(i, j, carpark);
+                    if (carpark) tileStats.markCarparkAccess(i, j);
                 }
         }
 }

@@ -84,16 +84,21 @@ class TileStatsGrid {
 
     // The tile (x, y), 0 .. 201, gives road access, as its cell said when a pass last wrote it.
     bool givesRoadAccess(int x, int y) const { return roadAccess_[index(x, y)] != 0; }
-    // Takes the road access of cell (x, y) from what the cell holds now.
+    // Takes the network part of the road access of cell (x, y) from what the cell holds now (its
+    // road or subway; the transport pass).
     void refreshRoadAccess(int x, int y);
-    // The same, told whether the building covering the cell is a car park (a pass that knows it
-    // for a whole footprint asks once, not for every tile).
-    void refreshRoadAccess(int x, int y, bool coveredByCarpark);
+    // The car-park part, kept by the footprint pass: cleared on every tile first, then set on the
+    // tiles a car park covers.
+    void clearCarparkAccess();
+    void markCarparkAccess(int x, int y);
 
   private:
     static std::size_t index(int x, int y) {
         return static_cast<std::size_t>(x) * side + static_cast<std::size_t>(y);
     }
+    // The two parts of a tile's road access byte, each kept by the pass that writes what it
+    // depends on, so that neither pass reads the other's fields.
+    static constexpr std::uint8_t networkAccess = 1, carparkAccess = 2;
     std::vector<TileStatsCell> cells_;
     std::vector<std::uint8_t> roadAccess_;
 };
