@@ -11,7 +11,6 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
-#include "engine/texture.hpp"
 #include "goals/goaltables.hpp"
 #include "model/catalogue.hpp"
 #include "model/config.hpp"
@@ -95,8 +94,6 @@ void showSplash() {
     maker->setAlpha(0);
     fadeIn(maker, 500);
 }
-
-constexpr const char* loadingPicture = "images/loading.jpg";
 
 engine::GroupPtr buildLoadingScreen() {
     auto g = engine::display::newGroup(&rt().stage());
@@ -283,10 +280,6 @@ bool lowMemoryListener() {
 bool gameCheck(bool condition, const std::string& what) {
     if (!condition) rt().reportError("check failed: " + what);
     return condition;
-}
-
-void releaseLoadingPicture() {
-    engine::textures().release(loadingPicture);
 }
 
 void launchGame(const StartupSettings& s) {

@@ -4,12 +4,13 @@
 // over three timers: 500 ms later the modules in their fixed order and the request for the game
 // data, then after 4000 ms (500 ms in debug builds) the texture caches, the console decision and
 // the loading screen, and 1500 ms after that the change to the city scene "level".
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/display.hpp"
 #include "engine/runtime.hpp"
+#include "utils/loadingscreen.hpp"
+#include "utils/startuphooks.hpp"
 
 namespace gridmere {
 
@@ -29,12 +30,9 @@ enum class StartupStage { NotStarted, Launched, ServicesLoaded, LoadingScreen, S
 void launchGame(const StartupSettings& settings);
 StartupStage startupStage();
 
-// The loading screen (nine members, in a fixed order) and the maker's splash; absent when gone.
-extern engine::GroupPtr& loadingImage;
+// The maker's splash; absent when gone. The loading screen, `loadingImage`, is declared in
+// utils/loadingscreen.hpp.
 extern engine::GroupPtr& splashImage;
-// Frees the start-up loading screen's picture once that screen is gone (no other screen shows it;
-// a new loading screen reads it again).
-void releaseLoadingPicture();
 
 // The two process-wide listeners.
 bool unhandledErrorListener(const engine::ErrorEvent& event);
@@ -46,17 +44,7 @@ bool gameCheck(bool condition, const std::string& what);
 // Low-memory counters of this run (the record's lowMemoryCount lives in gameStats).
 extern int& lowMemoryCountInSession;
 
-// Four start-up steps, each on its module's call by default: the stopwatch of the drawing
-// utilities (startTimer), the renderer's fill filters (shaders::load) and the two texture caches
-// (initTextureCaches). The ads manager's step does nothing until installOnlineServices() sets it.
-struct StartupHooks {
-    std::function<void()> startTimer;
-    std::function<void()> loadAdManager;
-    std::function<void()> loadRenderer;
-    std::function<void()> initTextureCaches;
-};
-extern StartupHooks& startupHooks;
-// The hooks a game starts with.
+// The hooks a game starts with (`StartupHooks`, utils/startuphooks.hpp).
 StartupHooks defaultStartupHooks();
 
 // Builds the composition root at start-up, every port on its default module (app/composition.cpp).

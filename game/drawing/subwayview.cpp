@@ -18,10 +18,9 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tileref.hpp"
+#include "ports/compositionroot.hpp"
 #include "scenes/level/animations.hpp"
 #include "state/levelconfig.hpp"
-#include "tools/landtouch.hpp"
-#include "tools/toolstate.hpp"
 #include "utils/shaders.hpp"
 #include "utils/texturebuffer.hpp"
 #include "utils/ui.hpp"
@@ -265,7 +264,8 @@ void addSubwayTouchDiamond(MapTile& t) {
     d->setAlpha(isTileLocked(t.gridX, t.gridY) ? 0.2 : 0);
     d->setHitTestable(true);
     setTileRef(*d, t.gridX, t.gridY);
-    d->addTouchListener([x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return landOnTouch(e, x, y); });
+    d->addTouchListener(
+        [x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return buildingTools().landOnTouch(x, y, e); });
     grounddraw::insertInto(layer, d);
     g.subwayTouchRect = d;
 }
@@ -343,8 +343,8 @@ void hideSubwayView() {
     if (gameStats.raining) setAlpha(weatherDisplayGroup, 1);
 
     enableAllAnimations();
-    clearMoveCost();
-    hideOverlays();
+    buildingTools().clearMoveCost();
+    buildingTools().hideOverlays();
 
     forEachTile(restoreTile, "subwayViewRestore");
     lookTaken().clear();

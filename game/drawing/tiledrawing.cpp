@@ -13,8 +13,8 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/tileref.hpp"
+#include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
-#include "tools/landtouch.hpp"
 #include "utils/multipackmanager.hpp"
 #include "view/layers.hpp"
 
@@ -216,7 +216,7 @@ engine::DisplayPtr drawLandAndWater(MapTile& t) {
     land->setHitTestable(true);
     setTileRef(*land, t.gridX, t.gridY);
     land->addTouchListener(
-        [x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return landOnTouch(e, x, y); });
+        [x = t.gridX, y = t.gridY](engine::TouchEvent& e) { return buildingTools().landOnTouch(x, y, e); });
     shadeTile(*land, t.landHeight, t.isFlat, isTileLocked(t.gridX, t.gridY), texture);
     TileModule::setDrawOrder(*land, t.gridX, t.gridY);
     insertInto(layer(landDisplayGroup), land);

@@ -16,8 +16,8 @@
 #include "model/protectedcall.hpp"
 #include "model/tileref.hpp"
 #include "model/tilestats.hpp"
+#include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
-#include "tools/toolstate.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/shaders.hpp"
@@ -253,7 +253,7 @@ bool onMarkTouch(engine::TouchEvent& e) {
     options.params.set("x", tile ? tile->gridX : 0);
     options.params.set("y", tile ? tile->gridY : 0);
     cityView().resetTouch();
-    hideOverlays();
+    buildingTools().hideOverlays();
     sceneManager.showOverlay("buildinginfo", options);
     return true;
 }

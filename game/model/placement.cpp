@@ -6,12 +6,12 @@
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
+#include "model/landshape.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/movingbuilding.hpp"
 #include "model/networks.hpp"
-#include "tools/terrain.hpp"
 
 namespace gridmere {
 

@@ -8,9 +8,9 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "ports/compositionroot.hpp"
 #include "text/translate.hpp"
-#include "tools/terrain.hpp"
 #include "view/editcache.hpp"
 #include "view/levelstate.hpp"
+#include "view/terrain.hpp"
 
 namespace gridmere::nettools {
 

@@ -92,13 +92,21 @@ class TileDrawing {
 };
 
 // ------------------------------------------------------------------ building tools
-// The touch listener of a building's hit rectangle (select, move, drag, mark, put out fires).
-// Owner: the building tools (`BuildingTouch`, game/tools/buildingtouch.hpp), the port's default.
+// What the drawing asks of the map editing tools: the touch listeners it gives a building's hit
+// rectangle (select, move, drag, mark, put out fires) and a tile's land quad (the active tool's
+// tap), and taking the tools' interface down when a view opens or closes over the map. Owner: the
+// building tools (`BuildingTouch`, game/tools/buildingtouch.hpp), the port's default.
 class BuildingTools {
   public:
     virtual ~BuildingTools() = default;
     // A touch on the hit rectangle of the building drawn on anchor tile (gx, gy); true when taken.
     virtual bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) = 0;
+    // A touch on the land of tile (gx, gy); true when the active tool acted on it.
+    virtual bool landOnTouch(int gx, int gy, engine::TouchEvent& e) = 0;
+    // Every piece of tool interface off the map and the screen (`hideOverlays`).
+    virtual void hideOverlays() = 0;
+    // The pending charge of a building being placed back to 0 (`clearMoveCost`).
+    virtual void clearMoveCost() = 0;
 };
 
 // ------------------------------------------------------------------ network tools

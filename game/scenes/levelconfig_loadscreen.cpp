@@ -1,7 +1,6 @@
 // The loading screen's message line and the reset's own loading screen.
 #include <nlohmann/json.hpp>
 
-#include "app/startup.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
@@ -10,6 +9,7 @@
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/loadingscreen.hpp"
 #include "utils/popup.hpp"
 #include "view/citytimers.hpp"
 

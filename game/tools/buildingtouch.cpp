@@ -15,6 +15,7 @@
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "tools/infopopup.hpp"
+#include "tools/landtouch.hpp"
 #include "tools/placing.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/levelfunctions_ui.hpp"
@@ -193,6 +194,18 @@ bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) {
         hideOverlays();
     }
     return false;
+}
+
+bool BuildingTouch::landOnTouch(int gx, int gy, engine::TouchEvent& e) {
+    return gridmere::landOnTouch(e, gx, gy);
+}
+
+void BuildingTouch::hideOverlays() {
+    gridmere::hideOverlays();
+}
+
+void BuildingTouch::clearMoveCost() {
+    gridmere::clearMoveCost();
 }
 
 }  // namespace gridmere

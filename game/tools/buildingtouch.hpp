@@ -25,6 +25,10 @@ class BuildingTouch final : public BuildingTools {
     bool buildingOnTouch(int gx, int gy, engine::TouchEvent& e) override {
         return gridmere::buildingOnTouch(gx, gy, e);
     }
+    // The land touch (tools/landtouch.hpp) and the tool frame (tools/toolstate.hpp).
+    bool landOnTouch(int gx, int gy, engine::TouchEvent& e) override;
+    void hideOverlays() override;
+    void clearMoveCost() override;
 };
 
 }  // namespace gridmere

@@ -24,12 +24,12 @@
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "tools/placing.hpp"
-#include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/helper.hpp"
 #include "utils/motion.hpp"
 #include "view/levelstate.hpp"
 #include "view/renderer.hpp"
+#include "view/terrain.hpp"
 
 namespace gridmere {
 

@@ -18,7 +18,6 @@
 #include "tools/highlights.hpp"
 #include "tools/landexpansion.hpp"
 #include "tools/placing.hpp"
-#include "tools/terrain.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/shaders.hpp"
@@ -28,6 +27,7 @@
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 #include "view/renderer.hpp"
+#include "view/terrain.hpp"
 
 namespace gridmere {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The terrain tool's bar: the raise and lower switch and the close button in the action bar,
 // opened in "landup" or "landdown"; closing recalculates the city and saves it. The land itself
-// is changed by raiseTerrain and lowerTerrain (tools/terrain.hpp), called by the land touch.
+// is changed by raiseTerrain and lowerTerrain (view/terrain.hpp), called by the land touch.
 #include <optional>
 #include <string>
 

@@ -17,13 +17,13 @@
 #include "state/levelconfig.hpp"
 #include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"
-#include "tools/terrain.hpp"
 #include "tools/toolaction.hpp"
 #include "view/citytimers.hpp"
 #include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 #include "view/renderer.hpp"
+#include "view/terrain.hpp"
 
 namespace gridmere {
 

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/startup.hpp"
 #include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/admanager.hpp"
 #include "utils/signin.hpp"
+#include "utils/startuphooks.hpp"
 
 namespace gridmere {
 

@@ -3,9 +3,9 @@
 #include <tuple>
 
 #include "model/mapseams.hpp"
-#include "tools/terrain.hpp"
 #include "tools_fixture.hpp"
 #include "view/editcache.hpp"
+#include "view/terrain.hpp"
 
 using namespace gridmere;
 

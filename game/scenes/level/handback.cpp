@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/startup.hpp"
 #include "engine/easing.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
@@ -23,6 +22,7 @@
 #include "state/levelconfig.hpp"
 #include "tools/actionbar.hpp"
 #include "tools/toolstate.hpp"
+#include "utils/loadingscreen.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
 #include "utils/scenemanager.hpp"

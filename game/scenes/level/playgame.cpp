@@ -2,7 +2,6 @@
 // found through sign-in.
 #include <string>
 
-#include "app/startup.hpp"
 #include "engine/log.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
@@ -18,6 +17,7 @@
 #include "text/translate.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/admanager.hpp"
+#include "utils/loadingscreen.hpp"
 #include "utils/motion.hpp"
 #include "utils/popup.hpp"
 #include "utils/sfx.hpp"

@@ -1,12 +1,10 @@
 #pragma once
 // The terrain tool's land functions: raising and lowering a square patch of land around a tapped
-// tile from a brush table, and the dry run of a lowering that the placement rules, the line tools
-// and the placement commit ask before they flatten a tile.
-//
-// A call works on a window of tiles around (gx, gy): the brush square B (|dx|, |dy| <= r) and the
-// ring around it (max(|dx|, |dy|) = r + 1), whose slopes follow the new heights. The tentative
-// heights and slopes of a call live in the call alone; no tile holds them afterwards. The brushes
-// are the tables landHeightNup and landHeightNdown (constants.hpp).
+// tile from a brush table, the line tools' and the placement commit's lowering too. The land rule
+// (the tentative heights of a call, what may change, the dry run canLowerTerrain) is
+// model/landshape.hpp; here the tiles a call changes are recorded in the edit cache of the running
+// tool action, take their new heights and are redrawn.
+#include "model/landshape.hpp"
 #include "model/levelfunctions.hpp"
 
 namespace gridmere {
@@ -27,9 +25,5 @@ bool raiseTerrain(int gx, int gy);
 // (the placement commit levelling the land under a building) the building of `own` may stand in
 // the way, on its own tiles only. Returns whether the land changed.
 bool lowerTerrain(int gx, int gy, bool force = false, const Footprint& own = {});
-// Whether lowerTerrain(gx, gy) would change the height or slope of no tile that carries transport
-// or a building other than a tree, the tiles of `allowed` excepted (a building on water counts
-// too). False for flat water. Changes nothing.
-bool canLowerTerrain(int gx, int gy, const Footprint& allowed = {});
 
 }  // namespace gridmere
