@@ -5,7 +5,7 @@
 #include "drawing/particleeffects.hpp"
 #include "drawing/tiledrawing.hpp"
 #include "goals/goals.hpp"
-#include "goals/hints.hpp"
+#include "hud/hints.hpp"
 #include "hud/hud.hpp"
 #include "networks/tools.hpp"
 #include "ports/compositionroot.hpp"

@@ -19,11 +19,11 @@
 #include "model/protectedcall.hpp"
 #include "model/tileref.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/animations.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/shaders.hpp"
 #include "utils/texturebuffer.hpp"
 #include "utils/ui.hpp"
+#include "view/animations.hpp"
 #include "view/layers.hpp"
 #include "view/renderer.hpp"
 

@@ -341,7 +341,7 @@ class GoalRewards {
 // ------------------------------------------------------------------ tutorial hints
 // The hint list of the HUD: ticks the tasks completed since the last call (or rebuilds the list
 // when it changed), or removes it. Owner: the tutorial hints (TutorialHintsModule,
-// goals/hints.hpp), the port's own default.
+// hud/hints.hpp), the port's own default.
 class TutorialHints {
   public:
     virtual ~TutorialHints() = default;

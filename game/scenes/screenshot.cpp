@@ -15,7 +15,7 @@
 #include "model/levelfunctions.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/dailybonus.hpp"
-#include "scenes/level/animations.hpp"
+#include "scenes/level/cloudlayer.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "utils/backkey.hpp"

@@ -3,7 +3,6 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/handback.hpp"
 #include "tools/bulldoze.hpp"
 #include "tools/deletestore.hpp"
 #include "tools/eyetool.hpp"
@@ -13,6 +12,7 @@
 #include "tools/subwaytool.hpp"
 #include "tools/terraintool.hpp"
 #include "tools/toolstate.hpp"
+#include "tools/toolswitch.hpp"
 #include "tools/tunneltools.hpp"
 
 namespace gridmere {

@@ -7,9 +7,10 @@
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
 #include "scene_fixture.hpp"
-#include "scenes/level/animations.hpp"
+#include "scenes/level/cloudlayer.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
+#include "view/animations.hpp"
 #include "view/editcache.hpp"
 
 using namespace gridmere;

@@ -8,7 +8,7 @@
 #include "engine/widgets.hpp"
 #include "goals/goals.hpp"
 #include "goals/goaltables.hpp"
-#include "goals/hints.hpp"
+#include "hud/hints.hpp"
 #include "hud/hud.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"

@@ -8,6 +8,7 @@
 #include "scenes/level/handback.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tools/toolstate.hpp"
+#include "tools/toolswitch.hpp"
 #include "utils/sheeticon.hpp"
 
 using namespace gridmere;

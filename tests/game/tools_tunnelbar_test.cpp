@@ -15,10 +15,10 @@
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "networks_fixture.hpp"
-#include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "toolbar_fixture.hpp"
 #include "tools/toolaction.hpp"
+#include "tools/toolswitch.hpp"
 #include "view/editcache.hpp"
 
 using namespace gridmere;

@@ -9,7 +9,7 @@
 #include "app/startup.hpp"
 #include "engine/files.hpp"
 #include "engine/runtime.hpp"
-#include "goals/hints.hpp"
+#include "hud/hints.hpp"
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions_tiles.hpp"

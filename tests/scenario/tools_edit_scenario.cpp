@@ -10,7 +10,6 @@
 #include "model/building.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
-#include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/resetgame.hpp"
 #include "support/gamedirs.hpp"
@@ -19,6 +18,7 @@
 #include "tools/landtouch.hpp"
 #include "tools/linebar.hpp"
 #include "tools/toolaction.hpp"
+#include "tools/toolswitch.hpp"
 #include "view/levelstate.hpp"
 
 using namespace gridmere;

@@ -8,8 +8,6 @@
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
-#include "model/levelfunctions_stats.hpp"
-#include "model/warehouse.hpp"
 #include "scenes/catalogue/catalogueui.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/filters.hpp"
@@ -81,14 +79,6 @@ TutorialCatalogue tutorialCatalogue(int step) {
         default:
             return {1, ""};
     }
-}
-
-bool isNewToPlayer(const BuildingSpec& s, bool appUpdated) {
-    if (!s.display) return false;
-    const auto placed = buildingsPlaced.find(s.name);
-    if (placed != buildingsPlaced.end() && placed->second > 0) return false;
-    if (warehouse.getCountOfBuilding(s.name) > 0) return false;
-    return (s.isNew && appUpdated) || (s.unlock == gameStats.level && gameStats.level > 1);
 }
 
 std::array<int, 10> countNewBuildings(bool appUpdated) {

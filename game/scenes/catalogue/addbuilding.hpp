@@ -16,6 +16,7 @@
 #include "engine/display.hpp"
 #include "engine/timer.hpp"
 #include "engine/timerscope.hpp"
+#include "model/newbuildings.hpp"
 #include "scenes/catalogue/details.hpp"
 #include "scenes/catalogue/strip.hpp"
 #include "utils/scenemanager.hpp"
@@ -69,9 +70,6 @@ struct TutorialCatalogue {
 };
 TutorialCatalogue tutorialCatalogue(int tutorialStep);
 
-// A building new to the player: a displayed record of which none is placed or stored that is
-// marked new while the app was updated, or unlocks at the city's level above 1.
-bool isNewToPlayer(const BuildingSpec& spec, bool appUpdated);
 // New buildings per tab.
 std::array<int, 10> countNewBuildings(bool appUpdated);
 

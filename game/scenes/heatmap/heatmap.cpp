@@ -20,12 +20,12 @@
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/heatmap/heatgrid.hpp"
-#include "scenes/level/animations.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "tools/toolstate.hpp"
 #include "utils/motion.hpp"
 #include "utils/ui.hpp"
+#include "view/animations.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
 

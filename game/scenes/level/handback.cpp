@@ -11,27 +11,25 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
-#include "model/movingbuilding.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "ports/toolports.hpp"
-#include "scenes/level/animations.hpp"
-#include "scenes/level/level.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"
-#include "tools/actionbar.hpp"
 #include "tools/toolstate.hpp"
+#include "tools/toolswitch.hpp"
 #include "utils/loadingscreen.hpp"
 #include "utils/motion.hpp"
 #include "utils/overlayhandback.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/animations.hpp"
 #include "view/camera.hpp"
 #include "view/editcache.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
-#include "view/renderer.hpp"
+#include "view/livecity.hpp"
 #include "view/sceneutils.hpp"
 
 namespace gridmere {
@@ -75,24 +73,6 @@ void openExchange(const char* buyWhat) {
 }
 
 }  // namespace
-
-void backFromCityMap(const nlohmann::json& data) {
-    if (levelState.visitingBar) {
-        fadeIn(levelState.visitingBar, 100);
-    } else {
-        fadeIn(uiBottomButtons, 150, engine::easing::inQuad);
-        fadeIn(uiTopButtons, 100, engine::easing::inQuad);
-    }
-    if (masterDisplayGroup)
-        masterDisplayGroup->setScale(levelState.defaultZoom, levelState.defaultZoom * yScaleOffset);
-    for (const engine::GroupPtr& g : {weatherDisplayGroup, landNormalMap, cloudDisplayGroup})
-        if (g) g->setVisible(true);
-    if (screenCaptureDisplayGroup) screenCaptureDisplayGroup->removeAll();
-    if (const auto x = number(data, "x"), y = number(data, "y"); x && y) centreOn(*x, *y);
-    callProtected("fullRenderEnd", [] { fullRenderEnd(); });
-    listenForLateUpdate(true);
-    enableAllAnimations();
-}
 
 namespace {
 
@@ -288,79 +268,6 @@ void overlayEnded() {
         });
     }
     react(word, takeHandBackData());
-}
-
-void cancelMove() {
-    clearMoveCost();
-    if ((uiMode != "building" && uiMode != "move") || !uiMoveObject) return;
-    callProtected("cancelMove", [] {
-        const MovingBuilding& m = movingBuilding(*uiMoveObject);
-        const int sx = m.startTile().x, sy = m.startTile().y;
-        MapTile* start = buildings.at(sx, sy);
-        if (!start) return;
-        start->mirrorBuilding = m.startMirrorBuilding;
-        start->drawBackground();
-        if (uiMode == "move")
-            start->removeGraphic();
-        else
-            start->removeBuilding();
-        start->activeBuilding = false;
-        start->drawGraphic();
-        showHideLand(sx, sy, m.size, true);
-        levelState.pendingNotificationId.reset();
-        levelState.warehousePlacement.reset();
-        fadeHudBarsIn(150);
-        hideOverlays();
-        setUiMode("");
-        uiMoveObject.reset();
-    });
-}
-
-void startTransportTool(std::string_view toolId) {
-    setUiMode(std::string(toolId));
-    showActionBar();
-    const auto off = [](const char* what, auto fn) { callProtected(what, fn); };
-    const std::string id(toolId);
-    if (id == "road" || id == "road2") {
-        off("disableCars", [] { traffic().disableCars(); });
-        mapTools().addRoadTrainRailwayOverlay();
-    } else if (id == "roadTunnel") {
-        off("disableCars", [] { traffic().disableCars(); });
-        mapTools().showTunnelToolbar();
-    } else if (id.starts_with("roadUpgrade")) {
-        off("disableCars", [] { traffic().disableCars(); });
-        mapTools().showRoadUpgradeToolbar("road");
-    } else if (id.starts_with("pathUpgrade")) {
-        mapTools().showRoadUpgradeToolbar("path");
-        off("disablePeople", [] { cameraServices().disablePeople(); });
-    } else if (id == "overpass") {
-        off("disableCars", [] { traffic().disableCars(); });
-        mapTools().showOverpassToolbar();
-    } else if (id.starts_with("path")) {
-        off("disablePeople", [] { cameraServices().disablePeople(); });
-        mapTools().addRoadTrainRailwayOverlay();
-    } else if (id == "water") {
-        off("disableBoats", [] { traffic().disableBoats(); });
-        mapTools().addDeformLandOverlay("");
-    } else if (id == "railway") {
-        off("disableTrains", [] { traffic().disableTrains(); });
-        mapTools().addRoadTrainRailwayOverlay();
-    } else if (id == "railwayTunnel") {
-        off("disableTrains", [] { traffic().disableTrains(); });
-        mapTools().showTunnelToolbar();
-    } else if (id == "landup" || id == "landdown") {
-        off("disableBoats", [] { traffic().disableBoats(); });
-        mapTools().addDeformLandOverlay(id);
-    } else if (id == "subway") {
-        if (gameStats.buildingsHidden) {
-            mapTools().applyEyeTool(false, "");
-            cityHud().resetEyeButton();
-        }
-        showActionBar();
-        mapTools().showSubwayToolbar();
-    } else {
-        mapTools().addRoadTrainRailwayOverlay();
-    }
 }
 
 }  // namespace gridmere

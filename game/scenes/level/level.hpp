@@ -104,9 +104,6 @@ void centreLandNormalMap();
 // Debug builds: the frame-rate meter and the profiler back to their screen corners.
 void placeDeveloperOverlays();
 
-// The map's touch listener and the camera's late update on or off (each at most once).
-void listenForMapTouch(bool listen);
-void listenForLateUpdate(bool listen);
 // The run's first-start marks back to their first values (tests).
 void resetLevelRun();
 

@@ -6,14 +6,15 @@
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/animations.hpp"
-#include "scenes/level/handback.hpp"
 #include "scenes/level/level.hpp"
 #include "state/levelconfig.hpp"
+#include "tools/toolswitch.hpp"
 #include "utils/motion.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/sfx.hpp"
+#include "view/animations.hpp"
 #include "view/layers.hpp"
+#include "view/livecity.hpp"
 
 namespace gridmere {
 

@@ -11,7 +11,6 @@
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/catalogue/warmup.hpp"
-#include "scenes/level/animations.hpp"
 #include "scenes/level/level.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
@@ -21,17 +20,17 @@
 #include "utils/motion.hpp"
 #include "utils/popup.hpp"
 #include "utils/sfx.hpp"
+#include "view/animations.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/livecity.hpp"
 
 namespace gridmere {
 
 namespace {
-// What a run of the city started once: the weather, and the map's touch and the camera's late
-// update listeners on the runtime.
+// What a run of the city started once: the weather.
 struct PlayRun {
     bool weatherStarted = false;
-    engine::ListenerId lateUpdate = 0, mapTouch = 0;
 };
 PlayRun& playRun() {
     return gamePart<PlayRun>();
@@ -118,25 +117,6 @@ void mapSwitch() {
     });
 }
 }  // namespace
-
-void listenForMapTouch(bool listen) {
-    engine::ListenerId& mapTouch = playRun().mapTouch;
-    if (listen && !levelState.mapTouchListening) {
-        mapTouch = rt().touch().add([](engine::TouchEvent& e) { return cityInput().onMapTouch(e); });
-        levelState.mapTouchListening = true;
-    } else if (!listen) {
-        if (mapTouch) rt().touch().remove(std::exchange(mapTouch, 0));
-        levelState.mapTouchListening = false;
-    }
-}
-
-void listenForLateUpdate(bool listen) {
-    engine::ListenerId& lateUpdate = playRun().lateUpdate;
-    if (listen && !lateUpdate)
-        lateUpdate = rt().lateUpdate.add([](const engine::FrameEvent& e) { cityInput().onLateUpdate(e); });
-    else if (!listen && lateUpdate)
-        rt().lateUpdate.remove(std::exchange(lateUpdate, 0));
-}
 
 void resetLevelRun() {
     playRun().weatherStarted = false;

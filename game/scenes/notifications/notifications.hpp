@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/widgets.hpp"
+#include "online/notificationrules.hpp"
 #include "online/serverrecords.hpp"
 #include "utils/scenemanager.hpp"
 #include "utils/ui.hpp"
@@ -46,12 +47,6 @@ NotificationGift giftOf(const NotificationRow& row);
 bool isNotificationCollected(double id);
 // Appends the quoted id to gameStats.notificationsCollected (after a comma unless it is empty).
 void recordNotificationCollected(double id);
-// The expiry date in Unix seconds: a number, a text of digits, or a date "YYYY-MM-DD" with an
-// optional time "HH:MM[:SS]" (UTC); nothing for an empty, zero or unreadable date.
-std::optional<double> notificationExpiry(const ServerValue& date);
-// Whether a received notification is shown at game time `now`: not expired, and when it is meant
-// for signed-in players only, the city has a linked account.
-bool isNotificationShown(const NotificationRow& row, double now);
 // The table row's height: the text laid out 750 wide at size 17, plus 50, at least 140.
 double notificationRowHeight(const NotificationRow& row);
 // The icon of a link row from the words in `imageurl` ("" for the placeholder).

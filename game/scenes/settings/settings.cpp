@@ -10,7 +10,6 @@
 #include "model/constants.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
-#include "scenes/level/animations.hpp"
 #include "scenes/weather.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
@@ -21,6 +20,7 @@
 #include "utils/sfx.hpp"
 #include "utils/signin.hpp"
 #include "utils/textentry.hpp"
+#include "view/animations.hpp"
 #include "view/layers.hpp"
 
 namespace gridmere {

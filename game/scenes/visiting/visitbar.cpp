@@ -27,6 +27,7 @@
 #include "utils/ui.hpp"
 #include "view/layers.hpp"
 #include "view/levelstate.hpp"
+#include "view/livecity.hpp"
 
 namespace gridmere {
 

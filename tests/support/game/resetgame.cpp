@@ -11,7 +11,7 @@
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "goals/goaltables.hpp"
-#include "goals/hints.hpp"
+#include "hud/hints.hpp"
 #include "hud/hud.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"

@@ -1,4 +1,4 @@
-#include "goals/hints.hpp"
+#include "hud/hints.hpp"
 
 #include <map>
 
@@ -13,10 +13,10 @@
 #include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
-#include "scenes/level/handback.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "tools/toolstate.hpp"
+#include "tools/toolswitch.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/popup.hpp"
 #include "utils/scenemanager.hpp"
