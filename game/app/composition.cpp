@@ -23,6 +23,7 @@
 #include "tools/buildingtouch.hpp"
 #include "tools/maptools.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "utils/tickconditions.hpp"
 #include "vehicles/traffic.hpp"
 #include "view/camerainput.hpp"
 
@@ -54,6 +55,7 @@ CompositionRoot& compositionRoot() {
         .goalRewards = PortSlot<GoalRewards>::make<GoalsModule>(),
         .tutorialHints = PortSlot<TutorialHints>::make<TutorialHintsModule>(),
         .cityAdvisor = PortSlot<CityAdvisor>::make<CityAdvisorModule>(),
+        .tickConditions = PortSlot<TickConditions>::make<InterfaceTickConditions>(),
         .mapOverlays = PortSlot<MapOverlays>::make<MapOverlaysModule>(),
         .mapTools = PortSlot<MapTools>::make<MapToolsModule>(),
         .miniGameSwitch = PortSlot<MiniGameSwitch>::make<NoCityScene>(),

@@ -65,6 +65,9 @@ struct RunState {
     // The data-server request in flight (an engine HTTP handle), absent when none.
     std::optional<std::uint64_t> networkID;
     std::vector<MessageLogEntry> messageLog;
+    // Adds a message to the log with the device's local time ("hh:mm:ssam"), keeping the last 150;
+    // an absent or empty message, or one with "...", is not logged.
+    void logMessage(const std::optional<std::string>& text);
     // An overlay's hand-back to the city scene: written only through utils/overlayhandback.hpp.
     std::string overlayEndedResult;
     JsonValue overlayEndedResultData;

@@ -66,7 +66,7 @@ class DataServerClient : public CityRecord, public RunState {
     void getFriends(CityRowsCallback onRows);
     void updateScore();
 
-    // Notifications, logs, the message log and the games list.
+    // Notifications, logs and the games list (the message log is the run state's, logMessage).
     void getSystemNotifications(NotificationsCallback onRows);
     void logBuilding(const std::string& code, double money, double gold);
     // A building removed for good, from the map or from the warehouse: reported as "-" and its
@@ -76,7 +76,6 @@ class DataServerClient : public CityRecord, public RunState {
     void logError(const std::string& text);
     void deleteMap(const std::string& deviceId);
     void getGames(GamesCallback onEntries);
-    void logMessage(const std::optional<std::string>& text);
 
   protected:
     // The game state this client is part of.

@@ -44,6 +44,7 @@ void resetPorts() {
     r.goalRewards.reset();
     r.tutorialHints.reset();
     r.cityAdvisor.reset();
+    r.tickConditions.reset();
     r.mapOverlays.reset();
     r.mapTools.reset();
     r.miniGameSwitch.reset();

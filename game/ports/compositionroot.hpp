@@ -98,6 +98,7 @@ struct CompositionRoot {
     PortSlot<GoalRewards> goalRewards;
     PortSlot<TutorialHints> tutorialHints;
     PortSlot<CityAdvisor> cityAdvisor;
+    PortSlot<TickConditions> tickConditions;
     PortSlot<MapOverlays> mapOverlays;
     PortSlot<MapTools> mapTools;
     PortSlot<MiniGameSwitch> miniGameSwitch;
@@ -183,6 +184,9 @@ inline TutorialHints& tutorialHints() {
 }
 inline CityAdvisor& cityAdvisor() {
     return compositionRoot().cityAdvisor.get();
+}
+inline TickConditions& tickConditions() {
+    return compositionRoot().tickConditions.get();
 }
 inline MapOverlays& mapOverlays() {
     return compositionRoot().mapOverlays.get();

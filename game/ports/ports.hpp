@@ -359,6 +359,18 @@ class CityAdvisor {
     virtual void adviseCity() = 0;
 };
 
+// ------------------------------------------------------------------ what the tick asks of the interface
+// Whether a screen lies over the city (the city is not idle then), and the connectivity test the
+// tick runs now and then. Owner: the interface kit (InterfaceTickConditions,
+// utils/tickconditions.hpp), the port's own default.
+class TickConditions {
+  public:
+    virtual ~TickConditions() = default;
+    virtual bool overlayShown() const = 0;
+    // Reads the network status into `_gameOnline` and returns it.
+    virtual bool testConnection() = 0;
+};
+
 // ------------------------------------------------------------------ what the tick places over the map
 // Every frame: the land shading layer kept centred on the screen, and the viewport rectangle of
 // the heat map's minimap (400 x 200 units). Each skips an object that is absent. Owner:

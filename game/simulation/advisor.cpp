@@ -4,9 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "model/cityrecord.hpp"
+#include "model/runstate.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/tick.hpp"
-#include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 
 namespace gridmere {
@@ -87,11 +88,12 @@ std::optional<AdvisorMessage> staffAdvice(double u) {
 }  // namespace
 
 std::array<ResourceBalance, 4> resourceBalances() {
-    const GameStats& g = gameStats;
-    return {{{"power", g.powerRequired, g.power + g.powerBuying, g.powerSelling},
-             {"water", g.waterRequired, g.water + g.waterBuying, g.waterSelling},
-             {"food", g.foodRequired, g.food + g.foodBuying, g.foodSelling},
-             {"trash", g.trashRequired, g.trash + g.trashBuying, g.trashSelling}}};
+    const CityRecord& r = cityRecord;
+    const RunState& s = runState;
+    return {{{"power", s.powerRequired, r.power + r.powerBuying, r.powerSelling},
+             {"water", s.waterRequired, s.water + r.waterBuying, r.waterSelling},
+             {"food", s.foodRequired, s.food + r.foodBuying, r.foodSelling},
+             {"trash", s.trashRequired, s.trash + r.trashBuying, r.trashSelling}}};
 }
 
 double unemploymentPercent(double residents, double jobs) {
@@ -101,12 +103,12 @@ double unemploymentPercent(double residents, double jobs) {
 }
 
 std::optional<AdvisorMessage> cityAdvice() {
-    const GameStats& g = gameStats;
+    const CityRecord& g = cityRecord;
     const auto res = resources();
     for (const Resource& r : res)
         if (r.supply == 0) return warn(r.none, r.warning);
-    if (g.buildingsWithoutRoads > 0) return warn("there are buildings that need roads", "noroad");
-    if (g.buildingsWithoutRailway > 0) return warn("there are buildings that need railway", "norail");
+    if (runState.buildingsWithoutRoads > 0) return warn("there are buildings that need roads", "noroad");
+    if (runState.buildingsWithoutRailway > 0) return warn("there are buildings that need railway", "norail");
     // A shortfall counts what is sold; running low compares the city's own demand only.
     for (const Resource& r : res)
         if (r.required + r.selling > r.supply) return warn(r.notEnough, r.warning);
@@ -137,10 +139,9 @@ AdvisorMessage happinessAdvice(double h) {
 }
 
 void adviseCity() {
-    const GameStats& g = gameStats;
     std::optional<AdvisorMessage> message = cityAdvice();
-    if (tickState.advisorMessageCount % happinessEvery == 0 && g.residential > 0)
-        message = happinessAdvice(g.rt_Happiness);
+    if (tickState.advisorMessageCount % happinessEvery == 0 && cityRecord.residential > 0)
+        message = happinessAdvice(runState.rt_Happiness);
     if (!message) return;
     hudFigures().showMessage(message->text, message->iconBuilding, message->warningKind, {1, 1, 1, 1},
                              messageMs);

@@ -10,10 +10,10 @@
 #include "model/gameparts.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"
+#include "model/runstate.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere {
 
@@ -106,7 +106,7 @@ void recalcOnFrame() {
     } else if (step <= 11) {
         stepOnce(d.normal.failures);
     } else if (step == 12) {
-        if (gameStats.canRecalculate) {
+        if (runState.canRecalculate) {
             goalRecalculations().recalculateAchievements();
             goalRecalculations().recalculateChallenges();
         }
@@ -171,7 +171,7 @@ void fullRecalcOnFrame() {
         fullRecalcRunning = false;
         recalcRunning = false;
         recalcStep = 1;
-        gameStats.loaded = true;
+        runState.loaded = true;
         stopHandler(d.full.handler);
         if (d.full.bar) d.full.bar->end();
         d.full.bar.reset();
@@ -193,12 +193,12 @@ void reCalculateStats() {
     Drivers& d = drivers();
     // A run that has not stepped yet will see the change anyway.
     if (recalcRunning && !d.stepsBegun) return;
-    if (recalcRunning || gameStats.saving) {
+    if (recalcRunning || runState.saving) {
         // Served when the run ends, or when the save is over if no run steps.
         d.requestPending = true;
         if (!recalcRunning && !d.saveWaiter)
             d.saveWaiter = engine::runtime().enterFrame.add([](const engine::FrameEvent&) {
-                if (gameStats.saving || recalcRunning) return;
+                if (runState.saving || recalcRunning) return;
                 stopHandler(drivers().saveWaiter);
                 servePendingRequest();
             });

@@ -1,15 +1,16 @@
 #pragma once
 // The statistics run: every building's run-time figures (what it receives, houses, employs,
-// yields and emits) and the city's figures in gameStats, recomputed in numbered steps, one step a
-// frame (steps 5 to 7 in chunks of map columns).
+// yields and emits) and the city's figures in the city record and the run state, recomputed in numbered
+// steps, one step a frame (steps 5 to 7 in chunks of map columns).
 //
 // A normal run (`reCalculateStats`) follows every change and takes 51 frames; the full run
 // (`reCalculateStatsFull`) follows every load, under a loading bar, and takes 50. The steps work on
-// `buildings`, `tileStats` and `gameStats` alone: step 5 draws through the tile's drawing
+// `buildings`, `tileStats`, `cityRecord` and `runState` alone: step 5 draws through the tile's drawing
 // operations, steps 12 and 13 rebuild the goals through their port, and the full run reports its
 // progress to a sink, so the whole run works on a grid with no renderer.
 //
-// The run state and `buildingsPlaced` are in levelfunctions_stats.hpp.
+// The run's own counters (`recalcRunning`, `recalcStep`...) and `buildingsPlaced` are in
+// levelfunctions_stats.hpp.
 #include <functional>
 #include <memory>
 
@@ -41,7 +42,7 @@ class FullRunProgress {
 // made while a run steps or a map save is under way is kept and served by one more run once the
 // current run (or the save) is over.
 void reCalculateStats();
-// Starts the full run; `onDone` is called in the frame that ends it, after `gameStats.loaded` is
+// Starts the full run; `onDone` is called in the frame that ends it, after `runState.loaded` is
 // set. It takes over from a run already stepping (normal or full: the earlier caller's onDone is
 // called too, once, at the end).
 void reCalculateStatsFull(std::function<void()> onDone, std::shared_ptr<FullRunProgress> progress = nullptr);

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "engine/log.hpp"
+#include "model/cityrecord.hpp"
 #include "model/networks.hpp"
 #include "model/placement.hpp"
+#include "model/runstate.hpp"
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/steps.hpp"
 #include "simulation/trade.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere::stats {
 
@@ -48,11 +49,12 @@ struct Resource {
     double* purchase;
 };
 std::array<Resource, 4> cityResources() {
-    GameStats& g = gameStats;
-    return {{{&g.power, &g.powerRequired, &g.powerRemainging, &g.powerSelling, &g.powerBuying},
-             {&g.water, &g.waterRequired, &g.waterRemainging, &g.waterSelling, &g.waterBuying},
-             {&g.food, &g.foodRequired, &g.foodRemainging, &g.foodSelling, &g.foodBuying},
-             {&g.trash, &g.trashRequired, &g.trashRemainging, &g.trashSelling, &g.trashBuying}}};
+    CityRecord& r = cityRecord;
+    RunState& s = runState;
+    return {{{&r.power, &s.powerRequired, &s.powerRemainging, &r.powerSelling, &r.powerBuying},
+             {&s.water, &s.waterRequired, &s.waterRemainging, &r.waterSelling, &r.waterBuying},
+             {&s.food, &s.foodRequired, &s.foodRemainging, &r.foodSelling, &r.foodBuying},
+             {&s.trash, &s.trashRequired, &s.trashRemainging, &r.trashSelling, &r.trashBuying}}};
 }
 
 void warn(const MapTile& t, bool withPosition, const char* what) {
@@ -116,7 +118,7 @@ void accessAndSupply() {
             addSupplyOf(t, sum);
         }
 
-    GameStats& g = gameStats;
+    RunState& g = runState;
     g.buildingsWithoutRoads = g.buildingsWithoutRailway = 0;
     g.busStations = g.busStationUpgrades = g.trainStations = g.trainStationUpgrades = 0;
     runSums.ecology = 0;
@@ -160,7 +162,7 @@ Supply countSupply() {
 
 void demandAndShortages() {
     advisorWarning().show_cityAdvisorWarning(false);
-    GameStats& g = gameStats;
+    const RunState& g = runState;
     const auto city = cityResources();
     bool anyRedraw = false;
     for (int x = 1; x <= 200; ++x)

@@ -7,19 +7,19 @@
 #include "engine/device.hpp"
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
+#include "model/cityrecord.hpp"
+#include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/runstate.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "simulation/trade.hpp"
-#include "state/levelconfig.hpp"
+#include "text/textformat.hpp"
 #include "text/translate.hpp"
-#include "utils/connection.hpp"
-#include "utils/helper.hpp"
-#include "utils/scenemanager.hpp"
 
 namespace gridmere {
 
@@ -54,7 +54,7 @@ void placeLandNormalMap() {
 void moveMiniMap() {
     if (!mapOverlays().hasMiniMapViewport()) return;
     try {
-        const GameStats& g = gameStats;
+        const RunState& g = runState;
         const double w = maxTilesX * tileW, h = maxTilesY * tileH;
         const double xMin = g.miniMapxMinScreen, xMax = g.miniMapxMaxScreen;
         const double yMin = g.miniMapyMinScreen, yMax = g.miniMapyMaxScreen;
@@ -70,23 +70,23 @@ void moveMiniMap() {
 }
 
 void showHudFigures() {
-    GameStats& g = gameStats;
     const int stored = warehouse.getCountOfBuildings();
-    hudFigures().showWarehouseBadge(stored, stored > 0 && g.level >= 10);
+    hudFigures().showWarehouseBadge(stored, stored > 0 && cityRecord.level >= 10);
 }
 
 void showHudCounters() {
-    GameStats& g = gameStats;
+    const CityRecord& g = cityRecord;
     hudFigures().countMoneyTo(g.getMoney());
     hudFigures().countGoldTo(g.getGold());
     hudFigures().showPopulation(g.residential);
-    hudFigures().showHappiness(static_cast<int>(std::round(std::clamp(g.rt_Happiness, 0.5, 1.5) * 100)));
+    hudFigures().showHappiness(
+        static_cast<int>(std::round(std::clamp(runState.rt_Happiness, 0.5, 1.5) * 100)));
     hudFigures().showLevel(g.level);
 }
 
 // One level at most per tick second; otherwise the ring follows the XP.
 void levelUpOrMoveRing() {
-    GameStats& g = gameStats;
+    CityRecord& g = cityRecord;
     GameTickFigures& figures = local().figures;
     const auto threshold = static_cast<std::size_t>(std::max(g.level, 0));
     if (threshold < xp_Levels.size() && g.xp >= xp_Levels[threshold]) {
@@ -107,7 +107,7 @@ void levelUpOrMoveRing() {
 }
 
 void updateDemandBars() {
-    GameStats& g = gameStats;
+    const CityRecord& g = cityRecord;
     GameTickFigures& figures = local().figures;
     if (g.residential == figures.residential_LastFrame && g.commercial == figures.commercial_LastFrame &&
         g.industrial == figures.industrial_LastFrame)
@@ -120,7 +120,7 @@ void updateDemandBars() {
 }
 
 void idleSecond() {
-    GameStats& g = gameStats;
+    const CityRecord& g = cityRecord;
     levelUpOrMoveRing();
     updateDemandBars();
     if (tickState.lastSecond % 5 == 0) goalRewards().payNextGoalReward();
@@ -128,7 +128,7 @@ void idleSecond() {
         tutorialHints().refreshHints();
     else
         tutorialHints().removeHintList();
-    if (tickState.frameCounter % 10 == 0) connection.test();
+    if (tickState.frameCounter % 10 == 0) tickConditions().testConnection();
     if (_gameOnline != tickState.lastOnlineState && g.firstLoad == 0)
         hudFigures().showOnlineIcon(_gameOnline);
     tickState.lastOnlineState = _gameOnline;
@@ -139,17 +139,17 @@ void idleSecond() {
 }
 
 void endSweep() {
-    GameStats& g = gameStats;
-    if (!g.hasDoneFullCollection) {
-        g.hasDoneFullCollection = true;
+    RunState& s = runState;
+    if (!s.hasDoneFullCollection) {
+        s.hasDoneFullCollection = true;
         goalRecalculations().recalculateAchievements();
     }
     tickState.frameCounter = 1;
     tickState.incomeColumn = 0;
-    if (tickState.sweepMoney > sweepLogThreshold(g.level))
-        g.logMessage(language.translate("collected") + ": $" + comma_value(tickState.sweepMoney));
+    if (tickState.sweepMoney > sweepLogThreshold(cityRecord.level))
+        s.logMessage(language.translate("collected") + ": $" + comma_value(tickState.sweepMoney));
     if (tickState.sweepGold > 0)
-        g.logMessage(language.translate("collected") + ": " +
+        s.logMessage(language.translate("collected") + ": " +
                      language.translate("<> gold", comma_value(tickState.sweepGold)));
     nlohmann::json& today = todaysIncome();
     today = today.get<double>() + tickState.sweepMoney;
@@ -213,7 +213,7 @@ DemandBars demandBarValues(double R, double C, double I) {
 }
 
 void onGameTick() {
-    GameStats& g = gameStats;
+    RunState& g = runState;
     placeLandNormalMap();
 
     const double now = engine::runtime().now();
@@ -226,7 +226,7 @@ void onGameTick() {
 
     if (tickSecond) {
         g.gameTime = (g.gameTime != 0 ? g.gameTime : second) + 1;
-        g.timePlayed += 1;
+        cityRecord.timePlayed += 1;
         tickState.lastSecond = second;
 
         countIdleSecond();
@@ -239,7 +239,7 @@ void onGameTick() {
             }
             ++tickState.tradeSeconds;
             showHudCounters();
-            if (!sceneManager.isOverlay && uiMode.empty()) idleSecond();
+            if (!tickConditions().overlayShown() && uiMode.empty()) idleSecond();
         }
     }
 

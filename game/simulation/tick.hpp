@@ -11,8 +11,9 @@
 // level, redraws the demand bars, pays one goal reward on seconds divisible by 5, keeps the hints
 // and the online icon current, tests the connection now and then, and gives the advisor its turn.
 //
-// The HUD, the level-up pop-up, the goal rewards, the hints and the advisor are ports
-// (ports/compositionroot.hpp); the tick runs on a grid and `gameStats` alone.
+// The HUD, the level-up pop-up, the goal rewards, the hints, the advisor, and the overlay and
+// connection questions are ports (ports/compositionroot.hpp); the tick runs on a grid, the city
+// record and the run state alone.
 #include <cstdint>
 
 namespace gridmere {

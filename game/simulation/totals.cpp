@@ -5,11 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "model/cityrecord.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
+#include "model/runstate.hpp"
 #include "model/tilestats.hpp"
 #include "simulation/steps.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere::stats {
 
@@ -20,7 +21,7 @@ const InternedText residential{"residential"}, commercial{"commercial"}, industr
     transport{"transport"}, military{"military"}, space{"space"}, arcology{"arcology"};
 }
 
-// Job sums by type, in the order of the fields of gameStats.
+// Job sums by type, in the order of the run state's job fields.
 struct Jobs {
     double commercial = 0, industrial = 0, community = 0, transport = 0, utilities = 0, farming = 0,
            military = 0, space = 0;
@@ -50,7 +51,7 @@ void writeToday(nlohmann::json& days, const char* series, double value) {
     s[0] = value;
 }
 nlohmann::json& history() {
-    nlohmann::json& days = gameStats.lastThirtyDays.get();
+    nlohmann::json& days = cityRecord.lastThirtyDays.get();
     if (!days.is_object()) days = nlohmann::json::object();
     return days;
 }
@@ -72,7 +73,7 @@ double pollutionBase(const TileFields& t, double p) {
 }
 
 void supplyTestAndValues() {
-    GameStats& g = gameStats;
+    RunState& g = runState;
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {
             MapTile& t = buildings[x][y];
@@ -199,16 +200,17 @@ void cityTotals() {
     }
     runSums.ecology = ecology;
 
-    GameStats& g = gameStats;
-    if (!g.myMap) return;
-    g.commercialJobs = std::floor(jobs.commercial);
-    g.industrialJobs = std::floor(jobs.industrial);
-    g.communityJobs = std::floor(jobs.community);
-    g.transportJobs = std::floor(jobs.transport);
-    g.utilityJobs = std::floor(jobs.utilities);
-    g.farmingJobs = std::floor(jobs.farming);
-    g.militaryJobs = std::floor(jobs.military);
-    g.spaceJobs = std::floor(jobs.space);
+    RunState& s = runState;
+    if (!s.myMap) return;
+    s.commercialJobs = std::floor(jobs.commercial);
+    s.industrialJobs = std::floor(jobs.industrial);
+    s.communityJobs = std::floor(jobs.community);
+    s.transportJobs = std::floor(jobs.transport);
+    s.utilityJobs = std::floor(jobs.utilities);
+    s.farmingJobs = std::floor(jobs.farming);
+    s.militaryJobs = std::floor(jobs.military);
+    s.spaceJobs = std::floor(jobs.space);
+    CityRecord& g = cityRecord;
     g.residential = std::round(residents);
     g.commercial = std::round(jobs.commercial + jobs.community);
     g.industrial = std::round(jobs.industrial + jobs.transport + jobs.utilities + jobs.farming + jobs.space +
@@ -230,14 +232,15 @@ void cityTotals() {
     writeToday(days, "ecology", std::floor(ecology));
     writeToday(days, "pollution", std::floor(pollution));
     writeToday(days, "happiness", std::floor(happiness));
-    writeToday(days, "food", std::floor(g.food));
+    writeToday(days, "food", std::floor(s.food));
     nlohmann::json& income = days["income"];
     if (!income.is_array() || income.empty()) income = nlohmann::json::array({0});
 }
 
 void incomeMultiplier() {
-    GameStats& g = gameStats;
-    if (!g.myMap) return;
+    RunState& s = runState;
+    if (!s.myMap) return;
+    CityRecord& g = cityRecord;
     const double L = g.level;
     double e = 0;
     if (g.residential != 0) {
@@ -256,14 +259,14 @@ void incomeMultiplier() {
                                      : 1.0;
     h = std::clamp(h, 0.5, 1.5);
     if (h < 1 && L <= 50) h = 1 - (1 - h) * (L - 1) / 50;
-    g.rt_Happiness = std::clamp(h, 0.5, 1.5);
-    g.incomeMulitplier = std::clamp(e * h, 0.0, 1.5);
-    writeToday(history(), "rt_happiness", g.rt_Happiness);
+    s.rt_Happiness = std::clamp(h, 0.5, 1.5);
+    s.incomeMulitplier = std::clamp(e * h, 0.0, 1.5);
+    writeToday(history(), "rt_happiness", s.rt_Happiness);
 }
 
 void ranking() {
-    GameStats& g = gameStats;
-    if (!g.myMap) return;
+    if (!runState.myMap) return;
+    CityRecord& g = cityRecord;
     double transportTiles = 0, waterTiles = 0, builtArea = 0, treeArea = 0;
     for (int x = 1; x <= 200; ++x)
         for (int y = 1; y <= 200; ++y) {

@@ -5,16 +5,16 @@
 #include <optional>
 
 #include "engine/runtime.hpp"
+#include "model/cityrecord.hpp"
 #include "model/constants.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
+#include "text/textformat.hpp"
 #include "text/translate.hpp"
-#include "utils/helper.hpp"
 
 namespace gridmere {
 
 nlohmann::json& todaysIncome() {
-    nlohmann::json& days = gameStats.lastThirtyDays.get();
+    nlohmann::json& days = cityRecord.lastThirtyDays.get();
     if (!days.is_object()) days = nlohmann::json::object();
     nlohmann::json& income = days["income"];
     if (!income.is_array() || income.empty()) income = nlohmann::json::array({0});
@@ -36,25 +36,25 @@ void addToToday(double amount) {
 }
 
 struct Resource {
-    double GameStats::*selling;
-    double GameStats::*buying;
-    double GameStats::*sold;
-    double GameStats::*purchased;
+    double CityRecord::*selling;
+    double CityRecord::*buying;
+    double CityRecord::*sold;
+    double CityRecord::*purchased;
     double price;
 };
 
-constexpr Resource power{&GameStats::powerSelling, &GameStats::powerBuying, &GameStats::totalPowerSold,
-                         &GameStats::totalPowerPurchased, sellPrice.power};
-constexpr Resource water{&GameStats::waterSelling, &GameStats::waterBuying, &GameStats::totalWaterSold,
-                         &GameStats::totalWaterPurchased, sellPrice.water};
-constexpr Resource trash{&GameStats::trashSelling, &GameStats::trashBuying, &GameStats::totalTrashSold,
-                         &GameStats::totalTrashPurchased, sellPrice.trash};
-constexpr Resource food{&GameStats::foodSelling, &GameStats::foodBuying, &GameStats::totalFoodSold,
-                        &GameStats::totalFoodPurchased, sellPrice.food};
+constexpr Resource power{&CityRecord::powerSelling, &CityRecord::powerBuying, &CityRecord::totalPowerSold,
+                         &CityRecord::totalPowerPurchased, sellPrice.power};
+constexpr Resource water{&CityRecord::waterSelling, &CityRecord::waterBuying, &CityRecord::totalWaterSold,
+                         &CityRecord::totalWaterPurchased, sellPrice.water};
+constexpr Resource trash{&CityRecord::trashSelling, &CityRecord::trashBuying, &CityRecord::totalTrashSold,
+                         &CityRecord::totalTrashPurchased, sellPrice.trash};
+constexpr Resource food{&CityRecord::foodSelling, &CityRecord::foodBuying, &CityRecord::totalFoodSold,
+                        &CityRecord::totalFoodPurchased, sellPrice.food};
 
 // Sells the resource's units; the money it makes.
 double sell(const Resource& r) {
-    GameStats& g = gameStats;
+    CityRecord& g = cityRecord;
     const double amount = g.*r.selling;
     if (amount <= 0) return 0;
     g.*r.sold += amount;
@@ -64,7 +64,7 @@ double sell(const Resource& r) {
 
 // Buys the resource's units when the money covers them; the money spent, or nothing (refused).
 std::optional<double> buy(const Resource& r) {
-    GameStats& g = gameStats;
+    CityRecord& g = cityRecord;
     const double amount = g.*r.buying;
     if (amount <= 0) return 0.0;
     const double cost = amount * r.price;
@@ -80,7 +80,7 @@ std::optional<double> buy(const Resource& r) {
 }  // namespace
 
 bool settleTrade() {
-    GameStats& g = gameStats;
+    CityRecord& g = cityRecord;
     double takings = sell(power) + sell(water) + sell(trash);
     g.totalValueCollectFromUtilities += takings;
     const double foodTakings = sell(food);
