@@ -12,6 +12,7 @@
 #include "text/translate.hpp"
 #include "utils/helper.hpp"
 #include "utils/levelfunctions_ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

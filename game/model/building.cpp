@@ -11,9 +11,9 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "model/runstate.hpp"
 #include "model/tilestring.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere {
 
@@ -139,7 +139,7 @@ void TileModule::initInto(MapTile& t, int gx, int gy, std::optional<std::string_
         return std::nullopt;
     };
     initInto(t, gx, gy,
-             decodeTileString(record ? *record : std::string_view("1"), typeOf, gameStats.gameTime));
+             decodeTileString(record ? *record : std::string_view("1"), typeOf, runState.gameTime));
 }
 
 void TileModule::initInto(MapTile& t, int gx, int gy, const TileRecord& r) {
@@ -226,7 +226,7 @@ void TileModule::initInto(MapTile& t, int gx, int gy, const TileRecord& r) {
             t.timeLastYield = r.timeLastYield;
             t.canYield = true;
         } else if (yieldsFromPlacement(t.type)) {
-            t.timeLastYield = gameStats.gameTime - 1;
+            t.timeLastYield = runState.gameTime - 1;
             t.canYield = true;
         } else {
             t.timeLastYield = 0;

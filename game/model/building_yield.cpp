@@ -7,14 +7,13 @@
 
 #include "engine/log.hpp"
 #include "model/building.hpp"
+#include "model/cityrecord.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
+#include "model/runstate.hpp"
 #include "model/wholeamount.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
-#include "text/translate.hpp"
-#include "utils/helper.hpp"
 
 namespace gridmere {
 
@@ -38,12 +37,12 @@ inline double roundDown(double v) {
 inline CurrentYield currentYieldOf(const TileFields& t) {
     CurrentYield r;
     r.period = periodOf(t);
-    double elapsed = static_cast<double>(gameStats.gameTime - t.timeLastYield);
+    double elapsed = static_cast<double>(runState.gameTime - t.timeLastYield);
     if (t.yieldGold > 0) {
         r.perPeriod = t.yieldGold;
         elapsed = std::min(elapsed, r.period);
     } else {
-        const double multiplier = gameStats.incomeMulitplier;
+        const double multiplier = runState.incomeMulitplier;
         r.perPeriod = roundDown((t.yield + (t.upgrade * 0.1) * t.yield) * multiplier);
         elapsed = std::min(elapsed, 4 * r.period);
     }
@@ -54,8 +53,8 @@ inline CurrentYield currentYieldOf(const TileFields& t) {
 }
 
 struct CollectionCounters {
-    double GameStats::*count;
-    double GameStats::*value;
+    double CityRecord::*count;
+    double CityRecord::*value;
 };
 
 // The counters of each collection type, looked up by the type's id (one static, compared as ids).
@@ -65,46 +64,43 @@ const CollectionCounters* countersForType(InternedText type) {
         CollectionCounters counters;
     };
     static const TypeCounters table[] = {
-        {"arcology", {&GameStats::totalCollectFromArcology, &GameStats::totalValueCollectFromArcology}},
+        {"arcology", {&CityRecord::totalCollectFromArcology, &CityRecord::totalValueCollectFromArcology}},
         {"residential",
-         {&GameStats::totalCollectFromResidential, &GameStats::totalValueCollectFromResidential}},
-        {"commercial", {&GameStats::totalCollectFromCommercial, &GameStats::totalValueCollectFromCommercial}},
-        {"industrial", {&GameStats::totalCollectFromIndustrial, &GameStats::totalValueCollectFromIndustrial}},
-        {"transport", {&GameStats::totalCollectFromTransport, &GameStats::totalValueCollectFromTransport}},
-        {"military", {&GameStats::totalCollectFromMilitary, &GameStats::totalValueCollectFromMilitary}},
-        {"space", {&GameStats::totalCollectFromSpace, &GameStats::totalValueCollectFromSpace}},
+         {&CityRecord::totalCollectFromResidential, &CityRecord::totalValueCollectFromResidential}},
+        {"commercial",
+         {&CityRecord::totalCollectFromCommercial, &CityRecord::totalValueCollectFromCommercial}},
+        {"industrial",
+         {&CityRecord::totalCollectFromIndustrial, &CityRecord::totalValueCollectFromIndustrial}},
+        {"transport", {&CityRecord::totalCollectFromTransport, &CityRecord::totalValueCollectFromTransport}},
+        {"military", {&CityRecord::totalCollectFromMilitary, &CityRecord::totalValueCollectFromMilitary}},
+        {"space", {&CityRecord::totalCollectFromSpace, &CityRecord::totalValueCollectFromSpace}},
     };
     for (const TypeCounters& e : table)
         if (e.type == type) return &e.counters;
     return nullptr;
 }
-const CollectionCounters specialCounters{&GameStats::totalCollectFromSpecial,
-                                         &GameStats::totalValueCollectFromSpecial};
+const CollectionCounters specialCounters{&CityRecord::totalCollectFromSpecial,
+                                         &CityRecord::totalValueCollectFromSpecial};
 
 // (Texts float only over visible tiles, so they are made only for those.)
 
 // The count fields of the tile's building rise by `count`, its value fields by `value`.
 void countCollection(const TileFields& t, double count, double value) {
     auto add = [&](const CollectionCounters& c) {
-        gameStats.*(c.count) += count;
-        gameStats.*(c.value) += value;
+        cityRecord.*(c.count) += count;
+        cityRecord.*(c.value) += value;
     };
     if (const CollectionCounters* c = countersForType(t.type)) add(*c);
     if (t.isSpecial) add(specialCounters);
 }
 
-void floatText(const MapTile& t, const std::string& text) {
-    if (text.empty() || !t.isVisible) return;
+void floatCollection(const MapTile& t, const CollectionShown& shown) {
+    if (shown.empty() || !t.isVisible) return;
     try {
-        feedback().playSound("collect");
-        feedback().floatText(text, t.gridX - 1, t.gridY - 1);
+        feedback().floatCollection(shown, t.gridX - 1, t.gridY - 1);
     } catch (const std::exception& e) {
         engine::console::print(std::string("collect text: ") + e.what());
     }
-}
-
-std::string wholeNumber(double v) {
-    return std::to_string(static_cast<long long>(std::floor(v)));
 }
 
 // --- activation of special buildings
@@ -123,7 +119,7 @@ std::string runwayEntry(int x, int y) {
 bool runwayNeighbourCounts(int x, int y, const std::string& code, int mirror) {
     const MapTile* t = buildings.at(x, y);
     if (!t || t->building != code || t->mirrorBuilding != mirror) return false;
-    return gameStats.runwayTiles.find(runwayEntry(x, y)) == std::string::npos;
+    return runState.runwayTiles.find(runwayEntry(x, y)) == std::string::npos;
 }
 
 void runwayTest(const MapTile& tile, const std::string& kind) {
@@ -140,7 +136,7 @@ void runwayTest(const MapTile& tile, const std::string& kind) {
                  (runwayNeighbourCounts(x, y + 1, code, 0) && endAt(x, y + 2));
     }
     if (!formed) return;
-    std::string& list = gameStats.runwayTiles;
+    std::string& list = runState.runwayTiles;
     for (int i = -3; i <= 3; ++i)
         list += alongX ? "|" + std::to_string(x + i) + "," + std::to_string(y)
                        : "|" + std::to_string(x) + "," + std::to_string(y + i);
@@ -186,11 +182,11 @@ void activate(const MapTile& t) {
 std::optional<Collected> onFrameBody(MapTile& t, bool activateFlag) {
     if (activateFlag) activate(t);
     std::optional<Collected> result;
-    if (gameStats.myMap && t.canYield && uiMode.empty() && !t.warningDisplayed) {
+    if (runState.myMap && t.canYield && uiMode.empty() && !t.warningDisplayed) {
         if (t.yield > 0) {
             result = TileModule::collectMoneyYield(t);
         } else if (t.yieldGold > 0 && static_cast<double>(t.timeLastYield) + periodOf(t) <
-                                          static_cast<double>(gameStats.gameTime)) {
+                                          static_cast<double>(runState.gameTime)) {
             result = TileModule::collectGoldYield(t);
         }
     }
@@ -209,36 +205,37 @@ std::optional<Collected> MapTile::onFrame(bool activateFlag) {
 std::optional<Collected> TileModule::collectMoneyYield(MapTile& t) {
     const double accrued = currentYieldOf(t).accrued;
     std::optional<Collected> result;
-    std::string text;
+    CollectionShown shown;
     if (accrued > 0) {
-        gameStats.addMoney(accrued);
+        cityRecord.addMoney(accrued);
         result = Collected{accrued, 0};
-        t.timeLastYield = gameStats.gameTime;
-        if (!gameStats.hasDoneFullCollection && t.isVisible) text = "$" + comma_value(accrued);
+        t.timeLastYield = runState.gameTime;
+        if (!runState.hasDoneFullCollection && t.isVisible) shown.money = accrued;
     }
     if (t.timeLastXP == 0) t.timeLastXP = t.timeLastYield;
     double collections = 0;
-    if (static_cast<double>(t.timeLastXP) + periodOf(t) < static_cast<double>(gameStats.gameTime)) {
+    if (static_cast<double>(t.timeLastXP) + periodOf(t) < static_cast<double>(runState.gameTime)) {
         const double gain = roundDown(t.xp / 10);
-        gameStats.gainXP(gain);
-        t.timeLastXP = gameStats.gameTime;
+        cityRecord.gainXP(gain);
+        t.timeLastXP = runState.gameTime;
         collections = 1;
         // A building whose XP rounds down to nothing shows no "+0".
-        if (gain > 0 && t.isVisible) text += "  +" + comma_value(gain) + language.translate("xp");
+        if (gain > 0 && t.isVisible) shown.xp = gain;
     }
-    floatText(t, text);
+    floatCollection(t, shown);
     countCollection(t, collections, accrued);
     return result;
 }
 
 Collected TileModule::collectGoldYield(MapTile& t) {
     const double gain = std::floor(t.xp / 10);
-    const std::string text = t.isVisible ? wholeNumber(t.yieldGold) + " " + language.translate("gold") : "";
-    gameStats.collectGold(t.yieldGold);
+    CollectionShown shown;
+    if (t.isVisible) shown.gold = t.yieldGold;
+    cityRecord.collectGold(t.yieldGold);
     const double value = t.yieldGold * 100000;
     const Collected result{0, t.yieldGold};
 
-    nlohmann::json& days = gameStats.lastThirtyDays.get();
+    nlohmann::json& days = cityRecord.lastThirtyDays.get();
     if (days.is_null() || (days.is_array() && days.empty())) days = nlohmann::json::object();
     if (days.is_object()) {
         nlohmann::json& income = days["income"];
@@ -248,10 +245,10 @@ Collected TileModule::collectGoldYield(MapTile& t) {
     }
 
     countCollection(t, 1, value);
-    floatText(t, text);
-    t.timeLastYield = gameStats.gameTime;
-    gameStats.gainXP(gain);
-    t.timeLastXP = gameStats.gameTime;
+    floatCollection(t, shown);
+    t.timeLastYield = runState.gameTime;
+    cityRecord.gainXP(gain);
+    t.timeLastXP = runState.gameTime;
     return result;
 }
 

@@ -26,6 +26,10 @@ const BuildingTypeLookup& catalogueTypeLookup();
 // that is no text: bare land of height 1).
 void initTileFromRecord(int x, int y, const nlohmann::json* record);
 
+// Puts "padlock" on the anchor tile of every locked block of the own city (nothing while the map
+// holds another city) and recounts citySize (lockedareas.cpp).
+void applyLockedAreas();
+
 // The fourteen tree codes, chosen with equal chance.
 extern const std::array<const char*, 14> treeCodes;
 

@@ -11,10 +11,9 @@
 #include "model/gameparts.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/mapseams.hpp"
+#include "model/runstate.hpp"
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
-#include "view/layers.hpp"
 
 namespace gridmere {
 
@@ -40,12 +39,6 @@ GridPos screenXYToGrid(double sx, double sy, double mx, double my, double s) {
     const double gx = X / tileW + Y / tileH - maxTilesX / 2.0;
     const double gy = Y / tileH - X / tileW + maxTilesY / 2.0;
     return {static_cast<int>(std::floor(gx)), static_cast<int>(std::floor(gy))};
-}
-
-GridPos screenXYToGrid(double sx, double sy) {
-    if (!masterDisplayGroup) return screenXYToGrid(sx, sy, 0, 0, 1);
-    const auto& g = *masterDisplayGroup;
-    return screenXYToGrid(sx, sy, g.x(), g.y(), g.xScale());
 }
 
 Footprint buildingFootprint(int gx, int gy, int n) {
@@ -97,29 +90,6 @@ DepthPlace depthPlace(const engine::Group& G, double k) {
     return {n + 1, false, low};
 }
 
-namespace {
-// Where objects wait while the visible layer is searched, when the scene has no aircraft layer.
-engine::Group& holdingGroup() {
-    static engine::GroupPtr g = std::make_shared<engine::Group>();
-    return *g;
-}
-}  // namespace
-
-void insertIntoBuildingsGroup(const engine::DisplayPtr& object, const engine::DisplayPtr& second) {
-    engine::Group* G = display_buildingDisplayGroup.get();
-    if (!G || !object || G->numChildren() == 0) return;
-    engine::Group& park = planeDisplayGroup ? *planeDisplayGroup : holdingGroup();
-    if (second) park.insert(second);
-    park.insert(object);
-
-    const DepthPlace place = depthPlace(*G, depthKeyOf(*object));
-    const std::size_t p = place.found ? place.position
-                                      : static_cast<std::size_t>(std::clamp<long>(
-                                            place.low, 1, static_cast<long>(G->numChildren()) + 1));
-    if (second) G->insert(p - 1, second);
-    G->insert(p - 1, object);
-}
-
 CameraShift centreOnShift(double gx, double gy, double extraShift, bool hasExtra, double mx, double my,
                           double s, double cx, double cy) {
     const GridPos c = screenXYToGrid(cx, cy, mx, my, s);
@@ -134,14 +104,6 @@ CameraShift centreOnShift(double gx, double gy, double extraShift, bool hasExtra
 }
 
 namespace {
-void centreOnImpl(double gx, double gy, double extra, bool hasExtra) {
-    if (!masterDisplayGroup) return;
-    auto& g = *masterDisplayGroup;
-    const CameraShift sh = centreOnShift(gx, gy, extra, hasExtra, g.x(), g.y(), g.xScale(), originX + centreX,
-                                         originY + centreY);
-    if (sh.moves) g.setPosition(g.x() + sh.x, g.y() + sh.y);
-}
-
 struct VehiclesRun {
     bool vehiclesLoaded = false;
     bool dayOrNightPolling = false;
@@ -151,15 +113,8 @@ VehiclesRun& vehiclesRun() {
 }
 }  // namespace
 
-void centreOn(double gx, double gy) {
-    centreOnImpl(gx, gy, 0, false);
-}
-void centreOn(double gx, double gy, double extra) {
-    centreOnImpl(gx, gy, extra, true);
-}
-
 bool dayOrNightChosen() {
-    return !gameStats.dayOrNight.empty();
+    return !runState.dayOrNight.empty();
 }
 
 void setDayOrNight() {
@@ -174,7 +129,7 @@ void setDayOrNight() {
         return;
     }
     vehiclesRun().vehiclesLoaded = true;
-    traffic().loadVehicleModules(gameStats.dayOrNight);
+    traffic().loadVehicleModules(runState.dayOrNight);
 }
 
 void resetDayOrNightForTests() {

@@ -1,7 +1,9 @@
 #pragma once
 // The global map functions: the isometric projection and its inverses, the depth key and the
-// insertion by depth into the visible building layer, the camera move to a tile, the deferred
-// loading of the ship and air vehicles, and the catalogue queries and price rules.
+// place of a key in a layer kept in depth order, the camera shift to a tile, the deferred loading
+// of the ship and air vehicles, and the catalogue queries and price rules. What uses the city
+// scene's layers (the tile under a screen point with the camera, the insertion into the visible
+// building layer, the camera move to a tile) is the view's (view/layers.hpp).
 //
 // The derived-grid functions of this module (tileStats and its passes) live in
 // levelfunctions_tiles.cpp and are declared in their own section below.
@@ -38,8 +40,6 @@ MapPoint gridToScreenXY(double gx, double gy);
 GridPos worldXYToGrid(double wx, double wy);
 // The tile under a screen point, with the map group at (mx, my) and zoom s (land height ignored).
 GridPos screenXYToGrid(double sx, double sy, double mx, double my, double s);
-// The same with the camera of `masterDisplayGroup` (at (0, 0), zoom 1 while there is none).
-GridPos screenXYToGrid(double sx, double sy);
 
 // The tiles covered by a building of size n anchored at (gx, gy): gx - n + 1 .. gx by
 // gy - n + 1 .. gy. The anchor is the footprint's highest x and y, its frontmost tile.
@@ -75,27 +75,19 @@ struct DepthPlace {
 };
 DepthPlace depthPlace(const engine::Group& layer, double k);
 
-// Moves `object` (and `second` directly in front of it) into `display_buildingDisplayGroup` at
-// the place of its key, by binary search over the ordered layer. Nothing while that layer is empty.
-void insertIntoBuildingsGroup(const engine::DisplayPtr& object, const engine::DisplayPtr& second = nullptr);
-
-// The camera shift that brings tile (gx, gy) to the screen centre (see centreOn), for a camera at
-// (mx, my) with zoom s and the screen centre at (cx, cy).
+// The camera shift that brings tile (gx, gy) to the screen centre (centreOn, view/layers.hpp), for
+// a camera at (mx, my) with zoom s and the screen centre at (cx, cy).
 struct CameraShift {
     double x = 0, y = 0;
     bool moves = false;  // |x| > 60 or |y| > 30
 };
 CameraShift centreOnShift(double gx, double gy, double extraShift, bool hasExtra, double mx, double my,
                           double s, double cx, double cy);
-// Moves `masterDisplayGroup` at once so that the tile comes to the middle of the screen; `extra`
-// (screen units, used when above 15 in size) raises large buildings further into view.
-void centreOn(double gx, double gy);
-void centreOn(double gx, double gy, double extra);
 
 // Waits (1 ms polls) until the record has chosen day or night, then loads the ship and air
 // vehicle modules once for that look.
 void setDayOrNight();
-// Whether the look is chosen: `dayOrNight` of gameStats is not empty.
+// Whether the look is chosen: `dayOrNight` of the run state is not empty.
 bool dayOrNightChosen();
 void resetDayOrNightForTests();
 

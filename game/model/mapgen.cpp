@@ -5,18 +5,20 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/files.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
+#include "model/cityrecord.hpp"
 #include "model/levelconfig_persist.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/mapseams.hpp"
+#include "model/runstate.hpp"
 #include "model/tilestats.hpp"
-#include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere {
 
@@ -145,7 +147,9 @@ void copyCatalogueFigures() {
 }
 
 void layStarterCity() {
-    std::optional<json> block = documents::load("data/startcity.json", documents::Directory::Resource);
+    std::optional<json> block;
+    if (auto text = engine::files::read("data/startcity.json", engine::files::Directory::Resource))
+        block = engine::json::decode(*text);
     if (!block || !block->is_array()) {
         engine::console::print("starter city: data/startcity.json could not be read");
     } else {
@@ -168,7 +172,7 @@ void layStarterCity() {
             t.landHeight = 1;
             t.pollution = 0;
         }
-    gameStats.countStarterCity();
+    cityRecord.countStarterCity();
 }
 
 }  // namespace
@@ -264,17 +268,17 @@ void generateNewMap(const NewMapOptions& o) {
     plantTrees(o.treeDensity);
     copyCatalogueFigures();
     // 11. The starter city of the first play.
-    if (gameStats.firstLoad == 1) layStarterCity();
+    if (cityRecord.firstLoad == 1) layStarterCity();
     // 12. Corner heights.
     setAllTileDimensions(side);
     // 13. Padlocks.
-    gameStats.applyLockedAreas();
+    applyLockedAreas();
     // 14. Start happiness.
     double happiness = 0;
     for (int x = 1; x <= side; ++x)
         for (int y = 1; y <= side; ++y)
             if (buildings[x][y].type == "decorations") happiness += buildings[x][y].details().happiness;
-    gameStats.startHappinessAt(happiness);
+    cityRecord.startHappinessAt(happiness);
     // 15. Derived grids.
     rebuildBuildings();
     rebuildTransportation();
@@ -285,20 +289,20 @@ void generateNewMap(const NewMapOptions& o) {
 void spawnNewMap(std::function<void()> onReady, bool fromLoader, std::optional<double> edgeExponent,
                  std::optional<double> treeDensity, std::optional<bool> addRivers) {
     (void)fromLoader;
-    gameStats.loaded = false;
+    runState.loaded = false;
     NewMapOptions o;
     if (edgeExponent) o.edgeExponent = *edgeExponent;
     if (treeDensity) o.treeDensity = *treeDensity;
     if (addRivers) o.addRivers = *addRivers;
-    const std::uint64_t generation = gameStats.mapGeneration;
+    const std::uint64_t generation = runState.mapGeneration;
     engine::runtime().timers().performWithDelay(
         1000, [o, generation, onReady = std::move(onReady)](const engine::TimerEvent&) {
             // Another city came in meanwhile: this map is not wanted any more.
-            if (gameStats.mapGeneration != generation) return;
+            if (runState.mapGeneration != generation) return;
             generateNewMap(o);
             simulation().reCalculateStatsFull([onReady] {
-                gameStats.myMap = true;
-                gameStats.loaded = true;
+                runState.myMap = true;
+                runState.loaded = true;
                 if (onReady) onReady();
             });
         });

@@ -8,11 +8,12 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "model/building.hpp"
+#include "model/cityrecord.hpp"
 #include "model/levelconfig_persist.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapgen.hpp"
+#include "model/runstate.hpp"
 #include "model/tilestats.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere {
 
@@ -38,13 +39,13 @@ void decorate(MapTile& t, const char* code) {
 // The open-land grid moved by `shift` blocks (positive: the map grew). Entries that fall outside
 // the 40 x 40 grid are dropped, new blocks are locked.
 void moveUnlockedAreas(int shift) {
-    gameStats.shiftOpenLand(shift);
+    cityRecord.shiftOpenLand(shift);
     rebuildIsTileLocked();
 }
 
 std::size_t areaGridRows() {
-    std::size_t rows = gameStats.unlockedAreas.size();
-    for (const auto& column : gameStats.unlockedAreas) rows = std::max(rows, column.size());
+    std::size_t rows = cityRecord.unlockedAreas.size();
+    for (const auto& column : cityRecord.unlockedAreas) rows = std::max(rows, column.size());
     return rows;
 }
 
@@ -53,7 +54,7 @@ void grow(const json& grid, int n, int d) {
     auto inBand = [lo, hi](int x, int y) { return x <= lo || x > hi || y <= lo || y > hi; };
 
     // 1. The open land moves with the map.
-    if (gameStats.myMap && !gameStats.unlockedAreas.empty() &&
+    if (runState.myMap && !cityRecord.unlockedAreas.empty() &&
         areaGridRows() < static_cast<std::size_t>(areaBlocks)) {
         print("expandUnlockedAreas");
         moveUnlockedAreas(d / 5);
@@ -155,7 +156,7 @@ void grow(const json& grid, int n, int d) {
 }
 
 void cut(const json& grid, int c) {
-    if (gameStats.myMap && !gameStats.unlockedAreas.empty() &&
+    if (runState.myMap && !cityRecord.unlockedAreas.empty() &&
         areaGridRows() > static_cast<std::size_t>(areaBlocks)) {
         print("contractUnlockedAreas");
         moveUnlockedAreas(-(c / 5));

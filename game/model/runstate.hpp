@@ -114,6 +114,9 @@ struct RunState {
     int totalCars = 0, totalTrucks = 0, totalBuses = 0, totalSpecialCars = 0, totalTrains = 0;
     // How many times the current city load has tried to read the local map.
     int localReadCount = 0;
+    // Counts the cities removed: a save still running, or a new map still waiting, for an older
+    // city writes nothing.
+    std::uint64_t mapGeneration = 0;
 };
 
 // The running game's run state (a part of `gameStats`; refers into the running game,

@@ -12,14 +12,15 @@
 #include "engine/log.hpp"
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
+#include "model/cityrecord.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
 #include "model/protectedcall.hpp"
+#include "model/runstate.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere {
 
@@ -223,7 +224,7 @@ class RunwayDetector {
                 text += std::to_string(p.y);
             }
         text += '|';
-        gameStats.runwayTiles = std::move(text);
+        runState.runwayTiles = std::move(text);
     }
 
   private:
@@ -597,7 +598,7 @@ void rebuildWater() {
 }
 
 void rebuildIsTileLocked() {
-    auto& areas = gameStats.unlockedAreas;
+    auto& areas = cityRecord.unlockedAreas;
     const int rows = static_cast<int>(areas.size());
     const int mx = lastX(), my = lastY();
     for (int i = 1; i <= rows; ++i) {

@@ -8,7 +8,7 @@
 // Nothing here is saved or maintained: whatever changes the map reruns the passes its change
 // touches, in the order footprints (rebuildBuildings), transport (rebuildTransportation, which
 // ends with rebuildRunways), water (rebuildWater), coverage (rebuildTileStats). The locks
-// (rebuildIsTileLocked) depend only on `unlockedAreas` of gameStats and may run at any time.
+// (rebuildIsTileLocked) depend only on `unlockedAreas` of the city record and may run at any time.
 //
 // The queries on the grid are in levelfunctions_tiles.hpp.
 #include <cstdint>
@@ -129,11 +129,11 @@ void rebuildBuildings();
 // Route codes, stations, tolls, vehicle height and the tiles' isAvenue; then rebuildRunways.
 void rebuildTransportation();
 // Every complete runway strip, carrier deck and aircraft stand into validRunways, and the strips'
-// tiles into gameStats.runwayTiles ("|x,y" per tile, closed by "|").
+// tiles into runState.runwayTiles ("|x,y" per tile, closed by "|").
 void rebuildRunways();
 // Coast frames and ship water (berths of harbour buildings included); then the boats get the grid.
 void rebuildWater();
-// isLocked of every map tile from gameStats.unlockedAreas.
+// isLocked of every map tile from cityRecord.unlockedAreas.
 void rebuildIsTileLocked();
 // Police, fire, health and education coverage of every map tile.
 void rebuildTileStats();

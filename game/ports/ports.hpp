@@ -175,6 +175,12 @@ class Traffic {
 // ------------------------------------------------------------------ feedback
 // Sounds and floating texts of the map model. Owner: the UI kit (UiFeedback, levelfunctions_ui),
 // the port's own default.
+// What a tile's collection shows over it, each part absent when it is not shown: the money
+// collected, the XP gained, the gold collected.
+struct CollectionShown {
+    std::optional<double> money, xp, gold;
+    bool empty() const { return !money && !xp && !gold; }
+};
 class Feedback {
   public:
     virtual ~Feedback() = default;
@@ -182,6 +188,9 @@ class Feedback {
     virtual void playSound(const std::string& name) = 0;
     // Floats a text over the map at a grid position.
     virtual void floatText(const std::string& text, double gx, double gy) = 0;
+    // Floats the text of a collection (collectionText, text/textformat.hpp) over a grid position,
+    // with the "collect" sound.
+    virtual void floatCollection(const CollectionShown& shown, double gx, double gy) = 0;
 };
 
 // ------------------------------------------------------------------ particle effects

@@ -33,8 +33,6 @@ class CityStore : public DataServerClient {
     // Builds `buildings` from a saved map grid (a side other than 200 is fitted) and rebuilds the
     // derived grid and the padlocks. False, with nothing changed, when the value is no grid.
     bool applySavedMap(const nlohmann::json& mapGrid);
-    // Puts "padlock" on the anchor tile of every locked block of the own city; recounts citySize.
-    void applyLockedAreas();
     // Replaces the message line of the loading screen; nothing when there is none.
     void showLoadingMessage(const std::string& text);
 
@@ -56,8 +54,6 @@ class CityStore : public DataServerClient {
     // How long the map request and the save's upload may take before they count as failed.
     int mapRequestTimeoutMs = 20000;
     int uploadTimeoutMs = 30000;
-    // Counts the cities removed: a save still running for an older city writes nothing.
-    std::uint64_t mapGeneration = 0;
 
   private:
     // One link of the views-and-likes poll chain.

@@ -1,6 +1,6 @@
 // Loading the player's city: the record at start-up (getData), the map once the city scene is up
 // (getMyMap), the views-and-likes poll (getMyStats), and the private loaders that every way of
-// bringing in a map shares (removeMap, applySavedMap, applyLockedAreas, showLoadingMessage).
+// bringing in a map shares (removeMap, applySavedMap, showLoadingMessage).
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -412,33 +412,6 @@ bool CityStore::applySavedMap(const json& mapGrid) {
     rebuildIsTileLocked();
     applyLockedAreas();
     return true;
-}
-
-// ---------------------------------------------------------------------- applyLockedAreas
-
-void CityStore::applyLockedAreas() {
-    if (!myMap) return;
-    int count = -16;
-    if (unlockedAreas.size() < static_cast<std::size_t>(areaBlocks)) unlockedAreas.resize(areaBlocks);
-    for (int ax = 1; ax <= areaBlocks; ++ax) {
-        auto& column = unlockedAreas[ax - 1];
-        if (column.size() < static_cast<std::size_t>(areaBlocks)) column.resize(areaBlocks, 0);
-        for (int ay = 1; ay <= areaBlocks; ++ay) {
-            if (column[ay - 1] == 0) {
-                const int x = (ax - 1) * 5 + 5, y = (ay - 1) * 5 + 5;
-                MapTile& t = buildings[x][y];
-                const std::string record = encodeLockedTileRecord(tileRecordOf(t));
-                TileModule::initInto(t, x, y, std::optional<std::string_view>(record));
-                t.setTileDimensions();
-            } else {
-                ++count;
-            }
-        }
-    }
-    print("citySize = " + std::to_string(citySize));
-    print("quads unlocked = " + std::to_string(count));
-    print("max = " + std::to_string(areaBlocks * areaBlocks - 16));
-    citySize = std::clamp(count, 0, areaBlocks * areaBlocks - 16);
 }
 
 }  // namespace gridmere

@@ -106,6 +106,16 @@ std::string rank_value(long long n) {
     }
 }
 
+std::string collectionText(std::optional<double> money, std::optional<double> xp,
+                           std::optional<double> gold) {
+    std::string text;
+    if (money) text = "$" + comma_value(*money);
+    if (xp) text += "  +" + comma_value(*xp) + language.translate("xp");
+    if (gold)
+        text += std::to_string(static_cast<long long>(std::floor(*gold))) + " " + language.translate("gold");
+    return text;
+}
+
 std::string convert_minutes(std::optional<double> secondsIn) {
     const double seconds = secondsIn.value_or(0);
     if (!(seconds > 0)) return language.translate("immediate");

@@ -26,6 +26,10 @@ std::string convert_minutes(std::optional<double> seconds = std::nullopt);
 // Play time: "2 days,  7 hrs,  33 mins" (translated).
 std::string getTimePlayed(double seconds);
 
+// What floats over a tile whose income is collected, each part only when given: "$12,345" for the
+// money, "  +5xp" for the XP, "3 gold" for the gold (the words translated).
+std::string collectionText(std::optional<double> money, std::optional<double> xp, std::optional<double> gold);
+
 // lo when given and v <= lo; else hi when given and v >= hi; else v.
 double mclamp(double v, std::optional<double> lo, std::optional<double> hi);
 

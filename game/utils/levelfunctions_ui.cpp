@@ -155,6 +155,12 @@ void UiFeedback::floatText(const std::string& text, double gx, double gy) {
     animateText(gx, gy, text);
 }
 
+void UiFeedback::floatCollection(const CollectionShown& shown, double gx, double gy) {
+    if (shown.empty()) return;
+    playSound("collect");
+    floatText(collectionText(shown.money, shown.xp, shown.gold), gx, gy);
+}
+
 void UiDialogs::showMessage(const std::string& title, const std::string& text) {
     msgbox(title, text);
 }

@@ -81,6 +81,7 @@ class UiFeedback final : public Feedback {
   public:
     void playSound(const std::string& name) override;
     void floatText(const std::string& text, double gx, double gy) override;
+    void floatCollection(const CollectionShown& shown, double gx, double gy) override;
 };
 
 // The dialogs port on the UI kit: msgbox, yesNoBox (warning sign, no "remember") and the overlay's

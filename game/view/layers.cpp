@@ -1,8 +1,10 @@
 #include "view/layers.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "model/constants.hpp"
 #include "model/keptlayer.hpp"
 #include "model/tileref.hpp"
 
@@ -117,6 +119,50 @@ bool isTileHighlighted(int x, int y) {
         if (refersToTile(*h, x, y)) return true;
     }
     return false;
+}
+
+GridPos screenXYToGrid(double sx, double sy) {
+    if (!masterDisplayGroup) return screenXYToGrid(sx, sy, 0, 0, 1);
+    const auto& g = *masterDisplayGroup;
+    return screenXYToGrid(sx, sy, g.x(), g.y(), g.xScale());
+}
+
+namespace {
+// Where objects wait while the visible layer is searched, when the scene has no aircraft layer.
+engine::Group& holdingGroup() {
+    static engine::GroupPtr g = std::make_shared<engine::Group>();
+    return *g;
+}
+
+void centreOnImpl(double gx, double gy, double extra, bool hasExtra) {
+    if (!masterDisplayGroup) return;
+    auto& g = *masterDisplayGroup;
+    const CameraShift sh = centreOnShift(gx, gy, extra, hasExtra, g.x(), g.y(), g.xScale(), originX + centreX,
+                                         originY + centreY);
+    if (sh.moves) g.setPosition(g.x() + sh.x, g.y() + sh.y);
+}
+}  // namespace
+
+void insertIntoBuildingsGroup(const engine::DisplayPtr& object, const engine::DisplayPtr& second) {
+    engine::Group* G = display_buildingDisplayGroup.get();
+    if (!G || !object || G->numChildren() == 0) return;
+    engine::Group& park = planeDisplayGroup ? *planeDisplayGroup : holdingGroup();
+    if (second) park.insert(second);
+    park.insert(object);
+
+    const DepthPlace place = depthPlace(*G, depthKeyOf(*object));
+    const std::size_t p = place.found ? place.position
+                                      : static_cast<std::size_t>(std::clamp<long>(
+                                            place.low, 1, static_cast<long>(G->numChildren()) + 1));
+    if (second) G->insert(p - 1, second);
+    G->insert(p - 1, object);
+}
+
+void centreOn(double gx, double gy) {
+    centreOnImpl(gx, gy, 0, false);
+}
+void centreOn(double gx, double gy, double extra) {
+    centreOnImpl(gx, gy, extra, true);
 }
 
 }  // namespace gridmere

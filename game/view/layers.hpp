@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/display.hpp"
+#include "model/levelfunctions.hpp"
 
 namespace gridmere {
 
@@ -139,6 +140,19 @@ void createLayerStack(engine::Group& view);
 
 // Drops every layer (the scene has gone; tests).
 void resetLayerStack();
+
+// The tile under a screen point with the camera of `masterDisplayGroup` (at (0, 0), zoom 1 while
+// there is none).
+GridPos screenXYToGrid(double sx, double sy);
+
+// Moves `object` (and `second` directly in front of it) into `display_buildingDisplayGroup` at
+// the place of its key, by binary search over the ordered layer. Nothing while that layer is empty.
+void insertIntoBuildingsGroup(const engine::DisplayPtr& object, const engine::DisplayPtr& second = nullptr);
+
+// Moves `masterDisplayGroup` at once so that the tile comes to the middle of the screen; `extra`
+// (screen units, used when above 15 in size) raises large buildings further into view.
+void centreOn(double gx, double gy);
+void centreOn(double gx, double gy, double extra);
 
 // Whether the tools' highlight layer holds a diamond marking tile (x, y) (one that carries the
 // tile's gridX and gridY; a highlight without them never counts).

@@ -17,16 +17,22 @@ struct CountingAudio : SilentAudio {
     int plays = 0;
     bool play(Handle, int, int, double, std::function<void()>) override { return ++plays, true; }
 };
+
+// The sounds play through a counting audio from now on (until the test puts the audio back).
+CountingAudio* countSounds() {
+    auto audio = std::make_unique<CountingAudio>();
+    auto* a = audio.get();
+    sfx.setAudio(std::move(audio));
+    sfx.init();
+    return a;
+}
 }  // namespace
 
 // The map model's sounds and floating texts are the UI kit's from the start, before start-up and
 // after a reset; a bound owner takes them over until it goes.
 TEST(Ports, TheMapModelsFeedbackIsTheUiKitsFromTheStart) {
     testsupport::resetGame();
-    auto audio = std::make_unique<CountingAudio>();
-    auto* a = audio.get();
-    sfx.setAudio(std::move(audio));
-    sfx.init();
+    CountingAudio* a = countSounds();
     feedback().playSound("collect");
     EXPECT_EQ(a->plays, 1);
     const auto before = engine::runtime().stage().numChildren();
@@ -44,6 +50,23 @@ TEST(Ports, TheMapModelsFeedbackIsTheUiKitsFromTheStart) {
     resetPorts();
     feedback().playSound("collect");
     EXPECT_EQ(a->plays, 3);
+    sfx.setAudio(nullptr);
+    testsupport::resetGame();
+}
+
+// A collection floats one text with the collect sound; one that shows nothing floats nothing and
+// stays silent.
+TEST(Ports, TheUiKitFloatsACollectionWithItsSound) {
+    testsupport::resetGame();
+    CountingAudio* a = countSounds();
+    auto& stage = engine::runtime().stage();
+    const auto before = stage.numChildren();
+    feedback().floatCollection({}, 5, 5);
+    EXPECT_EQ(a->plays, 0);
+    EXPECT_EQ(stage.numChildren(), before);
+    feedback().floatCollection({100, 2, std::nullopt}, 5, 5);
+    EXPECT_EQ(a->plays, 1);
+    EXPECT_EQ(stage.numChildren(), before + 1);
     sfx.setAudio(nullptr);
     testsupport::resetGame();
 }

@@ -28,6 +28,7 @@
 #include "utils/overlayhandback.hpp"
 #include "utils/popup.hpp"
 #include "utils/touchmarks.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

@@ -13,6 +13,7 @@
 #include "utils/popup.hpp"
 #include "utils/touchmarks.hpp"
 #include "utils/ui.hpp"
+#include "view/layers.hpp"
 
 namespace gridmere {
 

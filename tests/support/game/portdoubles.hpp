@@ -15,6 +15,7 @@
 #include "model/building.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
+#include "text/textformat.hpp"
 #include "view/messages.hpp"
 
 namespace testsupport {
@@ -33,6 +34,12 @@ struct FakeFeedback final : gridmere::Feedback {
     }
     void floatText(const std::string& t, double gx, double gy) override {
         if (text) text(t, gx, gy);
+    }
+    // As the game's own feedback: the sound, then the text.
+    void floatCollection(const gridmere::CollectionShown& shown, double gx, double gy) override {
+        if (shown.empty()) return;
+        playSound("collect");
+        floatText(gridmere::collectionText(shown.money, shown.xp, shown.gold), gx, gy);
     }
 };
 
