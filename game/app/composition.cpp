@@ -25,6 +25,7 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "vehicles/traffic.hpp"
 #include "view/camerainput.hpp"
+#include "view/mappictures.hpp"
 
 namespace gridmere {
 
@@ -60,6 +61,7 @@ CompositionRoot& compositionRoot() {
         .visitingBar = PortSlot<VisitingBar>::make<VisitBarModule>(),
         .rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferModule>(),
         .cityScreens = PortSlot<CityScreens>::make<HeatMapModule>(),
+        .mapPictures = PortSlot<MapPictures>::make<MapPicturesModule>(),
     };
     return root;
 }

@@ -50,6 +50,7 @@ void resetPorts() {
     r.visitingBar.reset();
     r.rewardedAdOffer.reset();
     r.cityScreens.reset();
+    r.mapPictures.reset();
 }
 
 }  // namespace gridmere

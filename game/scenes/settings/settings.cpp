@@ -9,6 +9,7 @@
 #include "model/config.hpp"
 #include "model/constants.hpp"
 #include "model/protectedcall.hpp"
+#include "online/signin.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/level/animations.hpp"
 #include "scenes/weather.hpp"
@@ -19,7 +20,6 @@
 #include "utils/overlayhandback.hpp"
 #include "utils/popup.hpp"
 #include "utils/sfx.hpp"
-#include "utils/signin.hpp"
 #include "utils/textentry.hpp"
 #include "view/layers.hpp"
 
