@@ -26,6 +26,7 @@
 #include "utils/tickconditions.hpp"
 #include "vehicles/traffic.hpp"
 #include "view/camerainput.hpp"
+#include "view/mappictures.hpp"
 
 namespace gridmere {
 
@@ -62,6 +63,7 @@ CompositionRoot& compositionRoot() {
         .visitingBar = PortSlot<VisitingBar>::make<VisitBarModule>(),
         .rewardedAdOffer = PortSlot<RewardedAdOffer>::make<RewardedAdOfferModule>(),
         .cityScreens = PortSlot<CityScreens>::make<HeatMapModule>(),
+        .mapPictures = PortSlot<MapPictures>::make<MapPicturesModule>(),
     };
     return root;
 }

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "goals/goals.hpp"
-#include "goals/goaltables.hpp"
 #include "model/config.hpp"
+#include "model/goaltables.hpp"
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
@@ -50,7 +50,7 @@ void rebuildAchievements(bool textsOnly) {
         return it == old.end() ? AchievementProgress{} : it->second;
     };
     std::map<std::string, double> counters;
-    for (const auto& c : achievementCounters()) counters[c.name] = c.value(g);
+    for (const auto& c : achievementCounters()) counters[c.name] = c.value(g, g);
 
     std::map<std::string, AchievementProgress> fresh;
     for (std::size_t i = 0; i < achievements.size(); ++i) {

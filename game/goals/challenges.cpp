@@ -3,7 +3,7 @@
 #include <map>
 
 #include "goals/goals.hpp"
-#include "goals/goaltables.hpp"
+#include "model/goaltables.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"
 #include "state/levelconfig.hpp"

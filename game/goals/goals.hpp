@@ -4,7 +4,7 @@
 // counters and `buildingsPlaced`; stars and completions never go back. Achievement and challenge
 // rewards wait (`active` 1) until the game tick pays them, one per reward slot, challenges first;
 // a tutorial task pays the moment it completes. The records live in gameStats (achievements,
-// challenges, tutorials); the tables are in goals/goaltables.hpp.
+// challenges, tutorials); the tables are in model/goaltables.hpp.
 #include <string>
 #include <vector>
 

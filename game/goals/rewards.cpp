@@ -2,7 +2,7 @@
 
 #include "engine/runtime.hpp"
 #include "goals/goals.hpp"
-#include "goals/goaltables.hpp"
+#include "model/goaltables.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"

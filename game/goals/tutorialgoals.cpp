@@ -3,8 +3,8 @@
 #include <map>
 
 #include "goals/goals.hpp"
-#include "goals/goaltables.hpp"
 #include "model/constants.hpp"
+#include "model/goaltables.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
 #include "model/protectedcall.hpp"

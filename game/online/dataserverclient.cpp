@@ -1,6 +1,8 @@
-// Requests of gameStats to the data server and the web site, and the flows built on them: sign-in
-// links and the take-over of a found city, other cities, notifications, logs and the games list.
-// The time request lives in dataserverclient_time.cpp.
+// Requests of the data-server client to the data server and the web site, and the flows built on
+// them: sign-in links and the take-over of a found city, other cities, notifications, logs and the
+// games list. The time request lives in dataserverclient_time.cpp.
+#include "online/dataserverclient.hpp"
+
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -14,31 +16,23 @@
 #include "engine/runtime.hpp"
 #include "model/config.hpp"
 #include "model/constants.hpp"
+#include "model/devicemodel.hpp"
 #include "model/gameparts.hpp"
+#include "model/onlinesettings.hpp"
 #include "model/protectedcall.hpp"
-#include "model/warehouse.hpp"
 #include "online/serverreach.hpp"
 #include "online/serverrecords.hpp"
+#include "online/signin.hpp"
 #include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
+#include "text/textformat.hpp"
 #include "text/translate.hpp"
-#include "utils/connection.hpp"
-#include "utils/helper.hpp"
-#include "utils/signin.hpp"
 
 namespace gridmere {
 
 using json = nlohmann::json;
 namespace http = engine::http;
 using namespace std::chrono_literals;
-
-GameStats& DataServerClient::self() {
-    return static_cast<GameStats&>(*this);
-}
-const GameStats& DataServerClient::self() const {
-    return static_cast<const GameStats&>(*this);
-}
 
 // ---------------------------------------------------------------------- the request frame
 
@@ -140,7 +134,7 @@ void send(Call c, AnswerCallback onAnswer) {
     *handle = http::client().request(
         std::move(r), [keep, handle, onAnswer = std::move(onAnswer)](const http::Response& response) {
             // An older answer leaves a newer request's handle alone.
-            if (keep && gameStats.networkID && *gameStats.networkID == *handle) gameStats.networkID.reset();
+            if (keep && runState.networkID && *runState.networkID == *handle) runState.networkID.reset();
             ServerAnswer a;
             if (response.isError)
                 serverreach::noteFailure(response.errorMessage);
@@ -157,7 +151,7 @@ void send(Call c, AnswerCallback onAnswer) {
             }
             if (onAnswer) onAnswer(a);
         });
-    if (keep) gameStats.networkID = *handle;
+    if (keep) runState.networkID = *handle;
 }
 
 Call ownCall(std::string path, std::string query = {}) {
@@ -187,7 +181,7 @@ AnswerCallback cityRowsAnswer(CityRowsCallback onRows, CityRowSource source) {
 
 std::string deviceModelText() {
     static const std::string model = getDeviceModel();  // read once
-    return gameStats.deviceModel.empty() ? model : gameStats.deviceModel;
+    return cityRecord.deviceModel.empty() ? model : cityRecord.deviceModel;
 }
 
 void postEvent(const std::string& text, const std::string& cityId) {
@@ -293,12 +287,12 @@ const ProviderInfo* providerInfo(std::string_view name) {
         if (name == p.name) return &p;
     return nullptr;
 }
-const std::string& accountOf(const GameStats& s, const ProviderInfo& p) {
+const std::string& accountOf(const CityRecord& s, const ProviderInfo& p) {
     const std::string_view n = p.name;
     return n == "facebook" ? s.fbId : n == "google" ? s.gpId : s.appleId;
 }
 
-void postLink(GameStats& s, const ProviderInfo& p) {
+void postLink(DataServerClient& s, const ProviderInfo& p) {
     const std::string id = accountOf(s, p);
     const std::string spoken = p.spoken;
     s.logEvent(id == "0" ? "city was disconnected from " + spoken
@@ -310,7 +304,7 @@ void postLink(GameStats& s, const ProviderInfo& p) {
     send(std::move(c), nullptr);
 }
 
-void lookUp(GameStats& s, const ProviderInfo& p, ExistingCityCallback onRecord) {
+void lookUp(const DataServerClient& s, const ProviderInfo& p, ExistingCityCallback onRecord) {
     if (!_gameOnline) return;
     sendListRequest(ownCall(p.getPath, formPairs({{p.key, accountOf(s, p)}})),
                     [onRecord = std::move(onRecord)](const ServerAnswer& a) {
@@ -322,22 +316,22 @@ void lookUp(GameStats& s, const ProviderInfo& p, ExistingCityCallback onRecord) 
 }  // namespace
 
 void DataServerClient::facebookSync() {
-    postLink(self(), *providerInfo("facebook"));
+    postLink(*this, *providerInfo("facebook"));
 }
 void DataServerClient::googlePlaySync() {
-    postLink(self(), *providerInfo("google"));
+    postLink(*this, *providerInfo("google"));
 }
 void DataServerClient::appleSync() {
-    postLink(self(), *providerInfo("apple"));
+    postLink(*this, *providerInfo("apple"));
 }
 void DataServerClient::checkForExistingGameFacebook(ExistingCityCallback onRecord) {
-    lookUp(self(), *providerInfo("facebook"), std::move(onRecord));
+    lookUp(*this, *providerInfo("facebook"), std::move(onRecord));
 }
 void DataServerClient::checkForExistingGameGooglePlay(ExistingCityCallback onRecord) {
-    lookUp(self(), *providerInfo("google"), std::move(onRecord));
+    lookUp(*this, *providerInfo("google"), std::move(onRecord));
 }
 void DataServerClient::checkForExistingGameApple(ExistingCityCallback onRecord) {
-    lookUp(self(), *providerInfo("apple"), std::move(onRecord));
+    lookUp(*this, *providerInfo("apple"), std::move(onRecord));
 }
 
 void DataServerClient::checkAndLoadASavedCity(
@@ -356,8 +350,8 @@ void DataServerClient::checkAndLoadASavedCity(
             return;
         }
         if (onConnected) onConnected(true);
-        postLink(self(), *p);
-        lookUp(self(), *p, [this, p, onFound](const std::optional<ExistingCityRecord>& found) {
+        postLink(*this, *p);
+        lookUp(*this, *p, [this, p, onFound](const std::optional<ExistingCityRecord>& found) {
             if (!found) {
                 engine::console::print("no city found for this " + std::string(p->spoken) + " account");
                 return;
@@ -395,6 +389,7 @@ namespace {
 // device, until the found city's record and map have both arrived and been written; a failure or
 // a time-out before that leaves everything as it was and tells the player.
 struct TakeOver {
+    DataServerClient* client = nullptr;  // the game state taking the city over
     std::string deviceId, provider;
     json record;
     JsonValue keptRecord;  // the last record written, given back on failure
@@ -424,9 +419,9 @@ void endTakeOver(const std::shared_ptr<TakeOver>& t) {
 void failTakeOver(const std::shared_ptr<TakeOver>& t, const std::string& why) {
     if (t->over) return;
     engine::console::print("take-over of " + t->deviceId + " failed: " + why + "; the city stays as it was");
-    gameStats.lastSavedRecord = t->keptRecord;
-    gameStats.loaded = t->loaded;
-    gameStats.gotData = t->gotData;
+    t->client->lastSavedRecord = t->keptRecord;
+    t->client->loaded = t->loaded;
+    t->client->gotData = t->gotData;
     endTakeOver(t);
     engine::crashreporter::breadcrumb("Sync failed. " + t->provider + " " + t->deviceId + " " + why);
     dialogs().showMessage("error", "could not load the city, please try again later");
@@ -457,22 +452,9 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
     }
 
     // 2. The found city in memory.
-    GameStats before = gameStats;
-    const Warehouse warehouseBefore = warehouse;
-    const std::string idBefore = _deviceID;
-    _deviceID = t->deviceId;
-    gameStats.firstLoad = 0;
-    gameStats.myMap = true;
-    gameStats.applySavedStats(t->record);
-    gameStats.firstLoad = 0;  // a found city has left the first-run tutorial behind
-    gameStats.gotData = true;
-    gameStats.deviceID = t->deviceId;
-    if (!gameStats.applySavedMap(grid)) {
+    if (!t->client->takeOverCity(t->deviceId, t->record, grid)) {
         restoreDocument("data", oldData);
         restoreDocument("config", oldConfig);
-        gameStats = std::move(before);
-        warehouse = warehouseBefore;
-        _deviceID = idBefore;
         failTakeOver(t, "the found map could not be built");
         return;
     }
@@ -480,11 +462,11 @@ void commitTakeOver(const std::shared_ptr<TakeOver>& t, const json& grid) {
 
     // 3. As the player's city from now on.
     const std::string id = t->deviceId, provider = t->provider;
-    simulation().reCalculateStatsFull([id, provider] {
-        gameStats.saveData();
-        gameStats.saveMap(false);
+    simulation().reCalculateStatsFull([client = t->client, id, provider] {
+        client->saveData();
+        client->saveMap(false);
         callProtected("preRender", [] { cityView().preRender(); });
-        gameStats.logEvent("synced with " + provider + " to " + id);
+        client->logEvent("synced with " + provider + " to " + id);
         engine::crashreporter::breadcrumb("Synced. " + provider + " " + id);
         cityScene().playGameNow(true);
     });
@@ -503,6 +485,7 @@ void DataServerClient::syncToExistingMap(const std::string& deviceId, const std:
     }
     auto t = std::make_shared<TakeOver>();
     t->deviceId = deviceId;
+    t->client = this;
     t->provider = provider;
     currentTakeOver() = t;
     engine::crashreporter::breadcrumb("Syncing. " + provider + " " + deviceId);
@@ -568,7 +551,7 @@ void DataServerClient::getMap(const std::string& deviceId, std::function<void(bo
         if (onLoaded) onLoaded(ok);
     };
     // The own city is written before anything can replace it or send the player home to it.
-    self().saveLeavingCity();
+    saveLeavingCity();
     if (!_gameOnline) return report(false);
     if (!isSafeCityIdentifier(deviceId)) {
         engine::console::print("city identifier refused");
@@ -584,7 +567,7 @@ void DataServerClient::getMap(const std::string& deviceId, std::function<void(bo
             return report(false);
         }
         myMap = false;
-        if (!gameStats.applySavedMap(*a.data)) {
+        if (!applySavedMap(*a.data)) {
             loaded = false;
             return report(false);
         }

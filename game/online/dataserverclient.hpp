@@ -2,7 +2,9 @@
 // The data-server client of the game state: the requests to the data server and the web site and
 // the flows built on them (sign-in links and the take-over of a found city, other cities,
 // notifications, logs, the games list, the server's time). It reads and writes the record and the
-// run state it sits on; the rest of the game state it reaches through `self()`.
+// run state it sits on; what the rest of the game state does for it (applying and saving a map,
+// saving the record, taking over a found city) are virtual methods the city store and the game
+// state implement (state/citystore.hpp, state/levelconfig.hpp).
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -14,10 +16,15 @@
 
 namespace gridmere {
 
-class GameStats;
-
 class DataServerClient : public CityRecord, public RunState {
   public:
+    DataServerClient() = default;
+    DataServerClient(const DataServerClient&) = default;
+    DataServerClient(DataServerClient&&) = default;
+    DataServerClient& operator=(const DataServerClient&) = default;
+    DataServerClient& operator=(DataServerClient&&) = default;
+    virtual ~DataServerClient() = default;
+
     // gameTime becomes the device clock at once and, when online, the data server's time once it
     // answers (dataserverclient_time.cpp).
     void getTime();
@@ -77,10 +84,19 @@ class DataServerClient : public CityRecord, public RunState {
     void deleteMap(const std::string& deviceId);
     void getGames(GamesCallback onEntries);
 
-  protected:
-    // The game state this client is part of.
-    GameStats& self();
-    const GameStats& self() const;
+    // ------------------------------------------------------------------ done by the game state
+    // Builds the shown city from a saved map grid; false, with nothing changed, when it is no grid.
+    virtual bool applySavedMap(const nlohmann::json& mapGrid) = 0;
+    // Writes the record (the document "config").
+    virtual void saveData() = 0;
+    // Writes the map grid and the record (forced: and posts the city).
+    virtual void saveMap(bool forced) = 0;
+    // The own city written at once before the map is given to a visited one.
+    virtual void saveLeavingCity() = 0;
+    // Makes the found city of a take-over the one in memory: its record (with `deviceId` as its
+    // identifier) and its map. False, with the game state as it was, when the map cannot be built.
+    virtual bool takeOverCity(const std::string& deviceId, const nlohmann::json& record,
+                              const nlohmann::json& mapGrid) = 0;
 };
 
 }  // namespace gridmere

@@ -1,5 +1,5 @@
 // The game clock: the device clock at once and, when online, the data server's time request.
-// Other requests of gameStats live in their own files (dataserverclient.cpp).
+// Other requests of the data-server client live in their own files (dataserverclient.cpp).
 #include <chrono>
 #include <string>
 
@@ -7,8 +7,9 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "model/config.hpp"
+#include "online/dataserverclient.hpp"
 #include "online/serverreach.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere {
 

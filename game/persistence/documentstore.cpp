@@ -13,8 +13,8 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "model/config.hpp"
 #include "ports/compositionroot.hpp"
-#include "state/levelconfig.hpp"
 
 namespace gridmere::documents {
 

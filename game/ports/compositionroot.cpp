@@ -51,6 +51,7 @@ void resetPorts() {
     r.visitingBar.reset();
     r.rewardedAdOffer.reset();
     r.cityScreens.reset();
+    r.mapPictures.reset();
 }
 
 }  // namespace gridmere

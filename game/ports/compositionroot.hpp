@@ -105,6 +105,7 @@ struct CompositionRoot {
     PortSlot<VisitingBar> visitingBar;
     PortSlot<RewardedAdOffer> rewardedAdOffer;
     PortSlot<CityScreens> cityScreens;
+    PortSlot<MapPictures> mapPictures;
 };
 
 // The root, built with the defaults on first use (defined in app/composition.cpp).
@@ -205,6 +206,9 @@ inline RewardedAdOffer& rewardedAdOffer() {
 }
 inline CityScreens& cityScreens() {
     return compositionRoot().cityScreens.get();
+}
+inline MapPictures& mapPictures() {
+    return compositionRoot().mapPictures.get();
 }
 
 }  // namespace gridmere

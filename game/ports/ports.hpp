@@ -46,6 +46,19 @@ class CityView {
     virtual std::optional<MapLayerCounts> layerCounts() const = 0;
 };
 
+// ------------------------------------------------------------------ the map's pictures
+// What the city store asks of the map's display as a city leaves it or the reset starts. Owner: the
+// map layers (MapPicturesModule, view/mappictures.hpp), the port's own default.
+class MapPictures {
+  public:
+    virtual ~MapPictures() = default;
+    // The pictures of a city leaving the map: every map layer but the kept ones emptied, and the
+    // picture caches dropped (they fill again, in the look then current, on demand).
+    virtual void removeMapPictures() = 0;
+    // The map layer fades to alpha 0 over ms (nothing without one).
+    virtual void fadeOutMap(double ms) = 0;
+};
+
 // ------------------------------------------------------------------ the camera's scene services
 // What the camera and its input ask of the parts of the city scene beside them: the screen
 // metrics, the zoom's side effects, the walkers, the screenshot, the screen capture, the roll-back

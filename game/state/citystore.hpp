@@ -12,6 +12,8 @@
 
 namespace gridmere {
 
+class GameStats;
+
 class CityStore : public DataServerClient {
   public:
     // The loaders (citystore_load.cpp), the loading screen's line (levelconfig_loadscreen.cpp), the
@@ -32,7 +34,7 @@ class CityStore : public DataServerClient {
     void removeMap();
     // Builds `buildings` from a saved map grid (a side other than 200 is fitted) and rebuilds the
     // derived grid and the padlocks. False, with nothing changed, when the value is no grid.
-    bool applySavedMap(const nlohmann::json& mapGrid);
+    bool applySavedMap(const nlohmann::json& mapGrid) override;
     // Replaces the message line of the loading screen; nothing when there is none.
     void showLoadingMessage(const std::string& text);
 
@@ -40,20 +42,30 @@ class CityStore : public DataServerClient {
     // taken from the map in the calling frame; without `done` the write follows on the next frame,
     // with `done` (which may be empty: the flag form) everything ends in this call and `done` is
     // called when the save is over or refused (not when another player's city is shown).
-    void saveMap(bool forced = false);
+    void saveMap(bool forced = false) override;
     void saveMap(bool forced, std::function<void()> done);
     // The own city, about to leave the map for a visit, written at once (map and record, no
     // upload): going home reloads the map, and its tiles must hold the yield times of the income
     // already in the money, or that income would be paid again. Nothing while the map holds a
     // visited city or no loaded city.
-    void saveLeavingCity();
+    void saveLeavingCity() override;
     // Throws the city away for a new landscape; mode "easy" or "hard"; water and trees 0 .. 100.
     void resetMyMap(const std::string& mode, std::optional<double> water = std::nullopt,
                     std::optional<double> trees = std::nullopt, bool addRivers = true);
 
+    // The found city of a take-over in memory: the record with `deviceId`, past the first-run
+    // tutorial, and the map; on a map that cannot be built the whole game state (the warehouse and
+    // the device identifier too) is put back as it was, and the answer is false.
+    bool takeOverCity(const std::string& deviceId, const nlohmann::json& record,
+                      const nlohmann::json& mapGrid) override;
+
     // How long the map request and the save's upload may take before they count as failed.
     int mapRequestTimeoutMs = 20000;
     int uploadTimeoutMs = 30000;
+
+  protected:
+    // The game state this store is part of.
+    GameStats& self();
 
   private:
     // One link of the views-and-likes poll chain.

@@ -13,7 +13,6 @@
 #include "model/building.hpp"
 #include "model/catalogue.hpp"
 #include "model/constants.hpp"
-#include "model/keptlayer.hpp"
 #include "model/levelconfig_persist.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_stats.hpp"
@@ -23,13 +22,11 @@
 #include "model/mapresize.hpp"
 #include "model/mapseams.hpp"
 #include "model/tilestats.hpp"
+#include "model/warehouse.hpp"
 #include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
-#include "utils/motion.hpp"
-#include "utils/propsbuffer.hpp"
-#include "view/layers.hpp"
 
 namespace gridmere {
 
@@ -103,6 +100,10 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
         },
         0);
     return watch;
+}
+
+GameStats& CityStore::self() {
+    return static_cast<GameStats&>(*this);
 }
 
 // ---------------------------------------------------------------------- getData
@@ -233,7 +234,7 @@ void CityStore::getMyMap(std::function<void()> onReady) {
 
     auto newMap = [onReady] {
         gameStats.showLoadingMessage(translated("configuring dynamic landscape..."));
-        after(150, [onReady] {
+        engine::runtime().timers().performWithDelay(150, [onReady](const engine::TimerEvent&) {
             rebuildIsTileLocked();
             spawnNewMap(onReady, true);
             gameStats.needsMyMapRefresh = false;
@@ -241,7 +242,8 @@ void CityStore::getMyMap(std::function<void()> onReady) {
     };
     auto playLocal = [onReady] {
         gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
-        after(150, [onReady] { simulation().reCalculateStatsFull(onReady); });
+        engine::runtime().timers().performWithDelay(
+            150, [onReady](const engine::TimerEvent&) { simulation().reCalculateStatsFull(onReady); });
     };
 
     if (!_gameOnline && !localRead) {
@@ -285,7 +287,7 @@ void CityStore::getMyMap(std::function<void()> onReady) {
             return;
         }
         gameStats.showLoadingMessage(translated("welcome back. preparing your city..."));
-        after(150, [onReady] {
+        engine::runtime().timers().performWithDelay(150, [onReady](const engine::TimerEvent&) {
             print("map internet load ok");
             gameStats.needsMyMapRefresh = false;
             simulation().reCalculateStatsFull(onReady);
@@ -314,7 +316,8 @@ void CityStore::pollMyStats() {
     }
     const bool sent = requestMyStats([](const ServerAnswer& a) {
         if (a.networkError) {
-            after(5000, [] { gameStats.pollMyStats(); });
+            engine::runtime().timers().performWithDelay(
+                5000, [](const engine::TimerEvent&) { gameStats.pollMyStats(); });
             return;
         }
         if (a.hasData() && a.data->is_array() && !a.data->empty() && (*a.data)[0].is_object()) {
@@ -333,7 +336,8 @@ void CityStore::pollMyStats() {
                 cityScene().show_NewVisits(static_cast<int>(now - before));
             }
         }
-        after(60000, [] { gameStats.pollMyStats(); });
+        engine::runtime().timers().performWithDelay(
+            60000, [](const engine::TimerEvent&) { gameStats.pollMyStats(); });
     });
     if (!sent) statsPollRunning = false;
 }
@@ -363,22 +367,11 @@ void CityStore::removeMap() {
     } catch (const std::exception& e) {
         print(std::string("remove map: ") + e.what());
     }
-    if (masterDisplayGroup) {
-        for (const auto& child : masterDisplayGroup->children()) {
-            auto layer = std::dynamic_pointer_cast<engine::Group>(child);
-            if (!layer || isKeptLayer(*layer)) continue;
-            try {
-                layer->removeAll();
-            } catch (const std::exception& e) {
-                print(std::string("remove map: ") + e.what());
-            }
-        }
-    }
+    // The map layers and the cached pictures go with the city.
+    mapPictures().removeMapPictures();
     // The grid counts as empty from here on. Its cells are not wiped one by one: every loader
     // builds all of them afresh (the border ring and the 200 x 200 tiles) before the grid is
     // marked as built again, and the buildings and pictures are gone already.
-    // The cached pictures go with the city; they fill again, in the look then current, on demand.
-    destroyTextureCaches();
     buildings.setBuilt(false);
     buildingsPlaced.clear();
     persistCrumb("Removed a city");
@@ -412,6 +405,27 @@ bool CityStore::applySavedMap(const json& mapGrid) {
     rebuildIsTileLocked();
     applyLockedAreas();
     return true;
+}
+
+// ---------------------------------------------------------------------- takeOverCity
+
+bool CityStore::takeOverCity(const std::string& deviceId, const json& record, const json& mapGrid) {
+    GameStats& s = self();
+    GameStats before = s;
+    const Warehouse warehouseBefore = warehouse;
+    const std::string idBefore = _deviceID;
+    _deviceID = deviceId;
+    firstLoad = 0;
+    myMap = true;
+    s.applySavedStats(record);
+    firstLoad = 0;  // a found city has left the first-run tutorial behind
+    gotData = true;
+    deviceID = deviceId;
+    if (applySavedMap(mapGrid)) return true;
+    s = std::move(before);
+    warehouse = warehouseBefore;
+    _deviceID = idBefore;
+    return false;
 }
 
 }  // namespace gridmere

@@ -44,7 +44,7 @@ class GameStats final : public CityStore {
     // Whether the record is written at all: only for the own city, not during the first-run tutorial.
     bool recordIsSaved() const;
     // The writer: builds the record, saves it as the document "config" and keeps it in `gameStats`.
-    void saveData();
+    void saveData() override;
     // The reader: copies a record into the fields, with the default for every key that is absent
     // or of the wrong type or shape (one console line each). Unknown keys are kept and written back.
     void applySavedStats(const nlohmann::json& record);

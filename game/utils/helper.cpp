@@ -30,22 +30,6 @@ long long residentBytes() {
 }
 }  // namespace
 
-std::string getDeviceModel() {
-    const engine::device::Machine d = engine::device::machine();
-    std::string s = d.platformName + " " + d.platformVersion + " ";
-    if (isIOS) {
-        if (d.architecture.find("iPod") != std::string::npos)
-            s += "iPod";
-        else if (d.architecture.find("iPad") != std::string::npos)
-            s += "iPad";
-        else
-            s += "iPhone";
-    } else {
-        s += " " + d.model;
-    }
-    return s;
-}
-
 std::string getDebugInfo() {
     using engine::json::numberText;
     const engine::device::Machine d = engine::device::machine();

@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "model/devicemodel.hpp"
 #include "text/textformat.hpp"
 
 namespace gridmere {
 
-// Platform name, version and model: "Linux 6.1 " + " " + model.
-std::string getDeviceModel();
 // One line of diagnostics for support mails.
 std::string getDebugInfo();
 

@@ -7,7 +7,7 @@
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
 #include "goals/goals.hpp"
-#include "goals/goaltables.hpp"
+#include "model/goaltables.hpp"
 #include "hud/hints.hpp"
 #include "hud/hud.hpp"
 #include "model/catalogue.hpp"

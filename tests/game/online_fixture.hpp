@@ -18,6 +18,7 @@
 #include "engine/http.hpp"
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
+#include "online/signin.hpp"
 #include "persistence/documentstore.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
@@ -26,7 +27,6 @@
 #include "text/translate.hpp"
 #include "utils/admanager.hpp"
 #include "utils/connection.hpp"
-#include "utils/signin.hpp"
 
 namespace onlinetest {
 

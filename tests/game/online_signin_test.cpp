@@ -2,6 +2,7 @@
 // the player's own city stays, in memory and on the device, until the found one is safely in.
 #include "engine/json.hpp"
 #include "model/tilestring.hpp"
+#include "model/warehouse.hpp"
 #include "online_fixture.hpp"
 
 using namespace onlinetest;
@@ -309,4 +310,20 @@ TEST_F(TakeOverTest, UnusableIdentifierIsRefusedBeforeAnythingIsSent) {
     rt.advance(100);
     EXPECT_EQ(server.requestCount(), 0u);
     expectOwnCityKept("identifier with a blank and a pair");
+}
+
+TEST_F(TakeOverTest, FoundCityWhoseMapCannotBeBuiltPutsTheWholeStateBack) {
+    gameStats.firstLoad = 1;
+    gameStats.myMap = false;
+    json found = kFoundRecord;
+    found["warehouseCapacity"] = 4;
+    EXPECT_FALSE(gameStats.takeOverCity("found-9", found, json::array({1, 2})));
+    EXPECT_EQ(gridmere::_deviceID, "city-1");
+    EXPECT_EQ(gameStats.deviceID, "city-1");
+    EXPECT_EQ(gameStats.xp, 100);
+    EXPECT_EQ(gameStats.cityName, "Home");
+    EXPECT_EQ(gameStats.firstLoad, 1);
+    EXPECT_FALSE(gameStats.myMap);
+    EXPECT_EQ(gameStats.warehouseCapacity, 1);
+    EXPECT_EQ(gridmere::warehouse.capacity, 1);
 }

@@ -1,6 +1,6 @@
 // The city reset: the terrain inputs, what each mode keeps, and the new landscape it plays on.
 #include "persist_fixture.hpp"
-#include "persistence/cityreset.hpp"
+#include "state/cityreset.hpp"
 
 using namespace gridmere;
 using persisttest::PersistTest;

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
-#include "goals/goaltables.hpp"
 #include "model/constants.hpp"
+#include "model/goaltables.hpp"
 #include "model/warehouse.hpp"
 #include "persistence/saveformat.hpp"
 #include "state/levelconfig.hpp"

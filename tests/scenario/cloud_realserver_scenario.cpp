@@ -21,6 +21,7 @@
 #include "model/building.hpp"
 #include "model/constants.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "online/signin.hpp"
 #include "persistence/documentstore.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/notifications/notifications.hpp"
@@ -35,7 +36,6 @@
 #include "support/gamedirs.hpp"
 #include "utils/connection.hpp"
 #include "utils/scenemanager.hpp"
-#include "utils/signin.hpp"
 #include "utils/ui.hpp"
 
 using namespace gridmere;

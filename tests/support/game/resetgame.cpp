@@ -10,7 +10,7 @@
 #include "engine/device.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
-#include "goals/goaltables.hpp"
+#include "model/goaltables.hpp"
 #include "hud/hints.hpp"
 #include "hud/hud.hpp"
 #include "model/config.hpp"

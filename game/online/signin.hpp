@@ -1,7 +1,7 @@
 #pragma once
 // The sign-in wrappers `fb` (the social network, Amazon store builds), `gp` (Google account: Google
 // store and iOS builds) and `apple` (Apple: iOS builds). Each keeps its account identifier in
-// gameStats (`fbId`, `gpId`, `appleId`; "0" for none) and reports a sign-in as true or false; the
+// the city record (`fbId`, `gpId`, `appleId`; "0" for none) and reports a sign-in as true or false; the
 // sign-in service itself is the engine's provider of the same name. None exists in the simulator.
 #include <functional>
 #include <memory>

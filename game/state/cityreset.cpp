@@ -1,5 +1,5 @@
 // The city reset: a new landscape, and in the hard mode the progress of a new install.
-#include "persistence/cityreset.hpp"
+#include "state/cityreset.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -14,7 +14,6 @@
 #include "model/warehouse.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
-#include "view/layers.hpp"
 
 namespace gridmere {
 
@@ -95,12 +94,7 @@ void CityStore::resetMyMap(const std::string& mode, std::optional<double> water,
     const ResetTerrain terrain = resetTerrainInputs(water, trees);
 
     showResetLoadingScreen();
-    if (masterDisplayGroup) {
-        engine::TweenParams p;
-        p.values = {{"alpha", 0}};
-        p.time = 250;
-        engine::runtime().transitions().to(masterDisplayGroup, std::move(p));
-    }
+    mapPictures().fadeOutMap(250);
 
     loaded = false;
     lastSavedRecord = nlohmann::json::object();

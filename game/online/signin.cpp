@@ -1,20 +1,19 @@
-#include "utils/signin.hpp"
+#include "online/signin.hpp"
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "model/cityrecord.hpp"
 #include "model/constants.hpp"
-#include "state/levelconfig.hpp"
-#include "utils/connection.hpp"
-#include "utils/levelfunctions_ui.hpp"
+#include "model/onlinesettings.hpp"
 
 namespace gridmere {
 
 SignInWrapper::SignInWrapper(std::string provider) : provider_(provider), plugin_(std::move(provider)) {}
 
 std::string& SignInWrapper::account() const {
-    if (provider_ == "facebook") return gameStats.fbId;
-    if (provider_ == "google") return gameStats.gpId;
-    return gameStats.appleId;
+    if (provider_ == "facebook") return cityRecord.fbId;
+    if (provider_ == "google") return cityRecord.gpId;
+    return cityRecord.appleId;
 }
 
 bool SignInWrapper::isLoggedIn() const {
@@ -93,8 +92,8 @@ void SignInWrapper::facebookConnect(std::function<void(bool)> onResult) {
 
 void SignInWrapper::facebookProfile(const std::string& id, const std::function<void(bool)>& onResult) {
     // The profile answer holds only the account's "id".
-    gameStats.linkFacebook(id);
-    if (gameStats.fbId != "0" && onResult) onResult(true);
+    cityRecord.linkFacebook(id);
+    if (cityRecord.fbId != "0" && onResult) onResult(true);
 }
 
 void SignInWrapper::disconnect() {
@@ -102,7 +101,7 @@ void SignInWrapper::disconnect() {
         plugin_.disconnect();
         engine::console::print("fb logout");
     } else if (provider_ == "google") {
-        if (gameStats.gpId != "0" && signInStarted_) {
+        if (cityRecord.gpId != "0" && signInStarted_) {
             try {
                 plugin_.disconnect();
                 engine::console::print("gp signed out");
@@ -111,7 +110,7 @@ void SignInWrapper::disconnect() {
             }
         }
     }
-    gameStats.forgetSignIn(provider_);
+    cityRecord.forgetSignIn(provider_);
 }
 
 SignInWrapper* signInWrapper(std::string_view provider) {

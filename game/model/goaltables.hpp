@@ -12,10 +12,11 @@
 
 namespace gridmere {
 
-class GameStats;
+class CityRecord;
+class RunState;
 
 struct AchievementRow {
-    std::string name;  // also the translation key and the key in gameStats.achievements
+    std::string name;  // also the translation key and the key in the record's achievements
     int star = 1;      // 1 .. 5
     double threshold = 0;
     std::string messageKey;  // translation key, "<>" receives comma_value(threshold)
@@ -42,10 +43,11 @@ extern std::vector<ChallengeRow>& challenges;      // 50
 extern std::vector<TutorialRow>& tutorials;
 
 // ------------------------------------------------------------------ what the tables fix
-// The counter of an achievement name, read from the game state (0 for the two computed names).
+// The counter of an achievement name, read from the city record and the run state (0 for the two
+// computed names).
 struct AchievementCounter {
     const char* name;
-    std::function<double(const GameStats&)> value;
+    std::function<double(const CityRecord&, const RunState&)> value;
 };
 const std::vector<AchievementCounter>& achievementCounters();  // in saved order
 

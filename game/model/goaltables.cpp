@@ -1,102 +1,104 @@
-#include "goals/goaltables.hpp"
+#include "model/goaltables.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/files.hpp"
-#include "state/levelconfig.hpp"
+#include "model/cityrecord.hpp"
+#include "model/runstate.hpp"
 
 namespace gridmere {
 
 namespace {
-using G = const GameStats&;
-double money(G g) {
+using G = const CityRecord&;
+using S = const RunState&;
+double money(G g, S) {
     return static_cast<double>(g.getMoney());
 }
-double gold(G g) {
+double gold(G g, S) {
     return static_cast<double>(g.getGold());
 }
-double jobs(G g) {
+double jobs(G g, S) {
     return g.commercial + g.industrial;
 }
 }  // namespace
 
 const std::vector<AchievementCounter>& achievementCounters() {
     static const std::vector<AchievementCounter> counters = {
-        {"house builder", [](G g) { return g.totalBuildingsResidential; }},
-        {"entrepreneur", [](G g) { return g.totalBuildingsCommercial; }},
-        {"industrial magnate", [](G g) { return g.totalBuildingsIndustrial; }},
-        {"nature lover", [](G g) { return g.totalBuildingsDecorations; }},
-        {"community spirit", [](G g) { return g.totalBuildingsCommunity; }},
-        {"community provider", [](G g) { return g.totalBuildingsUtilities; }},
-        {"road worker", [](G g) { return g.totalRoadsPlaced; }},
-        {"path layer", [](G g) { return g.totalPathsPlaced; }},
-        {"track layer", [](G g) { return g.totalRailwayPlaced; }},
-        {"relocator", [](G g) { return g.totalBuildingsMoved; }},
-        {"landscaper", [](G g) { return g.totalLandDeformed; }},
-        {"demolisher", [](G g) { return g.totalBuildingsDestroyed; }},
-        {"improver", [](G g) { return g.totalBuildingsUpgraded; }},
-        {"time saver", [](G g) { return g.totalBuildingSpedUp; }},
-        {"city builder", [](G g) { return g.residential; }},
+        {"house builder", [](G g, S) { return g.totalBuildingsResidential; }},
+        {"entrepreneur", [](G g, S) { return g.totalBuildingsCommercial; }},
+        {"industrial magnate", [](G g, S) { return g.totalBuildingsIndustrial; }},
+        {"nature lover", [](G g, S) { return g.totalBuildingsDecorations; }},
+        {"community spirit", [](G g, S) { return g.totalBuildingsCommunity; }},
+        {"community provider", [](G g, S) { return g.totalBuildingsUtilities; }},
+        {"road worker", [](G g, S) { return g.totalRoadsPlaced; }},
+        {"path layer", [](G g, S) { return g.totalPathsPlaced; }},
+        {"track layer", [](G g, S) { return g.totalRailwayPlaced; }},
+        {"relocator", [](G g, S) { return g.totalBuildingsMoved; }},
+        {"landscaper", [](G g, S) { return g.totalLandDeformed; }},
+        {"demolisher", [](G g, S) { return g.totalBuildingsDestroyed; }},
+        {"improver", [](G g, S) { return g.totalBuildingsUpgraded; }},
+        {"time saver", [](G g, S) { return g.totalBuildingSpedUp; }},
+        {"city builder", [](G g, S) { return g.residential; }},
         {"city employer", jobs},
-        {"master upgrader", [](G g) { return g.totalUpgradesToLevelTen; }},
-        {"city investor", [](G g) { return g.totalMoneySpent; }},
+        {"master upgrader", [](G g, S) { return g.totalUpgradesToLevelTen; }},
+        {"city investor", [](G g, S) { return g.totalMoneySpent; }},
         {"city banker", money},
-        {"developer", [](G g) { return g.totalSpentOnResidential; }},
-        {"commercial baron", [](G g) { return g.totalSpentOnCommercial; }},
-        {"captain of industry", [](G g) { return g.totalSpentOnIndustrial; }},
-        {"community focused", [](G g) { return g.totalSpentOnCommunity; }},
-        {"ecologist", [](G g) { return g.totalSpentOnDecorations; }},
-        {"power mad", [](G g) { return g.power; }},
-        {"water provider", [](G g) { return g.water; }},
-        {"big spender", [](G g) { return g.totalGoldSpent; }},
+        {"developer", [](G g, S) { return g.totalSpentOnResidential; }},
+        {"commercial baron", [](G g, S) { return g.totalSpentOnCommercial; }},
+        {"captain of industry", [](G g, S) { return g.totalSpentOnIndustrial; }},
+        {"community focused", [](G g, S) { return g.totalSpentOnCommunity; }},
+        {"ecologist", [](G g, S) { return g.totalSpentOnDecorations; }},
+        {"power mad", [](G g, S) { return g.power; }},
+        {"water provider", [](G, S s) { return s.water; }},
+        {"big spender", [](G g, S) { return g.totalGoldSpent; }},
         {"prospector", gold},
-        {"tax inspector", [](G g) { return g.totalCollectFromCommercial; }},
-        {"tax collector", [](G g) { return g.totalCollectFromIndustrial; }},
-        {"attentive host", [](G g) { return g.timePlayed / 3600; }},
-        {"social butterfly", [](G g) { return g.citiesVisited; }},
-        {masterfulHost, [](G) { return 0.0; }},
-        {challengeMaster, [](G) { return 0.0; }},
-        {"logistician", [](G g) { return g.totalBuildingsTransport; }},
-        {"transit manager", [](G g) { return g.totalSpentOnTransport; }},
-        {"tax minister", [](G g) { return g.totalCollectFromTransport; }},
-        {"extravagant builder", [](G g) { return g.totalBuildingsSpecial; }},
-        {"storage depot", [](G g) { return static_cast<double>(g.warehouseCapacity); }},
-        {"gold miner", [](G g) { return g.totalGoldCollected; }},
-        {"puzzle gamer", [](G g) { return g.score; }},
-        {"land owner", [](G g) { return static_cast<double>(g.citySize); }},
-        {"money bags", [](G g) { return g.totalCollectFromSpecial; }},
-        {"cut the ribbon", [](G g) { return g.unlockedBuildingsCount; }},
-        {"city tycoon", [](G g) { return g.totalGoldSpent; }},
-        {"firefighter", [](G g) { return g.otherCityFires; }},
-        {"gardener", [](G g) { return g.totalTexturesChanged; }},
-        {"networker", [](G g) { return g.citiesLiked; }},
-        {"conservationist", [](G g) { return g.totalBuildingsDecorations; }},
-        {"master city builder", [](G g) { return g.residential; }},
+        {"tax inspector", [](G g, S) { return g.totalCollectFromCommercial; }},
+        {"tax collector", [](G g, S) { return g.totalCollectFromIndustrial; }},
+        {"attentive host", [](G g, S) { return g.timePlayed / 3600; }},
+        {"social butterfly", [](G g, S) { return g.citiesVisited; }},
+        {masterfulHost, [](G, S) { return 0.0; }},
+        {challengeMaster, [](G, S) { return 0.0; }},
+        {"logistician", [](G g, S) { return g.totalBuildingsTransport; }},
+        {"transit manager", [](G g, S) { return g.totalSpentOnTransport; }},
+        {"tax minister", [](G g, S) { return g.totalCollectFromTransport; }},
+        {"extravagant builder", [](G g, S) { return g.totalBuildingsSpecial; }},
+        {"storage depot", [](G g, S) { return static_cast<double>(g.warehouseCapacity); }},
+        {"gold miner", [](G g, S) { return g.totalGoldCollected; }},
+        {"puzzle gamer", [](G g, S) { return g.score; }},
+        {"land owner", [](G g, S) { return static_cast<double>(g.citySize); }},
+        {"money bags", [](G g, S) { return g.totalCollectFromSpecial; }},
+        {"cut the ribbon", [](G g, S) { return g.unlockedBuildingsCount; }},
+        {"city tycoon", [](G g, S) { return g.totalGoldSpent; }},
+        {"firefighter", [](G g, S) { return g.otherCityFires; }},
+        {"gardener", [](G g, S) { return g.totalTexturesChanged; }},
+        {"networker", [](G g, S) { return g.citiesLiked; }},
+        {"conservationist", [](G g, S) { return g.totalBuildingsDecorations; }},
+        {"master city builder", [](G g, S) { return g.residential; }},
         {"master employer", jobs},
-        {"master improver", [](G g) { return g.totalUpgradesToLevelTen; }},
-        {"land proprietor", [](G g) { return static_cast<double>(g.citySize); }},
-        {"be the boss", [](G g) { return g.totalBuildingsCommercial; }},
-        {"master developer", [](G g) { return g.totalBuildingsResidential; }},
-        {"industrial mogul", [](G g) { return g.totalBuildingsIndustrial; }},
-        {"farmer", [](G g) { return g.totalBuildingsFarming; }},
-        {"agriculturalist", [](G g) { return g.totalSpentOnFarming; }},
-        {"horticulturist", [](G g) { return g.food; }},
-        {"trash collector", [](G g) { return g.trash; }},
-        {"power seller", [](G g) { return g.totalPowerSold; }},
-        {"water seller", [](G g) { return g.totalWaterSold; }},
-        {"food seller", [](G g) { return g.totalFoodSold; }},
-        {"trash seller", [](G g) { return g.totalTrashSold; }},
-        {"commander", [](G g) { return g.totalBuildingsMilitary; }},
-        {"strategist", [](G g) { return g.totalSpentOnMilitary; }},
-        {"tax man", [](G g) { return g.totalCollectFromMilitary; }},
-        {"subway operator", [](G g) { return g.totalSubwayPlaced; }},
-        {"power buyer", [](G g) { return g.totalPowerPurchased; }},
-        {"water buyer", [](G g) { return g.totalWaterPurchased; }},
-        {"food buyer", [](G g) { return g.totalFoodPurchased; }},
-        {"trash buyer", [](G g) { return g.totalTrashPurchased; }},
-        {"astronaut", [](G g) { return g.totalBuildingsSpace; }},
-        {"space program", [](G g) { return g.totalSpentOnSpace; }},
-        {"tax gatherer", [](G g) { return g.totalCollectFromSpace; }},
+        {"master improver", [](G g, S) { return g.totalUpgradesToLevelTen; }},
+        {"land proprietor", [](G g, S) { return static_cast<double>(g.citySize); }},
+        {"be the boss", [](G g, S) { return g.totalBuildingsCommercial; }},
+        {"master developer", [](G g, S) { return g.totalBuildingsResidential; }},
+        {"industrial mogul", [](G g, S) { return g.totalBuildingsIndustrial; }},
+        {"farmer", [](G g, S) { return g.totalBuildingsFarming; }},
+        {"agriculturalist", [](G g, S) { return g.totalSpentOnFarming; }},
+        {"horticulturist", [](G, S s) { return s.food; }},
+        {"trash collector", [](G, S s) { return s.trash; }},
+        {"power seller", [](G g, S) { return g.totalPowerSold; }},
+        {"water seller", [](G g, S) { return g.totalWaterSold; }},
+        {"food seller", [](G g, S) { return g.totalFoodSold; }},
+        {"trash seller", [](G g, S) { return g.totalTrashSold; }},
+        {"commander", [](G g, S) { return g.totalBuildingsMilitary; }},
+        {"strategist", [](G g, S) { return g.totalSpentOnMilitary; }},
+        {"tax man", [](G g, S) { return g.totalCollectFromMilitary; }},
+        {"subway operator", [](G g, S) { return g.totalSubwayPlaced; }},
+        {"power buyer", [](G g, S) { return g.totalPowerPurchased; }},
+        {"water buyer", [](G g, S) { return g.totalWaterPurchased; }},
+        {"food buyer", [](G g, S) { return g.totalFoodPurchased; }},
+        {"trash buyer", [](G g, S) { return g.totalTrashPurchased; }},
+        {"astronaut", [](G g, S) { return g.totalBuildingsSpace; }},
+        {"space program", [](G g, S) { return g.totalSpentOnSpace; }},
+        {"tax gatherer", [](G g, S) { return g.totalCollectFromSpace; }},
     };
     return counters;
 }
