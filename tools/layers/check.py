@@ -5,12 +5,10 @@ Every folder of game/ belongs to one layer. A file may include headers of its ow
 engine, and of folders in lower layers; two folders of one layer may not include each other. The
 folder graph of the allowed includes must have no cycle.
 
-The includes that still go against the rule are listed, one "file -> header" a line, in
-tools/layers/upward.txt. The check fails on an include against the rule that the list does not
-hold, on a line of the list that no longer exists (so the list only shrinks), and on a cycle.
+The check fails on an include against the rule, on a folder without a layer and on a cycle
+between folders.
 
   check.py            check, print the figures
-  check.py --write    rewrite upward.txt from today's includes
   check.py --list     print every include against the rule
 """
 import collections
@@ -21,7 +19,6 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GAME = os.path.join(ROOT, "game")
 RULE = os.path.join(ROOT, "docs", "layers.md")
-KNOWN = os.path.join(ROOT, "tools", "layers", "upward.txt")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -124,27 +121,14 @@ def main():
     if "--list" in sys.argv:
         print("\n".join(against))
         return 0
-    if "--write" in sys.argv:
-        with open(KNOWN, "w", encoding="utf-8") as out:
-            out.write("# Includes that still go against docs/layers.md; tools/layers/check.py keeps this list\n")
-            out.write("# from growing. Cut one, then remove its line (or run check.py --write).\n")
-            out.write("".join(line + "\n" for line in against))
-        print(f"{len(against)} includes written to {os.path.relpath(KNOWN, ROOT)}")
-        return 0
-    listed = set()
-    if os.path.exists(KNOWN):
-        listed = {l.strip() for l in open(KNOWN, encoding="utf-8") if l.strip() and not l.startswith("#")}
     for line in against:
-        if line not in listed:
-            problems.append(f"game/{line.split(' -> ')[0]}: includes game/{line.split(' -> ')[1]}, a higher layer")
-    for line in sorted(listed - set(against)):
-        problems.append(f"tools/layers/upward.txt: '{line}' is gone: remove the line")
+        problems.append(f"game/{line.split(' -> ')[0]}: includes game/{line.split(' -> ')[1]}, a higher layer")
     for group in cycles(allowed, nodes):
         problems.append("folders include each other: " + " -> ".join(group))
     all_cycles = cycles(every, nodes)
     two_way = sorted((a, b) for a in every for b in every[a] if a < b and a in every[b])
     print(f"game/: {len(nodes)} folders, {len(pairs)} includes between folders, "
-          f"{len(against)} against the rule (listed), {len(two_way)} pairs of folders including "
+          f"{len(against)} against the rule, {len(two_way)} pairs of folders including "
           f"each other, {sum(len(c) for c in all_cycles)} folders in cycles")
     for p in problems:
         print(p)
