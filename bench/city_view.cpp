@@ -33,6 +33,7 @@
 #include "engine/renderer.hpp"
 #include "engine/runtime.hpp"
 #include "model/networks.hpp"
+#include "networks/redraw.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
 #include "view/animations.hpp"

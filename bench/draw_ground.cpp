@@ -8,6 +8,7 @@
 #include "drawing/tiledrawing.hpp"
 #include "model/building.hpp"
 #include "model/networks.hpp"
+#include "networks/redraw.hpp"
 #include "utils/multipackmanager.hpp"
 #include "utils/propsbuffer.hpp"
 #include "view/layers.hpp"

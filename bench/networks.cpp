@@ -7,6 +7,7 @@
 
 #include "densecity.hpp"
 #include "model/building.hpp"
+#include "networks/redraw.hpp"
 #include "ports/compositionroot.hpp"
 
 using namespace gridmere;

@@ -11,6 +11,7 @@
 #include "ports/compositionroot.hpp"
 #include "scenes/dailybonus.hpp"
 #include "scenes/heatmap/heatmap.hpp"
+#include "scenes/level/cityinput.hpp"
 #include "scenes/level/mapoverlays.hpp"
 #include "scenes/level/noscene.hpp"
 #include "scenes/level/showing.hpp"
@@ -25,7 +26,6 @@
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/tickconditions.hpp"
 #include "vehicles/traffic.hpp"
-#include "view/camerainput.hpp"
 #include "view/mappictures.hpp"
 
 namespace gridmere {

@@ -5,33 +5,6 @@
 
 namespace gridmere {
 
-void ParticleEmitter::start() {
-    running = true;
-    if (emitter) emitter->start();
-}
-
-void ParticleEmitter::stop() {
-    running = false;
-    if (emitter) emitter->stop();
-}
-
-void ParticleEmitter::pause() {
-    running = false;
-    if (emitter) emitter->pause();
-}
-
-void ParticleEmitter::setParticleSizes(double start, double finish) {
-    startParticleSize = start;
-    finishParticleSize = finish;
-    if (!emitter) return;
-    emitter->params().startSize = start;
-    emitter->params().finishSize = finish;
-}
-
-void ParticleEmitter::setEmitInto(engine::Group* group) {
-    if (emitter) emitter->setEmitInto(group);
-}
-
 EmitterPtr EngineParticleEffects::newEmitter(const std::string& effectFile, engine::Group* parent) {
     auto it = effects_.find(effectFile);
     if (it == effects_.end())

@@ -129,8 +129,8 @@ void MapTile::moveBuildingFrom(int fromX, int fromY) {
     if (S.hasSubway) {
         S.hasSubway = false;
         reformSubwayPiece(S);
-        redrawSubway(fromX, fromY);
-        redrawSubway(gridX, gridY);
+        networkTools().redrawSubway(fromX, fromY);
+        networkTools().redrawSubway(gridX, gridY);
     }
 }
 
@@ -143,7 +143,7 @@ void MapTile::removeBuilding(std::optional<double> delayMs) {
     if (hasSubway && !isSubway) {
         reformSubwayPiece(*this);
         hasSubway = false;
-        redrawSubway(gridX, gridY);
+        networkTools().redrawSubway(gridX, gridY);
     }
     hasSubway = false;
 }
@@ -160,7 +160,7 @@ bool MapTile::addSubway() {
     }
     feedback().playSound("place");
     drawSubway();
-    redrawSubway(gridX, gridY);
+    networkTools().redrawSubway(gridX, gridY);
     return isSubway;
 }
 

@@ -3,8 +3,6 @@
 // of a tile, the tile built from a grid record, the shore rule and the tree codes.
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -39,26 +37,5 @@ int raisedCorners(int x, int y);
 // The shore piece for a water tile with exactly three raised corners ("" otherwise): by the corner
 // that is not raised, front "t119", right "t122", top "t121", left "t120".
 const char* shorePieceFor(int cornerMask);
-
-// Watches a request whose answer may never come (cancelled on suspend, or a server that keeps
-// the connection open): after `timeoutMs`, or as soon as the request is no longer pending without
-// having answered, `onLost` runs once instead of the answer. The answer handler calls `answered`
-// first and goes on only when it returns true.
-struct RequestWatch {
-    bool settled = false;
-    std::uint64_t handle = 0;  // the request's HTTP handle; 0 when none was kept
-    std::uint64_t timer = 0;
-    bool answered();
-};
-// `handleBefore`: networkID before the request was sent (the request's own handle is the new one).
-std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> onLost,
-                                           std::optional<std::uint64_t> handleBefore);
-
-// The reset's own loading screen: a lock that hides the map, "calculating, please wait..." and,
-// 1000 ms later, "configuring dynamic landscape...".
-void showResetLoadingScreen();
-
-// A breadcrumb for the crash reporter (Google store build only).
-void persistCrumb(const std::string& text);
 
 }  // namespace gridmere

@@ -9,7 +9,9 @@
 #include <initializer_list>
 
 #include "model/building.hpp"
+#include "model/constants.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "model/tilestats.hpp"
 
 namespace gridmere {
 
@@ -340,6 +342,110 @@ bool isTunnelExit(int x, int y) {
 bool isOverpassExit(int x, int y) {
     const MapTile* t = buildings.at(x, y);
     return t && t->isOverpass && isExitCode(t->indexOverpass);
+}
+
+bool isTunnelMouth(const MapTile& t) {
+    const int c = t.indexTunnel;
+    return c == 1 || c == 3 || c == 4 || c == 6;
+}
+
+// ------------------------------------------------------------------ queries
+
+namespace {
+// The footprint and the ring around it: x - size .. x + 1 by y - size .. y + 1 on the map.
+template <typename Fn>
+bool anyAround(int x, int y, int size, Fn fn) {
+    const int x0 = std::max(1, x - size), x1 = std::min(maxTilesX, x + 1);
+    const int y0 = std::max(1, y - size), y1 = std::min(maxTilesY, y + 1);
+    for (int i = x0; i <= x1; ++i)
+        for (int j = y0; j <= y1; ++j)
+            if (fn(i, j)) return true;
+    return false;
+}
+
+bool isPlainRoad(int x, int y) {
+    const MapTile& t = buildings[x][y];
+    return t.isRoad && t.indexBridge == 0 && !t.isTunnel;
+}
+}  // namespace
+
+bool isNextToRoad(int x, int y, int size) {
+    return anyAround(x, y, size, [](int i, int j) { return tileStats.givesRoadAccess(i, j); });
+}
+
+bool isNextToRailway(int x, int y, int size) {
+    return anyAround(x, y, size, [](int i, int j) { return buildings[i][j].isRailway; });
+}
+
+bool isOnRoad(int x, int y) {
+    const MapTile& t = buildings[x][y];
+    return !isTileABuilding(x, y) && t.isRoad && !isTunnelMouth(t) && t.indexBridge == 0 && !t.isOverpass;
+}
+
+bool isRoadConnectedProperly(int x, int y) {
+    if (y - 1 > 1 && isPlainRoad(x, y - 1) && isPlainRoad(x, y - 2)) return true;
+    if (y + 1 < maxTilesY && isPlainRoad(x, y + 1) && isPlainRoad(x, y + 2)) return true;
+    if (x - 1 > 1 && isPlainRoad(x - 1, y) && isPlainRoad(x - 2, y)) return true;
+    return x + 1 < maxTilesX && isPlainRoad(x + 1, y) && isPlainRoad(x + 2, y);
+}
+
+// ------------------------------------------------------------------ sprite frames
+
+std::optional<SheetFrame> roadFrame(int x, int y) {
+    const MapTile& t = buildings[x][y];
+    const int p = t.indexRoad;
+    if (!t.isRoad || p < 1 || p > 30 || p == 28 || p == 29) return std::nullopt;
+    const int frame = p == 27 ? 13 : p == 30 ? 14 : p;
+    if (!t.isDirtRoad) return SheetFrame{NetworkSheet::roads, frame};
+    // A dirt straight running into paved road in line shows the joining frame.
+    auto dirt = [](const MapTile& n) { return n.isRoad && n.isDirtRoad; };
+    auto paved = [](const MapTile& n) { return n.isRoad && !n.isDirtRoad; };
+    const MapTile& u = buildings[x][y - 1];
+    const MapTile& d = buildings[x][y + 1];
+    const MapTile& l = buildings[x - 1][y];
+    const MapTile& r = buildings[x + 1][y];
+    if (p == 13 && dirt(u) && paved(d)) return SheetFrame{NetworkSheet::roads, 67};
+    if (p == 13 && dirt(d) && paved(u)) return SheetFrame{NetworkSheet::roads, 69};
+    if (p == 14 && dirt(r) && paved(l)) return SheetFrame{NetworkSheet::roads, 68};
+    if (p == 14 && dirt(l) && paved(r)) return SheetFrame{NetworkSheet::roads, 70};
+    return SheetFrame{NetworkSheet::roads, frame + 40};
+}
+
+std::optional<SheetFrame> overpassFrame(const MapTile& t) {
+    if (!t.isOverpass || t.indexOverpass < 1 || t.indexOverpass > 11) return std::nullopt;
+    return SheetFrame{NetworkSheet::roads, t.indexOverpass + 26};
+}
+
+std::optional<SheetFrame> pathFrame(const MapTile& t) {
+    if (!t.isPath || t.indexPath < 1 || t.indexPath > 26) return std::nullopt;
+    return SheetFrame{NetworkSheet::paths, t.indexPath + (t.pathLevel > 0 ? 26 : 0)};
+}
+
+std::optional<SheetFrame> railwayFrame(const MapTile& t) {
+    const int p = t.indexRailway;
+    if (!t.isRailway || p < 1 || p > 38) return std::nullopt;
+    return SheetFrame{NetworkSheet::railway, p == 27 ? 13 : p == 30 ? 14 : p};
+}
+
+std::optional<SheetFrame> subwayFrame(const MapTile& t) {
+    if (t.hasSubway) return SheetFrame{NetworkSheet::subway, 15};
+    if (!t.isSubway || t.indexSubway < 1 || t.indexSubway > 20) return std::nullopt;
+    return SheetFrame{NetworkSheet::subway, t.indexSubway};
+}
+
+std::optional<SheetFrame> bridgeArchFrame(const MapTile& t) {
+    const int code = t.indexBridge;
+    if (code <= 0) return std::nullopt;
+    if (t.isRoad) {
+        if (t.isDirtRoad) return std::nullopt;
+        const bool mirrored = t.indexRoad >= 24 && t.indexRoad <= 26;
+        if (code <= 15) return SheetFrame{NetworkSheet::bridges, code, mirrored};
+        if (code >= 18 && code <= 33) return SheetFrame{NetworkSheet::bridges2, code - 17, mirrored};
+        return std::nullopt;
+    }
+    if (t.isPath && code <= 5)
+        return SheetFrame{NetworkSheet::pathBridge, code, t.indexPath >= 24 && t.indexPath <= 26};
+    return std::nullopt;
 }
 
 }  // namespace gridmere

@@ -293,4 +293,64 @@ void CityRecord::forgetSignIn(std::string_view provider) {
         appleId = "0";
 }
 
+// ---------------------------------------------------------------------- money, gold and the open land
+
+std::int64_t CityRecord::getMoney() const {
+    return money_.get();
+}
+void CityRecord::setMoney(double amount) {
+    money_.set(amount);
+}
+void CityRecord::setMoney(std::int64_t amount) {
+    money_.set(amount);
+}
+void CityRecord::addMoney(double change) {
+    money_.add(change);
+}
+void CityRecord::addMoney(std::int64_t change) {
+    money_.add(change);
+}
+std::string CityRecord::getMoneyText() const {
+    return money_.text();
+}
+
+std::int64_t CityRecord::getGold() const {
+    return gold_.get();
+}
+void CityRecord::setGold(double amount) {
+    gold_.set(amount);
+}
+void CityRecord::setGold(std::int64_t amount) {
+    gold_.set(amount);
+}
+void CityRecord::addGold(double change) {
+    gold_.add(change);
+}
+void CityRecord::addGold(std::int64_t change) {
+    gold_.add(change);
+}
+std::string CityRecord::getGoldText() const {
+    return gold_.text();
+}
+
+bool CityRecord::hasAreaGrid() const {
+    if (unlockedAreas.size() != static_cast<std::size_t>(areaBlocks)) return false;
+    for (const auto& column : unlockedAreas)
+        if (column.size() != static_cast<std::size_t>(areaBlocks)) return false;
+    return true;
+}
+
+bool CityRecord::isAreaUnlocked(int ax, int ay) const {
+    if (ax < 1 || ay < 1 || ax > static_cast<int>(unlockedAreas.size())) return false;
+    const auto& column = unlockedAreas[ax - 1];
+    if (ay > static_cast<int>(column.size())) return false;
+    return column[ay - 1] == 1;
+}
+
+void CityRecord::setAreaUnlocked(int ax, int ay, bool open) {
+    if (ax < 1 || ay < 1 || ax > areaBlocks || ay > areaBlocks) return;
+    if (!hasAreaGrid()) unlockedAreas.assign(areaBlocks, std::vector<int>(areaBlocks, 0));
+    unlockedAreas[ax - 1][ay - 1] = open ? 1 : 0;
+}
+
 }  // namespace gridmere

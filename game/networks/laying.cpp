@@ -6,6 +6,7 @@
 #include "model/building.hpp"
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
+#include "networks/redraw.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
 
@@ -300,6 +301,19 @@ int bridgeArchCode(Network net, int n, int k) {
     if (net == Network::road) return pick(roads);
     if (net == Network::path) return pick(paths);
     return -1;
+}
+
+void NetworkToolsModule::redrawRoads(int x, int y) {
+    gridmere::redrawRoads(x, y);
+}
+void NetworkToolsModule::redrawPaths(int x, int y) {
+    gridmere::redrawPaths(x, y);
+}
+void NetworkToolsModule::redrawRailway(int x, int y) {
+    gridmere::redrawRailway(x, y);
+}
+void NetworkToolsModule::redrawSubway(int x, int y) {
+    gridmere::redrawSubway(x, y);
 }
 
 bool NetworkToolsModule::addRoad(MapTile& tile, bool fromLine, const std::string& axis) {

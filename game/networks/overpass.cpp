@@ -16,6 +16,7 @@
 #include "model/networks.hpp"
 #include "model/runstate.hpp"
 #include "model/tileref.hpp"
+#include "networks/redraw.hpp"
 #include "networks/tools.hpp"
 #include "networks/toolsupport.hpp"
 #include "state/levelconfig.hpp"

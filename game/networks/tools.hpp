@@ -24,6 +24,10 @@ class NetworkToolsModule final : public NetworkTools {
     void upgradePath(MapTile& tile, int style) override;
     void addTunnel(MapTile& tile) override;
     void addOverpass(MapTile& tile) override;
+    void redrawRoads(int x, int y) override;
+    void redrawPaths(int x, int y) override;
+    void redrawRailway(int x, int y) override;
+    void redrawSubway(int x, int y) override;
 };
 
 // The arch code of span tile k (0 from the low end) of a road or path bridge n tiles long: the

@@ -6,6 +6,7 @@
 #include "model/constants.hpp"
 #include "model/levelfunctions.hpp"
 #include "model/levelfunctions_tiles.hpp"
+#include "networks/redraw.hpp"
 #include "ports/compositionroot.hpp"
 #include "text/translate.hpp"
 #include "view/editcache.hpp"

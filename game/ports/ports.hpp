@@ -47,8 +47,9 @@ class CityView {
 };
 
 // ------------------------------------------------------------------ the map's pictures
-// What the city store asks of the map's display as a city leaves it or the reset starts. Owner: the
-// map layers (MapPicturesModule, view/mappictures.hpp), the port's own default.
+// What the city store asks of the map's display as a city leaves it or the reset starts, and the
+// loading screens it shows meanwhile. Owner: the map layers (MapPicturesModule,
+// view/mappictures.hpp), the port's own default.
 class MapPictures {
   public:
     virtual ~MapPictures() = default;
@@ -57,6 +58,12 @@ class MapPictures {
     virtual void removeMapPictures() = 0;
     // The map layer fades to alpha 0 over ms (nothing without one).
     virtual void fadeOutMap(double ms) = 0;
+    // The loading screen's status line shows `text` (replacing the last one; nothing while no
+    // loading screen is up).
+    virtual void showLoadingMessage(const std::string& text) = 0;
+    // The reset's own loading screen: a lock that hides the map, "calculating, please wait..." and,
+    // 1000 ms later, "configuring dynamic landscape...".
+    virtual void showResetLoadingScreen() = 0;
 };
 
 // ------------------------------------------------------------------ the camera's scene services
@@ -123,8 +130,8 @@ class BuildingTools {
 };
 
 // ------------------------------------------------------------------ network tools
-// The tile operations of the road, path, railway, tunnel and overpass tools. Owner: the networks
-// module's tools.
+// The tile operations of the road, path, railway, tunnel and overpass tools, and the redraws of a
+// network's pieces around a tile. Owner: the networks module's tools.
 class NetworkTools {
   public:
     virtual ~NetworkTools() = default;
@@ -136,6 +143,11 @@ class NetworkTools {
     virtual void upgradePath(MapTile& tile, int style) = 0;
     virtual void addTunnel(MapTile& tile) = 0;
     virtual void addOverpass(MapTile& tile) = 0;
+    // The pieces around (x, y) follow a change of that network (networks/redraw.hpp).
+    virtual void redrawRoads(int x, int y) = 0;
+    virtual void redrawPaths(int x, int y) = 0;
+    virtual void redrawRailway(int x, int y) = 0;
+    virtual void redrawSubway(int x, int y) = 0;
 };
 
 // ------------------------------------------------------------------ traffic

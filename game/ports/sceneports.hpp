@@ -12,7 +12,7 @@ namespace gridmere {
 
 // ------------------------------------------------------------------ camera and input
 // The listeners of the camera and input that the frame registers. Owner: the camera and input
-// (CameraInput, view/camerainput.hpp), the port's own default.
+// (CameraInput, scenes/level/cityinput.hpp), the port's own default.
 class CityInput {
   public:
     virtual ~CityInput() = default;

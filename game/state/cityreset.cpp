@@ -93,7 +93,7 @@ void CityStore::resetMyMap(const std::string& mode, std::optional<double> water,
                            bool addRivers) {
     const ResetTerrain terrain = resetTerrainInputs(water, trees);
 
-    showResetLoadingScreen();
+    mapPictures().showResetLoadingScreen();
     mapPictures().fadeOutMap(250);
 
     loaded = false;

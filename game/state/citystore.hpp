@@ -4,6 +4,7 @@
 // other sizes), the map save, the views-and-likes poll and the city reset.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -35,7 +36,8 @@ class CityStore : public DataServerClient {
     // Builds `buildings` from a saved map grid (a side other than 200 is fitted) and rebuilds the
     // derived grid and the padlocks. False, with nothing changed, when the value is no grid.
     bool applySavedMap(const nlohmann::json& mapGrid) override;
-    // Replaces the message line of the loading screen; nothing when there is none.
+    // Replaces the message line of the loading screen; nothing when there is none (the map's
+    // pictures port shows it).
     void showLoadingMessage(const std::string& text);
 
     // Writes the map grid as "data", then the record, then (forced) posts the city. The grid is
@@ -74,5 +76,22 @@ class CityStore : public DataServerClient {
     // getData has set up the derived grid for this run.
     bool derivedGridReady = false;
 };
+
+// Watches a request whose answer may never come (cancelled on suspend, or a server that keeps
+// the connection open): after `timeoutMs`, or as soon as the request is no longer pending without
+// having answered, `onLost` runs once instead of the answer. The answer handler calls `answered`
+// first and goes on only when it returns true.
+struct RequestWatch {
+    bool settled = false;
+    std::uint64_t handle = 0;  // the request's HTTP handle; 0 when none was kept
+    std::uint64_t timer = 0;
+    bool answered();
+};
+// `handleBefore`: networkID before the request was sent (the request's own handle is the new one).
+std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> onLost,
+                                           std::optional<std::uint64_t> handleBefore);
+
+// A breadcrumb for the crash reporter (Google store build only).
+void persistCrumb(const std::string& text);
 
 }  // namespace gridmere

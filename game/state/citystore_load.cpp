@@ -50,19 +50,6 @@ void persistCrumb(const std::string& text) {
     if (isGoogle) engine::crashreporter::breadcrumb(text);
 }
 
-const BuildingTypeLookup& catalogueTypeLookup() {
-    static const BuildingTypeLookup lookup = [](const std::string& code) -> std::optional<std::string> {
-        if (const BuildingSpec* spec = getBuilding(code)) return spec->type;
-        return std::nullopt;
-    };
-    return lookup;
-}
-
-void initTileFromRecord(int x, int y, const json* record) {
-    const TileRecord r = decodeTileValue(record, catalogueTypeLookup(), gameStats.gameTime);
-    TileModule::initInto(buildings[x][y], x, y, r);
-}
-
 bool RequestWatch::answered() {
     if (settled) return false;
     settled = true;
@@ -100,6 +87,10 @@ std::shared_ptr<RequestWatch> watchRequest(int timeoutMs, std::function<void()> 
         },
         0);
     return watch;
+}
+
+void CityStore::showLoadingMessage(const std::string& text) {
+    mapPictures().showLoadingMessage(text);
 }
 
 GameStats& CityStore::self() {

@@ -24,42 +24,6 @@ namespace gridmere {
 
 using nlohmann::json;
 
-// ---------------------------------------------------------------------- the saved form of a tile
-
-TileRecord tileRecordOf(const MapTile& t) {
-    TileRecord r;
-    r.landHeight = t.landHeight;
-    r.building = t.building;
-    r.isRoad = t.isRoad;
-    r.isRailway = t.isRailway;
-    r.isPath = t.isPath;
-    r.isSubway = t.isSubway;
-    r.isOverpass = t.isOverpass;
-    r.isDirtRoad = t.isDirtRoad;
-    r.mirrorBuilding = t.mirrorBuilding;
-    r.indexRoad = t.indexRoad;
-    r.indexPath = t.indexPath;
-    r.indexRailway = t.indexRailway;
-    r.upgrade = t.upgrade;
-    r.timeLastYield = t.timeLastYield;
-    r.pathLevel = t.pathLevel;
-    r.pathUpgrade = t.pathUpgrade;
-    r.indexTunnel = t.indexTunnel;
-    r.isTunnel = t.isTunnel;
-    r.groundType = t.groundType;
-    r.indexBridge = t.indexBridge;
-    r.roadLevel = t.roadLevel;
-    r.indexSubway = t.indexSubway;
-    r.indexOverpass = t.indexOverpass;
-    r.timeLastXP = t.timeLastXP;
-    r.canYield = t.canYield;
-    return r;
-}
-
-std::string tileStringOf(const MapTile& t) {
-    return encodeTileString(tileRecordOf(t), tileWritesYieldTimes(t.type, t.yield, t.yieldGold));
-}
-
 namespace {
 
 void print(const std::string& text) {

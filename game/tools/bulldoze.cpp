@@ -14,6 +14,7 @@
 #include "model/protectedcall.hpp"
 #include "model/tileref.hpp"
 #include "model/tilestats.hpp"
+#include "networks/redraw.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"

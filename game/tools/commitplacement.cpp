@@ -18,6 +18,7 @@
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
 #include "model/warehouse.hpp"
+#include "networks/redraw.hpp"
 #include "ports/compositionroot.hpp"
 #include "simulation/statistics.hpp"
 #include "state/levelconfig.hpp"

@@ -10,6 +10,7 @@
 #include "model/levelfunctions_tiles.hpp"
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
+#include "networks/redraw.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"

@@ -14,6 +14,7 @@
 #include "model/networks.hpp"
 #include "model/protectedcall.hpp"
 #include "model/tilestats.hpp"
+#include "networks/redraw.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/floatingbar.hpp"
 #include "tools/highlights.hpp"

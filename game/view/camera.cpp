@@ -13,9 +13,9 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
+#include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/scenemanager.hpp"
-#include "view/camerainput.hpp"
 #include "view/citytimers.hpp"
 #include "view/layers.hpp"
 #include "view/renderer.hpp"
@@ -256,20 +256,12 @@ void resetTouch() {
     mapGesture.numPreviousTouches = 0;
 }
 
-void CameraInput::onLateUpdate(const engine::FrameEvent& e) {
-    gridmere::onLateUpdate(e);
-}
-bool CameraInput::onMapTouch(engine::TouchEvent& e) {
-    return gridmere::onMapTouch(e);
-}
-void CameraInput::onSystemEvent(const engine::SystemEvent& e) {
-    gridmere::onSystemEvent(e);
-}
-bool CameraInput::onKey(const engine::KeyEvent& e) {
-    return gridmere::onKey(e);
-}
-void CameraInput::resetTouch() {
-    gridmere::resetTouch();
+void keepDeviceAwake() {
+    tickState.idleSeconds = 0;
+    if (tickState.idleTimerOn) {
+        tickState.idleTimerOn = false;
+        engine::device::setIdleTimer(false);
+    }
 }
 
 }  // namespace gridmere

@@ -8,7 +8,7 @@
 // handles resume and suspend.
 //
 // The city scene registers the four listeners through its input port (`CityInput`), which the
-// camera's `CameraInput` (camerainput.hpp) implements; it is the port's default.
+// city scene's `CameraInput` (scenes/level/cityinput.hpp) implements; it is the port's default.
 #include <map>
 #include <optional>
 #include <string>
@@ -59,10 +59,6 @@ void setCameraZoom(double zoom);
 bool onMapTouch(engine::TouchEvent& event);
 // After each drawn frame while a city is loaded: the keyboard zoom, then the culling pass.
 void onLateUpdate(const engine::FrameEvent& event);
-// Keys: "escape"/"back", "space" (screenshot), "up"/"+" and "down"/"-" (zoom). True when consumed.
-bool onKey(const engine::KeyEvent& event);
-// Resume and suspend.
-void onSystemEvent(const engine::SystemEvent& event);
 // Ends the map's gesture (moves are ignored until the next touch begins).
 void resetTouch();
 // A touch on the map or a resume: the idle count (tickState.idleSeconds, counted by the game

@@ -102,13 +102,13 @@ void redrawFromCache() {
     }
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (uiMode == "road" || uiMode == "road2" || uiMode == "overpass" || uiMode == "roadTunnel")
-            redrawRoads(it->x, it->y);
+            networkTools().redrawRoads(it->x, it->y);
         else if (uiMode.starts_with("path"))
-            redrawPaths(it->x, it->y);
+            networkTools().redrawPaths(it->x, it->y);
         else if (uiMode == "railway" || uiMode == "railwayTunnel")
-            redrawRailway(it->x, it->y);
+            networkTools().redrawRailway(it->x, it->y);
         else if (uiMode == "subway")
-            redrawSubway(it->x, it->y);
+            networkTools().redrawSubway(it->x, it->y);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/mapseams.hpp"
 #include "model/networks.hpp"
+#include "networks/redraw.hpp"
 #include "scene_fixture.hpp"
 #include "scenes/level/cloudlayer.hpp"
 #include "support/game/portdoubles.hpp"

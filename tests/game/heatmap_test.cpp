@@ -14,6 +14,7 @@
 #include "model/tilestats.hpp"
 #include "ports/compositionroot.hpp"
 #include "scenes/heatmap/heatgrid.hpp"
+#include "scenes/level/cityinput.hpp"
 #include "simulation/tick.hpp"
 #include "ui_fixture.hpp"
 #include "view/camera.hpp"

@@ -8,6 +8,7 @@
 #include "engine/random.hpp"
 #include "model/mapgen.hpp"
 #include "model/networks.hpp"
+#include "networks/redraw.hpp"
 #include "persist_fixture.hpp"
 #include "support/game/portdoubles.hpp"
 

@@ -7,6 +7,7 @@
 #include "model/mapseams.hpp"
 #include "model/tileref.hpp"
 #include "model/tilestats.hpp"
+#include "networks/redraw.hpp"
 #include "networks_fixture.hpp"
 #include "state/levelconfig.hpp"
 #include "utils/levelfunctions_ui.hpp"

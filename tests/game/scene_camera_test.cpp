@@ -7,6 +7,7 @@
 
 #include "model/mapseams.hpp"
 #include "scene_fixture.hpp"
+#include "scenes/level/cityinput.hpp"
 #include "simulation/tick.hpp"
 #include "ui_fixture.hpp"
 #include "utils/levelfunctions_ui.hpp"

@@ -6,6 +6,7 @@
 
 #include "online_fixture.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/level/cityinput.hpp"
 #include "support/game/portdoubles.hpp"
 #include "view/camera.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "engine/runtime.hpp"
 #include "model/building.hpp"
+#include "networks/redraw.hpp"
 #include "ports/compositionroot.hpp"
 #include "state/levelconfig.hpp"
 #include "support/game/portdoubles.hpp"
@@ -58,6 +59,11 @@ struct TogglingNetworks final : NetworkTools {
     }
     void upgradeRoad(MapTile&, int) override {}
     void upgradePath(MapTile&, int) override {}
+    // The redraws stay the real ones: undoing a line redraws what the cache gives back.
+    void redrawRoads(int x, int y) override { gridmere::redrawRoads(x, y); }
+    void redrawPaths(int x, int y) override { gridmere::redrawPaths(x, y); }
+    void redrawRailway(int x, int y) override { gridmere::redrawRailway(x, y); }
+    void redrawSubway(int x, int y) override { gridmere::redrawSubway(x, y); }
     void addTunnel(MapTile&) override {}
     void addOverpass(MapTile&) override {}
 };

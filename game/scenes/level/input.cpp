@@ -7,6 +7,7 @@
 #include "model/mapseams.hpp"
 #include "model/protectedcall.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/level/cityinput.hpp"
 #include "simulation/tick.hpp"
 #include "state/levelconfig.hpp"
 #include "tools/maptools.hpp"
@@ -104,12 +105,20 @@ void onSystemEvent(const engine::SystemEvent& event) {
     if (event.type == T::ApplicationSuspend) suspend();
 }
 
-void keepDeviceAwake() {
-    tickState.idleSeconds = 0;
-    if (tickState.idleTimerOn) {
-        tickState.idleTimerOn = false;
-        engine::device::setIdleTimer(false);
-    }
+void CameraInput::onLateUpdate(const engine::FrameEvent& e) {
+    gridmere::onLateUpdate(e);
+}
+bool CameraInput::onMapTouch(engine::TouchEvent& e) {
+    return gridmere::onMapTouch(e);
+}
+void CameraInput::onSystemEvent(const engine::SystemEvent& e) {
+    gridmere::onSystemEvent(e);
+}
+bool CameraInput::onKey(const engine::KeyEvent& e) {
+    return gridmere::onKey(e);
+}
+void CameraInput::resetTouch() {
+    gridmere::resetTouch();
 }
 
 }  // namespace gridmere

@@ -5,13 +5,12 @@
 #include "engine/runtime.hpp"
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
-#include "model/levelconfig_persist.hpp"
-#include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
 #include "utils/loadingscreen.hpp"
 #include "utils/popup.hpp"
 #include "view/citytimers.hpp"
+#include "view/mappictures.hpp"
 
 namespace gridmere {
 
@@ -40,7 +39,7 @@ void fade(const engine::DisplayPtr& o, double alpha, double time) {
 
 }  // namespace
 
-void showResetLoadingScreen() {
+void MapPicturesModule::showResetLoadingScreen() {
     if (loadingImage) loadingImage->removeSelf();
     auto g = engine::display::newGroup(&engine::runtime().stage());
     g->setName("loadingImage");
@@ -70,7 +69,7 @@ void showResetLoadingScreen() {
 
 // ---------------------------------------------------------------------- showLoadingMessage
 
-void CityStore::showLoadingMessage(const std::string& text) {
+void MapPicturesModule::showLoadingMessage(const std::string& text) {
     if (!loadingImage) return;
     try {
         engine::Group& screen = *loadingImage;
