@@ -68,16 +68,21 @@ void runProtected(const char* what, Fn fn) {
 // y rising every tile of it has been cleared before its anchor is reached.
 void footprintPass() {
     const int mx = lastX(), my = lastY();
-    tileStats.clearCarparkAccess();  // no building covers a tile (yet)
-    for (int x = 1; x <= mx; ++x)
+    TileStatsGrid& stats = tileStats;
+    const BuildingGrid& map = buildings;
+    const BuildingCode padlock = codes::padlock;
+    stats.clearCarparkAccess();  // no building covers a tile (yet)
+    for (int x = 1; x <= mx; ++x) {
+        TileStatsCell* const cells = stats[x];
+        const MapTile* const column = map[x];
         for (int y = 1; y <= my; ++y) {
-            TileStatsCell& here = tileStats[x][y];
+            TileStatsCell& here = cells[y];
             here.isBuilding = false;
             here.isTree = false;
             here.building.clear();
             here.needsABase = false;
-            const MapTile& t = buildings[x][y];
-            if (t.building.empty() || t.building == codes::padlock) continue;
+            const MapTile& t = column[y];
+            if (t.building.empty() || t.building == padlock) continue;
             const BuildingSpec* spec = specOf(t.building);
             const bool tree = isBuildingATree(t.building) && t.gold == 0;
             const bool needsABase = !spec || !spec->tile.empty();
@@ -85,7 +90,7 @@ void footprintPass() {
             const bool carpark = isBuildingACarpark(t.building);
             for (int i = std::max(1, x - (size - 1)); i <= x; ++i)
                 for (int j = std::max(1, y - (size - 1)); j <= y; ++j) {
-                    TileStatsCell& c = tileStats[i][j];
+                    TileStatsCell& c = stats[i][j];
                     c.isBuilding = true;
                     c.building = t.building;
                     c.isTree = tree;
@@ -94,9 +99,10 @@ void footprintPass() {
                     c.buildingX = x;
                     c.buildingY = y;
                     c.size = size;
-                    if (carpark) tileStats.markCarparkAccess(i, j);
+                    if (carpark) stats.markCarparkAccess(i, j);
                 }
         }
+    }
 }
 
 // ================================================================== transport
