@@ -136,7 +136,7 @@ struct TileFields {
     bool boundsAroundTile : 1 = false;  // contentBounds is the tile diamond (set when placed)
 
     // ------------------------------------------------------------ building figures the statistics
-    // sweeps read with the flags (the tile's first two cache lines hold all that the access sweep
+    // sweeps read with the flags (these and the fields above hold all that the access sweep
     // and the coverage pass read of a building's tile)
     int size = 1;  // footprint side in tiles
 
@@ -227,8 +227,7 @@ struct CurrentYield {
     double period = 0;
 };
 
-// Aligned to its four cache lines: a tile never straddles a fifth.
-struct alignas(64) MapTile : TileFields {
+struct MapTile : TileFields {
     MapTile() = default;
 
     // The tile's display objects, made empty on first use.
@@ -288,8 +287,9 @@ struct alignas(64) MapTile : TileFields {
     OwnedBlock<TileGraphics> graphics_;
 };
 
-// The sweeps read the grid at this stride: keep the record within four cache lines.
-static_assert(sizeof(MapTile) == 256);
+// The sweeps read the grid at this stride: keep the record within four cache lines. (Aligning
+// the tiles on cache-line boundaries measured no faster, and the cold sweep slower.)
+static_assert(sizeof(MapTile) <= 256);
 
 // The balloon picture of a balloon group: its child named "image", else its last child.
 engine::DisplayPtr balloonImage(const engine::Group& balloon);
