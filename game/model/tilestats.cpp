@@ -187,9 +187,11 @@ class RunwayDetector {
     void run() {
         validRunways = {};
         const int mx = lastX(), my = lastY();
-        for (int x = 1; x <= mx; ++x)
+        const BuildingGrid& map = buildings;
+        for (int x = 1; x <= mx; ++x) {
+            const MapTile* const column = map[x];
             for (int y = 1; y <= my; ++y) {
-                const MapTile& t = buildings[x][y];
+                const MapTile& t = column[y];
                 const BuildingCode code = t.building;
                 if (code.empty()) continue;
                 if (code == codes::m24 && free(x, y)) strip(Family::Civil, x, y, t.mirrorBuilding);
@@ -220,6 +222,7 @@ class RunwayDetector {
                     validRunways.push_back(std::move(e));
                 }
             }
+        }
         std::string text;
         text.reserve((tilesX_.size() + tilesY_.size()) * 8 + 1);
         for (const auto* list : {&tilesX_, &tilesY_})
@@ -345,12 +348,16 @@ bool isBerth(int x, int y) {
 
 void waterPass() {
     const int mx = lastX(), my = lastY();
-    for (int x = 1; x <= mx; ++x)
+    TileStatsGrid& stats = tileStats;
+    const BuildingGrid& map = buildings;
+    for (int x = 1; x <= mx; ++x) {
+        TileStatsCell* const cells = stats[x];
+        const MapTile* const column = map[x];
         for (int y = 1; y <= my; ++y) {
-            TileStatsCell& c = tileStats[x][y];
+            TileStatsCell& c = cells[y];
             c.waterTile.reset();
             c.canShipBeHere = false;
-            const MapTile& t = buildings[x][y];
+            const MapTile& t = column[y];
             if (!t.isWater || !(t.isFlat || t.isOneCornerUp)) continue;
             if (!isTileABuilding(x, y)) {
                 const int mask = (isOpenWater(x, y - 1) ? 1 : 0) | (isOpenWater(x, y + 1) ? 2 : 0) |
@@ -361,6 +368,7 @@ void waterPass() {
                 c.canShipBeHere = isBerth(x, y);
             }
         }
+    }
 }
 
 // ================================================================== coverage
