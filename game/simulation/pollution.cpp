@@ -77,9 +77,11 @@ double footprintPollutionFactor(int x, int y, int size) {
 }
 
 void pollutionFactorColumns(int fromColumn, int toColumn) {
-    for (int x = std::max(1, fromColumn); x <= std::min(200, toColumn); ++x)
+    BuildingGrid& map = buildings;
+    for (int x = std::max(1, fromColumn); x <= std::min(200, toColumn); ++x) {
+        MapTile* const column = map[x];
         for (int y = 1; y <= 200; ++y) {
-            MapTile& t = buildings[x][y];
+            MapTile& t = column[y];
             TileDetails* d = t.detailsIfAny();
             if (d) d->pollutionFactor = 0;
             if (!isCountedBuilding(t)) continue;
@@ -88,6 +90,7 @@ void pollutionFactorColumns(int fromColumn, int toColumn) {
             if (dt.rt_pollution >= 0) dt.rt_pollution = dt.rt_pollution * (1 - dt.pollutionFactor);
             dt.rt_pollution = std::floor(dt.rt_pollution);
         }
+    }
 }
 
 }  // namespace gridmere::stats
