@@ -9,7 +9,6 @@
 #include "model/constants.hpp"
 #include "model/gameparts.hpp"
 #include "scenes/dailybonus.hpp"
-#include "scenes/settings/settings.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"
 #include "utils/levelfunctions_ui.hpp"
@@ -106,7 +105,7 @@ engine::GroupPtr versionNotice() {
 }
 
 std::string whatsNewAddress() {
-    return websitePage(settingspage::whatsNewPath);
+    return websitePage(whatsNewPath);
 }
 
 void showGameUpdated() {

@@ -14,7 +14,8 @@ void showOldVersion();
 
 // The notice on screen, or none (tests).
 engine::GroupPtr versionNotice();
-// The what's-new page of the maker's web site.
+// The what's-new page of the maker's web site: its path under the web address, and the address.
+inline constexpr const char* whatsNewPath = "/games/gridmere2/whatsnew.htm";
 std::string whatsNewAddress();
 
 }  // namespace gridmere

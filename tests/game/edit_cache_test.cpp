@@ -8,7 +8,7 @@
 #include "model/networks.hpp"
 #include "networks/redraw.hpp"
 #include "scene_fixture.hpp"
-#include "scenes/level/cloudlayer.hpp"
+#include "scenes/cloudlayer.hpp"
 #include "support/game/portdoubles.hpp"
 #include "tiles_fixture.hpp"
 #include "view/animations.hpp"

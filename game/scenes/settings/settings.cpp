@@ -11,6 +11,7 @@
 #include "model/protectedcall.hpp"
 #include "online/signin.hpp"
 #include "ports/compositionroot.hpp"
+#include "scenes/notices.hpp"
 #include "scenes/weather.hpp"
 #include "state/levelconfig.hpp"
 #include "text/translate.hpp"

@@ -26,7 +26,6 @@ inline constexpr double signInTimeoutMs = 30000;
 // The help pages under the maker's web address.
 inline constexpr const char* faqPath = "/games/gridmere2/FAQ.htm";
 inline constexpr const char* guidePath = "/games/gridmere2/help.htm";
-inline constexpr const char* whatsNewPath = "/games/gridmere2/whatsnew.htm";
 inline constexpr const char* privacyPath = "/privacy.htm";
 }  // namespace settingspage
 

@@ -1,4 +1,4 @@
-#include "scenes/level/cloudlayer.hpp"
+#include "scenes/cloudlayer.hpp"
 
 #include "engine/random.hpp"
 #include "engine/sheet.hpp"
